@@ -1,0 +1,15 @@
+// UTF-8 <-> wide (UTF-32) conversion inside the stand-in. Invalid sequences become U+FFFD.
+#pragma once
+
+#include <string>
+
+namespace win32_impl {
+
+std::string ToUtf8(const std::wstring& text);
+std::string ToUtf8(const wchar_t* text);  // null gives ""
+std::wstring FromUtf8(const std::string& text);
+
+// Case folding of ASCII letters only, as the stand-in compares names.
+std::wstring FoldCase(std::wstring text);
+
+}  // namespace win32_impl

@@ -1,0 +1,32 @@
+#include "internal/utf.h"
+
+#include "internal/utf_codec.h"
+
+namespace win32_impl {
+
+std::string ToUtf8(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) AppendUtf8(out, IsScalarValue(static_cast<char32_t>(c)) ? static_cast<char32_t>(c) : kReplacement);
+  return out;
+}
+
+std::string ToUtf8(const wchar_t* text) { return text ? ToUtf8(std::wstring(text)) : std::string(); }
+
+std::wstring FromUtf8(const std::string& text) {
+  std::wstring out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char32_t c = DecodeUtf8(text, pos);
+    out.push_back(static_cast<wchar_t>(c == kInvalid ? kReplacement : c));
+  }
+  return out;
+}
+
+std::wstring FoldCase(std::wstring text) {
+  for (wchar_t& c : text) {
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+  }
+  return text;
+}
+
+}  // namespace win32_impl
