@@ -5,3 +5,5 @@
 #include "win32/error.h"
 #include "win32/handles.h"
 #include "win32/text.h"
+#include "win32/debug.h"
+#include "win32/file_api_code_page.h"
