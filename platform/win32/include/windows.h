@@ -7,3 +7,4 @@
 #include "win32/text.h"
 #include "win32/debug.h"
 #include "win32/file_api_code_page.h"
+#include "win32/rect.h"
