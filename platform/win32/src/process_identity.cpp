@@ -7,29 +7,29 @@
 #include <string>
 
 namespace win32_impl {
-namespace {
 
-// Fields of /proc/<pid>/stat after the parenthesised command name, which may hold blanks.
-bool ReadStat(pid_t pid, char& state, std::uint64_t& startTime) {
+bool ReadProcessStat(pid_t pid, ProcessStat& stat) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
   if (!std::getline(in, line)) return false;
+  // The command name sits in parentheses and may itself hold blanks and parentheses.
+  size_t open = line.find('(');
   size_t close = line.rfind(')');
-  if (close == std::string::npos) return false;
+  if (open == std::string::npos || close == std::string::npos || close < open || close + 2 > line.size()) return false;
+  stat.command = line.substr(open + 1, close - open - 1);
   std::istringstream fields(line.substr(close + 2));
-  fields >> state;
+  fields >> stat.state >> stat.parent;
   std::string skipped;
-  for (int field = 4; field < 22; ++field) fields >> skipped;  // ppid .. itrealvalue
-  fields >> startTime;
+  for (int field = 5; field < 20; ++field) fields >> skipped;  // pgrp .. nice
+  fields >> stat.threads;
+  fields >> skipped;  // itrealvalue
+  fields >> stat.startTime;
   return static_cast<bool>(fields);
 }
 
-}  // namespace
-
 std::uint64_t ProcessStartTime(pid_t pid) {
-  char state = 0;
-  std::uint64_t startTime = 0;
-  return ReadStat(pid, state, startTime) ? startTime : 0;
+  ProcessStat stat;
+  return ReadProcessStat(pid, stat) ? stat.startTime : 0;
 }
 
 ProcessIdentity CurrentProcessIdentity() {
@@ -40,10 +40,9 @@ ProcessIdentity CurrentProcessIdentity() {
 }
 
 bool IsAlive(const ProcessIdentity& process) {
-  char state = 0;
-  std::uint64_t startTime = 0;
-  if (!ReadStat(process.pid, state, startTime)) return false;
-  return startTime == process.startTime && state != 'Z' && state != 'X';
+  ProcessStat stat;
+  if (!ReadProcessStat(process.pid, stat)) return false;
+  return stat.startTime == process.startTime && stat.state != 'Z' && stat.state != 'X';
 }
 
 }  // namespace win32_impl

@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 
 namespace win32_impl {
 
@@ -13,6 +14,18 @@ struct ProcessIdentity {
 
   bool operator==(const ProcessIdentity& other) const { return pid == other.pid && startTime == other.startTime; }
 };
+
+// The fields of /proc/<pid>/stat that the stand-in uses.
+struct ProcessStat {
+  std::string command;  // the kernel's short name of the program (comm)
+  char state = 0;
+  pid_t parent = 0;
+  long threads = 0;
+  std::uint64_t startTime = 0;  // clock ticks after boot
+};
+
+// False when there is no such process.
+bool ReadProcessStat(pid_t pid, ProcessStat& stat);
 
 // The start time of a live process; 0 when there is no such process.
 std::uint64_t ProcessStartTime(pid_t pid);
