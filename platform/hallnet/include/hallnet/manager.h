@@ -1,0 +1,67 @@
+// The event manager: outgoing TCP and WebSocket client connections, served by poll().
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "hallnet/event.h"
+
+namespace hallnet {
+
+struct Limits {
+  // Receive buffer capacity of a new TCP connection; reading pauses while the buffer is full.
+  std::size_t receiveCapacity = 16384;
+  // Largest WebSocket message accepted, all its frames together.
+  std::size_t maxMessageSize = 1024 * 1024;
+  // From connect until the TCP connection is up (WebSocket: until the upgrade is accepted).
+  std::chrono::milliseconds connectTimeout{10000};
+  // From a requested close until the queued bytes are out and, for WebSocket, the close
+  // handshake is done.
+  std::chrono::milliseconds closeTimeout{2000};
+};
+
+// Every member may be called from any thread. Only one thread polls. Events are delivered from
+// poll() only; the destructor closes every connection without delivering events, and must not
+// run while another thread is inside poll().
+class Manager {
+ public:
+  explicit Manager(const Limits& limits = Limits());
+  ~Manager();
+  Manager(const Manager&) = delete;
+  Manager& operator=(const Manager&) = delete;
+
+  // Starts a TCP connection to "tcp://host:port". 0 when the address is malformed; every other
+  // failure arrives as events (Connect with a failure status, then Close).
+  ConnectionId connect(const std::string& url, EventHandler handler, void* userData);
+  // Starts a WebSocket client connection to "http://host:port/path" or "ws://host:port/path".
+  ConnectionId connectWebSocket(const std::string& url, EventHandler handler, void* userData);
+
+  // Waits at most the given time for network activity, then handles what happened: reads,
+  // writes, handshakes, time-outs, and delivers the events.
+  void poll(int milliseconds);
+  // Makes a waiting poll() return at once.
+  void wakeup();
+
+  // Queues raw bytes on a TCP connection; false when the connection is gone, closing or a
+  // WebSocket connection.
+  bool send(ConnectionId id, std::string_view bytes);
+  // Queues one WebSocket frame; returns the size of the frame queued, 0 when the connection is
+  // not an open WebSocket connection.
+  std::size_t sendWebSocket(ConnectionId id, Opcode opcode, std::string_view payload);
+  // Sets how many received bytes a TCP connection holds before reading pauses.
+  bool setReceiveCapacity(ConnectionId id, std::size_t bytes);
+  // Starts an orderly close: queued bytes go out first, a WebSocket connection does the close
+  // handshake. The Close event follows. False when the connection is gone.
+  bool close(ConnectionId id);
+  // True while the connection is an open WebSocket connection that is not closing.
+  bool isWebSocketOpen(ConnectionId id) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hallnet

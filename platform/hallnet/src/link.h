@@ -1,0 +1,68 @@
+// The state of one connection, as the manager keeps it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "address.h"
+#include "endpoint.h"
+#include "hallnet/event.h"
+#include "message_reader.h"
+
+namespace hallnet {
+
+using Clock = std::chrono::steady_clock;
+
+enum class LinkState {
+  Connecting,  // TCP connect under way
+  Upgrading,   // WebSocket: request sent, waiting for the server's answer
+  Open,
+  Closing,     // WebSocket: close frame sent or received
+};
+
+struct Ending {
+  Status status;
+  int systemError;
+};
+
+struct Link {
+  Link(ConnectionId linkId, EventHandler linkHandler, void* linkUserData, bool isWebSocket,
+       std::size_t maxMessageSize)
+      : id(linkId), handler(linkHandler), userData(linkUserData), webSocket(isWebSocket),
+        reader(maxMessageSize) {}
+
+  // The first reason to end wins; the manager ends the link at its next pass.
+  void End(Status status, int systemError = 0) {
+    if (!ending) ending = Ending{status, systemError};
+  }
+  bool Closing() const { return closeRequested || state == LinkState::Closing; }
+
+  ConnectionId id;
+  EventHandler handler;
+  void* userData;
+  bool webSocket;
+  Address address;
+  std::vector<Endpoint> endpoints;
+  std::size_t nextEndpoint = 0;
+  int fd = -1;
+  LinkState state = LinkState::Connecting;
+  std::string in;
+  std::string out;
+  std::size_t receiveCapacity = 0;
+  Clock::time_point deadline;  // of the connect, the upgrade or the close
+  std::optional<Ending> ending;
+  bool closeRequested = false;
+  // WebSocket only.
+  std::string key;
+  MessageReader reader;
+  bool closeSent = false;
+  bool closeReceived = false;
+};
+
+// Calls the link's handler, when it has one.
+void Deliver(Manager& manager, Link& link, Event event, EventData& data);
+
+}  // namespace hallnet
