@@ -1,0 +1,87 @@
+// One byte range of the remote file: its libcurl transfer, its memory cache and its place in the
+// data file.
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "segdl/result.h"
+#include "segdl/types.h"
+
+namespace segdl {
+
+class SliceManager;
+
+class Slice {
+ public:
+  enum Status : int { PENDING = 0, STARTING = 1, TRANSFERRING = 2, FAILED = 3, COMPLETED = 4, ENDED_OPEN = 5 };
+
+  // end -1 is an open range. A closed range whose kept bytes fill it is COMPLETED at once.
+  Slice(int index, int64 begin, int64 end, int64 capacity, std::shared_ptr<SliceManager> manager);
+  virtual ~Slice();
+  Slice(const Slice&) = delete;
+  Slice& operator=(const Slice&) = delete;
+
+  // Creates the transfer of the bytes not yet on disk and adds it to the multi handle.
+  Result start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed);
+  // Ends the transfer; keeps or drops the bytes by status and save policy; frees the cache.
+  Result stop(CURLM* multi);
+  // Writes the memory cache to the data file.
+  bool flush();
+  // Takes received bytes: cached, or written when the cache is full or absent.
+  bool appendData(const void* data, int64 size);
+  // Checks the reply before its first body byte is kept: a range must come back as that range.
+  bool acceptResponse();
+  // Notes the reply headers a range check needs.
+  void noteHeaderLine(const char* line, size_t length);
+
+  bool isCompleted() const;
+  int64 size() const { return end_ - begin_ + 1; }
+  // The server answered this slice's range with the whole file.
+  bool rangeRefused() const { return range_refused_; }
+
+  int index() const { return index_; }
+  int64 begin() const { return begin_; }
+  int64 end() const { return end_; }
+  int64 capacity() const { return capacity_; }
+  int64 cachedByteCount() const { return cached_bytes_; }
+  int64 diskCacheSize() const { return cache_capacity_; }
+  CURL* curlHandle() const { return curl_; }
+  Status status() const { return status_; }
+  void setStatus(Status status) { status_ = status; }
+  int failureCount() const { return failure_count_; }
+  void addFailure() { ++failure_count_; }
+
+ private:
+  void freeCache();
+  void freeTransfer(CURLM* multi);
+  int64 writeAt(const void* data, int64 size);
+  Result failStart(Result code);
+
+  int index_;
+  int64 begin_;
+  int64 end_;
+  std::atomic<int64> capacity_;
+  CURL* curl_ = nullptr;
+  curl_slist* header_chunk_ = nullptr;
+  int64 cache_capacity_ = 0;
+  std::atomic<int64> cached_bytes_{0};
+  char* cache_buffer_ = nullptr;
+  Status status_ = PENDING;
+  int failure_count_ = 0;
+  std::shared_ptr<SliceManager> slice_manager_;
+  std::mutex mutex_;
+  // A flush lost cached bytes; the transfer must end as failed.
+  bool write_failed_ = false;
+
+  // The reply check of the running transfer.
+  int64 request_offset_ = 0;
+  bool response_checked_ = false;
+  int64 content_range_start_ = -1;
+  std::atomic<bool> range_refused_{false};
+};
+
+}  // namespace segdl

@@ -1,0 +1,80 @@
+// The slices of one download and their data file: reuse of an earlier index or a new cut, the
+// totals the reporting threads read, the index file, and the finish (flush, checks, rename).
+#pragma once
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "segdl/options.h"
+#include "segdl/result.h"
+#include "segdl/slice.h"
+#include "segdl/target_file.h"
+#include "segdl/types.h"
+
+namespace segdl {
+
+// The index file starts with these bytes, then holds compact JSON with sorted keys.
+constexpr const char kIndexMagic[] = "SEGDL:SEGMENTED-DOWNLOAD(2.0)";
+constexpr size_t kIndexMagicLength = sizeof kIndexMagic - 1;
+
+class SliceManager : public std::enable_shared_from_this<SliceManager> {
+ public:
+  SliceManager(Options* options, const std::string& redirectUrl);
+  virtual ~SliceManager();
+  SliceManager(const SliceManager&) = delete;
+  SliceManager& operator=(const SliceManager&) = delete;
+
+  // Continues an earlier download when its index allows it; otherwise the reason.
+  Result restoreFromIndex(int64 fileSize, const std::string& contentMd5);
+  // Creates the data file at the remote size and cuts new slices by the slice policy.
+  Result createSlices(bool acceptRanges);
+  // Ends every transfer and starts over with one slice over the whole file, for a server that
+  // answers ranges with the whole file.
+  Result restartAsSingleSlice(CURLM* multi);
+  // Judges the downloaded bytes: their total against the size, and the hash when asked.
+  Result verifyResult(bool withHash);
+  // Stops the slices, saves the index, checks and renames the data file to the target.
+  Result finishTransfer(bool verifyAtEnd, CURLM* multi);
+  bool flushSlices();
+  bool writeIndexFile();
+  void logSliceStates();
+
+  std::shared_ptr<Slice> findSlice(Slice::Status status);
+  std::shared_ptr<Slice> findSlice(CURL* curl);
+  const std::vector<std::shared_ptr<Slice>>& slices() const { return slices_; }
+  int pendingSliceCount();
+  // Bytes on disk and in the caches; safe from any thread.
+  int64 downloadedBytes();
+  int64 originFileSize() const { return origin_file_size_; }
+  void setOriginFileSize(int64 size) { origin_file_size_ = size; }
+  void setContentMd5(const std::string& contentMd5) { content_md5_ = contentMd5; }
+  std::string redirectUrl() const { return redirect_url_; }
+  Options* options() const { return options_; }
+  std::shared_ptr<TargetFile> targetFile() const;
+  std::string dataFilePath() const;
+  std::string indexFilePath() const { return index_file_path_; }
+  // Drops the slices and the data file.
+  void release();
+
+ private:
+  void replaceSlices(std::vector<std::shared_ptr<Slice>> slices);
+  std::vector<std::shared_ptr<Slice>> cutSlices(bool acceptRanges);
+  bool matchesExpected(const std::string& computed, const std::string& expected);
+
+  std::string redirect_url_;
+  std::atomic<int64> origin_file_size_{-1};
+  std::string content_md5_;
+  std::string index_file_path_;
+  std::vector<std::shared_ptr<Slice>> slices_;
+  std::shared_ptr<TargetFile> target_file_;
+  Options* options_;
+  // Guards the slice list and the data file against the reporting threads while they change.
+  mutable std::mutex mutex_;
+};
+
+}  // namespace segdl

@@ -1,0 +1,352 @@
+#include "segdl/slice_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <ctime>
+#include <sstream>
+
+#include "segdl/file_utils.h"
+#include "segdl/verbose.h"
+
+namespace segdl {
+namespace {
+
+constexpr const char* kDataFileSuffix = ".segdl";
+constexpr const char* kIndexFileSuffix = ".segindex";
+constexpr int64 kAutoSingleSliceLimit = 15728640;  // 15 MiB
+constexpr int64 kAutoSliceSize = 10485760;         // 10 MiB
+
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+int64 Now() { return static_cast<int64>(time(nullptr)); }
+
+}  // namespace
+
+SliceManager::SliceManager(Options* options, const std::string& redirectUrl)
+    : redirect_url_(redirectUrl), options_(options) {
+  const std::string& target = options_->target_file_path;
+  index_file_path_ = JoinPath(GetDirectory(target), GetFileName(target) + kIndexFileSuffix);
+}
+
+SliceManager::~SliceManager() = default;
+
+std::string SliceManager::dataFilePath() const { return options_->target_file_path + kDataFileSuffix; }
+
+std::shared_ptr<TargetFile> SliceManager::targetFile() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return target_file_;
+}
+
+void SliceManager::replaceSlices(std::vector<std::shared_ptr<Slice>> slices) {
+  std::vector<std::shared_ptr<Slice>> old;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    old.swap(slices_);
+    slices_ = std::move(slices);
+  }
+}
+
+Result SliceManager::restoreFromIndex(int64 fileSize, const std::string& contentMd5) {
+  const VerboseFunctor& log = options_->verbose_functor;
+  FILE* file = OpenFile(index_file_path_, "rb");
+  if (!file) return OPEN_INDEX_FILE_FAILED;
+  std::string content;
+  char chunk[4096];
+  size_t count = 0;
+  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
+  CloseFile(file);
+  if (content.size() < kIndexMagicLength || content.compare(0, kIndexMagicLength, kIndexMagic) != 0) {
+    return INVALID_INDEX_FORMAT;
+  }
+  std::string text = content.substr(kIndexMagicLength);
+  text = text.substr(0, text.find('\0'));
+
+  std::vector<std::shared_ptr<Slice>> restored;
+  std::shared_ptr<TargetFile> data;
+  try {
+    nlohmann::json index = nlohmann::json::parse(text);
+    const int64 updateTime = index.at("update_time").get<int64>();
+    if (options_->tmp_file_expired_time >= 0 && Now() - updateTime > options_->tmp_file_expired_time) {
+      return TMP_FILE_EXPIRED;
+    }
+    const int64 storedSize = index.at("file_size").get<int64>();
+    if (storedSize != fileSize) {
+      EmitVerbose(log, "File size has changed, tmp file expired: %lld -> %lld.\n", static_cast<long long>(storedSize),
+                  static_cast<long long>(fileSize));
+      return TMP_FILE_EXPIRED;
+    }
+    const std::string storedMd5 = index.at("content_md5").get<std::string>();
+    if (options_->content_md5_enabled && !EqualIgnoringAsciiCase(storedMd5, contentMd5)) {
+      EmitVerbose(log, "Content md5 has changed, tmp file expired: %s -> %s.\n", storedMd5.c_str(), contentMd5.c_str());
+      return TMP_FILE_EXPIRED;
+    }
+    // The data file always stands beside the target: an index naming another file is not ours.
+    const std::string dataPath = index.at("target_tmp_file_path").get<std::string>();
+    if (dataPath != dataFilePath()) {
+      EmitVerbose(log, "Index names another data file: %s.\n", dataPath.c_str());
+      return INVALID_INDEX_FORMAT;
+    }
+    if (!IsReadWritable(dataPath)) return TMP_FILE_CANNOT_RW;
+    data = std::make_shared<TargetFile>(dataPath);
+    if (!data->open()) return OPEN_TMP_FILE_FAILED;
+    if (data->fileSize() != fileSize) return TMP_FILE_SIZE_ERROR;
+    if (index.at("url").get<std::string>() != options_->url) return URL_DIFFERENT;
+    if (options_->redirected_url_check_enabled && index.at("redirect_url").get<std::string>() != redirect_url_) {
+      return REDIRECT_URL_DIFFERENT;
+    }
+    replaceSlices({});
+    auto self = shared_from_this();
+    for (const auto& element : index.at("slices")) {
+      const int64 capacity = element.at("capacity").get<int64>();
+      const int64 end = element.at("end").get<int64>();
+      const int64 begin = element.at("begin").get<int64>();
+      const int sliceIndex = element.at("index").get<int>();
+      restored.push_back(std::make_shared<Slice>(sliceIndex, begin, end, capacity, self));
+    }
+  } catch (const std::exception& error) {
+    EmitVerbose(log, "Load exist slice exception: %s.\n", error.what());
+    return INVALID_INDEX_FORMAT;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    target_file_ = data;
+  }
+  replaceSlices(std::move(restored));
+  content_md5_ = contentMd5;
+  origin_file_size_ = fileSize;
+  EmitVerbose(log, "Load exist slice success.\n");
+  logSliceStates();
+  return SUCCESSED;
+}
+
+std::vector<std::shared_ptr<Slice>> SliceManager::cutSlices(bool acceptRanges) {
+  std::vector<std::shared_ptr<Slice>> cut;
+  auto self = shared_from_this();
+  const int64 size = origin_file_size_;
+  if (size < 0 || !acceptRanges) {
+    cut.push_back(std::make_shared<Slice>(0, 0, -1, 0, self));
+    return cut;
+  }
+  int64 sliceSize = 0;
+  int64 count = 0;
+  switch (options_->slice_policy) {
+    case FIXED_SIZE:
+      sliceSize = options_->slice_policy_value;
+      break;
+    case FIXED_COUNT:
+      count = options_->slice_policy_value;
+      if (count > 0) sliceSize = size / count;
+      break;
+    case AUTO:
+      sliceSize = static_cast<float>(size) <= static_cast<float>(kAutoSingleSliceLimit) ? size : kAutoSliceSize;
+      break;
+  }
+  if (sliceSize <= 0) return cut;
+  int64 begin = 0;
+  for (int index = 1;; ++index) {
+    int64 end = std::min(begin + sliceSize - 1, size - 1);
+    bool last = end == size - 1;
+    if (options_->slice_policy == FIXED_COUNT && index == count) {
+      end = size - 1;
+      last = true;
+    }
+    cut.push_back(std::make_shared<Slice>(index, begin, end, 0, self));
+    if (last) break;
+    begin = end + 1;
+  }
+  return cut;
+}
+
+Result SliceManager::createSlices(bool acceptRanges) {
+  replaceSlices({});
+  auto data = std::make_shared<TargetFile>(dataFilePath());
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    target_file_.reset();
+  }
+  if (!data->create(origin_file_size_)) {
+    EmitVerbose(options_->verbose_functor, "Create target file failed, GLE: %d.\n", errno);
+    return CREATE_TARGET_FILE_FAILED;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    target_file_ = data;
+  }
+  replaceSlices(cutSlices(acceptRanges));
+  logSliceStates();
+  return SUCCESSED;
+}
+
+Result SliceManager::restartAsSingleSlice(CURLM* multi) {
+  for (const auto& slice : slices_) slice->stop(multi);
+  return createSlices(false);
+}
+
+bool SliceManager::matchesExpected(const std::string& computed, const std::string& expected) {
+  if (EqualIgnoringAsciiCase(computed, expected)) {
+    EmitVerbose(options_->verbose_functor, "Hash check passed.\n");
+    return true;
+  }
+  EmitVerbose(options_->verbose_functor, "Hash check not pass.\n");
+  return false;
+}
+
+Result SliceManager::verifyResult(bool withHash) {
+  const VerboseFunctor& log = options_->verbose_functor;
+  const int64 size = origin_file_size_;
+  const HashVerifyPolicy policy = options_->hash_verify_policy;
+  const bool verify = withHash && (policy == ALWAYS || (policy == WHEN_SIZE_UNKNOWN && size < 0)) &&
+                      (!options_->hash_value.empty() || (!content_md5_.empty() && options_->content_md5_enabled));
+  if (size >= 0) {
+    const int64 total = downloadedBytes();
+    if (total != size) {
+      EmitVerbose(log, "Slices total size(%lld) not qualified(%lld).\n", static_cast<long long>(total),
+                  static_cast<long long>(size));
+      return SLICE_DOWNLOAD_FAILED;
+    }
+    if (!verify) return SUCCESSED;
+  } else if (!verify) {
+    return NOT_CLEARLY_RESULT;
+  }
+  std::shared_ptr<TargetFile> data = targetFile();
+  std::string digest;
+  if (!options_->hash_value.empty()) {
+    if (!data) return NOT_CLEARLY_RESULT;
+    EmitVerbose(log, "Start calculate temp file hash.\n");
+    Result computed = data->computeFileHash(options_, digest);
+    if (computed != SUCCESSED) {
+      EmitVerbose(log, "Calculate temp file hash failed.\n");
+      return CALCULATE_HASH_FAILED;
+    }
+    EmitVerbose(log, "Temp file hash: %s.\n", digest.c_str());
+    return matchesExpected(digest, options_->hash_value) ? SUCCESSED : HASH_VERIFY_NOT_PASS;
+  }
+  if (!data) return NOT_CLEARLY_RESULT;
+  EmitVerbose(log, "Start calculate temp file md5.\n");
+  if (data->computeFileMd5(options_, digest) != SUCCESSED) {
+    EmitVerbose(log, "Calculate temp file md5 failed.\n");
+    return CALCULATE_HASH_FAILED;
+  }
+  EmitVerbose(log, "Temp file md5: %s.\n", digest.c_str());
+  return matchesExpected(digest, content_md5_) ? SUCCESSED : HASH_VERIFY_NOT_PASS;
+}
+
+Result SliceManager::finishTransfer(bool verifyAtEnd, CURLM* multi) {
+  const VerboseFunctor& log = options_->verbose_functor;
+  EmitVerbose(log, "Start flushing cache to disk.\n");
+  Result result = SUCCESSED;
+  for (const auto& slice : slices_) {
+    Result stopped = slice->stop(multi);
+    if (stopped != SUCCESSED) result = stopped;
+  }
+  if (!writeIndexFile()) EmitVerbose(log, "Flush index file failed.\n");
+  if (result != SUCCESSED) return result;
+  if (verifyAtEnd) {
+    result = verifyResult(true);
+    if (result == HASH_VERIFY_NOT_PASS) {
+      // These bytes are known to be wrong: the next attempt must fetch them again, not reuse them.
+      RemoveFile(index_file_path_);
+    }
+    if (result != SUCCESSED) return result;
+  }
+  std::shared_ptr<TargetFile> data = targetFile();
+  if (data && data->moveToTarget(options_->target_file_path)) {
+    if (!RemoveFile(index_file_path_)) EmitVerbose(log, "Remove index file failed.\n");
+    EmitVerbose(log, "Flush cache to disk successful.\n");
+    return SUCCESSED;
+  }
+  EmitVerbose(log, "Rename file failed, GLE: %u, %s => %s.\n", static_cast<unsigned>(errno), dataFilePath().c_str(),
+              options_->target_file_path.c_str());
+  return RENAME_TMP_FILE_FAILED;
+}
+
+bool SliceManager::flushSlices() {
+  bool flushed = true;
+  for (const auto& slice : slices_) flushed = slice->flush() && flushed;
+  return flushed;
+}
+
+bool SliceManager::writeIndexFile() {
+  if (index_file_path_.empty()) return false;
+  FILE* file = OpenFile(index_file_path_, "wb");
+  if (!file) return false;
+  nlohmann::json index = nlohmann::json::object();
+  index["content_md5"] = content_md5_;
+  index["file_size"] = static_cast<int64>(origin_file_size_);
+  index["redirect_url"] = redirect_url_;
+  nlohmann::json slices = nlohmann::json::array();
+  for (const auto& slice : slices_) {
+    slices.push_back({{"begin", slice->begin()}, {"capacity", slice->capacity()}, {"end", slice->end()},
+                      {"index", slice->index()}});
+  }
+  index["slices"] = std::move(slices);
+  std::shared_ptr<TargetFile> data = targetFile();
+  index["target_tmp_file_path"] = data ? data->filePath() : dataFilePath();
+  index["update_time"] = Now();
+  index["url"] = options_->url;
+  const std::string text = index.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  fwrite(kIndexMagic, 1, kIndexMagicLength, file);
+  fwrite(text.data(), 1, text.size(), file);
+  fflush(file);
+  CloseFile(file);
+  return true;
+}
+
+void SliceManager::logSliceStates() {
+  std::ostringstream text;
+  for (const auto& slice : slices_) {
+    text << "<" << slice->index() << "> [" << slice->begin() << "~" << slice->end();
+    if (slice->end() == -1) {
+      text << "] (*), Disk: ";
+    } else {
+      text << "] (" << slice->size() << "), Disk: ";
+    }
+    text << slice->capacity() << ", Buffer: " << slice->cachedByteCount() << "\r\n";
+  }
+  EmitVerbose(options_->verbose_functor, "%s", text.str().c_str());
+}
+
+std::shared_ptr<Slice> SliceManager::findSlice(Slice::Status status) {
+  for (const auto& slice : slices_) {
+    if (slice->status() == status) return slice;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Slice> SliceManager::findSlice(CURL* curl) {
+  for (const auto& slice : slices_) {
+    if (slice->curlHandle() == curl) return slice;
+  }
+  return nullptr;
+}
+
+int SliceManager::pendingSliceCount() {
+  int count = 0;
+  for (const auto& slice : slices_) {
+    if (slice->status() == Slice::PENDING && !slice->isCompleted()) ++count;
+  }
+  return count;
+}
+
+int64 SliceManager::downloadedBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int64 total = 0;
+  for (const auto& slice : slices_) total += slice->capacity() + slice->cachedByteCount();
+  return total;
+}
+
+void SliceManager::release() {
+  replaceSlices({});
+  std::lock_guard<std::mutex> lock(mutex_);
+  target_file_.reset();
+}
+
+}  // namespace segdl
