@@ -8,3 +8,8 @@
 #include "win32/debug.h"
 #include "win32/file_api_code_page.h"
 #include "win32/rect.h"
+#include "win32/kernel_objects.h"
+#include "win32/waits.h"
+#include "win32/threads.h"
+#include "win32/time.h"
+#include "win32/com.h"

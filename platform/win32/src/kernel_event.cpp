@@ -1,0 +1,82 @@
+#include <memory>
+
+#include "internal/shared_waitable.h"
+#include "win32/error.h"
+#include "win32/kernel_objects.h"
+
+namespace win32_impl {
+namespace {
+
+class EventObject : public SharedWaitable {
+ public:
+  using SharedWaitable::SharedWaitable;
+
+  bool IsSignalled() override {
+    ObjectSlot* slot = Slot();
+    return slot && slot->signalled != 0;
+  }
+
+  bool Acquire() override {
+    ObjectSlot* slot = Slot();
+    if (slot && slot->manualReset == 0) slot->signalled = 0;
+    return false;
+  }
+};
+
+HANDLE HoldEvent(LPCWSTR name, bool create, bool manualReset, bool initialState) {
+  std::wstring checked;
+  if (!CheckObjectName(name, checked)) return nullptr;
+  Session* session = Session::Current();
+  if (!session) return nullptr;
+  std::optional<ObjectId> id;
+  bool existed = false;
+  {
+    SessionLock lock(*session);
+    if (!lock.held()) return nullptr;
+    id = HoldObject(*session, ObjectType::kEvent, checked, create, [&](ObjectSlot& slot, bool created) {
+      if (created) {
+        slot.manualReset = manualReset ? 1 : 0;
+        slot.signalled = initialState ? 1 : 0;
+      }
+      return true;
+    }, existed);
+  }
+  if (!id) return nullptr;
+  HANDLE handle = AddHandle(std::make_shared<EventObject>(*session, *id));
+  SetLastError(existed && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
+BOOL SetEventState(HANDLE event, bool signalled) {
+  auto object = FindHandleOf<EventObject>(event);
+  if (!object) return FALSE;
+  SessionLock lock(object->session());
+  if (!lock.held()) return FALSE;
+  ObjectSlot* slot = object->Slot();
+  if (!slot) {
+    SetInvalidHandleError();
+    return FALSE;
+  }
+  slot->signalled = signalled ? 1 : 0;
+  if (signalled) object->session().NotifyAll();
+  return TRUE;
+}
+
+}  // namespace
+}  // namespace win32_impl
+
+HANDLE CreateEventW(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL initialState, LPCWSTR name) {
+  return win32_impl::HoldEvent(name, true, manualReset != FALSE, initialState != FALSE);
+}
+
+HANDLE OpenEventW(DWORD, BOOL, LPCWSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  return win32_impl::HoldEvent(name, false, false, false);
+}
+
+BOOL SetEvent(HANDLE event) { return win32_impl::SetEventState(event, true); }
+
+BOOL ResetEvent(HANDLE event) { return win32_impl::SetEventState(event, false); }

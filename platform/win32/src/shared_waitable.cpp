@@ -1,0 +1,10 @@
+#include "internal/shared_waitable.h"
+
+namespace win32_impl {
+
+SharedWaitable::~SharedWaitable() {
+  SessionLock lock(session_);
+  if (lock.held()) DropHold(session_, id_, HoldKind::kHandle);
+}
+
+}  // namespace win32_impl
