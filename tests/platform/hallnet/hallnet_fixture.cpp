@@ -1,5 +1,7 @@
 #include "hallnet_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "kit/wait.h"
 
 namespace hallnet_test {
@@ -77,6 +79,23 @@ hallnet::ConnectionId PolledManager::Connect(const std::string& url, Recorder& r
 
 hallnet::ConnectionId PolledManager::ConnectWebSocket(const std::string& url, Recorder& recorder) {
   return manager_.connectWebSocket(url, &Recorder::Handle, &recorder);
+}
+
+void WebSocketSession::Open(const hallnet::Limits& limits) {
+  ASSERT_NE(server.port(), 0);
+  manager = std::make_unique<PolledManager>(limits);
+  id = manager->ConnectWebSocket(server.Url("/websocket/7"), recorder);
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(server.AcceptUpgrade());
+  ASSERT_TRUE(recorder.WaitFor(hallnet::Event::WsOpen));
+}
+
+void WebSocketSession::SyncWithClient() {
+  ASSERT_TRUE(server.tcp().WaitDelivered());
+  ASSERT_NE(client().sendWebSocket(id, hallnet::Opcode::Text, "sync"), 0u);
+  auto frame = server.ReceiveFrame();
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->payload, "sync");
 }
 
 }  // namespace hallnet_test

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "hallnet/manager.h"
+#include "kit/local_websocket_server.h"
 
 namespace hallnet_test {
 
@@ -53,6 +55,7 @@ class PolledManager {
   PolledManager& operator=(const PolledManager&) = delete;
 
   hallnet::Manager* operator->() { return &manager_; }
+  hallnet::Manager& get() { return manager_; }
 
   hallnet::ConnectionId Connect(const std::string& url, Recorder& recorder);
   hallnet::ConnectionId ConnectWebSocket(const std::string& url, Recorder& recorder);
@@ -61,6 +64,20 @@ class PolledManager {
   hallnet::Manager manager_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
+};
+
+// A WebSocket client of the kit's server, its upgrade accepted by Open.
+struct WebSocketSession {
+  void Open(const hallnet::Limits& limits = hallnet::Limits());
+  // Returns once the client has read everything the server sent so far: its next poll reads
+  // before it writes, so a frame it sends now reaches the server after that read.
+  void SyncWithClient();
+  hallnet::Manager& client() { return manager->get(); }
+
+  kit::LocalWebSocketServer server;
+  Recorder recorder;
+  std::unique_ptr<PolledManager> manager;
+  hallnet::ConnectionId id = 0;
 };
 
 }  // namespace hallnet_test

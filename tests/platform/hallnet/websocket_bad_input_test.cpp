@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hallnet/manager.h"
+#include "hallnet_fixture.h"
+#include "kit/local_websocket_server.h"
+#include "kit/wait.h"
+
+namespace {
+
+using hallnet::Event;
+using hallnet::Status;
+using hallnet_test::WebSocketSession;
+
+struct Case {
+  const char* name;
+  std::string bytes;
+};
+
+// The client fails the connection: a close frame with the code, then the TCP connection goes.
+void ExpectFailed(WebSocketSession& s, Status status, std::uint16_t code) {
+  auto close = s.recorder.WaitFor(Event::Close);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->status, status);
+  auto frame = s.server.ReceiveFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->opcode, kit::kWsClose);
+  EXPECT_TRUE(frame->masked);
+  EXPECT_EQ(frame->payload, kit::WebSocketClosePayload(code));
+  EXPECT_TRUE(s.server.tcp().WaitForClose());
+  EXPECT_TRUE(s.recorder.Data(Event::WsMessage).empty());
+}
+
+TEST(WebSocketBadInput, OverLongMessagesFailTheConnection) {
+  const Case cases[] = {
+      {"one frame over the limit", kit::EncodeWebSocketHeader(0x81, 1025)},
+      {"fragments over the limit",
+       kit::EncodeWebSocketFrame(kit::kWsText, std::string(600, 'a'), false) + kit::EncodeWebSocketHeader(0x80, 600)},
+      {"a terabyte declared", kit::EncodeWebSocketHeader(0x82, 1ull << 40)},
+  };
+  hallnet::Limits limits;
+  limits.maxMessageSize = 1024;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebSocketSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Open(limits));
+    ASSERT_TRUE(s.server.tcp().Send(c.bytes));
+    ExpectFailed(s, Status::TooLarge, 1009);
+  }
+}
+
+TEST(WebSocketBadInput, AMessageOfExactlyTheLimitArrives) {
+  hallnet::Limits limits;
+  limits.maxMessageSize = 1024;
+  WebSocketSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Open(limits));
+  ASSERT_TRUE(s.server.SendFrame(kit::kWsText, std::string(1000, 'a'), false));
+  ASSERT_TRUE(s.server.SendFrame(kit::kWsContinuation, std::string(24, 'b')));
+  ASSERT_TRUE(s.recorder.WaitFor(Event::WsMessage));
+  EXPECT_EQ(s.recorder.Data(Event::WsMessage)[0].size(), 1024u);
+}
+
+TEST(WebSocketBadInput, ProtocolErrorsFailTheConnection) {
+  const Case cases[] = {
+      {"masked server frame", kit::EncodeWebSocketHeader(0x81, 3, true) + "mask" + "abc"},
+      {"reserved bit", kit::EncodeWebSocketHeader(0xC1, 1) + "a"},
+      {"unknown data opcode", kit::EncodeWebSocketHeader(0x83, 0)},
+      {"unknown control opcode", kit::EncodeWebSocketHeader(0x8B, 0)},
+      {"continuation without a start", kit::EncodeWebSocketFrame(kit::kWsContinuation, "a")},
+      {"fragmented ping", kit::EncodeWebSocketFrame(kit::kWsPing, "a", false)},
+      {"ping over 125 bytes", kit::EncodeWebSocketFrame(kit::kWsPing, std::string(126, 'p'))},
+      {"new message inside a fragmented one",
+       kit::EncodeWebSocketFrame(kit::kWsText, "a", false) + kit::EncodeWebSocketFrame(kit::kWsText, "b")},
+      {"64-bit length with its top bit set", std::string("\x81\x7F\x80\0\0\0\0\0\0\0", 10)},
+      {"close with a one-byte payload", kit::EncodeWebSocketFrame(kit::kWsClose, "\x03")},
+      {"close with a code never sent", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1005))},
+      {"close with a code below 1000", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(999))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebSocketSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Open());
+    ASSERT_TRUE(s.server.tcp().Send(c.bytes));
+    ExpectFailed(s, Status::ProtocolError, 1002);
+  }
+}
+
+TEST(WebSocketBadInput, PeerClosingMidFrameTruncates) {
+  const Case cases[] = {
+      {"after one header byte", "\x81"},
+      {"inside the extended length", std::string("\x81\x7E\x01", 3)},
+      {"inside the payload", kit::EncodeWebSocketHeader(0x81, 10) + "abc"},
+      {"between fragments", kit::EncodeWebSocketFrame(kit::kWsText, "abc", false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebSocketSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Open());
+    ASSERT_TRUE(s.server.tcp().Send(c.bytes));
+    s.server.tcp().CloseConnection();
+    auto close = s.recorder.WaitFor(Event::Close);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->status, Status::Truncated);
+    EXPECT_TRUE(s.recorder.Data(Event::WsMessage).empty());
+  }
+}
+
+TEST(WebSocketBadInput, PeerClosingBetweenMessagesIsAnOrderlyEnd) {
+  WebSocketSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Open());
+  ASSERT_TRUE(s.server.SendFrame(kit::kWsText, "last words"));
+  s.server.tcp().CloseConnection();
+  auto close = s.recorder.WaitFor(Event::Close);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(close->status, Status::Closed);
+  EXPECT_EQ(s.recorder.Data(Event::WsMessage), (std::vector<std::string>{"last words"}));
+  EXPECT_EQ(s.client().sendWebSocket(s.id, hallnet::Opcode::Text, "too late"), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "hallnet/manager.h"
+#include "hallnet_fixture.h"
+#include "kit/local_websocket_server.h"
+#include "kit/wait.h"
+
+namespace {
+
+using hallnet::Event;
+using hallnet::Status;
+using hallnet_test::PolledManager;
+using hallnet_test::Recorder;
+
+TEST(WebSocketHandshake, KitComputesTheAcceptOfTheRfcExample) {
+  EXPECT_EQ(kit::WebSocketAccept("dGhlIHNhbXBsZSBub25jZQ=="), "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=");
+}
+
+TEST(WebSocketHandshake, RequestIsAValidUpgradeForThePath) {
+  kit::LocalWebSocketServer server;
+  std::string port = std::to_string(server.port());
+  for (std::string scheme : {"http://", "ws://"}) {
+    Recorder recorder;
+    PolledManager manager;
+    auto id = manager.ConnectWebSocket(scheme + "127.0.0.1:" + port + "/websocket/abc", recorder);
+    ASSERT_NE(id, 0u);
+    auto request = server.AcceptRequest();
+    ASSERT_TRUE(request);
+    EXPECT_EQ(kit::UpgradeRequestProblem(*request), "");
+    EXPECT_EQ(request->target, "/websocket/abc");
+    EXPECT_EQ(request->Header("host"), "127.0.0.1:" + port);
+    EXPECT_EQ(request->Header("sec-websocket-protocol"), "");
+    EXPECT_EQ(request->Header("sec-websocket-extensions"), "");
+    EXPECT_FALSE(manager->isWebSocketOpen(id));
+    ASSERT_TRUE(server.tcp().Send(kit::WebSocketAcceptAnswer(request->Header("sec-websocket-key"))));
+    ASSERT_TRUE(recorder.WaitFor(Event::WsOpen));
+    EXPECT_EQ(recorder.events(), (std::vector<Event>{Event::Connect, Event::WsOpen}));
+    EXPECT_TRUE(manager->isWebSocketOpen(id));
+  }
+}
+
+TEST(WebSocketHandshake, InvalidAnswersAreRefused) {
+  const std::string up = "Upgrade: websocket\r\n";
+  const std::string conn = "Connection: Upgrade\r\n";
+  auto accept = [](const std::string& key) { return "Sec-WebSocket-Accept: " + kit::WebSocketAccept(key) + "\r\n"; };
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string& key)> answer;
+  } cases[] = {
+      {"wrong accept", [&](const std::string&) { return "HTTP/1.1 101 Switching Protocols\r\n" + up + conn + accept("other") + "\r\n"; }},
+      {"status 200", [&](const std::string& key) { return "HTTP/1.1 200 OK\r\n" + up + conn + accept(key) + "\r\n"; }},
+      {"HTTP/1.0", [&](const std::string& key) { return "HTTP/1.0 101 Switching\r\n" + up + conn + accept(key) + "\r\n"; }},
+      {"no Upgrade", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + conn + accept(key) + "\r\n"; }},
+      {"other Upgrade", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\nUpgrade: h2c\r\n" + conn + accept(key) + "\r\n"; }},
+      {"no Connection", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + up + accept(key) + "\r\n"; }},
+      {"no accept", [&](const std::string&) { return "HTTP/1.1 101 Switching\r\n" + up + conn + "\r\n"; }},
+      {"two accepts", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + accept(key) + "\r\n"; }},
+      {"unasked extension", [&](const std::string& key) {
+         return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "Sec-WebSocket-Extensions: permessage-deflate\r\n\r\n";
+       }},
+      {"unasked protocol", [&](const std::string& key) {
+         return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "Sec-WebSocket-Protocol: chat\r\n\r\n";
+       }},
+      {"header without colon", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "junk\r\n\r\n"; }},
+      {"not HTTP", [&](const std::string&) { return std::string("SSH-2.0-OpenSSH\r\n\r\n"); }},
+      {"endless head", [&](const std::string& key) {
+         return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "X-Pad: " + std::string(10000, 'a');
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::LocalWebSocketServer server;
+    Recorder recorder;
+    PolledManager manager;
+    ASSERT_NE(manager.ConnectWebSocket(server.Url(), recorder), 0u);
+    auto request = server.AcceptRequest();
+    ASSERT_TRUE(request);
+    ASSERT_TRUE(server.tcp().Send(c.answer(request->Header("sec-websocket-key"))));
+    auto close = recorder.WaitFor(Event::Close);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->status, Status::HandshakeFailed);
+    EXPECT_EQ(recorder.events(), (std::vector<Event>{Event::Connect, Event::Close}));
+    EXPECT_TRUE(server.tcp().WaitForClose());
+  }
+}
+
+TEST(WebSocketHandshake, PeersThatNeverAcceptEndInAClose) {
+  struct Case {
+    const char* name;
+    std::function<void(kit::LocalWebSocketServer&)> server;
+    Status status;
+  } cases[] = {
+      {"listener goes away with the connection queued", [](kit::LocalWebSocketServer& s) { s.tcp().StopListening(); },
+       Status::ConnectionLost},
+      {"reads the request and hangs up",
+       [](kit::LocalWebSocketServer& s) {
+         ASSERT_TRUE(s.AcceptRequest());
+         s.tcp().CloseConnection();
+       },
+       Status::HandshakeFailed},
+      {"answers half and hangs up",
+       [](kit::LocalWebSocketServer& s) {
+         ASSERT_TRUE(s.AcceptRequest());
+         ASSERT_TRUE(s.tcp().Send("HTTP/1.1 101 Switching Protocols\r\nUpg"));
+         s.tcp().CloseConnection();
+       },
+       Status::HandshakeFailed},
+      {"reads the request and stays silent", [](kit::LocalWebSocketServer& s) { ASSERT_TRUE(s.AcceptRequest()); },
+       Status::TimedOut},
+  };
+  hallnet::Limits limits;
+  limits.connectTimeout = std::chrono::milliseconds(300);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::LocalWebSocketServer server;
+    Recorder recorder;
+    PolledManager manager(limits);
+    ASSERT_NE(manager.ConnectWebSocket(server.Url(), recorder), 0u);
+    ASSERT_TRUE(recorder.WaitFor(Event::Connect));
+    c.server(server);
+    auto close = recorder.WaitFor(Event::Close);
+    ASSERT_TRUE(close);
+    EXPECT_EQ(close->status, c.status);
+    EXPECT_FALSE(recorder.WaitFor(Event::WsOpen, std::chrono::milliseconds(0)));
+  }
+}
+
+TEST(WebSocketHandshake, FramesRightAfterTheAnswerArriveInOrder) {
+  kit::LocalWebSocketServer server;
+  Recorder recorder;
+  PolledManager manager;
+  ASSERT_NE(manager.ConnectWebSocket(server.Url(), recorder), 0u);
+  auto request = server.AcceptRequest();
+  ASSERT_TRUE(request);
+  // The answer and two messages in one segment.
+  ASSERT_TRUE(server.tcp().Send(kit::WebSocketAcceptAnswer(request->Header("sec-websocket-key")) +
+                                kit::EncodeWebSocketFrame(kit::kWsText, "{\"a\":1}") +
+                                kit::EncodeWebSocketFrame(kit::kWsText, "{\"b\":2}")));
+  ASSERT_TRUE(kit::WaitUntil([&] { return recorder.Data(Event::WsMessage).size() == 2; }));
+  EXPECT_EQ(recorder.Data(Event::WsMessage), (std::vector<std::string>{"{\"a\":1}", "{\"b\":2}"}));
+  EXPECT_EQ(recorder.events(), (std::vector<Event>{Event::Connect, Event::WsOpen, Event::WsMessage, Event::WsMessage}));
+}
+
+TEST(WebSocketHandshake, OnlyAnOpenWebSocketTakesFrames) {
+  kit::LocalWebSocketServer server;
+  Recorder recorder;
+  PolledManager manager;
+  auto id = manager.ConnectWebSocket(server.Url(), recorder);
+  auto request = server.AcceptRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(manager->sendWebSocket(id, hallnet::Opcode::Text, "early"), 0u);
+  ASSERT_TRUE(server.tcp().Send(kit::WebSocketAcceptAnswer(request->Header("sec-websocket-key"))));
+  ASSERT_TRUE(recorder.WaitFor(Event::WsOpen));
+  EXPECT_FALSE(manager->send(id, "raw bytes"));
+  EXPECT_FALSE(manager->setReceiveCapacity(id, 65536));
+  EXPECT_EQ(manager->sendWebSocket(id, static_cast<hallnet::Opcode>(9), "ping"), 0u);
+  EXPECT_EQ(manager->sendWebSocket(id + 1, hallnet::Opcode::Text, "nobody"), 0u);
+  EXPECT_NE(manager->sendWebSocket(id, hallnet::Opcode::Text, "now"), 0u);
+  auto frame = server.ReceiveFrame();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->payload, "now");
+}
+
+}  // namespace
