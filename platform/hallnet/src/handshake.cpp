@@ -13,7 +13,8 @@ constexpr std::string_view kAcceptGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 
 std::string Base64(const unsigned char* data, std::size_t size) {
   std::string out(4 * ((size + 2) / 3) + 1, '\0');
-  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+  int written =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
   out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
   return out;
 }
@@ -21,9 +22,9 @@ std::string Base64(const unsigned char* data, std::size_t size) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
+    auto left = static_cast<unsigned char>(a[i]);
+    auto right = static_cast<unsigned char>(b[i]);
+    if (std::tolower(left) != std::tolower(right)) return false;
   }
   return true;
 }
@@ -121,14 +122,16 @@ UpgradeAnswer CheckUpgradeAnswer(std::string_view received, const std::string& k
                                  std::size_t& answerLength) {
   std::size_t end = received.find("\r\n\r\n");
   if (end == std::string_view::npos) {
-    return received.size() > kMaxUpgradeAnswerSize ? UpgradeAnswer::Rejected : UpgradeAnswer::Incomplete;
+    bool tooLong = received.size() > kMaxUpgradeAnswerSize;
+    return tooLong ? UpgradeAnswer::Rejected : UpgradeAnswer::Incomplete;
   }
   answerLength = end + 4;
   if (answerLength > kMaxUpgradeAnswerSize) return UpgradeAnswer::Rejected;
   std::string_view head = received.substr(0, end);
   std::size_t statusEnd = head.find("\r\n");
   std::string_view status = head.substr(0, statusEnd);
-  std::string_view headers = statusEnd == std::string_view::npos ? std::string_view() : head.substr(statusEnd + 2);
+  std::string_view headers =
+      statusEnd == std::string_view::npos ? std::string_view() : head.substr(statusEnd + 2);
   if (!ValidStatusLine(status) || !ValidHeaders(headers, key)) return UpgradeAnswer::Rejected;
   return UpgradeAnswer::Accepted;
 }

@@ -25,7 +25,8 @@ namespace {
 constexpr std::size_t kWebSocketReadChunk = 16384;
 
 bool HasDeadline(const Link& link) {
-  return link.state == LinkState::Connecting || link.state == LinkState::Upgrading || link.Closing();
+  return link.state == LinkState::Connecting || link.state == LinkState::Upgrading ||
+         link.Closing();
 }
 
 short Interest(const Link& link) {
@@ -44,6 +45,12 @@ int MillisecondsUntil(Clock::time_point deadline, Clock::time_point now) {
 }
 
 bool TransientError(int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EINTR; }
+
+// An open WebSocket connection that takes frames.
+bool OpenWebSocket(const Link* link) {
+  return link && link->webSocket && link->state == LinkState::Open && !link->ending &&
+         !link->closeRequested;
+}
 
 }  // namespace
 
@@ -73,7 +80,8 @@ struct Manager::Impl {
   bool polling = false;
 };
 
-ConnectionId Manager::Impl::Open(const std::string& url, Scheme scheme, EventHandler handler, void* userData) {
+ConnectionId Manager::Impl::Open(const std::string& url, Scheme scheme, EventHandler handler,
+                                 void* userData) {
   auto address = ParseAddress(url, scheme);
   if (!address) return 0;
   bool webSocket = scheme == Scheme::WebSocket;
@@ -150,7 +158,8 @@ void Manager::Impl::CompleteConnect(Manager& manager, Link& link) {
 }
 
 void Manager::Impl::Read(Manager& manager, Link& link, Clock::time_point now) {
-  std::size_t room = link.webSocket ? kWebSocketReadChunk : link.receiveCapacity - std::min(link.receiveCapacity, link.in.size());
+  std::size_t room = link.webSocket ? kWebSocketReadChunk
+                                    : link.receiveCapacity - std::min(link.receiveCapacity, link.in.size());
   if (room == 0) return;
   std::size_t held = link.in.size();
   link.in.resize(held + room);
@@ -183,7 +192,9 @@ void Manager::Impl::Flush(Link& link) {
 void Manager::Impl::CheckProgress(Link& link, Clock::time_point now) {
   if (!link.webSocket && link.closeRequested && link.out.empty()) return link.End(Status::Closed);
   // A close handshake the server answered ends well even when it never closes its side.
-  if (HasDeadline(link) && now >= link.deadline) link.End(link.closeReceived ? Status::Closed : Status::TimedOut);
+  if (HasDeadline(link) && now >= link.deadline) {
+    link.End(link.closeReceived ? Status::Closed : Status::TimedOut);
+  }
 }
 
 void Manager::Impl::Finish(Manager& manager, ConnectionId id) {
@@ -193,7 +204,8 @@ void Manager::Impl::Finish(Manager& manager, ConnectionId id) {
   if (link->fd >= 0) {
     // Last chance for a queued close frame; whatever does not fit now is dropped.
     if (link->state != LinkState::Connecting && !link->out.empty()) {
-      [[maybe_unused]] ssize_t sent = ::send(link->fd, link->out.data(), link->out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      [[maybe_unused]] ssize_t sent =
+          ::send(link->fd, link->out.data(), link->out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     }
     ::close(link->fd);
   }
@@ -216,7 +228,8 @@ ConnectionId Manager::connect(const std::string& url, EventHandler handler, void
   return impl_->Open(url, Scheme::Tcp, handler, userData);
 }
 
-ConnectionId Manager::connectWebSocket(const std::string& url, EventHandler handler, void* userData) {
+ConnectionId Manager::connectWebSocket(const std::string& url, EventHandler handler,
+                                       void* userData) {
   return impl_->Open(url, Scheme::WebSocket, handler, userData);
 }
 
@@ -269,7 +282,7 @@ std::size_t Manager::sendWebSocket(ConnectionId id, Opcode opcode, std::string_v
   if (opcode != Opcode::Text && opcode != Opcode::Binary) return 0;
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
   Link* link = impl_->Find(id);
-  if (!link || !link->webSocket || link->state != LinkState::Open || link->ending || link->closeRequested) return 0;
+  if (!OpenWebSocket(link)) return 0;
   std::size_t before = link->out.size();
   if (!AppendClientFrame(link->out, static_cast<std::uint8_t>(opcode), payload)) return 0;
   impl_->wake.Signal();
@@ -303,8 +316,7 @@ bool Manager::close(ConnectionId id) {
 
 bool Manager::isWebSocketOpen(ConnectionId id) const {
   std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
-  Link* link = impl_->Find(id);
-  return link && link->webSocket && link->state == LinkState::Open && !link->ending && !link->closeRequested;
+  return OpenWebSocket(impl_->Find(id));
 }
 
 }  // namespace hallnet

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hallnet/manager.h"
 #include "hallnet_fixture.h"
@@ -42,33 +43,42 @@ TEST(WebSocketHandshake, RequestIsAValidUpgradeForThePath) {
   }
 }
 
+// An answer head from its lines; "{accept}" stands for the right Sec-WebSocket-Accept value.
+std::string AnswerHead(std::vector<std::string> lines, const std::string& key) {
+  std::string head;
+  for (auto& line : lines) {
+    std::size_t mark = line.find("{accept}");
+    if (mark != std::string::npos) line.replace(mark, 8, kit::WebSocketAccept(key));
+    head += line + "\r\n";
+  }
+  return head + "\r\n";
+}
+
 TEST(WebSocketHandshake, InvalidAnswersAreRefused) {
-  const std::string up = "Upgrade: websocket\r\n";
-  const std::string conn = "Connection: Upgrade\r\n";
-  auto accept = [](const std::string& key) { return "Sec-WebSocket-Accept: " + kit::WebSocketAccept(key) + "\r\n"; };
+  const std::string status = "HTTP/1.1 101 Switching Protocols";
+  const std::string upgrade = "Upgrade: websocket";
+  const std::string connection = "Connection: Upgrade";
+  const std::string accept = "Sec-WebSocket-Accept: {accept}";
   struct Case {
     const char* name;
-    std::function<std::string(const std::string& key)> answer;
+    std::vector<std::string> lines;
+    bool unfinished = false;  // the blank line that ends the head never comes
   } cases[] = {
-      {"wrong accept", [&](const std::string&) { return "HTTP/1.1 101 Switching Protocols\r\n" + up + conn + accept("other") + "\r\n"; }},
-      {"status 200", [&](const std::string& key) { return "HTTP/1.1 200 OK\r\n" + up + conn + accept(key) + "\r\n"; }},
-      {"HTTP/1.0", [&](const std::string& key) { return "HTTP/1.0 101 Switching\r\n" + up + conn + accept(key) + "\r\n"; }},
-      {"no Upgrade", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + conn + accept(key) + "\r\n"; }},
-      {"other Upgrade", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\nUpgrade: h2c\r\n" + conn + accept(key) + "\r\n"; }},
-      {"no Connection", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + up + accept(key) + "\r\n"; }},
-      {"no accept", [&](const std::string&) { return "HTTP/1.1 101 Switching\r\n" + up + conn + "\r\n"; }},
-      {"two accepts", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + accept(key) + "\r\n"; }},
-      {"unasked extension", [&](const std::string& key) {
-         return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "Sec-WebSocket-Extensions: permessage-deflate\r\n\r\n";
-       }},
-      {"unasked protocol", [&](const std::string& key) {
-         return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "Sec-WebSocket-Protocol: chat\r\n\r\n";
-       }},
-      {"header without colon", [&](const std::string& key) { return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "junk\r\n\r\n"; }},
-      {"not HTTP", [&](const std::string&) { return std::string("SSH-2.0-OpenSSH\r\n\r\n"); }},
-      {"endless head", [&](const std::string& key) {
-         return "HTTP/1.1 101 Switching\r\n" + up + conn + accept(key) + "X-Pad: " + std::string(10000, 'a');
-       }},
+      {"wrong accept", {status, upgrade, connection, "Sec-WebSocket-Accept: " + kit::WebSocketAccept("other")}},
+      {"status 200", {"HTTP/1.1 200 OK", upgrade, connection, accept}},
+      {"HTTP/1.0", {"HTTP/1.0 101 Switching Protocols", upgrade, connection, accept}},
+      {"no Upgrade", {status, connection, accept}},
+      {"other Upgrade", {status, "Upgrade: h2c", connection, accept}},
+      {"no Connection", {status, upgrade, accept}},
+      {"no accept", {status, upgrade, connection}},
+      {"two accepts", {status, upgrade, connection, accept, accept}},
+      {"unasked extension", {status, upgrade, connection, accept, "Sec-WebSocket-Extensions: permessage-deflate"}},
+      {"unasked protocol", {status, upgrade, connection, accept, "Sec-WebSocket-Protocol: chat"}},
+      {"header without colon", {status, upgrade, connection, accept, "junk"}},
+      {"not HTTP", {"SSH-2.0-OpenSSH"}},
+      {"over-long head", {status, upgrade, connection, accept, "X-Pad: " + std::string(10000, 'a')}},
+      // Refused once past the size limit, without waiting for more.
+      {"endless head", {status, upgrade, connection, accept, "X-Pad: " + std::string(10000, 'a')}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -78,7 +88,9 @@ TEST(WebSocketHandshake, InvalidAnswersAreRefused) {
     ASSERT_NE(manager.ConnectWebSocket(server.Url(), recorder), 0u);
     auto request = server.AcceptRequest();
     ASSERT_TRUE(request);
-    ASSERT_TRUE(server.tcp().Send(c.answer(request->Header("sec-websocket-key"))));
+    std::string answer = AnswerHead(c.lines, request->Header("sec-websocket-key"));
+    if (c.unfinished) answer.resize(answer.size() - 4);
+    ASSERT_TRUE(server.tcp().Send(answer));
     auto close = recorder.WaitFor(Event::Close);
     ASSERT_TRUE(close);
     EXPECT_EQ(close->status, Status::HandshakeFailed);
