@@ -172,7 +172,9 @@ void RangeFileService::Serve(const httplib::Request& request, httplib::Response&
     AddSent(stream->record, count);
     return true;
   };
-  if (lengthHidden_) {
+  if (size_ == 0 && !lengthHidden_) {
+    response.set_content("", "application/octet-stream");
+  } else if (lengthHidden_) {
     response.set_chunked_content_provider(
         "application/octet-stream", [this, send](std::size_t offset, httplib::DataSink& sink) {
           if (static_cast<std::int64_t>(offset) >= size_) {

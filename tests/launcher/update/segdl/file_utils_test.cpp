@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/temp_world.h"
+#include "segdl/file_utils.h"
+#include "segdl/verbose.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SegdlPathTest, SplitsAndJoinsOnTheSeparator) {
+  EXPECT_EQ(segdl::GetDirectory("/a/b.zip"), "/a");
+  EXPECT_EQ(segdl::GetFileName("/a/b.zip"), "b.zip");
+  EXPECT_EQ(segdl::GetDirectory("b.zip"), "");
+  EXPECT_EQ(segdl::GetFileName("b.zip"), "b.zip");
+  EXPECT_EQ(segdl::JoinPath("/a", "b"), "/a/b");
+  EXPECT_EQ(segdl::JoinPath("/a/", "b"), "/a/b");
+  EXPECT_EQ(segdl::JoinPath("", "b"), "b");
+}
+
+TEST(SegdlPathTest, NormalizeTargetPathChecksTheNameAndMakesThePathAbsolute) {
+  struct Case {
+    std::string path;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"/dir/", false},      {"", false},           {"/dir/a?.zip", false}, {"/dir/a:b", false},
+      {"/dir/\"a\"", false}, {"/dir/a*", false},    {"/dir/a<b>", false},   {"/dir/a|b", false},
+      {"/dir/a\\b", false},  {"/dir/a.zip", true},  {"/dir/../x/a", true},
+  };
+  for (const Case& c : cases) {
+    std::string absolute;
+    EXPECT_EQ(segdl::NormalizeTargetPath(c.path, absolute), c.accepted) << c.path;
+  }
+  std::string absolute;
+  ASSERT_TRUE(segdl::NormalizeTargetPath("dl/x.bin", absolute));
+  EXPECT_EQ(absolute, (fs::current_path() / "dl/x.bin").string());
+  ASSERT_TRUE(segdl::NormalizeTargetPath("/dir/../x/./a", absolute));
+  EXPECT_EQ(absolute, "/x/a");
+}
+
+TEST(SegdlFileTest, CreateSizedFileCreatesFoldersCutsAndExtendsKeepingBytes) {
+  kit::TempWorld world;
+  const std::string path = world.root() + "/new/deeper/file.bin";
+  ASSERT_TRUE(segdl::CreateSizedFile(path, 0));
+  EXPECT_EQ(fs::file_size(path), 0u);
+
+  world.WriteFile("long.bin", "0123456789");
+  ASSERT_TRUE(segdl::CreateSizedFile(world.Path("long.bin"), 4));
+  EXPECT_EQ(kit::ReadFile(world.Path("long.bin")), "0123");
+
+  ASSERT_TRUE(segdl::CreateSizedFile(world.Path("long.bin"), 6));
+  EXPECT_EQ(kit::ReadFile(world.Path("long.bin")), std::string("0123\0\0", 6));
+
+  EXPECT_FALSE(segdl::CreateSizedFile(world.root(), 3)) << "a folder cannot become a file";
+}
+
+TEST(SegdlFileTest, SizesAccessRemovalAndRename) {
+  kit::TempWorld world;
+  const std::string from = world.WriteFile("from.bin", "new content");
+  const std::string to = world.WriteFile("to.bin", "old");
+  EXPECT_EQ(segdl::GetFileSize(from), 11);
+  EXPECT_EQ(segdl::GetFileSize(world.Path("missing")), -1);
+  FILE* open = segdl::OpenFile(from, "rb");
+  ASSERT_NE(open, nullptr);
+  EXPECT_EQ(segdl::GetFileSize(open), 11);
+  segdl::CloseFile(open);
+  EXPECT_EQ(segdl::GetFileSize(static_cast<FILE*>(nullptr)), -1);
+  EXPECT_EQ(segdl::SeekFile(nullptr, 0, SEEK_SET), -1);
+  EXPECT_EQ(segdl::OpenFile("", "rb"), nullptr);
+  EXPECT_EQ(segdl::OpenFile(from, ""), nullptr);
+
+  EXPECT_TRUE(segdl::IsReadWritable(from));
+  EXPECT_FALSE(segdl::IsReadWritable(world.Path("missing")));
+  EXPECT_FALSE(segdl::IsReadWritable(""));
+
+  ASSERT_TRUE(segdl::RenameFile(from, to));
+  EXPECT_EQ(kit::ReadFile(to), "new content");
+  EXPECT_FALSE(fs::exists(from));
+  EXPECT_FALSE(segdl::RenameFile(from, to));
+
+  EXPECT_TRUE(segdl::RemoveFile(to));
+  EXPECT_FALSE(segdl::RemoveFile(to));
+  EXPECT_FALSE(segdl::RemoveFile(""));
+}
+
+TEST(SegdlVerboseTest, FormatsLongLinesWholeAndNeedsAFunctor) {
+  std::vector<std::string> lines;
+  segdl::VerboseFunctor collect = [&](const std::string& line) { lines.push_back(line); };
+  const std::string long_text(1500, 'x');
+  segdl::EmitVerbose(collect, "Slice<%d> %s.\n", 7, long_text.c_str());
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "Slice<7> " + long_text + ".\n");
+  segdl::EmitVerbose(collect, nullptr);
+  segdl::EmitVerbose(nullptr, "Start downloading.\n");
+  EXPECT_EQ(lines.size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "kit/temp_world.h"
+#include "segdl/options.h"
+#include "segdl/slice.h"
+#include "segdl/slice_manager.h"
+
+namespace {
+
+// A slice manager over a 3000-byte data file, and a multi handle that is never performed, so a
+// started slice only holds its cache.
+class SegdlSliceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    options.url = "http://127.0.0.1:9/file";
+    options.target_file_path = world.Path("game.zip");
+    manager = std::make_shared<segdl::SliceManager>(&options, "");
+    manager->setOriginFileSize(3000);
+    ASSERT_EQ(manager->createSlices(true), segdl::SUCCESSED);
+    multi = curl_multi_init();
+  }
+  void TearDown() override {
+    manager->release();
+    curl_multi_cleanup(multi);
+  }
+  std::string DataFile() { return kit::ReadFile(options.target_file_path + ".segdl"); }
+
+  kit::TempWorld world;
+  segdl::Options options;
+  std::shared_ptr<segdl::SliceManager> manager;
+  CURLM* multi = nullptr;
+};
+
+TEST_F(SegdlSliceTest, StatusFollowsTheKeptBytes) {
+  EXPECT_EQ(segdl::Slice(1, 0, 99, 100, manager).status(), segdl::Slice::COMPLETED);
+  segdl::Slice partial(1, 0, 99, 60, manager);
+  EXPECT_EQ(partial.status(), segdl::Slice::PENDING);
+  EXPECT_FALSE(partial.isCompleted());
+  EXPECT_EQ(partial.size(), 100);
+  EXPECT_EQ(segdl::Slice(0, 0, -1, 500, manager).status(), segdl::Slice::PENDING);
+}
+
+TEST_F(SegdlSliceTest, CacheCollectsBlocksAndWritesWhenFull) {
+  segdl::Slice slice(1, 0, 2999, 0, manager);
+  ASSERT_EQ(slice.start(multi, 1000, -1), segdl::SUCCESSED);
+  EXPECT_EQ(slice.status(), segdl::Slice::TRANSFERRING);
+  const std::string first(600, 'a'), second(600, 'b'), big(1500, 'c');
+  ASSERT_TRUE(slice.appendData(first.data(), 600));
+  EXPECT_EQ(slice.capacity(), 0);
+  EXPECT_EQ(slice.cachedByteCount(), 600);
+  ASSERT_TRUE(slice.appendData(second.data(), 600));
+  EXPECT_EQ(slice.capacity(), 600) << "the first block went to disk";
+  EXPECT_EQ(slice.cachedByteCount(), 600);
+  ASSERT_TRUE(slice.appendData(big.data(), 1500));
+  EXPECT_EQ(slice.capacity(), 2700) << "cache flushed, then the big block written directly";
+  EXPECT_EQ(slice.cachedByteCount(), 0);
+  EXPECT_EQ(DataFile().substr(0, 2700), first + second + big);
+  slice.setStatus(segdl::Slice::COMPLETED);
+  EXPECT_EQ(slice.stop(multi), segdl::SUCCESSED);
+}
+
+TEST_F(SegdlSliceTest, WithoutCacheEveryBlockIsWrittenAtOnce) {
+  segdl::Slice slice(2, 1000, 1999, 0, manager);
+  ASSERT_EQ(slice.start(multi, 0, -1), segdl::SUCCESSED);
+  ASSERT_TRUE(slice.appendData("xyz", 3));
+  EXPECT_EQ(slice.capacity(), 3);
+  EXPECT_EQ(DataFile().substr(1000, 3), "xyz");
+  EXPECT_TRUE(slice.appendData(nullptr, 5));
+  slice.stop(multi);
+}
+
+TEST_F(SegdlSliceTest, StopKeepsOrDropsUnfinishedBytesByPolicy) {
+  struct Case {
+    segdl::UncompletedSliceSavePolicy policy;
+    segdl::Slice::Status status;
+    long long keptCapacity;
+  };
+  const Case cases[] = {
+      {segdl::DISCARD_ALL, segdl::Slice::TRANSFERRING, 0},
+      {segdl::DISCARD_ALL, segdl::Slice::FAILED, 0},
+      {segdl::KEEP_UNLESS_FAILED, segdl::Slice::TRANSFERRING, 300},
+      {segdl::KEEP_UNLESS_FAILED, segdl::Slice::FAILED, 0},
+      {static_cast<segdl::UncompletedSliceSavePolicy>(7), segdl::Slice::FAILED, 300},
+      {segdl::DISCARD_ALL, segdl::Slice::ENDED_OPEN, 300},
+  };
+  const std::string bytes(300, 'q');
+  for (const Case& c : cases) {
+    options.uncompleted_slice_save_policy = c.policy;
+    segdl::Slice slice(1, 0, 2999, 0, manager);
+    ASSERT_EQ(slice.start(multi, 1000, -1), segdl::SUCCESSED);
+    ASSERT_TRUE(slice.appendData(bytes.data(), 300));
+    slice.setStatus(c.status);
+    EXPECT_EQ(slice.stop(multi), segdl::SUCCESSED);
+    EXPECT_EQ(slice.capacity(), c.keptCapacity) << "policy " << c.policy << ", status " << c.status;
+    EXPECT_EQ(slice.cachedByteCount(), 0);
+    EXPECT_EQ(slice.curlHandle(), nullptr);
+  }
+}
+
+TEST_F(SegdlSliceTest, LogsItsRangeWhenStarting) {
+  std::string log;
+  options.verbose_functor = [&](const std::string& line) { log += line; };
+  segdl::Slice closed(1, 0, 99, 60, manager);
+  ASSERT_EQ(closed.start(multi, 0, -1), segdl::SUCCESSED);
+  segdl::Slice open(0, 0, -1, 500, manager);
+  ASSERT_EQ(open.start(multi, 0, 1000), segdl::SUCCESSED);
+  EXPECT_NE(log.find("Slice<1>, Range: 60-99.\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Slice<0>, Range: 500-INFINITE.\n"), std::string::npos) << log;
+  closed.stop(multi);
+  open.stop(multi);
+}
+
+}  // namespace
