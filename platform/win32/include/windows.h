@@ -13,3 +13,8 @@
 #include "win32/threads.h"
 #include "win32/time.h"
 #include "win32/com.h"
+#include "win32/registry.h"
+#include "win32/processes.h"
+#include "win32/modules.h"
+#include "win32/local_memory.h"
+#include "win32/command_line.h"

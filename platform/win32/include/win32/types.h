@@ -62,7 +62,8 @@ using WPARAM = UINT_PTR;
 using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 
-using FARPROC = INT_PTR (*)();
+// void (*)() so that casting it to an export's real type is not a -Wcast-function-type warning.
+using FARPROC = void (*)();
 
 #ifndef TRUE
 #define TRUE 1

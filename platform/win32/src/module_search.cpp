@@ -1,0 +1,92 @@
+#include "internal/module_search.h"
+
+#include <link.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+#include "internal/executable_path.h"
+
+namespace win32_impl {
+namespace {
+
+struct SearchSettings {
+  std::mutex lock;
+  std::optional<std::string> folder;  // set by SetDllDirectoryW
+  bool currentFolder = true;
+};
+
+SearchSettings& TheSettings() {
+  static SearchSettings settings;
+  return settings;
+}
+
+std::string FoldAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+std::string FileNameOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string CurrentFolder() {
+  std::vector<char> buffer(4096);
+  while (!getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return std::string();
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+std::string Joined(const std::string& folder, const std::string& name) {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
+struct LoadedSearch {
+  std::string wanted;  // folded file name, or a path
+  bool byFileName;
+  std::optional<std::string> found;
+};
+
+int VisitLoaded(dl_phdr_info* info, size_t, void* data) {
+  auto* search = static_cast<LoadedSearch*>(data);
+  std::string path = info->dlpi_name ? info->dlpi_name : "";
+  if (path.empty()) return 0;  // the executable
+  bool match = search->byFileName ? FoldAscii(FileNameOf(path)) == search->wanted : path == search->wanted;
+  if (!match) return 0;
+  search->found = path;
+  return 1;
+}
+
+}  // namespace
+
+std::vector<std::string> LibraryCandidates(const std::string& name) {
+  if (!name.empty() && name.front() == '/') return {name};
+  std::vector<std::string> candidates{Joined(ExecutableFolder(), name)};
+  SearchSettings& settings = TheSettings();
+  std::lock_guard<std::mutex> guard(settings.lock);
+  if (settings.folder) candidates.push_back(Joined(*settings.folder, name));
+  if (settings.currentFolder) candidates.push_back(Joined(CurrentFolder(), name));
+  return candidates;
+}
+
+void SetLibraryFolder(const std::optional<std::string>& folder) {
+  SearchSettings& settings = TheSettings();
+  std::lock_guard<std::mutex> guard(settings.lock);
+  settings.currentFolder = !folder;
+  settings.folder = folder && !folder->empty() ? folder : std::nullopt;
+}
+
+std::optional<std::string> FindLoadedLibrary(const std::string& name) {
+  bool byFileName = name.find('/') == std::string::npos;
+  LoadedSearch search{byFileName ? FoldAscii(name) : name, byFileName, std::nullopt};
+  dl_iterate_phdr(VisitLoaded, &search);
+  return search.found;
+}
+
+}  // namespace win32_impl
