@@ -1,0 +1,30 @@
+// A command line taken apart into name=value switches and plain arguments.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace GAMELAUNCHER {
+
+class CommandLineSwitches {
+ public:
+  CommandLineSwitches();
+
+  // Splits the command line by the platform's rules and skips the program. An argument with a
+  // "=" stores the text after its first "=" under the text before it (both as written, either may
+  // be empty; a later value replaces an earlier one); any other argument is a plain argument.
+  // A second call adds to what is stored.
+  void Parse(const std::wstring& commandLine);
+  void ParseProcessCommandLine();
+  // The value stored for the name (case-sensitive); "" when there is none.
+  std::wstring Get(const std::wstring& name) const;
+  // True when a plain argument equals the text exactly.
+  bool HasPositional(const std::wstring& text) const;
+
+ private:
+  std::unordered_map<std::wstring, std::wstring> switches_;
+  std::vector<std::wstring> positional_;
+};
+
+}  // namespace GAMELAUNCHER
