@@ -218,7 +218,9 @@ Result EntryHandler::transfer(const std::shared_ptr<SliceManager>& manager) {
   curl_multi_perform(multi_handle_, &running);
   EmitVerbose(log, "Start downloading.\n");
   auto noted = std::chrono::steady_clock::now();
-  while (running > 0 || paused_) {
+  // A transfer that ended inside a perform is still TRANSFERRING until collected: the loop goes
+  // on for it, so the slices after it are started too.
+  while (running > 0 || paused_ || manager->findSlice(Slice::TRANSFERRING)) {
     while (paused_) {
       if (options_->stopRequested() || options_->own_stop_event.wait(kPauseStepMs)) break;
     }
