@@ -43,7 +43,7 @@ bool FormatTooLong(const wchar_t* format) {
 }
 
 // Formats into text, which ends at an embedded NUL and is cut to fit a buffer of `units`.
-bool FormatMessage(std::wstring& text, std::size_t units, const wchar_t* format, va_list args) {
+bool FormatInto(std::wstring& text, std::size_t units, const wchar_t* format, va_list args) {
   text.clear();
   if (!AppendWindowsPrintf(text, format, args)) return false;
   std::size_t nul = text.find(L'\0');
@@ -89,7 +89,7 @@ void VWriteLog(const wchar_t* format, va_list args) {
     return;
   }
   Buffers& buffers = SharedBuffers();
-  if (!FormatMessage(buffers.message, kMessageUnits, format, args)) {
+  if (!FormatInto(buffers.message, kMessageUnits, format, args)) {
     OutputDebugStringW(L"错误的日志格式:");
     OutputDebugStringW(format);
     OutputDebugStringW(L"\n");
@@ -171,7 +171,7 @@ void DbgMsg(const wchar_t* format, ...) {
   std::wstring text;
   va_list args;
   va_start(args, format);
-  bool ok = FormatMessage(text, kDbgMsgUnits, format, args);
+  bool ok = FormatInto(text, kDbgMsgUnits, format, args);
   va_end(args);
   OutputDebugStringW(ok ? text.c_str() : L"invalid DbgMsg params\n");
 }
