@@ -91,7 +91,11 @@ bool ProcessObject::ExitCode(DWORD& code) {
 }
 
 bool ProcessObject::ImagePath(std::string& path) {
-  if (IsSignalled() || !ProcessImagePath(identity_.pid, path)) {
+  if (IsSignalled()) {
+    SetLastError(ERROR_PARTIAL_COPY);
+    return false;
+  }
+  if (!ProcessImagePath(identity_.pid, path)) {
     SetLastError(errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_PARTIAL_COPY);
     return false;
   }

@@ -71,8 +71,12 @@ class SpawnSetup {
 std::shared_ptr<ProcessObject> StartProcess(const std::string& program, const std::vector<std::string>& arguments,
                                             const std::string& workingFolder) {
   struct stat info {};
-  if (program.empty() || stat(program.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
-    SetLastError(program.empty() ? ERROR_FILE_NOT_FOUND : S_ISDIR(info.st_mode) ? ERROR_ACCESS_DENIED : StartError(errno));
+  if (program.empty() || stat(program.c_str(), &info) != 0) {
+    SetLastError(program.empty() ? ERROR_FILE_NOT_FOUND : StartError(errno));
+    return nullptr;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;
   }
   struct stat folder {};

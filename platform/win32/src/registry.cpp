@@ -49,10 +49,12 @@ LONG OpenKey(HKEY key, const std::wstring* subKey, REGSAM access, PHKEY result) 
   KeyName target{base.root, base.path, access & ~kViewFlags};
   status = win32_impl::AppendSubKey(subKey ? subKey->c_str() : nullptr, target.path);
   if (status != ERROR_SUCCESS) return status;
-  RegistrySession session(RegistrySession::Mode::Read);
-  KeyPlace place;
-  status = FindBelow(session, base, target.path, place);
-  if (status != ERROR_SUCCESS) return status;
+  if (!IsRoot(target)) {  // a root is always there
+    RegistrySession session(RegistrySession::Mode::Read);
+    KeyPlace place;
+    status = FindBelow(session, base, target.path, place);
+    if (status != ERROR_SUCCESS) return status;
+  }
   *result = win32_impl::OpenKeyHandle(std::move(target));
   return ERROR_SUCCESS;
 }

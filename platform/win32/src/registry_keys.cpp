@@ -1,6 +1,5 @@
 #include "internal/registry_keys.h"
 
-#include <cwchar>
 #include <memory>
 
 #include "internal/handle_table.h"

@@ -204,6 +204,9 @@ TEST(Registry, CreateOpenDeleteAndAccess) {
 
 TEST(Registry, ClassesRootMergesUserOverMachine) {
   kit::TempWorld world;
+  HKEY root = nullptr;  // there even while neither side has classes
+  EXPECT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, &root), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(root), ERROR_SUCCESS);
   HKEY key = CreateKey(HKEY_CURRENT_USER, L"Software\\Classes\\com.pelmor.launcher");
   ASSERT_EQ(SetString(key, L"", L"URL:Pelmor SDK Protocol"), ERROR_SUCCESS);
   RegCloseKey(key);
