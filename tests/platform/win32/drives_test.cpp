@@ -36,6 +36,7 @@ std::vector<std::wstring> RootsInFours() {
 
 TEST(Drives, DefaultTableIsTheRootAsC) {
   kit::TempWorld world;
+  world.SetEnv("DV_WIN32_DRIVES", "");
   EXPECT_EQ(RootsInFours(), std::vector<std::wstring>{L"C:/"});
   EXPECT_EQ(GetDriveTypeW(L"C:\\"), DRIVE_FIXED);
   EXPECT_EQ(GetDriveTypeW(nullptr), DRIVE_FIXED);
@@ -52,7 +53,7 @@ TEST_F(DriveWorld, ListAndKinds) {
       {L"E:\\", DRIVE_REMOVABLE}, {L"F:\\", DRIVE_FIXED},       {L"G:\\", DRIVE_CDROM},
       {L"X:\\", DRIVE_NO_ROOT_DIR}, {L"C:\\Windows", DRIVE_NO_ROOT_DIR}, {L"", DRIVE_NO_ROOT_DIR},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetDriveTypeW(c.root), c.type) << std::wstring(c.root).size();
+  for (const Case& c : cases) EXPECT_EQ(GetDriveTypeW(c.root), c.type) << c.root;
 }
 
 TEST_F(DriveWorld, DriveStringBufferRules) {

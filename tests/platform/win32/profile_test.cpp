@@ -69,7 +69,7 @@ TEST(ProfileRead, WindowsRules) {
       {L"Missing", L"lang_name", L"dflt"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Get(file, c.section, c.key), c.value) << std::wstring(c.key).size();
+    EXPECT_EQ(Get(file, c.section, c.key), c.value) << c.section << "/" << c.key;
   }
   EXPECT_EQ(Get(file, L"General", L"none", L"trailing blanks   "), L"trailing blanks");
   EXPECT_EQ(Get(file, L"General", L"none", nullptr), L"");
@@ -294,7 +294,7 @@ TEST(ProfileWrite, TwoProcessesAtOnceLoseNothing) {
   for (int i = 0; i < 100; ++i) {
     for (const wchar_t* prefix : {L"a", L"b"}) {
       std::wstring key = prefix + std::to_wstring(i);
-      EXPECT_EQ(Get(file, L"Shared", key.c_str(), L"lost"), std::to_wstring(i)) << key.size();
+      EXPECT_EQ(Get(file, L"Shared", key.c_str(), L"lost"), std::to_wstring(i)) << key;
     }
   }
 }
