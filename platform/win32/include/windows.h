@@ -24,3 +24,6 @@
 #include "win32/modules.h"
 #include "win32/local_memory.h"
 #include "win32/command_line.h"
+#include "win32/os_version.h"
+#include "win32/system_info.h"
+#include "win32/shell_folders.h"
