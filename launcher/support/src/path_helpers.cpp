@@ -1,5 +1,7 @@
 #include "support/path_helpers.h"
 
+#include <mutex>
+
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -8,6 +10,17 @@ namespace {
 constexpr wchar_t kSeparators[] = L"\\/";
 
 }  // namespace
+
+std::wstring GetRoamingAppDataDir() {
+  static std::mutex mutex;
+  static std::wstring folder;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (folder.empty()) {
+    wchar_t path[MAX_PATH] = {};
+    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) folder = path;
+  }
+  return folder;
+}
 
 std::wstring GetModuleDirCached() {
   static const std::wstring folder = [] {

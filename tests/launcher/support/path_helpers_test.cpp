@@ -18,6 +18,17 @@ TEST(PathHelpers, ModuleDir) {
   EXPECT_EQ(GetModuleDirCached(), path.substr(0, path.rfind(L'/')));
 }
 
+TEST(PathHelpers, RoamingAppDataIsKeptOnceFound) {
+  kit::TempWorld world;
+  world.SetEnv("XDG_CONFIG_HOME", "relative");  // cannot be told: asked again next time
+  world.SetEnv("HOME", "relative");
+  EXPECT_EQ(GetRoamingAppDataDir(), L"");
+  world.SetEnv("XDG_CONFIG_HOME", world.root() + "/roaming");
+  EXPECT_EQ(GetRoamingAppDataDir(), Utf8ToWide(world.root() + "/roaming"));
+  world.SetEnv("XDG_CONFIG_HOME", world.root() + "/other");
+  EXPECT_EQ(GetRoamingAppDataDir(), Utf8ToWide(world.root() + "/roaming"));
+}
+
 TEST(PathHelpers, ExistsAndFixedDrive) {
   kit::TempWorld world;
   EXPECT_TRUE(PathExists(Utf8ToWide(world.WriteFile("f.txt", "x"))));

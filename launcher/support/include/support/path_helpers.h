@@ -5,6 +5,8 @@
 
 namespace GAMELAUNCHER {
 
+// The roaming application-data folder, kept once found; a failed query is asked again next time.
+std::wstring GetRoamingAppDataDir();
 // The running executable's folder, without a trailing separator (the whole path when it has
 // none), found once and kept. The first call must come before other threads call it.
 std::wstring GetModuleDirCached();
