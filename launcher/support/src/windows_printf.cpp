@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kMaxWidth = 1000000;
 
-enum class Size { Default, Char, Short, Int32, Int64, IntMax, SizeT, PtrDiff, LongDouble, Narrow, Wide };
+enum class Size { Default, Char, Short, Int32, Int64, IntMax, SizeT, PtrDiff, LongDouble, Wide };
 
 struct Directive {
   bool left = false;
@@ -271,10 +271,10 @@ bool AppendArgument(std::basic_string<Char>& out, const Directive& d, va_list* a
   constexpr bool kWideFormat = sizeof(Char) == sizeof(wchar_t);
   char c = d.conversion;
   if (c == 's' || c == 'S' || c == 'c' || c == 'C') {
-    bool upper = c == 'S' || c == 'C';
-    bool wide = d.size == Size::Int32 || d.size == Size::Wide ? true
-                : d.size == Size::Short                      ? false
-                                                             : (kWideFormat != upper);
+    // The format's own width for lower case, the other one for upper case; "l"/"w" and "h" say it.
+    bool wide = kWideFormat != (c == 'S' || c == 'C');
+    if (d.size == Size::Int32 || d.size == Size::Wide) wide = true;
+    if (d.size == Size::Short) wide = false;
     std::basic_string<Char> piece;
     if (c == 's' || c == 'S') {
       if (wide) {
