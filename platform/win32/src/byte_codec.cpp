@@ -1,0 +1,28 @@
+#include "internal/byte_codec.h"
+
+#include <cstring>
+
+namespace win32_impl {
+
+void ByteWriter::Text(const std::string& text) {
+  U32(static_cast<std::uint32_t>(text.size()));
+  bytes_ += text;
+}
+
+bool ByteReader::Raw(void* data, std::size_t size) {
+  if (!ok_ || bytes_.size() - position_ < size) return ok_ = false;
+  std::memcpy(data, bytes_.data() + position_, size);
+  position_ += size;
+  return true;
+}
+
+bool ByteReader::Text(std::string& text, std::size_t maxSize) {
+  std::uint32_t size = 0;
+  if (!U32(size)) return false;
+  if (size > maxSize || bytes_.size() - position_ < size) return ok_ = false;
+  text.assign(bytes_, position_, size);
+  position_ += size;
+  return true;
+}
+
+}  // namespace win32_impl

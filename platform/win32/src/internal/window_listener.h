@@ -1,0 +1,16 @@
+// The listener of this process: a Unix socket in the session folder (named after the process, see
+// ListenerPath) and a thread that hands what other processes post and send to this process's
+// windows and threads to their queues. It serves the session of one stand-in root and moves when
+// the root changes. When the process exits, the socket and the process's windows leave the
+// session; after a crash other processes sweep them.
+#pragma once
+
+#include <string>
+
+namespace win32_impl {
+
+// Listens in the folder from now on; false when the socket cannot be made there (for instance a
+// path too long for a Unix socket), and then only this process can reach its windows.
+bool ListenInSessionFolder(const std::string& folder);
+
+}  // namespace win32_impl
