@@ -45,8 +45,6 @@ std::shared_ptr<SentMessage> MakeSent(HWND hwnd, UINT message, WPARAM wParam, LP
   return sent;
 }
 
-void Fail(DWORD error) { SetLastError(error); }
-
 LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
   struct Outcome {
     std::atomic<bool> done{false};
@@ -68,7 +66,7 @@ LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, 
     if (outcome->done.load(std::memory_order_acquire)) break;
     self->Wait(Clock::time_point::max());
   }
-  if (!outcome->delivered) Fail(ERROR_INVALID_WINDOW_HANDLE);
+  if (!outcome->delivered) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
   return outcome->result;
 }
 
@@ -77,7 +75,7 @@ LRESULT SendToOtherProcess(const WindowRef& window, UINT message, WPARAM wParam,
   if (message == WM_COPYDATA && lParam != 0) {
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (data->cbData > kMaxCopyData || (data->cbData > 0 && !data->lpData)) {
-      Fail(ERROR_INVALID_PARAMETER);
+      SetLastError(ERROR_INVALID_PARAMETER);
       return 0;
     }
     request.hasCopyData = true;
@@ -87,7 +85,7 @@ LRESULT SendToOtherProcess(const WindowRef& window, UINT message, WPARAM wParam,
   }
   int fd = ConnectToListener(ListenerPath(window.folder, window.record.process), kReplyTimeoutMs);
   if (fd < 0) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   WireReply reply{ERROR_INVALID_WINDOW_HANDLE, 0};
@@ -103,7 +101,7 @@ LRESULT SendToOtherProcess(const WindowRef& window, UINT message, WPARAM wParam,
     if (!ReadFrame(fd, bytes) || !DecodeReply(bytes, reply)) reply = {ERROR_INVALID_WINDOW_HANDLE, 0};
   }
   close(fd);
-  if (reply.error != ERROR_SUCCESS) Fail(reply.error);
+  if (reply.error != ERROR_SUCCESS) SetLastError(reply.error);
   return reply.result;
 }
 
@@ -161,7 +159,7 @@ bool PostToWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM l
                     : Request(ListenerPath(window.folder, window.record.process),
                               MakeRequest(RequestKind::kPost, ToNumber(window.hwnd), message, wParam, lParam),
                               ERROR_INVALID_WINDOW_HANDLE);
-  if (error != ERROR_SUCCESS) Fail(error);
+  if (error != ERROR_SUCCESS) SetLastError(error);
   return error == ERROR_SUCCESS;
 }
 
@@ -174,7 +172,7 @@ bool PostToThread(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     error = Request(ListenerPath(WindowSessionFolder(), process),
                     MakeRequest(RequestKind::kPostThread, threadId, message, wParam, lParam), ERROR_INVALID_THREAD_ID);
   }
-  if (error != ERROR_SUCCESS) Fail(error);
+  if (error != ERROR_SUCCESS) SetLastError(error);
   return error == ERROR_SUCCESS;
 }
 
@@ -213,7 +211,7 @@ LRESULT CallLocalWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (found != table.windows.end()) proc = found->second->proc;
   }
   if (!proc) {
-    Fail(ERROR_INVALID_WINDOW_HANDLE);
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
   return proc(hwnd, message, wParam, lParam);

@@ -5,7 +5,8 @@
 // window go to the queue of the thread that created it. Messages sent to a window of another
 // thread (or process) wait until that thread takes them from its queue; while a thread waits for
 // such a reply it still handles messages sent to its own windows, so two threads sending to each
-// other do not deadlock.
+// other do not deadlock. Other processes reach a process's windows through a Unix socket in the
+// stand-in root, so the root's path must fit a socket address (some 80 characters).
 #pragma once
 
 #include "win32/types.h"
