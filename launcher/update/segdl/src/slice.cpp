@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,11 @@
 
 namespace segdl {
 namespace {
+
+// The share of the cache is the most a slice may hold; it writes at least every megabyte, since
+// the write stalls every transfer of the run and a longer stall lets the sender's window close
+// (a 10 MiB block per write made a single connection three times slower than 1 MiB blocks).
+constexpr int64 kMaxCacheBlock = 1024 * 1024;
 
 size_t SliceWriteBodyCallback(char* data, size_t size, size_t count, void* user) {
   auto* slice = static_cast<Slice*>(user);
@@ -83,7 +89,7 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
   Options* options = slice_manager_->options();
   const VerboseFunctor& log = options->verbose_functor;
   status_ = TRANSFERRING;
-  cache_capacity_ = diskCacheSize > 0 ? diskCacheSize : 0;
+  cache_capacity_ = std::clamp<int64>(diskCacheSize, 0, kMaxCacheBlock);
   if (cache_capacity_ > 0) {
     cache_buffer_ = new (std::nothrow) char[static_cast<size_t>(cache_capacity_)];
     if (!cache_buffer_) cache_capacity_ = 0;
@@ -138,6 +144,10 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
     SEGDL_SET_OPTION(log, curl_, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(maxSpeed),
                      "curl_easy_setopt(curl_, CURLOPT_MAX_RECV_SPEED_LARGE, (curl_off_t)max_speed) failed, return: "
                      "%ld.\n");
+    // libcurl reads up to a hundred buffers per turn before it checks the limit; small buffers keep
+    // such a burst near a tenth of a second, so the limit holds on fast links too.
+    SEGDL_SET_OPTION(log, curl_, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<int64>(maxSpeed / 1000, 1024, 16384)),
+                     "curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, buffer_size) failed, return: %ld.\n");
   }
   SEGDL_SET_OPTION(log, curl_, CURLOPT_FORBID_REUSE, 0L,
                    "curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 0L) failed, return: %ld.\n");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -129,21 +130,34 @@ TEST_F(DownloadTest, StopCutsAHangingFileInformationRequestShort) {
 }
 
 TEST_F(DownloadTest, SpeedLimitHoldsWithinFifteenPercent) {
-  // libcurl reads what already waits in the socket at full speed before its limit applies; a
-  // download of a few seconds keeps that start small against the whole.
+  // libcurl reads what already waits in the socket at full speed and only then holds back, so the
+  // first and last moments of a transfer run ahead of the limit: the steady seconds are compared.
   constexpr long long kLimit = 2 * 1024 * 1024;
-  Serve(4 * kLimit);
+  Serve(6 * kLimit);
   segdl::Downloader downloader;
   downloader.setThreadNum(2);
   downloader.setSlicePolicy(segdl::FIXED_COUNT, 2);
   downloader.setMaxDownloadSpeed(static_cast<int>(kLimit));
+  std::mutex mutex;
+  std::vector<long long> perSecond;
   auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(Download(downloader), segdl::SUCCESSED) << log.text();
+  ASSERT_EQ(Download(downloader, Url(), nullptr,
+                     [&](segdl::int64 bytes) {
+                       std::lock_guard<std::mutex> lock(mutex);
+                       perSecond.push_back(bytes);
+                     }),
+            segdl::SUCCESSED)
+      << log.text();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  const double rate = static_cast<double>(file->size()) / seconds;
-  EXPECT_GT(rate, 0.85 * kLimit) << seconds << " s";
-  EXPECT_LT(rate, 1.15 * kLimit) << seconds << " s\n" << log.text();
   ExpectDownloaded();
+  EXPECT_GT(seconds, 0.85 * 6) << "never faster than the limit allows, give or take the first burst";
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_GE(perSecond.size(), 4u);
+  std::vector<long long> steady(perSecond.begin() + 1, perSecond.end() - 1);
+  std::sort(steady.begin(), steady.end());
+  const long long median = steady[steady.size() / 2];
+  EXPECT_GT(median, 0.85 * kLimit);
+  EXPECT_LT(median, 1.15 * kLimit);
 }
 
 TEST_F(DownloadTest, UnknownSizeReportsMinusOneAndSpeedCountsOnlyNewBytes) {

@@ -25,7 +25,8 @@ class Slice {
   Slice(const Slice&) = delete;
   Slice& operator=(const Slice&) = delete;
 
-  // Creates the transfer of the bytes not yet on disk and adds it to the multi handle.
+  // Creates the transfer of the bytes not yet on disk and adds it to the multi handle. Its cache
+  // holds up to diskCacheSize bytes, but at most 1 MiB.
   Result start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed);
   // Ends the transfer; keeps or drops the bytes by status and save policy; frees the cache.
   Result stop(CURLM* multi);

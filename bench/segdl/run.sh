@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Download benchmark: segdl against curl (one connection) and aria2c (8 connections), each writing
+# a 1 GiB file served by nginx on 127.0.0.1 to disk. Prints the median throughput of several runs,
+# the ratios, and segdl's peak memory. Not part of CI.
+#   bench/segdl/run.sh            (RUNS=5 SIZE_MIB=1024 WORK_DIR=/tmp/segdl-bench by default)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+runs=${RUNS:-5}
+size_mib=${SIZE_MIB:-1024}
+work=${WORK_DIR:-/tmp/segdl-bench}
+build=${BUILD_DIR:-build/bench-segdl}
+port=${PORT:-18431}
+
+# Tools from Debian, installed only when missing.
+bash scripts/setup-deps.sh
+missing=()
+for p in nginx-light curl aria2 time bc; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The driver, optimised and without sanitizers.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDV_SANITIZE=OFF -DDV_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" --target segdl_fetch >/dev/null
+fetch="$build/bench/segdl/segdl_fetch"
+
+mkdir -p "$work/www" "$work/out" "$work/logs"
+source_file="$work/www/big.bin"
+if [ "$(stat -c %s "$source_file" 2>/dev/null || echo 0)" -ne $((size_mib * 1024 * 1024)) ]; then
+  echo "generating a ${size_mib} MiB file"
+  head -c $((size_mib * 1024 * 1024)) /dev/urandom >"$source_file"
+fi
+expected_md5=$(md5sum "$source_file" | cut -d' ' -f1)
+
+cat >"$work/nginx.conf" <<CONF
+worker_processes auto;
+pid $work/nginx.pid;
+error_log $work/logs/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  keepalive_requests 100000;
+  client_body_temp_path $work/logs;
+  proxy_temp_path $work/logs;
+  fastcgi_temp_path $work/logs;
+  uwsgi_temp_path $work/logs;
+  scgi_temp_path $work/logs;
+  server {
+    listen 127.0.0.1:$port;
+    root $work/www;
+  }
+}
+CONF
+nginx -c "$work/nginx.conf" -p "$work" -g 'daemon off;' &
+nginx_pid=$!
+trap 'kill $nginx_pid 2>/dev/null; wait $nginx_pid 2>/dev/null || true' EXIT
+url="http://127.0.0.1:$port/big.bin"
+for _ in $(seq 100); do curl -sfI "$url" >/dev/null && break; sleep 0.1; done
+if ! kill -0 "$nginx_pid" 2>/dev/null; then
+  echo "nginx did not start; is port $port taken? (PORT=... picks another)" >&2
+  exit 1
+fi
+cat "$source_file" >/dev/null  # serve from the page cache in every run
+
+out="$work/out/big.bin"
+declare -A speeds
+peak_kib=0
+
+# Runs one download (tool name, command...) and records its throughput in MiB/s.
+measure() {
+  local name=$1
+  shift
+  rm -f "$out" "$out".* "$work/out/time.txt"
+  sync
+  local begin end
+  begin=$(date +%s.%N)
+  "$@" >/dev/null
+  end=$(date +%s.%N)
+  if [ "$(md5sum "$out" | cut -d' ' -f1)" != "$expected_md5" ]; then
+    echo "$name: wrong content" >&2
+    exit 1
+  fi
+  speeds[$name]+="$(echo "$size_mib / ($end - $begin)" | bc -l) "
+  if [ -f "$work/out/time.txt" ]; then
+    local kib
+    kib=$(awk -F': ' '/Maximum resident set size/ {print $2}' "$work/out/time.txt")
+    if [ "$kib" -gt "$peak_kib" ]; then peak_kib=$kib; fi
+  fi
+}
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+patch_slice=$((100 * 1024 * 1024))  # the runtime patch's slice size
+for i in $(seq "$runs"); do
+  echo "run $i of $runs"
+  measure segdl_1 /usr/bin/time -v -o "$work/out/time.txt" "$fetch" "$url" "$out" 1
+  measure curl_1 curl -sS -o "$out" "$url"
+  measure segdl_8 /usr/bin/time -v -o "$work/out/time.txt" "$fetch" "$url" "$out" 8 "$patch_slice"
+  measure aria2c_8 aria2c -q -x8 -s8 --allow-overwrite=true --auto-file-renaming=false -d "$work/out" -o big.bin "$url"
+done
+
+printf '\n%-10s %12s\n' tool "MiB/s (median of $runs)"
+declare -A med
+for name in segdl_1 curl_1 segdl_8 aria2c_8; do
+  med[$name]=$(echo "${speeds[$name]}" | median)
+  printf '%-10s %12.1f\n' "$name" "${med[$name]}"
+done
+printf '\none connection:  segdl / curl   = %.2f (goal >= 0.90)\n' "$(echo "${med[segdl_1]} / ${med[curl_1]}" | bc -l)"
+printf '8 connections:   segdl / aria2c = %.2f (goal >= 1.00)\n' "$(echo "${med[segdl_8]} / ${med[aria2c_8]}" | bc -l)"
+printf 'segdl peak memory: %.1f MiB (goal < 50 MiB: the 20 MiB cache + 30 MiB)\n' "$(echo "$peak_kib / 1024" | bc -l)"
