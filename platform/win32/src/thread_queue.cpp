@@ -193,8 +193,8 @@ bool ThreadQueue::IsTimerCallback(HWND hwnd, UINT_PTR id, LPARAM callback) {
 void ThreadQueue::ForgetWindow(HWND hwnd) {
   std::vector<std::shared_ptr<SentMessage>> dropped;  // finished outside the lock
   std::lock_guard<std::mutex> guard(lock_);
-  posted_.erase(std::remove_if(posted_.begin(), posted_.end(), [&](const MSG& message) { return message.hwnd == hwnd; }),
-                posted_.end());
+  auto forWindow = [&](const MSG& message) { return message.hwnd == hwnd; };
+  posted_.erase(std::remove_if(posted_.begin(), posted_.end(), forWindow), posted_.end());
   for (auto it = sent_.begin(); it != sent_.end();) {
     if ((*it)->hwnd == hwnd) {
       dropped.push_back(std::move(*it));
@@ -230,7 +230,8 @@ pid_t ProcessOfThread(DWORD threadId) {
 DWORD MessageTime() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<DWORD>(static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000);
+  auto milliseconds = static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000;
+  return static_cast<DWORD>(milliseconds);
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueue() {

@@ -23,7 +23,9 @@ bool SameInput(const SessionState& state, DWORD first, DWORD second) {
     pending.pop_back();
     if (thread == second) return true;
     for (const InputAttachment& attachment : state.attachments) {
-      DWORD other = attachment.threadA == thread ? attachment.threadB : attachment.threadB == thread ? attachment.threadA : 0;
+      DWORD other = 0;
+      if (attachment.threadA == thread) other = attachment.threadB;
+      if (attachment.threadB == thread) other = attachment.threadA;
       if (other && reached.insert(other).second) pending.push_back(other);
     }
   }

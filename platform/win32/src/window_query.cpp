@@ -26,6 +26,10 @@ std::vector<const WindowRecord*> Level(const SessionState& state, WindowKind kin
 
 HWND HandleOf(const WindowRecord* record) { return record ? ToHandle(record->handle) : nullptr; }
 
+auto IsHandle(std::uint32_t handle) {
+  return [handle](const WindowRecord* record) { return record->handle == handle; };
+}
+
 }  // namespace
 
 HWND GetParent(HWND hwnd) {
@@ -42,7 +46,9 @@ HWND GetWindow(HWND hwnd, UINT command) {
   SessionState state;
   if (!ResolveWindow(hwnd, window, &state)) return nullptr;
   const WindowRecord& record = window.record;
-  if (command == GW_OWNER) return record.kind == WindowKind::kTopLevel && record.owner ? ToHandle(record.owner) : nullptr;
+  if (command == GW_OWNER) {
+    return record.kind == WindowKind::kTopLevel && record.owner ? ToHandle(record.owner) : nullptr;
+  }
   if (command == GW_CHILD) {
     auto children = Level(state, WindowKind::kChild, record.handle);
     return children.empty() ? nullptr : HandleOf(children.front());
@@ -53,7 +59,7 @@ HWND GetWindow(HWND hwnd, UINT command) {
   }
   auto level = Level(state, record.kind, record.parent);
   if (level.empty()) return nullptr;
-  auto self = std::find_if(level.begin(), level.end(), [&](const WindowRecord* r) { return r->handle == record.handle; });
+  auto self = std::find_if(level.begin(), level.end(), IsHandle(record.handle));
   switch (command) {
     case GW_HWNDFIRST:
       return HandleOf(level.front());
@@ -109,7 +115,7 @@ HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR wind
   auto level = Level(state, kind, parentNumber);
   auto from = level.begin();
   if (childAfter) {
-    from = std::find_if(level.begin(), level.end(), [&](const WindowRecord* r) { return r->handle == ToNumber(childAfter); });
+    from = std::find_if(level.begin(), level.end(), IsHandle(ToNumber(childAfter)));
     if (from == level.end()) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
       return nullptr;
@@ -125,4 +131,6 @@ HWND FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR wind
   return nullptr;
 }
 
-HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) { return FindWindowExW(nullptr, nullptr, className, windowName); }
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+  return FindWindowExW(nullptr, nullptr, className, windowName);
+}

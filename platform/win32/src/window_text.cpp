@@ -48,7 +48,8 @@ int GetWindowTextW(HWND hwnd, LPWSTR text, int maxCount) {
   WindowRef window;
   if (!ResolveWindow(hwnd, window)) return 0;
   if (!window.local) return CopyText(window.record.title, text, maxCount);
-  return static_cast<int>(SendToWindow(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text)));
+  LRESULT copied = SendToWindow(window, WM_GETTEXT, static_cast<WPARAM>(maxCount), reinterpret_cast<LPARAM>(text));
+  return static_cast<int>(copied);
 }
 
 int GetWindowTextLengthW(HWND hwnd) {

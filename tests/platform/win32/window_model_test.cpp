@@ -380,7 +380,9 @@ TEST_F(WindowModel, BadArgumentsFailWithWindowsErrors) {
        [] { return !CreateWindowExW(0, L"NoSuchClass", L"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr); },
        ERROR_CANNOT_FIND_WND_CLASS},
       {"child without parent",
-       [] { return !CreateWindowExW(0, RecordingClass(), L"", WS_CHILD, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr); },
+       [] {
+         return !CreateWindowExW(0, RecordingClass(), L"", WS_CHILD, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+       },
        ERROR_TLW_WITH_WSCHILD},
       {"top-level with a menu",
        [] {
