@@ -95,7 +95,11 @@ TEST_P(SegdlResumeTest, AfterAStopOnlyTheMissingRangesAreFetched) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Policies, SegdlResumeTest, testing::Values(segdl::DISCARD_ALL, segdl::KEEP_UNLESS_FAILED));
+INSTANTIATE_TEST_SUITE_P(Policies, SegdlResumeTest, testing::Values(segdl::DISCARD_ALL, segdl::KEEP_UNLESS_FAILED),
+                         [](const testing::TestParamInfo<segdl::UncompletedSliceSavePolicy>& param) {
+                           return param.param == segdl::DISCARD_ALL ? std::string("DiscardAll")
+                                                                   : std::string("KeepUnlessFailed");
+                         });
 
 TEST_F(DownloadTest, AfterTheProcessWasKilledTheRestartCompletesFetchingOnlyTheLostBytes) {
   Serve(48 * kSliceSize).SetBytesPerSecond(300 * 1024);

@@ -19,6 +19,15 @@ struct SizeCase {
   int threads;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << c.size << " bytes, slices of " << c.sliceSize << ", " << c.threads << " connections";
+}
+
+std::string CaseName(const testing::TestParamInfo<SizeCase>& info) {
+  return std::to_string(info.param.size) + "_bytes_" + std::to_string(info.param.sliceSize) + "_per_slice_" +
+         std::to_string(info.param.threads) + "_connections";
+}
+
 class SegdlSlicedDownloadTest : public DownloadTest, public testing::WithParamInterface<SizeCase> {};
 
 TEST_P(SegdlSlicedDownloadTest, FetchesEveryByteAroundSliceBoundaries) {
@@ -40,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SegdlSlicedDownloadTest,
                          testing::Values(SizeCase{1, 1000, 1}, SizeCase{999, 1000, 1}, SizeCase{1000, 1000, 1},
                                          SizeCase{1001, 1000, 1}, SizeCase{2999, 1000, 4}, SizeCase{3000, 1000, 4},
                                          SizeCase{3001, 1000, 4}, SizeCase{100000, 7000, 3},
-                                         SizeCase{1 << 20, 64 << 10, 8}));
+                                         SizeCase{1 << 20, 64 << 10, 8}),
+                         CaseName);
 
 TEST_F(DownloadTest, AutoPolicyCutsALargeFileIntoTenMegabyteSlices) {
   Serve(15728641);
