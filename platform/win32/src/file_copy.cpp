@@ -8,6 +8,7 @@
 
 #include "internal/file_errors.h"
 #include "internal/file_info.h"
+#include "internal/posix_io.h"
 #include "internal/share_modes.h"
 #include "win32/error.h"
 #include "win32/files.h"
@@ -15,32 +16,13 @@
 namespace win32_impl {
 namespace {
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 bool CopyBytes(int from, int to) {
   char buffer[65536];
   for (;;) {
     ssize_t count = read(from, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) return count == 0;
-    for (ssize_t done = 0; done < count;) {
-      ssize_t written = write(to, buffer + done, static_cast<size_t>(count - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) return false;
-      done += written;
-    }
+    if (!WriteAll(to, buffer, static_cast<size_t>(count))) return false;
   }
 }
 
@@ -48,7 +30,7 @@ bool CopyBytes(int from, int to) {
 
 bool CopyFileNative(const std::string& from, const std::string& to, bool failIfExists, bool forMove,
                     bool writeThrough) {
-  Descriptor source(open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd source(open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (source.get() < 0) return FailWith(errno, from);
   FileInfo sourceInfo;
   if (!ReadFileInfo(source.get(), sourceInfo)) return FailWith(errno, from);
@@ -60,7 +42,7 @@ bool CopyFileNative(const std::string& from, const std::string& to, bool failIfE
     if (failIfExists) return Fail(ERROR_FILE_EXISTS);
     if (targetInfo.isDirectory() || (targetInfo.attributes & FILE_ATTRIBUTE_READONLY)) return Fail(ERROR_ACCESS_DENIED);
   }
-  Descriptor target(open(to.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : 0), 0666));
+  UniqueFd target(open(to.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : 0), 0666));
   if (target.get() < 0) return FailWith(errno, to);
   if (DWORD refusal = ClaimShareMode(target.get(), false, true, 0)) return Fail(refusal);
 

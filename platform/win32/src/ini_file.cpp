@@ -11,45 +11,11 @@
 
 #include "internal/file_errors.h"
 #include "internal/file_info.h"
+#include "internal/posix_io.h"
 #include "win32/error.h"
 
 namespace win32_impl {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-bool ReadAll(int fd, std::string& bytes) {
-  char buffer[16384];
-  for (;;) {
-    ssize_t count = read(fd, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    if (count == 0) return true;
-    bytes.append(buffer, static_cast<size_t>(count));
-  }
-}
-
-bool WriteAll(int fd, const std::string& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return false;
-    done += static_cast<size_t>(count);
-  }
-  return true;
-}
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -64,7 +30,7 @@ std::string Resolved(const std::string& path) {
   return path;
 }
 
-bool LockFolder(const std::string& path, const Descriptor& folder) {
+bool LockFolder(const std::string& path, const UniqueFd& folder) {
   if (folder.get() < 0) return FailWith(errno, path);
   while (flock(folder.get(), LOCK_EX) != 0) {
     if (errno != EINTR) return FailWith(errno, path);
@@ -74,7 +40,7 @@ bool LockFolder(const std::string& path, const Descriptor& folder) {
 
 bool Replace(const std::string& path, int old, const struct stat& status, const std::string& bytes) {
   std::string temporary = FolderOf(path) + "/." + path.substr(path.find_last_of('/') + 1) + ".XXXXXX";
-  Descriptor file(mkostemp(temporary.data(), O_CLOEXEC));
+  UniqueFd file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) return FailWith(errno, path);
   fchmod(file.get(), status.st_mode & 07777);
   // Only root may give it to another owner; otherwise the rewrite is ours, as a new file would be.
@@ -89,7 +55,7 @@ bool Replace(const std::string& path, int old, const struct stat& status, const 
 }
 
 bool Create(const std::string& path, const std::string& bytes) {
-  Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  UniqueFd file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (file.get() < 0) return FailWith(errno, path);
   if (!WriteAll(file.get(), bytes) || fdatasync(file.get()) != 0) {
     int error = errno;
@@ -102,7 +68,7 @@ bool Create(const std::string& path, const std::string& bytes) {
 }  // namespace
 
 bool ReadIniFile(const std::string& path, IniDocument& document) {
-  Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   std::string bytes;
   if (file.get() < 0 || !ReadAll(file.get(), bytes)) return false;
   document = IniDocument::Parse(bytes);
@@ -111,10 +77,10 @@ bool ReadIniFile(const std::string& path, IniDocument& document) {
 
 bool EditIniFile(const std::string& given, const std::function<void(IniDocument&)>& edit) {
   std::string path = Resolved(given);
-  Descriptor folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!LockFolder(path, folder)) return false;
 
-  Descriptor old(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd old(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (old.get() < 0 && errno != ENOENT) return FailWith(errno, path);
   struct stat status {};
   std::string before;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "internal/posix_io.h"
 #include "internal/standin_root.h"
 #include "win32/error.h"
 
@@ -14,39 +15,6 @@ namespace win32_impl {
 namespace {
 
 const char* HiveFileName(Hive hive) { return hive == Hive::CurrentUser ? "current_user.reg" : "local_machine.reg"; }
-
-// The whole file; false with errno set when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  content.clear();
-  char buffer[65536];
-  while (true) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      int saved = errno;
-      close(fd);
-      errno = saved;
-      return false;
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<size_t>(got));
-  }
-  close(fd);
-  return true;
-}
-
-bool WriteAll(int fd, const std::string& content) {
-  size_t done = 0;
-  while (done < content.size()) {
-    ssize_t put = write(fd, content.data() + done, content.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
 
 bool SyncFile(const std::string& path, int flags) {
   int fd = open(path.c_str(), flags | O_CLOEXEC);
