@@ -30,3 +30,4 @@
 #include "win32/os_version.h"
 #include "win32/system_info.h"
 #include "win32/shell_folders.h"
+#include "win32/file_version.h"

@@ -10,6 +10,7 @@
 #include "internal/buffer_copy.h"
 #include "internal/executable_path.h"
 #include "internal/module_search.h"
+#include "internal/system_modules.h"
 #include "internal/utf.h"
 #include "win32/error.h"
 
@@ -81,6 +82,7 @@ bool IsRegularFile(const std::string& path) {
 }
 
 HMODULE Load(const std::string& name) {
+  if (HMODULE system = win32_impl::SystemModuleHandle(name)) return system;
   if (name.find('/') == std::string::npos) {
     if (auto loaded = win32_impl::FindLoadedLibrary(name)) {
       if (void* handle = dlopen(loaded->c_str(), RTLD_NOW | RTLD_NOLOAD)) return ModuleOf(Remember(handle, *loaded, true));
@@ -144,6 +146,7 @@ HMODULE LoadLibraryExW(LPCWSTR fileName, HANDLE file, DWORD flags) {
 }
 
 BOOL FreeLibrary(HMODULE module) {
+  if (win32_impl::IsSystemModuleHandle(module)) return TRUE;
   ModuleTable& table = TheTable();
   std::lock_guard<std::mutex> guard(table.lock);
   auto it = table.modules.find(HandleOf(module));
@@ -158,6 +161,7 @@ BOOL FreeLibrary(HMODULE module) {
 }
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
+  if (win32_impl::IsSystemModuleHandle(module)) return win32_impl::SystemModuleExport(module, procName);
   Module found;
   if (!FindModule(module, found)) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -184,6 +188,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
 
 HMODULE GetModuleHandleW(LPCWSTR moduleName) {
   if (!moduleName) return ModuleOf(ExecutableHandle());
+  if (HMODULE system = win32_impl::SystemModuleHandle(win32_impl::ToUtf8(moduleName))) return system;
   auto path = win32_impl::FindLoadedLibrary(win32_impl::ToUtf8(moduleName));
   void* handle = path ? dlopen(path->c_str(), RTLD_NOW | RTLD_NOLOAD) : nullptr;
   if (!handle) {

@@ -1,57 +1,51 @@
 #include "win32/os_version.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "internal/reported_version.h"
 #include "win32/error.h"
 
 namespace {
 
-struct ReportedVersion {
-  DWORD major = 10;
-  DWORD minor = 0;
-  DWORD build = 19045;
-  bool server = false;
-};
-
-ReportedVersion ReadReportedVersion() {
-  ReportedVersion version;
-  const char* text = std::getenv("DV_WIN32_OS_VERSION");
-  unsigned major = 0, minor = 0, build = 0;
-  int used = 0;
-  if (!text || std::sscanf(text, "%u.%u.%u%n", &major, &minor, &build, &used) != 3) return version;
-  const char* rest = text + used;
-  if (*rest != '\0' && std::strcmp(rest, ",server") != 0) return version;
-  version.major = major;
-  version.minor = minor;
-  version.build = build;
-  version.server = *rest != '\0';
-  return version;
+// Fills either record family: the fields up to szCSDVersion share their layout, the extended
+// fields follow the text, whose width is the only difference between W and A.
+template <typename Basic, typename Extended>
+BOOL FillVersion(Basic* record) {
+  if (!record) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  DWORD size = record->dwOSVersionInfoSize;
+  if (size != sizeof(Basic) && size != sizeof(Extended)) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return FALSE;
+  }
+  win32_impl::ReportedVersion version = win32_impl::ReadReportedVersion();
+  std::memset(record, 0, size);
+  record->dwOSVersionInfoSize = size;
+  record->dwMajorVersion = version.major;
+  record->dwMinorVersion = version.minor;
+  record->dwBuildNumber = version.build;
+  record->dwPlatformId = VER_PLATFORM_WIN32_NT;
+  if (size == sizeof(Extended)) {
+    reinterpret_cast<Extended*>(record)->wProductType = version.server ? VER_NT_SERVER : VER_NT_WORKSTATION;
+  }
+  return TRUE;
 }
 
 }  // namespace
 
 BOOL GetVersionExW(LPOSVERSIONINFOW versionInformation) {
-  if (!versionInformation) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return FALSE;
-  }
-  DWORD size = versionInformation->dwOSVersionInfoSize;
-  if (size != sizeof(OSVERSIONINFOW) && size != sizeof(OSVERSIONINFOEXW)) {
-    SetLastError(ERROR_INSUFFICIENT_BUFFER);
-    return FALSE;
-  }
-  ReportedVersion version = ReadReportedVersion();
-  std::memset(versionInformation, 0, size);
-  versionInformation->dwOSVersionInfoSize = size;
-  versionInformation->dwMajorVersion = version.major;
-  versionInformation->dwMinorVersion = version.minor;
-  versionInformation->dwBuildNumber = version.build;
-  versionInformation->dwPlatformId = VER_PLATFORM_WIN32_NT;
-  if (size == sizeof(OSVERSIONINFOEXW)) {
-    reinterpret_cast<LPOSVERSIONINFOEXW>(versionInformation)->wProductType =
-        version.server ? VER_NT_SERVER : VER_NT_WORKSTATION;
-  }
-  return TRUE;
+  return FillVersion<OSVERSIONINFOW, OSVERSIONINFOEXW>(versionInformation);
+}
+
+BOOL GetVersionExA(LPOSVERSIONINFOA versionInformation) {
+  return FillVersion<OSVERSIONINFOA, OSVERSIONINFOEXA>(versionInformation);
+}
+
+NTSTATUS RtlGetVersion(PRTL_OSVERSIONINFOW versionInformation) {
+  DWORD saved = GetLastError();
+  BOOL filled = GetVersionExW(versionInformation);
+  SetLastError(saved);
+  return filled ? STATUS_SUCCESS : STATUS_INVALID_PARAMETER;
 }

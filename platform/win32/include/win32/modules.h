@@ -9,6 +9,10 @@
 // library's own dependencies are found through its run path ($ORIGIN), which SetDllDirectoryW
 // cannot change on Linux. GetProcAddress finds the library's own exported C symbols by name, not
 // those of the libraries it uses; ordinals are not served.
+// The system libraries "kernel32.dll", "kernelbase.dll" and "ntdll.dll" are part of this stand-in:
+// by those bare names they are always loaded, have no file (GetModuleFileNameW fails with
+// ERROR_MOD_NOT_FOUND), and export what programs look up in them: GetNativeSystemInfo and
+// GetSystemInfo (kernel32, kernelbase) and RtlGetVersion (ntdll).
 #pragma once
 
 #include "win32/types.h"
