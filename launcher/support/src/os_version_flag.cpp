@@ -1,5 +1,6 @@
 #include "support/os_version_flag.h"
 
+#include "os_version_query.h"
 #include "support/os_flag_names.h"
 #include "windows.h"
 
@@ -7,13 +8,8 @@ namespace GAMELAUNCHER {
 
 int GetOsVersionFlag() {
   OSVERSIONINFOEXW extended{};
-  extended.dwOSVersionInfoSize = sizeof extended;
-  bool isExtended = GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&extended)) != FALSE;
-  if (!isExtended) {
-    extended = OSVERSIONINFOEXW{};
-    extended.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
-    if (!GetVersionExW(reinterpret_cast<LPOSVERSIONINFOW>(&extended))) return 0;
-  }
+  bool isExtended = false;
+  if (!QueryOsVersion(extended, isExtended)) return 0;
   if (extended.dwPlatformId != VER_PLATFORM_WIN32_NT) return 0;
   const bool server = isExtended && extended.wProductType == VER_NT_SERVER;
   if (extended.dwMajorVersion == 5) {
