@@ -31,3 +31,8 @@
 #include "win32/system_info.h"
 #include "win32/shell_folders.h"
 #include "win32/file_version.h"
+#include "win32/system_names.h"
+#include "win32/ui_language.h"
+#include "win32/network_adapters.h"
+#include "win32/process_token.h"
+#include "win32/display.h"
