@@ -1,0 +1,22 @@
+// The XML-skinned window toolkit, headless: windows and controls are real, nothing is drawn.
+#pragma once
+
+#include "duilib/types.h"
+#include "duilib/notify.h"
+#include "duilib/control.h"
+#include "duilib/container.h"
+#include "duilib/tab_layout.h"
+#include "duilib/label.h"
+#include "duilib/button.h"
+#include "duilib/option.h"
+#include "duilib/progress.h"
+#include "duilib/list.h"
+#include "duilib/web_browser.h"
+#include "duilib/message_map.h"
+#include "duilib/resource_manager.h"
+#include "duilib/paint_manager.h"
+#include "duilib/dialog_builder.h"
+#include "duilib/window_wnd.h"
+#include "duilib/window_impl_base.h"
+#include "duilib/work_area.h"
+#include "duilib/inspect.h"

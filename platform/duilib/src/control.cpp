@@ -1,0 +1,208 @@
+#include "duilib/control.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "duilib/paint_manager.h"
+#include "duilib/resource_manager.h"
+#include "internal/attribute_values.h"
+
+using namespace duilib_impl;
+
+namespace DuiLib {
+namespace {
+
+std::wstring OrEmpty(LPCTSTR text) { return text ? std::wstring(text) : std::wstring(); }
+
+LONG Fraction(LONG length, double part) { return static_cast<LONG>(std::lround(length * part)); }
+
+}  // namespace
+
+CControlUI::CControlUI() = default;
+
+CControlUI::~CControlUI() = default;
+
+LPCTSTR CControlUI::GetClass() const { return L"ControlUI"; }
+
+std::wstring CControlUI::GetName() const { return m_sName; }
+
+void CControlUI::SetName(LPCTSTR pstrName) { m_sName = OrEmpty(pstrName); }
+
+std::wstring CControlUI::GetText() const { return m_sText; }
+
+void CControlUI::SetText(LPCTSTR pstrText) {
+  m_sTextId.clear();
+  m_sText = OrEmpty(pstrText);
+}
+
+std::wstring CControlUI::GetTextId() const { return m_sTextId; }
+
+void CControlUI::SetTextId(LPCTSTR pstrId) {
+  m_sTextId = OrEmpty(pstrId);
+  m_sText = CResourceManager::GetInstance()->GetText(m_sTextId.c_str());
+}
+
+std::wstring CControlUI::GetToolTip() const { return m_sToolTip; }
+
+void CControlUI::SetToolTip(LPCTSTR pstrText) { m_sToolTip = OrEmpty(pstrText); }
+
+std::wstring CControlUI::GetUserData() const { return m_sUserData; }
+
+void CControlUI::SetUserData(LPCTSTR pstrText) { m_sUserData = OrEmpty(pstrText); }
+
+DWORD CControlUI::GetBkColor() const { return m_dwBkColor; }
+
+void CControlUI::SetBkColor(DWORD dwColor) { m_dwBkColor = dwColor; }
+
+std::wstring CControlUI::GetBkImage() const { return m_sBkImage; }
+
+void CControlUI::SetBkImage(LPCTSTR pStrImage) { m_sBkImage = OrEmpty(pStrImage); }
+
+bool CControlUI::IsVisible() const { return m_bVisible; }
+
+void CControlUI::SetVisible(bool bVisible) {
+  if (m_bVisible == bVisible) return;
+  m_bVisible = bVisible;
+  NeedParentUpdate();
+}
+
+bool CControlUI::IsEnabled() const { return m_bEnabled; }
+
+void CControlUI::SetEnabled(bool bEnable) { m_bEnabled = bEnable; }
+
+const RECT& CControlUI::GetPos() const { return m_rcItem; }
+
+void CControlUI::SetPos(RECT rc, bool /*bNeedInvalidate*/) {
+  if (m_bFloat) {
+    RECT parent = ParentRect();
+    m_rcFloat = RECT{rc.left - parent.left, rc.top - parent.top, rc.right - parent.left, rc.bottom - parent.top};
+    m_bFloatByPercent = false;
+  }
+  PlaceAt(rc);
+}
+
+bool CControlUI::IsFloat() const { return m_bFloat; }
+
+void CControlUI::SetFloat(bool bFloat) {
+  if (m_bFloat == bFloat) return;
+  m_bFloat = bFloat;
+  NeedParentUpdate();
+}
+
+TPercentInfo CControlUI::GetFloatPercent() const { return m_piFloatPercent; }
+
+void CControlUI::SetFloatPercent(TPercentInfo piFloatPercent) {
+  m_piFloatPercent = piFloatPercent;
+  m_bFloatByPercent = true;
+  m_bFloat = true;
+  if (m_pManager) PlaceAt(FloatRectIn(ParentRect()));
+}
+
+int CControlUI::GetFixedWidth() const { return m_cxFixed; }
+
+void CControlUI::SetFixedWidth(int cx) {
+  if (cx < 0 || m_cxFixed == cx) return;
+  m_cxFixed = cx;
+  NeedParentUpdate();
+}
+
+int CControlUI::GetFixedHeight() const { return m_cyFixed; }
+
+void CControlUI::SetFixedHeight(int cy) {
+  if (cy < 0 || m_cyFixed == cy) return;
+  m_cyFixed = cy;
+  NeedParentUpdate();
+}
+
+CDuiSize CControlUI::EstimateSize(CDuiSize /*szAvailable*/) { return CDuiSize{m_cxFixed, m_cyFixed}; }
+
+void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
+  if (!pstrName) return;
+  std::wstring name = pstrName;
+  if (name == L"name") {
+    SetName(pstrValue);
+  } else if (name == L"text") {
+    SetText(pstrValue);
+  } else if (name == L"textid") {
+    SetTextId(pstrValue);
+  } else if (name == L"tooltip") {
+    SetToolTip(pstrValue);
+  } else if (name == L"userdata") {
+    SetUserData(pstrValue);
+  } else if (name == L"visible") {
+    SetVisible(ParseBool(pstrValue));
+  } else if (name == L"enabled") {
+    SetEnabled(ParseBool(pstrValue));
+  } else if (name == L"float") {
+    SetFloat(ParseBool(pstrValue));
+  } else if (name == L"floatpercent") {
+    SetFloatPercent(ParsePercent(pstrValue));
+  } else if (name == L"pos") {
+    // Relative to the parent for a floating control; either way it gives the fixed size.
+    m_rcFloat = ParseRect(pstrValue);
+    m_bFloatByPercent = false;
+    SetFixedWidth(m_rcFloat.right - m_rcFloat.left);
+    SetFixedHeight(m_rcFloat.bottom - m_rcFloat.top);
+    NeedParentUpdate();
+  } else if (name == L"width") {
+    SetFixedWidth(ParseInt(pstrValue));
+  } else if (name == L"height") {
+    SetFixedHeight(ParseInt(pstrValue));
+  } else if (name == L"bkcolor") {
+    SetBkColor(ParseColor(pstrValue));
+  } else if (name == L"bkimage") {
+    SetBkImage(pstrValue);
+  }
+}
+
+bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
+
+CPaintManagerUI* CControlUI::GetManager() const { return m_pManager; }
+
+CControlUI* CControlUI::GetParent() const { return m_pParent; }
+
+void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent) {
+  m_pManager = pManager;
+  m_pParent = pParent;
+}
+
+CControlUI* CControlUI::FindInTree(const std::function<bool(CControlUI*)>& match) {
+  return match(this) ? this : nullptr;
+}
+
+void CControlUI::NeedParentUpdate() {
+  if (!m_pManager) return;
+  if (m_pParent) {
+    m_pParent->PlaceAt(m_pParent->m_rcItem);
+  } else {
+    m_pManager->NeedUpdate();
+  }
+}
+
+void CControlUI::PlaceAt(const RECT& rc) { m_rcItem = rc; }
+
+RECT CControlUI::FloatRectIn(const RECT& parentRect) const {
+  if (m_bFloatByPercent) {
+    LONG width = parentRect.right - parentRect.left;
+    LONG height = parentRect.bottom - parentRect.top;
+    return RECT{parentRect.left + Fraction(width, m_piFloatPercent.left),
+                parentRect.top + Fraction(height, m_piFloatPercent.top),
+                parentRect.left + Fraction(width, m_piFloatPercent.right),
+                parentRect.top + Fraction(height, m_piFloatPercent.bottom)};
+  }
+  return RECT{parentRect.left + m_rcFloat.left, parentRect.top + m_rcFloat.top, parentRect.left + m_rcFloat.right,
+              parentRect.top + m_rcFloat.bottom};
+}
+
+RECT CControlUI::ParentRect() const {
+  if (m_pParent) return m_pParent->m_rcItem;
+  RECT client{0, 0, 0, 0};
+  if (m_pManager && m_pManager->GetPaintWindow()) GetClientRect(m_pManager->GetPaintWindow(), &client);
+  return client;
+}
+
+void CControlUI::RaiseNotify(LPCTSTR type, WPARAM wParam, LPARAM lParam) {
+  if (m_pManager) m_pManager->SendNotify(this, type, wParam, lParam);
+}
+
+}  // namespace DuiLib
