@@ -1,0 +1,84 @@
+// The launcher's synchronous HTTP client over libcurl's easy interface: GET, POST of a prepared
+// body, and multipart/form-data POST. One request at a time per object, on the caller's thread.
+// The HTTP status is not read: an error page is a completed transfer with the page as response.
+// TLS peers and host names are verified (see http_tls_settings.h).
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <string>
+
+namespace GAMELAUNCHER {
+
+// Results of the request operations.
+constexpr int kHttpOk = 0;                // the transfer completed, whatever the HTTP status
+constexpr int kHttpTimedOut = 1;
+constexpr int kHttpHostNotResolved = 2;
+constexpr int kHttpConnectFailed = 3;
+constexpr int kHttpStatusError = 4;       // libcurl's HTTP error; no request asks libcurl for it
+constexpr int kHttpOtherFailure = 6;      // empty URL, busy object, or any other libcurl failure
+
+class HttpClient {
+ public:
+  // Bounds of POST and multipart POST: seconds to connect, and seconds in which no byte moves
+  // either way before the request ends as timed out.
+  static constexpr long kPostConnectTimeoutSeconds = 30;
+  static constexpr long kPostStallSeconds = 60;
+
+  HttpClient();
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Every request: 6 at once for an empty URL or while a request runs on this object. Whatever
+  // body arrived (also before a failure) replaces response; without a body response is left as
+  // it was.
+  //
+  // GET asking for gzip or deflate (decoded before it reaches the response), following
+  // redirects. A timeout t other than -1 allows t seconds to connect and t + 2 for the whole
+  // transfer; -1 sets no limit. The wide text is not read.
+  int Get(const std::string& url, std::string& response, const std::wstring& unused, const std::string& cookie,
+          int timeoutSeconds);
+  // POST of the body as it is (libcurl's form-urlencoded content type), following redirects.
+  // timeout is kept but not applied; the POST bounds above apply.
+  int Post(const std::string& url, const std::string& body, std::string& response, const std::string& cookie,
+           const int& timeout);
+  // One text part per field, then one file part per file (part name to file path; libcurl picks
+  // the file name and content type), each in map order. No redirects; the POST bounds apply.
+  int PostMultipart(const std::string& url, const std::map<std::string, std::string>& fields,
+                    const std::map<std::string, std::string>& files, std::string& response);
+
+  // Clears response, cookie, files and fields; keeps URL, body, headers, timeout and bounds.
+  void Reset();
+  // False when the last response is empty; else copies it out.
+  bool TakeResponse(std::string& out) const;
+  // Extra request headers, sent as name + ": " + value; entries with an empty name are skipped.
+  void SetHeaders(const std::map<std::string, std::string>& headers);
+  void SetPostTimeouts(long connectSeconds, long stallSeconds);
+
+ private:
+  bool Begin(const std::string& url);
+  int Finish(int curlResult, std::string& response);
+  int TransferGet(int timeoutSeconds);
+  int TransferPost();
+  int TransferMultipart();
+  static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* self);
+
+  std::atomic<bool> busy_{false};
+  std::string response_;
+  std::string cookie_;
+  std::string url_;
+  std::string body_;
+  int timeout_ = 0;
+  std::map<std::string, std::string> headers_;
+  std::map<std::string, std::string> files_;
+  std::map<std::string, std::string> fields_;
+  long postConnectSeconds_ = kPostConnectTimeoutSeconds;
+  long postStallSeconds_ = kPostStallSeconds;
+};
+
+// libcurl's result of one GET of the URL with 10 seconds to connect and 10 in all; the body is
+// dropped.
+int PingUrl(const std::string& url);
+
+}  // namespace GAMELAUNCHER
