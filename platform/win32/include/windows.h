@@ -36,3 +36,4 @@
 #include "win32/network_adapters.h"
 #include "win32/process_token.h"
 #include "win32/display.h"
+#include "win32/shell_execute.h"

@@ -23,6 +23,7 @@ class ProcessObject : public Waitable {
   ProcessObject(ProcessIdentity identity, std::shared_ptr<ChildState> child, DWORD access);
 
   DWORD Id() const { return static_cast<DWORD>(identity_.pid); }
+  const ProcessIdentity& Identity() const { return identity_; }
   DWORD Access() const { return access_; }
   // Signalled once the process ended; nobody announces that, so waits poll it.
   bool IsSignalled() override;
