@@ -19,7 +19,7 @@ bool CNotifyPump::NotifyPump(TNotifyUI& msg) {
       for (const DUI_MSGMAP_ENTRY* entry = map->lpEntries; entry && entry->sMsgType; ++entry) {
         if (msg.sType != entry->sMsgType || NamesControl(*entry) != byName) continue;
         if (byName && sender != entry->sCtrlName) continue;
-        (this->*(entry->pfn))(msg);
+        entry->pfn(this, msg);
         return true;
       }
     }

@@ -84,3 +84,18 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 }
 
 }  // namespace duilib_test
+
+namespace duilib_test {
+
+void DrainPosted() {
+  constexpr UINT kMarker = WM_APP + 0x2FFF;
+  PostThreadMessageW(GetCurrentThreadId(), kMarker, 0, 0);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (msg.hwnd == nullptr && msg.message == kMarker) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+}  // namespace duilib_test

@@ -69,6 +69,10 @@ class TestWindow : public DuiLib::WindowImplBase {
   std::vector<std::wstring> seen_;
 };
 
+// Dispatches every message already posted to the calling thread, and what they post in turn
+// before the marker this posts behind them.
+void DrainPosted();
+
 // Dispatches the calling thread's messages until the condition holds; false at the deadline.
 bool PumpUntil(const std::function<bool()>& condition,
                std::chrono::milliseconds deadline = std::chrono::seconds(10));

@@ -18,7 +18,8 @@
 namespace DuiLib {
 
 class CNotifyPump;
-using DUI_PMSG = void (CNotifyPump::*)(TNotifyUI& msg);
+// Calls the handler on the pump, which is an object of the class whose map holds the entry.
+using DUI_PMSG = void (*)(CNotifyPump* pump, TNotifyUI& msg);
 
 struct DUI_MSGMAP_ENTRY {
   LPCTSTR sMsgType;   // null ends a map
@@ -53,13 +54,13 @@ class CNotifyPump {
 #define DUI_BEGIN_MESSAGE_MAP(theClass, baseClass)                                         \
   const ::DuiLib::DUI_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
   const ::DuiLib::DUI_MSGMAP* theClass::GetThisMessageMap() {                              \
-    using ThisClass = theClass;                                                            \
+    using ThisClass [[maybe_unused]] = theClass;                                           \
     using TheBaseClass = baseClass;                                                        \
     static const ::DuiLib::DUI_MSGMAP_ENTRY entries[] = {
-#define DUI_ON_MSGTYPE(msgtype, memberFxn) \
-  {msgtype, nullptr, static_cast<::DuiLib::DUI_PMSG>(&ThisClass::memberFxn)},
-#define DUI_ON_MSGTYPE_CTRNAME(msgtype, ctrname, memberFxn) \
-  {msgtype, ctrname, static_cast<::DuiLib::DUI_PMSG>(&ThisClass::memberFxn)},
+#define DUI_MSGMAP_HANDLER(memberFxn) \
+  [](::DuiLib::CNotifyPump* pump, ::DuiLib::TNotifyUI& msg) { static_cast<ThisClass*>(pump)->memberFxn(msg); }
+#define DUI_ON_MSGTYPE(msgtype, memberFxn) {msgtype, nullptr, DUI_MSGMAP_HANDLER(memberFxn)},
+#define DUI_ON_MSGTYPE_CTRNAME(msgtype, ctrname, memberFxn) {msgtype, ctrname, DUI_MSGMAP_HANDLER(memberFxn)},
 #define DUI_ON_CLICK_CTRNAME(ctrname, memberFxn) DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_CLICK, ctrname, memberFxn)
 #define DUI_ON_SELECTCHANGED_CTRNAME(ctrname, memberFxn) \
   DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_SELECTCHANGED, ctrname, memberFxn)
