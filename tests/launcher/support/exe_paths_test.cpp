@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +6,7 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
+#include "placed_program.h"
 #include "support/exe_paths.h"
 #include "support/text_conversion.h"
 
@@ -23,14 +23,6 @@ KIT_CHILD_MODE(report_exe_paths) {
       << WideToUtf8(GetExeAncestorPath(L"sub/x.ini")) << "\n"
       << WideToUtf8(GetExeBaseName()) << "\n";
   return 0;
-}
-
-std::string SelfPath() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
-
-// This test program placed at path (a hard link, or a copy across file systems).
-void PlaceProgram(const std::string& path) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  if (link(SelfPath().c_str(), path.c_str()) != 0) std::filesystem::copy_file(SelfPath(), path);
 }
 
 std::string RunReport(const kit::TempWorld& world, const std::string& program) {
