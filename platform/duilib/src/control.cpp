@@ -1,5 +1,6 @@
 #include "duilib/control.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 
@@ -141,8 +142,8 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     // Relative to the parent for a floating control; either way it gives the fixed size.
     m_rcFloat = ParseRect(pstrValue);
     m_bFloatByPercent = false;
-    SetFixedWidth(m_rcFloat.right - m_rcFloat.left);
-    SetFixedHeight(m_rcFloat.bottom - m_rcFloat.top);
+    m_cxFixed = std::max<int>(m_rcFloat.right - m_rcFloat.left, 0);
+    m_cyFixed = std::max<int>(m_rcFloat.bottom - m_rcFloat.top, 0);
     NeedParentUpdate();
   } else if (name == L"width") {
     SetFixedWidth(ParseInt(pstrValue));

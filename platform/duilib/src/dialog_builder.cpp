@@ -18,7 +18,7 @@
 #include "duilib/tab_layout.h"
 #include "duilib/web_browser.h"
 #include "internal/attribute_values.h"
-#include "internal/resource_settings.h"
+#include "internal/resource_files.h"
 #include "internal/utf.h"
 
 using namespace duilib_impl;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "duilib/resource_manager.h"
+#include "internal/resource_files.h"
 #include "internal/resource_settings.h"
 #include "internal/toolkit_messages.h"
 #include "internal/window_registry.h"

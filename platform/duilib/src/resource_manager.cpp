@@ -6,7 +6,7 @@
 #include <pugixml.hpp>
 
 #include "duilib/paint_manager.h"
-#include "internal/resource_settings.h"
+#include "internal/resource_files.h"
 #include "internal/toolkit_messages.h"
 #include "internal/utf.h"
 #include "internal/window_registry.h"

@@ -1,11 +1,6 @@
 #include "internal/resource_settings.h"
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <mutex>
-
-#include "internal/utf.h"
 
 namespace duilib_impl {
 namespace {
@@ -58,18 +53,6 @@ void ResetResourceSettings() {
   std::lock_guard<std::mutex> guard(Global().lock);
   Global().kind = DuiLib::UILIB_FILE;
   Global().folder.clear();
-}
-
-std::wstring ForwardSlashes(std::wstring path) {
-  std::replace(path.begin(), path.end(), L'\\', L'/');
-  return path;
-}
-
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  std::ifstream in(WideToUtf8(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 }  // namespace duilib_impl

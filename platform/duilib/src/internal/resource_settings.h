@@ -17,9 +17,4 @@ std::wstring ResourceFolder();
 // Back to no folder and the plain-folder kind.
 void ResetResourceSettings();
 
-// '\' becomes '/'.
-std::wstring ForwardSlashes(std::wstring path);
-// The file's bytes; false when it cannot be opened.
-bool ReadWholeFile(const std::wstring& path, std::string& bytes);
-
 }  // namespace duilib_impl
