@@ -37,3 +37,7 @@
 #include "win32/process_token.h"
 #include "win32/display.h"
 #include "win32/shell_execute.h"
+#include "win32/system_directory.h"
+#include "win32/task_memory.h"
+#include "win32/shell_file_operation.h"
+#include "win32/shell_browse.h"
