@@ -107,7 +107,8 @@ std::optional<ControlState> ReadControl(HWND hwnd, LPCTSTR name) {
 
 bool Click(HWND hwnd, LPCTSTR name) {
   // Activate may end with the window destroyed: nothing is touched after it.
-  return OnControl<CControlUI>(hwnd, name, [](CControlUI* control) { return CanClick(control) && control->Activate(); });
+  return OnControl<CControlUI>(hwnd, name,
+                               [](CControlUI* control) { return CanClick(control) && control->Activate(); });
 }
 
 bool TypeText(HWND hwnd, LPCTSTR editName, LPCTSTR text) {

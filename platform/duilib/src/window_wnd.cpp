@@ -65,7 +65,8 @@ void CWindowWnd::ShowWindow(bool bShow, bool bTakeFocus) {
 
 UINT CWindowWnd::ShowModal() {
   HWND hwnd = m_hWnd;
-  if (!IsWindow(hwnd)) return static_cast<UINT>(-1);
+  // Another thread's loop would never see the window's messages.
+  if (!IsWindow(hwnd) || GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return static_cast<UINT>(-1);
   ModalState state;
   m_pModal = &state;
   HWND owner = GetWindow(hwnd, GW_OWNER);

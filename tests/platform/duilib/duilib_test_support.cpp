@@ -19,7 +19,9 @@ void DuiTest::AddResource(const std::string& id, const std::string& path, const 
   ASSERT_TRUE(DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml"));
 }
 
-void DuiTest::AddSkin(const std::string& id, const std::string& skinXml) { AddResource(id, "xml/" + id + ".xml", skinXml); }
+void DuiTest::AddSkin(const std::string& id, const std::string& skinXml) {
+  AddResource(id, "xml/" + id + ".xml", skinXml);
+}
 
 std::wstring Wide(const std::string& text) {
   int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);

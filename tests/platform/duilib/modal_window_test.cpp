@@ -107,7 +107,8 @@ TEST_F(ModalWindow, TheOwnerIsDisabledUntilTheLoopEnds) {
     HWND hwnd = nullptr;
     if (!kit::WaitUntil([&] { return (hwnd = Inspect::FirstWindowOfClass(L"SevenBox")) != nullptr; })) return;
     // The loop disables the owner before it takes its first message, such as this click.
-    Inspect::RunOnWindowThread(hwnd, [&](DuiLib::CPaintManagerUI&) { disabledMeanwhile = !IsWindowEnabled(ownerHwnd); });
+    Inspect::RunOnWindowThread(hwnd,
+                               [&](DuiLib::CPaintManagerUI&) { disabledMeanwhile = !IsWindowEnabled(ownerHwnd); });
     Inspect::Click(hwnd, L"closebtn");
   });
   EXPECT_EQ(box.ShowModal(), static_cast<UINT>(IDOK));
@@ -150,9 +151,15 @@ TEST_F(ModalWindow, AWindowThatDeletesItselfStillHandsBackItsResult) {
   EXPECT_TRUE(finalSeen);
 }
 
-TEST_F(ModalWindow, WithoutAWindowThereIsNoLoop) {
+TEST_F(ModalWindow, WithoutAWindowOfThisThreadThereIsNoLoop) {
   SevenBox box;
   EXPECT_EQ(box.ShowModal(), static_cast<UINT>(-1));
+  ASSERT_NE(box.CreateTopLevel(nullptr, WS_POPUP), nullptr);
+  UINT elsewhere = 0;
+  std::thread other([&] { elsewhere = box.ShowModal(); });
+  other.join();
+  EXPECT_EQ(elsewhere, static_cast<UINT>(-1));
+  DestroyWindow(box.GetHWND());
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ class CWindowWnd {
   void ShowWindow(bool bShow = true, bool bTakeFocus = true);
   // Shows the window and runs a message loop on the calling thread (the window's) until the window
   // is destroyed; its owner is disabled meanwhile. Returns the result of the last WM_CLOSE it got
-  // (Close's nRet; 0 for a plain WM_CLOSE), 0 when it got none, or -1 when there is no window.
+  // (Close's nRet; 0 for a plain WM_CLOSE), 0 when it got none, or -1 when there is no window or
+  // it belongs to another thread.
   // A WM_QUIT ends the loop early and is posted again for the outer loop.
   UINT ShowModal();
   // Posts WM_CLOSE with the result.
