@@ -18,5 +18,4 @@
 #include "duilib/dialog_builder.h"
 #include "duilib/window_wnd.h"
 #include "duilib/window_impl_base.h"
-#include "duilib/work_area.h"
 #include "duilib/inspect.h"

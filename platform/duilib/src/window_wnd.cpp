@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "duilib/paint_manager.h"
-#include "duilib/work_area.h"
 
 namespace DuiLib {
 
@@ -24,6 +23,16 @@ LONG CentredStart(LONG areaStart, LONG areaLength, LONG length, LONG boundStart,
   LONG start = areaStart + (areaLength - length) / 2;
   start = std::min(start, boundEnd - length);
   return std::max(start, boundStart);
+}
+
+// The work area of the monitor that holds the most of the window, or of the nearest one.
+RECT WorkAreaOf(HWND hwnd) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &info.rcWork, 0);
+  }
+  return info.rcWork;
 }
 
 }  // namespace
@@ -98,7 +107,7 @@ void CWindowWnd::CenterWindow() {
   if (!IsWindow(m_hWnd)) return;
   RECT window{0, 0, 0, 0};
   GetWindowRect(m_hWnd, &window);
-  RECT work = GetWorkArea();
+  RECT work = WorkAreaOf(m_hWnd);
   RECT centre = work;
   HWND owner = GetWindow(m_hWnd, GW_OWNER);
   if (owner && IsWindow(owner) && !IsIconic(owner)) GetWindowRect(owner, &centre);

@@ -152,7 +152,7 @@ TEST_F(WindowBase, WindowTimersReachTheCustomHookOnTheWindowsThread) {
 }
 
 TEST_F(WindowBase, CentringUsesTheOwnerOrTheWorkAreaAndStaysInsideTheWorkArea) {
-  DuiLib::SetWorkArea(RECT{0, 0, 1920, 1040});
+  world.SetEnv("DV_WIN32_DISPLAY", "1920x1080/40");  // work area 0,0 to 1920,1040
   TestWindow owner(L"CentreOwner", L"XML_BUTTONS");
   HWND ownerHwnd = owner.Create(nullptr, L"owner", WS_POPUP, 0, RECT{100, 100, 700, 500});
   ASSERT_NE(ownerHwnd, nullptr);
@@ -179,6 +179,18 @@ TEST_F(WindowBase, CentringUsesTheOwnerOrTheWorkAreaAndStaysInsideTheWorkArea) {
   EXPECT_EQ(rect.top, 420);
   DestroyWindow(hwnd);
   DestroyWindow(ownerHwnd);
+}
+
+TEST_F(WindowBase, AWindowWithoutOwnerIsCentredOnTheWorkAreaOfItsMonitor) {
+  world.SetEnv("DV_WIN32_DISPLAY", "1920x1080/40;1280x1024@1920,0/40");
+  TestWindow box(L"MonitorBox", L"XML_BUTTONS");  // 300 x 200 from the skin
+  HWND hwnd = box.Create(nullptr, L"box", WS_POPUP, 0, 2000, 100, 0, 0);
+  ASSERT_NE(hwnd, nullptr);
+  box.CenterWindow();
+  RECT rect = WindowRect(hwnd);
+  EXPECT_EQ(rect.left, 1920 + (1280 - 300) / 2);
+  EXPECT_EQ(rect.top, (1024 - 40 - 200) / 2);
+  DestroyWindow(hwnd);
 }
 
 TEST_F(WindowBase, ShowWindowShowsAndHides) {

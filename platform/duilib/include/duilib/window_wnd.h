@@ -35,8 +35,8 @@ class CWindowWnd {
   UINT ShowModal();
   // Posts WM_CLOSE with the result.
   void Close(UINT nRet = IDOK);
-  // Centres the window on its owner, or on the work area when it has none or the owner is
-  // minimised, then moves it into the work area (size and z-order kept).
+  // Centres the window on its owner, or on the work area of its monitor (the nearest one) when it
+  // has none or the owner is minimised, then moves it into that work area (size and z-order kept).
   void CenterWindow();
 
  protected:
