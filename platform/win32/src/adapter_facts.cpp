@@ -134,7 +134,8 @@ std::vector<AdapterFacts> ReadSystemAdapters() {
     if (hasMac && std::any_of(mac.begin(), mac.end(), [](BYTE b) { return b != 0; })) adapter.physicalAddress = mac;
     adapters.push_back(std::move(adapter));
   }
-  std::sort(adapters.begin(), adapters.end(), [](const AdapterFacts& a, const AdapterFacts& b) { return a.index < b.index; });
+  std::sort(adapters.begin(), adapters.end(),
+            [](const AdapterFacts& a, const AdapterFacts& b) { return a.index < b.index; });
   return adapters;
 }
 
@@ -150,9 +151,12 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 bool ParseKind(const std::string& text, ULONG& type) {
-  static const std::pair<const char*, ULONG> kKinds[] = {
-      {"ethernet", IF_TYPE_ETHERNET_CSMACD}, {"wifi", IF_TYPE_IEEE80211}, {"loopback", IF_TYPE_SOFTWARE_LOOPBACK},
-      {"tunnel", IF_TYPE_TUNNEL},            {"cellular", IF_TYPE_WWANPP}, {"other", IF_TYPE_OTHER}};
+  static const std::pair<const char*, ULONG> kKinds[] = {{"ethernet", IF_TYPE_ETHERNET_CSMACD},
+                                                         {"wifi", IF_TYPE_IEEE80211},
+                                                         {"loopback", IF_TYPE_SOFTWARE_LOOPBACK},
+                                                         {"tunnel", IF_TYPE_TUNNEL},
+                                                         {"cellular", IF_TYPE_WWANPP},
+                                                         {"other", IF_TYPE_OTHER}};
   for (const auto& [name, value] : kKinds) {
     if (text == name) {
       type = value;

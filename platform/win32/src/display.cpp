@@ -26,13 +26,16 @@ bool IndexOf(HMONITOR monitor, size_t count, size_t& index) {
 }
 
 bool Intersect(const RECT& a, const RECT& b, RECT& out) {
-  out = RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  out =
+      RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
   return out.left < out.right && out.top < out.bottom;
 }
 
 long long Distance(const RECT& a, const RECT& b) {
-  long long dx = std::max<long long>({0, static_cast<long long>(b.left) - a.right, static_cast<long long>(a.left) - b.right});
-  long long dy = std::max<long long>({0, static_cast<long long>(b.top) - a.bottom, static_cast<long long>(a.top) - b.bottom});
+  long long dx =
+      std::max<long long>({0, static_cast<long long>(b.left) - a.right, static_cast<long long>(a.left) - b.right});
+  long long dy =
+      std::max<long long>({0, static_cast<long long>(b.top) - a.bottom, static_cast<long long>(a.top) - b.bottom});
   return dx * dx + dy * dy;
 }
 

@@ -28,7 +28,8 @@ bool ParseMonitor(const std::string& text, Monitor& monitor) {
       taskBar >= height || x < -kLargest || x > kLargest || y < -kLargest || y > kLargest) {
     return false;
   }
-  monitor.bounds = RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + width), static_cast<LONG>(y + height)};
+  monitor.bounds =
+      RECT{static_cast<LONG>(x), static_cast<LONG>(y), static_cast<LONG>(x + width), static_cast<LONG>(y + height)};
   monitor.work = monitor.bounds;
   monitor.work.bottom -= static_cast<LONG>(taskBar);
   return true;

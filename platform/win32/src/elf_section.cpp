@@ -89,7 +89,10 @@ Section ParseSection(const std::string& entry, const Layout& layout) {
 
 DWORD FindSection(const FileReader& file, const std::string& name, size_t limit, std::string& bytes) {
   std::string ident;
-  if (!file.Read(0, 16, ident) || ident.compare(0, 4, "\x7f" "ELF") != 0) return ERROR_BAD_FORMAT;
+  if (!file.Read(0, 16, ident) || ident.compare(0, 4,
+                                                "\x7f"
+                                                "ELF") != 0)
+    return ERROR_BAD_FORMAT;
   Layout layout;
   if (ident[4] != 1 && ident[4] != 2) return ERROR_BAD_FORMAT;
   if (ident[5] != 1 && ident[5] != 2) return ERROR_BAD_FORMAT;
@@ -128,7 +131,8 @@ DWORD FindSection(const FileReader& file, const std::string& name, size_t limit,
   for (std::uint64_t i = 1; i < count; ++i) {
     Section section;
     if (!readSection(i, section)) return ERROR_BAD_FORMAT;
-    if (section.nameOffset >= nameTable.size() || nameTable.compare(section.nameOffset, name.size() + 1, name.c_str(), name.size() + 1) != 0) {
+    if (section.nameOffset >= nameTable.size() ||
+        nameTable.compare(section.nameOffset, name.size() + 1, name.c_str(), name.size() + 1) != 0) {
       continue;
     }
     if (section.type == kNoBits || section.size > limit) return ERROR_INVALID_DATA;

@@ -45,30 +45,23 @@ constexpr DWORD kTimeZone = 34;
 constexpr DWORD kCreateSymbolicLink = 35;
 constexpr DWORD kDelegateSessionUserImpersonate = 36;
 
-constexpr DWORD kOnByDefault = SE_PRIVILEGE_ENABLED | SE_PRIVILEGE_ENABLED_BY_DEFAULT;
-
-struct Privilege {
-  DWORD number;
-  DWORD attributes;
-};
-
-const std::vector<Privilege>& StandardUserPrivileges() {
-  static const std::vector<Privilege> privileges = {
-      {kShutdown, 0}, {kChangeNotify, kOnByDefault}, {kUndock, 0}, {kIncreaseWorkingSet, 0}, {kTimeZone, 0}};
-  return privileges;
+// Windows turns these on by default; a token's other privileges are present but off.
+DWORD AttributesOf(DWORD privilege) {
+  bool onByDefault = privilege == kChangeNotify || privilege == kImpersonate || privilege == kCreateGlobal;
+  return onByDefault ? SE_PRIVILEGE_ENABLED | SE_PRIVILEGE_ENABLED_BY_DEFAULT : 0;
 }
 
-const std::vector<Privilege>& ElevatedPrivileges() {
-  static const std::vector<Privilege> privileges = {
-      {kIncreaseQuota, 0},         {kSecurity, 0},           {kTakeOwnership, 0},
-      {kLoadDriver, 0},            {kSystemProfile, 0},      {kSystemTime, 0},
-      {kProfileSingleProcess, 0},  {kIncreaseBasePriority, 0}, {kCreatePagefile, 0},
-      {kBackup, 0},                {kRestore, 0},            {kShutdown, 0},
-      {kDebug, 0},                 {kSystemEnvironment, 0},  {kChangeNotify, kOnByDefault},
-      {kRemoteShutdown, 0},        {kUndock, 0},             {kManageVolume, 0},
-      {kImpersonate, kOnByDefault}, {kCreateGlobal, kOnByDefault}, {kIncreaseWorkingSet, 0},
-      {kTimeZone, 0},              {kCreateSymbolicLink, 0}, {kDelegateSessionUserImpersonate, 0}};
-  return privileges;
+constexpr DWORD kStandardUser[] = {kShutdown, kChangeNotify, kUndock, kIncreaseWorkingSet, kTimeZone};
+
+constexpr DWORD kElevatedAdministrator[] = {
+    kIncreaseQuota, kSecurity, kTakeOwnership, kLoadDriver, kSystemProfile, kSystemTime, kProfileSingleProcess,
+    kIncreaseBasePriority, kCreatePagefile, kBackup, kRestore, kShutdown, kDebug, kSystemEnvironment, kChangeNotify,
+    kRemoteShutdown, kUndock, kManageVolume, kImpersonate, kCreateGlobal, kIncreaseWorkingSet, kTimeZone,
+    kCreateSymbolicLink, kDelegateSessionUserImpersonate};
+
+template <size_t count>
+std::vector<DWORD> ListOf(const DWORD (&privileges)[count]) {
+  return std::vector<DWORD>(privileges, privileges + count);
 }
 
 class TokenObject : public win32_impl::HandleObject {
@@ -97,7 +90,8 @@ bool EffectiveUser(DWORD processId, uid_t& user) {
 }
 
 bool IsElevated(uid_t effectiveUser) {
-  if (const char* given = std::getenv("DV_WIN32_ELEVATED"); given && (std::strcmp(given, "1") == 0 || std::strcmp(given, "0") == 0)) {
+  if (const char* given = std::getenv("DV_WIN32_ELEVATED");
+      given && (std::strcmp(given, "1") == 0 || std::strcmp(given, "0") == 0)) {
     return given[0] == '1';
   }
   return effectiveUser == 0;
@@ -138,8 +132,8 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token) {
   return TRUE;
 }
 
-BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information,
-                         DWORD length, PDWORD returnLength) {
+BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information, DWORD length,
+                         PDWORD returnLength) {
   auto object = win32_impl::FindHandleOf<TokenObject>(token);
   if (!object) return FALSE;
   if (!returnLength) {
@@ -158,13 +152,13 @@ BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass,
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
   }
-  const std::vector<Privilege>& privileges = object->elevated() ? ElevatedPrivileges() : StandardUserPrivileges();
+  std::vector<DWORD> privileges = object->elevated() ? ListOf(kElevatedAdministrator) : ListOf(kStandardUser);
   size_t size = offsetof(TOKEN_PRIVILEGES, Privileges) + privileges.size() * sizeof(LUID_AND_ATTRIBUTES);
   std::vector<unsigned char> bytes(size);
   DWORD count = static_cast<DWORD>(privileges.size());
   std::memcpy(bytes.data(), &count, sizeof count);
   for (size_t i = 0; i < privileges.size(); ++i) {
-    LUID_AND_ATTRIBUTES entry{{privileges[i].number, 0}, privileges[i].attributes};
+    LUID_AND_ATTRIBUTES entry{{privileges[i], 0}, AttributesOf(privileges[i])};
     std::memcpy(bytes.data() + offsetof(TOKEN_PRIVILEGES, Privileges) + i * sizeof entry, &entry, sizeof entry);
   }
   return Answer(bytes.data(), static_cast<DWORD>(size), information, length, returnLength, ERROR_INSUFFICIENT_BUFFER)

@@ -84,7 +84,8 @@ class DialogView : public BrowseForFolderDialog {
 
 // Nobody can choose: the dialog is written where a person running the program would see it.
 std::optional<std::wstring> CancelOnStandardError(BrowseForFolderDialog& dialog) {
-  std::string line = "BrowseForFolder \"" + ToUtf8(dialog.prompt()) + "\" [" + ToUtf8(dialog.selection()) + "] -> Cancel\n";
+  std::string line =
+      "BrowseForFolder \"" + ToUtf8(dialog.prompt()) + "\" [" + ToUtf8(dialog.selection()) + "] -> Cancel\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
   return std::nullopt;

@@ -124,7 +124,8 @@ HINSTANCE ShellExecuteW(HWND hwnd, LPCWSTR verb, LPCWSTR file, LPCWSTR parameter
 
 HINSTANCE ShellExecuteA(HWND hwnd, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, int showCommand) {
   auto wide = [](LPCSTR text) { return FromUtf8(text ? text : ""); };
-  std::wstring wideVerb = wide(verb), wideFile = wide(file), wideParameters = wide(parameters), wideDirectory = wide(directory);
+  std::wstring wideVerb = wide(verb), wideFile = wide(file), wideParameters = wide(parameters),
+               wideDirectory = wide(directory);
   return ShellExecuteW(hwnd, verb ? wideVerb.c_str() : nullptr, file ? wideFile.c_str() : nullptr,
                        parameters ? wideParameters.c_str() : nullptr, directory ? wideDirectory.c_str() : nullptr,
                        showCommand);

@@ -147,7 +147,8 @@ int CopyConflict(const std::string& from, const std::string& to) {
 int Delete(SHFILEOPSTRUCTW& operation, const std::vector<std::string>& sources) {
   if ((operation.fFlags & FOF_NOCONFIRMATION) == 0) {
     std::wstring caption = L"Delete Multiple Items";
-    std::wstring text = L"Are you sure you want to permanently delete these " + std::to_wstring(sources.size()) + L" items?";
+    std::wstring text =
+        L"Are you sure you want to permanently delete these " + std::to_wstring(sources.size()) + L" items?";
     if (sources.size() == 1) {
       bool folder = IsDirectory(sources[0]);
       caption = folder ? L"Delete Folder" : L"Delete File";

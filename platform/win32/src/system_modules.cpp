@@ -28,8 +28,12 @@ FARPROC AsFarProc(Function function) {
 }
 
 const SystemModule kModules[] = {
-    {"kernel32.dll", 0x1000, {{"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}, {"GetSystemInfo", AsFarProc(&GetSystemInfo)}}},
-    {"kernelbase.dll", 0x1010, {{"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}, {"GetSystemInfo", AsFarProc(&GetSystemInfo)}}},
+    {"kernel32.dll",
+     0x1000,
+     {{"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}, {"GetSystemInfo", AsFarProc(&GetSystemInfo)}}},
+    {"kernelbase.dll",
+     0x1010,
+     {{"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}, {"GetSystemInfo", AsFarProc(&GetSystemInfo)}}},
     {"ntdll.dll", 0x1020, {{"RtlGetVersion", AsFarProc(&RtlGetVersion)}, {nullptr, nullptr}}},
 };
 

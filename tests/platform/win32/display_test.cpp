@@ -93,7 +93,8 @@ TEST(Display, MonitorOfAWindow) {
   windowClass.lpfnWndProc = DefWindowProcW;
   windowClass.lpszClassName = L"DisplayTestWindow";
   ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  HWND window = CreateWindowExW(0, L"DisplayTestWindow", L"", WS_POPUP, 1800, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(0, L"DisplayTestWindow", L"", WS_POPUP, 1800, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   Enumerated seen;
   EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&seen));
@@ -105,10 +106,8 @@ TEST(Display, MonitorOfAWindow) {
     DWORD flags;
     HMONITOR expected;
   } cases[] = {
-      {100, MONITOR_DEFAULTTONULL, seen.monitors[0]},
-      {5000, MONITOR_DEFAULTTONULL, nullptr},
-      {5000, MONITOR_DEFAULTTOPRIMARY, seen.monitors[0]},
-      {5000, MONITOR_DEFAULTTONEAREST, seen.monitors[1]},
+      {100, MONITOR_DEFAULTTONULL, seen.monitors[0]},      {5000, MONITOR_DEFAULTTONULL, nullptr},
+      {5000, MONITOR_DEFAULTTOPRIMARY, seen.monitors[0]},  {5000, MONITOR_DEFAULTTONEAREST, seen.monitors[1]},
       {-3000, MONITOR_DEFAULTTONEAREST, seen.monitors[0]},
   };
   for (const Case& c : cases) {

@@ -59,7 +59,8 @@ TEST(FileVersion, ProgramBuiltWithTheCMakeHelper) {
   EXPECT_EQ(pair[1], 0x04B0);  // code page
 
   EXPECT_EQ(QueryString(block, L"\\StringFileInfo\\040904b0\\FileVersion"), L"10.0.19041.1");
-  EXPECT_EQ(QueryString(block, L"\\StringFileInfo\\040904B0\\filedescription"), L"Versioned \"fixture\" \\ f\u00fcr Tests");
+  EXPECT_EQ(QueryString(block, L"\\StringFileInfo\\040904B0\\filedescription"),
+            L"Versioned \"fixture\" \\ f\u00fcr Tests");
   EXPECT_EQ(QueryString(block, L"\\StringFileInfo\\040904b0\\ProductName"), L"Fixture");
   EXPECT_EQ(QueryString(block, L"\\StringFileInfo\\040904b0\\CompanyName"), L"Dravon");
   EXPECT_EQ(QueryString(block, L"\\StringFileInfo\\080404b0\\FileVersion"), L"<none>");
@@ -102,7 +103,10 @@ TEST(FileVersion, FilesWithoutVersion) {
   } cases[] = {
       {Wide(world.WriteFile("notes.txt", "just text")), ERROR_BAD_FORMAT},
       {Wide(world.WriteFile("empty.exe", "")), ERROR_BAD_FORMAT},
-      {Wide(world.WriteFile("short.exe", "\x7f" "ELF\x02\x01")), ERROR_BAD_FORMAT},
+      {Wide(world.WriteFile("short.exe",
+                            "\x7f"
+                            "ELF\x02\x01")),
+       ERROR_BAD_FORMAT},
       {Wide(win32_impl::ExecutablePath()), ERROR_RESOURCE_TYPE_NOT_FOUND},
       {Wide(world.Path("missing.exe")), ERROR_FILE_NOT_FOUND},
       {Wide(world.root() + "/nowhere/missing.exe"), ERROR_PATH_NOT_FOUND},
@@ -182,7 +186,8 @@ TEST(FileVersion, VersionTextRules) {
     EXPECT_EQ(win32_impl::ParseVersionText(c.text, resource), c.valid) << c.text;
   }
   win32_impl::VersionResource resource;
-  ASSERT_TRUE(win32_impl::ParseVersionText("dvversion 1\nFileVersion=1.2.3.4\nTranslation=\nFileType=dll\n\nX=y=z\n", resource));
+  ASSERT_TRUE(win32_impl::ParseVersionText("dvversion 1\nFileVersion=1.2.3.4\nTranslation=\nFileType=dll\n\nX=y=z\n",
+                                           resource));
   EXPECT_FALSE(resource.translation.has_value());
   EXPECT_TRUE(resource.isLibrary);
   EXPECT_EQ(resource.productVersion, resource.fileVersion);

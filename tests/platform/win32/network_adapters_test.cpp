@@ -20,7 +20,8 @@ std::vector<unsigned char> QueryAddresses(ULONG family, ULONG flags, ULONG* resu
   }
   EXPECT_GT(size, 0u);
   std::vector<unsigned char> buffer(size);
-  ULONG second = GetAdaptersAddresses(family, flags, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data()), &size);
+  ULONG second =
+      GetAdaptersAddresses(family, flags, nullptr, reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data()), &size);
   if (result) *result = second;
   EXPECT_EQ(second, ERROR_SUCCESS);
   return buffer;
@@ -29,8 +30,9 @@ std::vector<unsigned char> QueryAddresses(ULONG family, ULONG flags, ULONG* resu
 std::string AddressText(const SOCKET_ADDRESS& address) {
   char text[INET6_ADDRSTRLEN] = {};
   const sockaddr* raw = address.lpSockaddr;
-  const void* bytes = raw->sa_family == AF_INET ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(raw)->sin_addr)
-                                                : static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(raw)->sin6_addr);
+  const void* bytes = raw->sa_family == AF_INET
+                          ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(raw)->sin_addr)
+                          : static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(raw)->sin6_addr);
   return inet_ntop(raw->sa_family, bytes, text, sizeof text) ? text : "?";
 }
 
@@ -87,7 +89,8 @@ TEST(NetworkAdapters, AddressesOfTheSetMachine) {
   EXPECT_EQ(all[3].addresses, (std::vector<std::string>{"10.8.0.2/32"}));
   EXPECT_EQ(all[4].type, IF_TYPE_WWANPP);
 
-  std::vector<Seen> v4 = Walk(QueryAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER));
+  std::vector<Seen> v4 =
+      Walk(QueryAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER));
   ASSERT_EQ(v4.size(), 5u);
   EXPECT_EQ(v4[2].addresses, (std::vector<std::string>{"192.168.1.20/24", "169.254.3.4/16"}));
   EXPECT_EQ(v4[0].addresses, (std::vector<std::string>{"127.0.0.1/8"}));

@@ -64,7 +64,8 @@ TEST(ProcessToken, AccessAndSizes) {
   EXPECT_FALSE(GetTokenInformation(token, TokenElevation, &elevation, 2, &needed));
   EXPECT_EQ(GetLastError(), ERROR_BAD_LENGTH);
   EXPECT_EQ(needed, sizeof elevation);
-  EXPECT_FALSE(GetTokenInformation(token, static_cast<TOKEN_INFORMATION_CLASS>(1), &elevation, sizeof elevation, &needed));
+  EXPECT_FALSE(
+      GetTokenInformation(token, static_cast<TOKEN_INFORMATION_CLASS>(1), &elevation, sizeof elevation, &needed));
   EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
   CloseHandle(token);
   EXPECT_FALSE(GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &needed));

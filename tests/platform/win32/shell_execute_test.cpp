@@ -75,7 +75,8 @@ TEST(ShellExecute, StartsAProgramWithParametersInItsFolder) {
   kit::TempWorld world;
   std::string folder = Folder(world, "work place");
   std::string report = world.Path("report.txt");
-  std::wstring parameters = L"--kit-child=shell_report " + Wide(report) + L" \"two words\" back\\\\slash say\\\"hi \"\" end";
+  std::wstring parameters =
+      L"--kit-child=shell_report " + Wide(report) + L" \"two words\" back\\\\slash say\\\"hi \"\" end";
   std::wstring program = Wide(win32_impl::ExecutablePath());
   std::wstring directory = Wide(folder);
   SHELLEXECUTEINFOW info{};

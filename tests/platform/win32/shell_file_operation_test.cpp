@@ -20,7 +20,8 @@ std::wstring List(const std::vector<std::string>& paths) {
   return list + L'\0';
 }
 
-int Operate(UINT function, const std::wstring& from, const std::wstring& to, FILEOP_FLAGS flags, BOOL* aborted = nullptr) {
+int Operate(UINT function, const std::wstring& from, const std::wstring& to, FILEOP_FLAGS flags,
+            BOOL* aborted = nullptr) {
   SHFILEOPSTRUCTW operation{};
   operation.wFunc = function;
   operation.pFrom = from.c_str();
@@ -80,9 +81,11 @@ TEST(ShellFileOperation, DeletesTreesWithoutFollowingLinks) {
 TEST(ShellFileOperation, DeleteFailures) {
   kit::TempWorld world;
   std::string kept = world.WriteFile("kept.txt", "x");
-  EXPECT_EQ(Operate(FO_DELETE, List({kept, world.root() + "/missing"}), L"", FOF_NO_UI), static_cast<int>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(Operate(FO_DELETE, List({kept, world.root() + "/missing"}), L"", FOF_NO_UI),
+            static_cast<int>(ERROR_FILE_NOT_FOUND));
   EXPECT_TRUE(fs::exists(kept)) << "nothing is deleted when a source is missing";
-  EXPECT_EQ(Operate(FO_DELETE, List({world.root() + "/no/such"}), L"", FOF_NO_UI), static_cast<int>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(Operate(FO_DELETE, List({world.root() + "/no/such"}), L"", FOF_NO_UI),
+            static_cast<int>(ERROR_PATH_NOT_FOUND));
   EXPECT_EQ(Operate(FO_DELETE, List({}), L"", FOF_NO_UI), static_cast<int>(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(Operate(FO_DELETE, List({world.root() + "/*.txt"}), L"", FOF_NO_UI), static_cast<int>(ERROR_INVALID_NAME));
   EXPECT_EQ(Operate(FO_DELETE, List({kept}), L"", FOF_NO_UI | FOF_FILESONLY), static_cast<int>(ERROR_NOT_SUPPORTED));
@@ -106,7 +109,8 @@ TEST(ShellFileOperation, AsksBeforeDeletingUnlessTold) {
   {
     ScriptedBoxes boxes(IDNO);
     BOOL aborted = FALSE;
-    EXPECT_EQ(Operate(FO_DELETE, List({file}), L"", FOF_ALLOWUNDO | FOF_SILENT, &aborted), static_cast<int>(ERROR_CANCELLED));
+    EXPECT_EQ(Operate(FO_DELETE, List({file}), L"", FOF_ALLOWUNDO | FOF_SILENT, &aborted),
+              static_cast<int>(ERROR_CANCELLED));
     EXPECT_TRUE(aborted);
     EXPECT_TRUE(fs::exists(file));
     ASSERT_EQ(boxes.captions.size(), 1u);
@@ -162,10 +166,12 @@ TEST(ShellFileOperation, CopyRefusesToReadWhatItWrites) {
   EXPECT_EQ(Operate(FO_COPY, List({tree + "/f.txt"}), List({tree}), FOF_NO_UI), DE_SAMEFILE);
   EXPECT_EQ(Operate(FO_COPY, List({tree}), List({tree}), FOF_NO_UI), DE_DESTSUBTREE);  // a/a
   EXPECT_EQ(Operate(FO_COPY, List({tree + "/f.txt"}), List({tree + "/f.txt"}), FOF_NO_UI), DE_SAMEFILE);
-  EXPECT_EQ(Operate(FO_COPY, List({tree + "/missing"}), List({tree + "/sub"}), FOF_NO_UI), static_cast<int>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(Operate(FO_COPY, List({tree + "/missing"}), List({tree + "/sub"}), FOF_NO_UI),
+            static_cast<int>(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(Operate(FO_COPY, List({tree + "/f.txt"}), L"", FOF_NO_UI), static_cast<int>(ERROR_INVALID_PARAMETER));
   world.WriteFile("blocker", "file");
-  EXPECT_EQ(Operate(FO_COPY, List({tree}), List({world.root() + "/blocker"}), FOF_NO_UI), static_cast<int>(ERROR_ALREADY_EXISTS));
+  EXPECT_EQ(Operate(FO_COPY, List({tree}), List({world.root() + "/blocker"}), FOF_NO_UI),
+            static_cast<int>(ERROR_ALREADY_EXISTS));
 }
 
 TEST(ShellFileOperation, AsksBeforeReplacingUnlessTold) {
@@ -175,7 +181,8 @@ TEST(ShellFileOperation, AsksBeforeReplacingUnlessTold) {
   {
     ScriptedBoxes boxes(IDNO);
     BOOL aborted = FALSE;
-    EXPECT_EQ(Operate(FO_COPY, List({from}), List({world.root() + "/to"}), FOF_SILENT, &aborted), static_cast<int>(ERROR_CANCELLED));
+    EXPECT_EQ(Operate(FO_COPY, List({from}), List({world.root() + "/to"}), FOF_SILENT, &aborted),
+              static_cast<int>(ERROR_CANCELLED));
     EXPECT_TRUE(aborted);
     EXPECT_EQ(kit::ReadFile(to), "old");
     EXPECT_EQ(boxes.captions.size(), 1u);

@@ -26,7 +26,8 @@ TEST(ShellFolders, EachFolderHasItsXdgPlace) {
   EXPECT_EQ(FolderW(CSIDL_DESKTOP), Wide(home + "/Desktop"));
   EXPECT_EQ(FolderW(CSIDL_DESKTOPDIRECTORY), Wide(home + "/Desktop"));
 
-  world.WriteFile("home/.config/user-dirs.dirs", "# written by xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+  world.WriteFile("home/.config/user-dirs.dirs",
+                  "# written by xdg-user-dirs\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
   EXPECT_EQ(FolderW(CSIDL_DESKTOPDIRECTORY), Wide(home + "/Schreibtisch"));
   world.SetEnv("XDG_DESKTOP_DIR", "/srv/desk");
   EXPECT_EQ(FolderW(CSIDL_DESKTOP), L"/srv/desk");
@@ -50,10 +51,8 @@ TEST(SystemDirectory, WrittenWithTheDriveThatHoldsIt) {
   struct Case {
     const char* drives;
     const wchar_t* folder;
-  } cases[] = {{"C:=/", L"C:/usr/lib"},
-               {"C:=/home;D:=/usr", L"D:/lib"},
-               {"E:=/", L"E:/usr/lib"},
-               {"C:=/home", L"/usr/lib"}};
+  } cases[] = {
+      {"C:=/", L"C:/usr/lib"}, {"C:=/home;D:=/usr", L"D:/lib"}, {"E:=/", L"E:/usr/lib"}, {"C:=/home", L"/usr/lib"}};
   for (const Case& c : cases) {
     world.SetEnv("DV_WIN32_DRIVES", c.drives);
     wchar_t folder[MAX_PATH] = {};
