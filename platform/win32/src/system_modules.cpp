@@ -19,7 +19,7 @@ struct Export {
 struct SystemModule {
   const char* name;
   ULONG_PTR handle;  // far below any address dlopen hands out
-  Export exports[2];
+  Export exported;  // the one function programs look up in it
 };
 
 template <typename Function>
@@ -28,13 +28,9 @@ FARPROC AsFarProc(Function function) {
 }
 
 const SystemModule kModules[] = {
-    {"kernel32.dll",
-     0x1000,
-     {{"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}, {"GetSystemInfo", AsFarProc(&GetSystemInfo)}}},
-    {"kernelbase.dll",
-     0x1010,
-     {{"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}, {"GetSystemInfo", AsFarProc(&GetSystemInfo)}}},
-    {"ntdll.dll", 0x1020, {{"RtlGetVersion", AsFarProc(&RtlGetVersion)}, {nullptr, nullptr}}},
+    {"kernel32.dll", 0x1000, {"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}},
+    {"kernelbase.dll", 0x1010, {"GetNativeSystemInfo", AsFarProc(&GetNativeSystemInfo)}},
+    {"ntdll.dll", 0x1020, {"RtlGetVersion", AsFarProc(&RtlGetVersion)}},
 };
 
 const SystemModule* FindByName(const std::string& name) {
@@ -65,9 +61,7 @@ bool IsSystemModuleHandle(HMODULE module) { return FindByHandle(module) != nullp
 FARPROC SystemModuleExport(HMODULE handle, const char* procName) {
   const SystemModule* module = FindByHandle(handle);
   if (module && reinterpret_cast<UINT_PTR>(procName) > 0xFFFF) {
-    for (const Export& entry : module->exports) {
-      if (entry.name && std::strcmp(entry.name, procName) == 0) return entry.function;
-    }
+    if (std::strcmp(module->exported.name, procName) == 0) return module->exported.function;
   }
   SetLastError(ERROR_PROC_NOT_FOUND);
   return nullptr;

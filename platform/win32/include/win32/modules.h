@@ -11,8 +11,8 @@
 // those of the libraries it uses; ordinals are not served.
 // The system libraries "kernel32.dll", "kernelbase.dll" and "ntdll.dll" are part of this stand-in:
 // by those bare names they are always loaded, have no file (GetModuleFileNameW fails with
-// ERROR_MOD_NOT_FOUND), and export what programs look up in them: GetNativeSystemInfo and
-// GetSystemInfo (kernel32, kernelbase) and RtlGetVersion (ntdll).
+// ERROR_MOD_NOT_FOUND), and export what programs look up in them: GetNativeSystemInfo (kernel32,
+// kernelbase) and RtlGetVersion (ntdll).
 #pragma once
 
 #include "win32/types.h"

@@ -1,6 +1,6 @@
 // The Windows system libraries a program looks functions up in ("kernel32.dll", "kernelbase.dll",
 // "ntdll.dll"). They are part of this stand-in, so they have no file: each is a fixed module
-// handle whose exports are the stand-in's own functions of that library that programs look up.
+// handle that exports the stand-in's own function that programs look up in that library.
 #pragma once
 
 #include <string>
