@@ -1,0 +1,12 @@
+// Writing a text file as the Windows C library's text mode does.
+#pragma once
+
+#include <string>
+
+namespace GAMELAUNCHER {
+
+// Creates the file's folder when missing, then creates or empties the file and writes text up to
+// its terminating zero with each line feed written as CR LF. Failures are not reported.
+void WriteTextFile(const char* text, const std::wstring& path);
+
+}  // namespace GAMELAUNCHER
