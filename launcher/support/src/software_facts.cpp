@@ -7,7 +7,6 @@
 #include "os_version_query.h"
 #include "support/file_version_info.h"
 #include "support/format.h"
-#include "support/os_version_probe.h"
 #include "support/registry_key.h"
 #include "support/registry_values.h"
 #include "windows.h"

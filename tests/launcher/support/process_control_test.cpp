@@ -28,12 +28,12 @@ void WaitUntilListed(const wchar_t* name) {
 }
 
 TEST(ProcessControl, FindByNameWithoutCase) {
-  auto watcher = StartNamed("/some/folder/crash_watcher.exe");
-  WaitUntilListed(L"crash_watcher.exe");
-  EXPECT_EQ(FindProcessIdByName(L"crash_watcher.exe"), static_cast<std::uint32_t>(watcher.pid()));
-  EXPECT_EQ(FindProcessIdByName(L"CRASH_WATCHER.EXE"), static_cast<std::uint32_t>(watcher.pid()));
-  EXPECT_EQ(FindProcessIdByName(L"crash_watcher"), 0u);  // no partial match
-  EXPECT_EQ(FindProcessIdByName(L"rash_watcher.exe"), 0u);
+  auto watcher = StartNamed("/some/folder/crash_watcher_lookup.exe");
+  WaitUntilListed(L"crash_watcher_lookup.exe");
+  EXPECT_EQ(FindProcessIdByName(L"crash_watcher_lookup.exe"), static_cast<std::uint32_t>(watcher.pid()));
+  EXPECT_EQ(FindProcessIdByName(L"CRASH_WATCHER_LOOKUP.EXE"), static_cast<std::uint32_t>(watcher.pid()));
+  EXPECT_EQ(FindProcessIdByName(L"crash_watcher_lookup"), 0u);  // no partial match
+  EXPECT_EQ(FindProcessIdByName(L"rash_watcher_lookup.exe"), 0u);
   EXPECT_EQ(FindProcessIdByName(L"no_such_program.exe"), 0u);
   EXPECT_EQ(FindProcessIdByName(nullptr), 0u);
 }
