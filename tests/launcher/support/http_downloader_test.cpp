@@ -70,9 +70,10 @@ class HttpDownloaderTest : public testing::Test {
   }
 
   kit::TempWorld world_;
-  kit::LocalHttpServer server_;
+  // The services outlive the server, whose workers may still be finishing a response.
   kit::RangeFileService served_{kFileSize};
   kit::RangeFileService other_{1000, 7};
+  kit::LocalHttpServer server_;
   HttpDownloader downloader_;
   DownloadListener* listener_ = nullptr;
   const std::string target_ = world_.root() + "/new/folders/file.bin";
@@ -263,8 +264,8 @@ TEST(HttpsDownloaderTest, TheServerMustBeTrusted) {
   kit::TempWorld world;
   kit::TestCertificateAuthority authority;
   kit::TestCertificate certificate(authority);
-  kit::LocalHttpServer server(certificate);
   kit::RangeFileService served(1000);
+  kit::LocalHttpServer server(certificate);
   served.Mount(server.server(), "/file");
   server.Start();
   HttpDownloader downloader;
