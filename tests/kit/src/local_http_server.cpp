@@ -24,7 +24,8 @@ LocalHttpServer::LocalHttpServer(const TestCertificate& certificate)
 void LocalHttpServer::Init() {
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   server_->set_keep_alive_max_count(1000);
-  server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+  // Recorded before the answer goes out, so a client that has its answer finds its request logged.
+  server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back({request.method, request.path, request.headers, request.body, response.status});
   });
