@@ -1,0 +1,85 @@
+#include "support/launcher_configured_folder.h"
+
+#include "support/compare_no_case.h"
+#include "support/directory_creation.h"
+#include "support/exe_paths.h"
+#include "support/file_existence.h"
+#include "support/hidden_attribute.h"
+#include "support/install_drive.h"
+#include "support/registry_key.h"
+#include "support/string_replace.h"
+#include "support/string_trim.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr std::uint64_t kFiveGiBInKiB = 0x500000;
+constexpr wchar_t kSection[] = L"General";
+constexpr wchar_t kDownloadKey[] = L"dl_path";
+
+std::wstring SettingsFile() { return GetExeDir() + L"config.ini"; }
+
+// Trimmed, with the drive letter in lower case: drive letters name no case, the rest of a path
+// does on this system's file systems.
+std::wstring Normalized(const std::wstring& value) {
+  std::wstring text = TrimW(value);
+  if (text.size() >= 2 && text[1] == L':' && text[0] >= L'A' && text[0] <= L'Z') text[0] += L'a' - L'A';
+  return text;
+}
+
+bool IsUsable(const std::wstring& value) {
+  std::wstring lowered = value;
+  ToLowerW(lowered);
+  return !value.empty() && lowered.find(L"g:") == std::wstring::npos && DirectoryExists(value);
+}
+
+std::wstring ResolveDownloadRoot() {
+  std::uint64_t minimum = kFiveGiBInKiB;
+  return ResolveConfiguredFolder(kDownloadKey, minimum);
+}
+
+}  // namespace
+
+std::wstring GetBlueStacksInstallDir() {
+  RegistryKey key;
+  std::wstring folder;
+  if (!key.Open(HKEY_LOCAL_MACHINE, L"Software\\Wow6432Node\\BlueStacks_dravon", true, false) ||
+      !key.GetString(L"InstallDir", folder)) {
+    return std::wstring();
+  }
+  ReplaceAllW(folder, L"BlueStacks_dravon/ProgramFiles/", L"");
+  ReplaceAllW(folder, L"BlueStacks_dravon\\ProgramFiles\\", L"");
+  return folder;
+}
+
+std::wstring ResolveConfiguredFolder(const std::wstring& key, std::uint64_t& minFreeKiB) {
+  const std::wstring settings = SettingsFile();
+  std::wstring value = Normalized(GetBlueStacksInstallDir());
+  if (!IsUsable(value)) {
+    wchar_t stored[MAX_PATH] = {};
+    GetPrivateProfileStringW(kSection, key.c_str(), L"", stored, MAX_PATH, settings.c_str());
+    value = Normalized(stored);
+    if (!IsUsable(value)) {
+      if (minFreeKiB == 0) minFreeKiB = kFiveGiBInKiB;
+      std::wstring drive;
+      if (SelectInstallDrive(drive, minFreeKiB)) value = drive + L"Veltrove/";
+    }
+  }
+  WritePrivateProfileStringW(kSection, key.c_str(), value.c_str(), settings.c_str());
+  if (!DirectoryExists(value)) CreateDirectoryTree(value);
+  SetHiddenAttribute(value.c_str());
+  return value;
+}
+
+std::wstring GetConfiguredDownloadDir(const std::wstring& key, std::uint64_t& minFreeKiB) {
+  return ResolveConfiguredFolder(key, minFreeKiB) + L"download/";
+}
+
+std::wstring GetConfiguredAppDir() { return ResolveDownloadRoot() + L"download/" + L"app/"; }
+
+std::wstring GetConfiguredInstallDir() { return ResolveDownloadRoot() + L"install/"; }
+
+std::wstring GetConfiguredEmulatorDir() { return ResolveDownloadRoot() + L"BlueStacks_dravon/"; }
+
+}  // namespace GAMELAUNCHER

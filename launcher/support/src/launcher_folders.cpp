@@ -1,0 +1,74 @@
+#include "support/launcher_folders.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "support/base64.h"
+#include "support/directory_creation.h"
+#include "support/exe_paths.h"
+#include "support/file_existence.h"
+#include "support/text_conversion.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr wchar_t kSeparators[] = L"\\/";
+
+// The folder name of an account that has none yet: the Base64 of its UTF-8 bytes as the small
+// codec writes it (line breaks after 72 characters and a closing "=" included).
+std::wstring AccountFolderName(const std::wstring& account) {
+  const std::string bytes = WideToUtf8(account);
+  std::vector<char> name(bytes.size() / 3 * 4 + bytes.size() / 18 * 2 + 16, '\0');
+  Base64().Encode(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), name.data());
+  return Utf8ToWide(name.data());
+}
+
+}  // namespace
+
+std::wstring GetExeDirNoSlash() {
+  const std::wstring path = GetExePath();
+  const std::size_t separator = path.find_last_of(kSeparators);
+  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
+}
+
+void GetExeDirWithSlash(std::wstring& out) { out = GetExeDirNoSlash() + L"/"; }
+
+std::wstring GetExeFileName() {
+  const std::wstring path = GetExePath();
+  if (path.empty()) return path;
+  const std::wstring name = PathFindFileNameW(path.c_str());
+  std::printf("Current executable name: %s\n", WideToUtf8(name).c_str());
+  return name;
+}
+
+std::wstring GetInstallRootDir() {
+  std::wstring root = GetExeDirNoSlash();
+  const std::size_t separator = root.find_last_of(kSeparators);
+  if (separator != std::wstring::npos) root.resize(separator + 1);
+  return root;
+}
+
+std::wstring GetRootAccountDir(const std::wstring& account) {
+  const std::wstring base = GetInstallRootDir() + L"account/";
+  if (account.empty()) return base;
+  if (DirectoryExists(base + account)) return base + account + L"/";
+  const std::wstring folder = base + AccountFolderName(account);
+  CreateDirectoryTree(folder);
+  return folder + L"/";
+}
+
+std::wstring GetRootCacheDir() { return GetInstallRootDir() + L"cache/"; }
+
+std::wstring GetRootGamebagDir() { return GetInstallRootDir() + L"gamebag/"; }
+
+std::wstring GetRootPluginDir() { return GetInstallRootDir() + L"plugin/"; }
+
+std::wstring GetRootNewsDir(const int& id) {
+  std::wstring folder = GetInstallRootDir() + L"news/";
+  if (id > 0) folder += std::to_wstring(id) + L"/";
+  if (!DirectoryExists(folder)) CreateDirectoryTree(folder);
+  return folder;
+}
+
+}  // namespace GAMELAUNCHER
