@@ -74,8 +74,8 @@ std::wstring GetDirectXVersionCached() {
 }
 
 std::wstring GetDefaultBrowserProgId() {
-  return QueryText(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\https\\UserChoice",
-                   L"ProgId");
+  return QueryText(HKEY_CURRENT_USER,
+                   L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\https\\UserChoice", L"ProgId");
 }
 
 int GetIeMajorVersion() {

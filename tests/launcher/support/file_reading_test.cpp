@@ -29,7 +29,8 @@ TEST(FileReading, BoundedBinaryReads) {
 
   std::vector<char> untouched(16, '.');
   EXPECT_EQ(ReadFileToBuffer(small + L".missing", untouched.data(), 16, L"rb"), 0);
-  EXPECT_EQ(ReadFileToBuffer(Utf8ToWide(world.root()) + L"/" + std::wstring(300, L'n'), untouched.data(), 16, L"rb"), 0);
+  const std::wstring overLong = Utf8ToWide(world.root()) + L"/" + std::wstring(300, L'n');
+  EXPECT_EQ(ReadFileToBuffer(overLong, untouched.data(), 16, L"rb"), 0);
   EXPECT_EQ(ReadFileToBuffer(small, untouched.data(), 0, L"rb"), 0);
   EXPECT_EQ(ReadFileToBuffer(small, untouched.data(), -5, L"rb"), 0);
   EXPECT_EQ(std::string(untouched.data(), 16), std::string(16, '.'));
