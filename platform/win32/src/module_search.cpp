@@ -3,9 +3,9 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <mutex>
 
+#include "internal/current_folder.h"
 #include "internal/executable_path.h"
 
 namespace win32_impl {
@@ -34,18 +34,6 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string CurrentFolder() {
-  std::vector<char> buffer(4096);
-  while (!getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) return std::string();
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
-
-std::string Joined(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
-}
 
 struct LoadedSearch {
   std::string wanted;  // folded file name, or a path
@@ -67,11 +55,11 @@ int VisitLoaded(dl_phdr_info* info, size_t, void* data) {
 
 std::vector<std::string> LibraryCandidates(const std::string& name) {
   if (!name.empty() && name.front() == '/') return {name};
-  std::vector<std::string> candidates{Joined(ExecutableFolder(), name)};
+  std::vector<std::string> candidates{JoinNative(ExecutableFolder(), name)};
   SearchSettings& settings = TheSettings();
   std::lock_guard<std::mutex> guard(settings.lock);
-  if (settings.folder) candidates.push_back(Joined(*settings.folder, name));
-  if (settings.currentFolder) candidates.push_back(Joined(CurrentFolder(), name));
+  if (settings.folder) candidates.push_back(JoinNative(*settings.folder, name));
+  if (settings.currentFolder) candidates.push_back(JoinNative(CurrentFolder(), name));
   return candidates;
 }
 

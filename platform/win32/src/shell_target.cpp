@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "internal/current_folder.h"
 #include "internal/file_errors.h"
 #include "internal/native_path.h"
 #include "internal/program_search.h"
@@ -32,18 +33,6 @@ bool IsUrl(const std::wstring& file) {
   return true;
 }
 
-std::string CurrentFolder() {
-  std::vector<char> buffer(4096);
-  while (!getcwd(buffer.data(), buffer.size())) {
-    if (errno != ERANGE) return std::string();
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
-
-std::string Joined(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + '/' + name;
-}
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -74,8 +63,8 @@ DWORD ResolveShellTarget(const std::wstring& file, const std::string& workingFol
   if (path.front() == '/') return TargetOf(path, target);
 
   std::vector<std::string> candidates;
-  if (!workingFolder.empty()) candidates.push_back(Joined(workingFolder, path));
-  candidates.push_back(Joined(CurrentFolder(), path));
+  if (!workingFolder.empty()) candidates.push_back(JoinNative(workingFolder, path));
+  candidates.push_back(JoinNative(CurrentFolder(), path));
   for (const std::string& candidate : candidates) {
     if (Exists(candidate)) return TargetOf(candidate, target);
   }
