@@ -1,0 +1,47 @@
+#include "support/window_sizing.h"
+
+#include <algorithm>
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr LONG kMaxFitWidth = 1280;
+constexpr LONG kWindowWidth = 1252;
+constexpr LONG kWindowHeight = 700;
+
+RECT WorkArea() {
+  RECT area{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+std::uint64_t PackSize(LONG width, LONG height) {
+  return static_cast<std::uint32_t>(width) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(height)) << 32);
+}
+
+}  // namespace
+
+BOOL FitWindowToWorkArea(HWND window) {
+  const RECT area = WorkArea();
+  const LONG width = area.right - area.left;
+  const LONG height = area.bottom - area.top;
+  const LONG newHeight = height > 1300 ? 1000 : height >= 900 ? 850 : std::min(height, kWindowHeight);
+  return SetWindowPos(window, nullptr, 0, 0, std::min(width, kMaxFitWidth), newHeight, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+std::uint64_t GetWorkAreaClampedSize() {
+  const RECT area = WorkArea();
+  const LONG width = area.right - area.left;
+  const LONG height = area.bottom - area.top;
+  return PackSize(width < 1280 ? width : kWindowWidth, height < kWindowHeight ? height : kWindowHeight);
+}
+
+int GetScreenSize(int* cx, int* cy) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  if (cx) *cx = width;
+  if (cy) *cy = height;
+  return height;
+}
+
+}  // namespace GAMELAUNCHER
