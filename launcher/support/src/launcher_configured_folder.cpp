@@ -1,6 +1,6 @@
 #include "support/launcher_configured_folder.h"
 
-#include "support/compare_no_case.h"
+#include "data_folder_rules.h"
 #include "support/directory_creation.h"
 #include "support/exe_paths.h"
 #include "support/file_existence.h"
@@ -8,7 +8,6 @@
 #include "support/install_drive.h"
 #include "support/registry_key.h"
 #include "support/string_replace.h"
-#include "support/string_trim.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -19,20 +18,6 @@ constexpr wchar_t kSection[] = L"General";
 constexpr wchar_t kDownloadKey[] = L"dl_path";
 
 std::wstring SettingsFile() { return GetExeDir() + L"config.ini"; }
-
-// Trimmed, with the drive letter in lower case: drive letters name no case, the rest of a path
-// does on this system's file systems.
-std::wstring Normalized(const std::wstring& value) {
-  std::wstring text = TrimW(value);
-  if (text.size() >= 2 && text[1] == L':' && text[0] >= L'A' && text[0] <= L'Z') text[0] += L'a' - L'A';
-  return text;
-}
-
-bool IsUsable(const std::wstring& value) {
-  std::wstring lowered = value;
-  ToLowerW(lowered);
-  return !value.empty() && lowered.find(L"g:") == std::wstring::npos && DirectoryExists(value);
-}
 
 std::wstring ResolveDownloadRoot() {
   std::uint64_t minimum = kFiveGiBInKiB;
@@ -55,12 +40,12 @@ std::wstring GetBlueStacksInstallDir() {
 
 std::wstring ResolveConfiguredFolder(const std::wstring& key, std::uint64_t& minFreeKiB) {
   const std::wstring settings = SettingsFile();
-  std::wstring value = Normalized(GetBlueStacksInstallDir());
-  if (!IsUsable(value)) {
+  std::wstring value = NormalizedFolderSetting(GetBlueStacksInstallDir());
+  if (!IsUsableFolderSetting(value)) {
     wchar_t stored[MAX_PATH] = {};
     GetPrivateProfileStringW(kSection, key.c_str(), L"", stored, MAX_PATH, settings.c_str());
-    value = Normalized(stored);
-    if (!IsUsable(value)) {
+    value = NormalizedFolderSetting(stored);
+    if (!IsUsableFolderSetting(value)) {
       if (minFreeKiB == 0) minFreeKiB = kFiveGiBInKiB;
       std::wstring drive;
       if (SelectInstallDrive(drive, minFreeKiB)) value = drive + L"Veltrove/";

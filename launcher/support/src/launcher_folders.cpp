@@ -1,9 +1,8 @@
 #include "support/launcher_folders.h"
 
 #include <cstdio>
-#include <vector>
 
-#include "support/base64.h"
+#include "data_folder_rules.h"
 #include "support/directory_creation.h"
 #include "support/exe_paths.h"
 #include "support/file_existence.h"
@@ -14,15 +13,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr wchar_t kSeparators[] = L"\\/";
-
-// The folder name of an account that has none yet: the Base64 of its UTF-8 bytes as the small
-// codec writes it (line breaks after 72 characters and a closing "=" included).
-std::wstring AccountFolderName(const std::wstring& account) {
-  const std::string bytes = WideToUtf8(account);
-  std::vector<char> name(bytes.size() / 3 * 4 + bytes.size() / 18 * 2 + 16, '\0');
-  Base64().Encode(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), name.data());
-  return Utf8ToWide(name.data());
-}
 
 }  // namespace
 

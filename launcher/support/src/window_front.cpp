@@ -17,9 +17,9 @@ int IsTopLevelVisible(HWND window) { return !GetWindow(window, GW_OWNER) && IsWi
 
 int HasVisibleStyle(HWND window) { return IsWindowVisibleStyle(window); }
 
-LONG SetWindowUserData(HWND window, LONG value) {
+LONG_PTR SetWindowUserData(HWND window, LONG_PTR value) {
   SetLastError(0);
-  return SetWindowLongW(window, GWLP_USERDATA, value);
+  return SetWindowLongPtrW(window, GWLP_USERDATA, value);
 }
 
 }  // namespace GAMELAUNCHER

@@ -1,14 +1,10 @@
 #include "support/window_raise.h"
 
+#include "support/window_front.h"
+
 namespace GAMELAUNCHER {
 
-BOOL RaiseWindow(HWND window) {
-  if (IsIconic(window)) ShowWindow(window, SW_RESTORE);
-  if (!IsWindowVisibleStyle(window)) ShowWindow(window, SW_SHOW);
-  BringWindowToTop(window);
-  SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  return SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+BOOL RaiseWindow(HWND window) { return BringWindowToFront(window, false); }
 
 int IsWindowVisibleStyle(HWND window) {
   return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_VISIBLE) ? 1 : 0;

@@ -92,6 +92,10 @@ TEST_F(WindowHelpersTest, VisibilityAndUserData) {
   EXPECT_EQ(SetWindowUserData(owner, 41), 0);
   EXPECT_EQ(GetLastError(), 0u);
   EXPECT_EQ(SetWindowUserData(owner, 42), 41);
+  // An object pointer comes back whole, not cut to 32 bits.
+  int object = 0;
+  SetWindowUserData(owner, reinterpret_cast<LONG_PTR>(&object));
+  EXPECT_EQ(GetWindowLongPtrW(owner, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&object));
   for (HWND window : {owned, hidden, owner}) DestroyWindow(window);
 }
 

@@ -14,6 +14,7 @@ int IsTopLevelVisible(HWND window);
 // 1 when the window's style has WS_VISIBLE, else 0.
 int HasVisibleStyle(HWND window);
 // Clears the thread's last error, then stores value as the window's user data; the previous value.
-LONG SetWindowUserData(HWND window, LONG value);
+// Pointer-sized, so an object pointer kept there survives on 64-bit builds.
+LONG_PTR SetWindowUserData(HWND window, LONG_PTR value);
 
 }  // namespace GAMELAUNCHER
