@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <sys/random.h>
 
+#include "internal/com_apartment.h"
+
 namespace {
 
 struct ComState {
@@ -15,6 +17,8 @@ thread_local ComState comState;
 constexpr DWORD kKnownFlags = COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE | COINIT_SPEED_OVER_MEMORY;
 
 }  // namespace
+
+bool win32_impl::IsComInitialised() { return comState.count > 0; }
 
 HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
   if (reserved || (coInit & ~kKnownFlags) != 0) return E_INVALIDARG;

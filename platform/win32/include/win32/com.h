@@ -1,4 +1,4 @@
-// The COM basics: per-thread initialisation and GUIDs. Nothing else of COM exists here.
+// The COM basics: per-thread initialisation and GUIDs. Objects: win32/com_objects.h.
 #pragma once
 
 #include "win32/types.h"
