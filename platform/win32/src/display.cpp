@@ -128,7 +128,7 @@ BOOL GetMonitorInfoW(HMONITOR monitor, LPMONITORINFO info) {
   info->rcWork = monitors[index].work;
   info->dwFlags = index == 0 ? MONITORINFOF_PRIMARY : 0;
   if (info->cbSize == sizeof(MONITORINFOEXW)) {
-    std::wstring device = L"\\\\.\\DISPLAY" + std::to_wstring(index + 1);
+    std::wstring device = win32_impl::MonitorDeviceName(index);
     auto* extended = static_cast<MONITORINFOEXW*>(info);
     device.copy(extended->szDevice, CCHDEVICENAME - 1);
     extended->szDevice[std::min<size_t>(device.size(), CCHDEVICENAME - 1)] = L'\0';

@@ -1,7 +1,9 @@
 #include "internal/window_ref.h"
 
+#include "internal/desktop_window.h"
 #include "internal/thread_queue.h"
 #include "internal/window_table.h"
+#include "win32/desktop_window.h"
 #include "win32/error.h"
 
 namespace win32_impl {
@@ -9,6 +11,14 @@ namespace win32_impl {
 bool WindowRef::OnCallingThread() const { return local && record.threadId == CurrentThreadId(); }
 
 bool ResolveWindow(HWND hwnd, WindowRef& out, SessionState* state) {
+  if (hwnd == GetDesktopWindow()) {
+    out.hwnd = hwnd;
+    out.folder = WindowSessionFolder();
+    out.record = DesktopWindowRecord();
+    out.local = false;
+    if (state) *state = ReadSession(out.folder);
+    return true;
+  }
   if (IsHandleNumber(hwnd)) {
     std::shared_ptr<Window> local = FindLocalWindow(hwnd);
     std::string folder = local ? local->folder : WindowSessionFolder();

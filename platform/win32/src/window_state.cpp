@@ -108,7 +108,7 @@ BOOL IsWindowVisible(HWND hwnd) {
   WindowRef window;
   SessionState state;
   if (!ResolveWindow(hwnd, window, &state)) return FALSE;
-  const WindowRecord* record = state.Find(window.record.handle);
+  const WindowRecord* record = &window.record;  // the desktop's is in no session
   while (record) {
     if (record->kind == WindowKind::kMessageOnly || !(record->style & WS_VISIBLE)) return FALSE;
     if (record->kind != WindowKind::kChild) return TRUE;

@@ -1,9 +1,11 @@
 // The display: screen size, monitors and their work areas. There is no screen here, so the
 // display is a setting: DV_WIN32_DISPLAY lists the monitors separated by ';', each
-// "WIDTHxHEIGHT[@X,Y][/TASKBAR]": its size, its top-left corner on the virtual screen (default
-// 0,0) and the height of the task bar along its bottom edge (default 40), which the work area
-// leaves out. The first monitor is the primary one and must stand at 0,0. Unset or broken, the
-// display is one 1920x1080 monitor with a 40-pixel task bar.
+// "WIDTHxHEIGHT[=MODEWIDTHxMODEHEIGHT][@X,Y][/TASKBAR]": its size on the virtual screen, its
+// display mode in pixels when the display is scaled (default: the size; see
+// win32/display_settings.h), its top-left corner on the virtual screen (default 0,0) and the
+// height of the task bar along its bottom edge (default 40), which the work area leaves out. The
+// first monitor is the primary one and must stand at 0,0. Unset or broken, the display is one
+// 1920x1080 monitor with a 40-pixel task bar.
 #pragma once
 
 #include "win32/message.h"  // POINT, CALLBACK
