@@ -9,6 +9,7 @@
 #include "internal/file_info.h"
 #include "internal/file_object.h"
 #include "internal/native_path.h"
+#include "internal/physical_drives.h"
 #include "internal/share_modes.h"
 #include "win32/error.h"
 #include "win32/files.h"
@@ -81,6 +82,7 @@ bool IsUnchanged(const FILETIME* time) {
 
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
                    DWORD flagsAndAttributes, HANDLE) {
+  if (IsDeviceName(fileName)) return OpenDevice(fileName, desiredAccess, creationDisposition);
   std::string path;
   if (!NativePath(fileName, path)) return INVALID_HANDLE_VALUE;
   bool read = desiredAccess & GENERIC_READ;

@@ -5,13 +5,13 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "internal/elevation.h"
 #include "internal/handle_table.h"
 #include "internal/process_object.h"
 #include "win32/error.h"
@@ -89,14 +89,6 @@ bool EffectiveUser(DWORD processId, uid_t& user) {
   return false;
 }
 
-bool IsElevated(uid_t effectiveUser) {
-  if (const char* given = std::getenv("DV_WIN32_ELEVATED");
-      given && (std::strcmp(given, "1") == 0 || std::strcmp(given, "0") == 0)) {
-    return given[0] == '1';
-  }
-  return effectiveUser == 0;
-}
-
 bool Answer(const void* data, DWORD size, LPVOID information, DWORD length, PDWORD returnLength, DWORD shortError) {
   *returnLength = size;
   if (!information || length < size) {
@@ -128,7 +120,7 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token) {
       return FALSE;
     }
   }
-  *token = win32_impl::AddHandle(std::make_shared<TokenObject>(IsElevated(user), desiredAccess));
+  *token = win32_impl::AddHandle(std::make_shared<TokenObject>(win32_impl::IsElevated(user), desiredAccess));
   return TRUE;
 }
 

@@ -80,7 +80,8 @@ struct WIN32_FILE_ATTRIBUTE_DATA {
 // Opens or creates a file. Directories cannot be opened (ERROR_ACCESS_DENIED). Of the flags and
 // attributes, FILE_FLAG_WRITE_THROUGH is honoured, and READONLY and HIDDEN are given to a file
 // this call creates. Opening an existing file with CREATE_ALWAYS or OPEN_ALWAYS sets
-// ERROR_ALREADY_EXISTS although the call succeeds.
+// ERROR_ALREADY_EXISTS although the call succeeds. "\\.\" names open devices
+// (win32/device_io.h).
 HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
                    DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE templateFile);
 BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead, LPOVERLAPPED overlapped);
