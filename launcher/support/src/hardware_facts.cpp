@@ -68,4 +68,20 @@ bool IsDiskSpaceShort(const std::wstring& path, std::uint64_t requiredKiB, std::
   return (GetDiskFreeBytes(root) >> 10) < requiredKiB;
 }
 
+void GetAudioDeviceNames(std::wstring& waveOut, std::wstring& midiOut) {
+  WAVEOUTCAPSW wave{};
+  bool hasWave = waveOutGetNumDevs() > 0 && waveOutGetDevCapsW(0, &wave, sizeof wave) == MMSYSERR_NOERROR;
+  waveOut = hasWave ? wave.szPname : L"";
+  MIDIOUTCAPSW midi{};
+  bool hasMidi = midiOutGetNumDevs() > 0 && midiOutGetDevCapsW(0, &midi, sizeof midi) == MMSYSERR_NOERROR;
+  midiOut = hasMidi ? midi.szPname : L"";
+}
+
+std::wstring GetMachineFormFactor() {
+  SYSTEM_POWER_STATUS status{};
+  GetSystemPowerStatus(&status);
+  bool noBattery = status.BatteryFlag == BATTERY_FLAG_NO_BATTERY && status.BatteryLifePercent > 100;
+  return noBattery ? L"Desktop" : L"Notebook";
+}
+
 }  // namespace GAMELAUNCHER

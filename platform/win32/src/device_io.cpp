@@ -25,7 +25,9 @@ std::vector<BYTE> DescriptorOf(const PhysicalDrive& drive, DWORD outSize) {
   }
   std::vector<BYTE> bytes(descriptor.Size, 0);
   std::memcpy(bytes.data(), &descriptor, sizeof descriptor);
-  if (descriptor.SerialNumberOffset) std::memcpy(&bytes[sizeof descriptor], drive.serial.c_str(), drive.serial.size() + 1);
+  if (descriptor.SerialNumberOffset) {
+    std::memcpy(&bytes[sizeof descriptor], drive.serial.c_str(), drive.serial.size() + 1);
+  }
   return bytes;
 }
 

@@ -61,8 +61,8 @@ std::string Description(const std::vector<std::string>& pciIdFiles, UINT vendorI
 }
 
 bool CardNumber(const std::string& name, unsigned& number) {
-  if (name.size() <= 4 || name.compare(0, 4, "card") != 0 || name.find_first_not_of("0123456789", 4) != std::string::npos ||
-      name.size() > 10) {
+  if (name.size() <= 4 || name.compare(0, 4, "card") != 0 ||
+      name.find_first_not_of("0123456789", 4) != std::string::npos || name.size() > 10) {
     return false;
   }
   number = static_cast<unsigned>(std::strtoul(name.c_str() + 4, nullptr, 10));
@@ -77,8 +77,8 @@ bool ParseAdapterEntry(const std::string& entry, GraphicsAdapter& adapter) {
   if (colon == std::string::npos || second == std::string::npos || colon > comma) return false;
   std::string memory = entry.substr(comma + 1, second - comma - 1);
   if (!ParseHexId(entry.substr(0, colon), adapter.vendorId) ||
-      !ParseHexId(entry.substr(colon + 1, comma - colon - 1), adapter.deviceId) || memory.empty() || memory.size() > 9 ||
-      memory.find_first_not_of("0123456789") != std::string::npos) {
+      !ParseHexId(entry.substr(colon + 1, comma - colon - 1), adapter.deviceId) || memory.empty() ||
+      memory.size() > 9 || memory.find_first_not_of("0123456789") != std::string::npos) {
     return false;
   }
   adapter.dedicatedMemory = std::strtoull(memory.c_str(), nullptr, 10) << 20;
@@ -88,7 +88,8 @@ bool ParseAdapterEntry(const std::string& entry, GraphicsAdapter& adapter) {
 
 }  // namespace
 
-std::vector<GraphicsAdapter> ReadGraphicsAdapters(const std::string& drmRoot, const std::vector<std::string>& pciIdFiles) {
+std::vector<GraphicsAdapter> ReadGraphicsAdapters(const std::string& drmRoot,
+                                                  const std::vector<std::string>& pciIdFiles) {
   std::vector<std::pair<unsigned, GraphicsAdapter>> cards;
   for (const std::string& name : ListFolder(drmRoot)) {
     unsigned number = 0;

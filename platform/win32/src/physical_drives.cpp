@@ -77,7 +77,8 @@ HANDLE OpenDevice(const wchar_t* name, DWORD desiredAccess, DWORD creationDispos
   const std::wstring prefix = L"physicaldrive";
   std::wstring device = FoldCase(name + 4);
   std::wstring number = device.compare(0, prefix.size(), prefix) == 0 ? device.substr(prefix.size()) : L"";
-  bool numbered = !number.empty() && number.size() <= 3 && number.find_first_not_of(L"0123456789") == std::wstring::npos;
+  bool numbered =
+      !number.empty() && number.size() <= 3 && number.find_first_not_of(L"0123456789") == std::wstring::npos;
   std::vector<PhysicalDrive> drives = numbered ? PhysicalDrives() : std::vector<PhysicalDrive>();
   size_t index = numbered ? std::wcstoul(number.c_str(), nullptr, 10) : 0;
   if (!numbered || index >= drives.size()) {

@@ -55,7 +55,9 @@ SYSTEM_POWER_STATUS ReadPowerSupplies(const std::string& root) {
     charging = charging || state == "Charging";
     discharging = discharging || state == "Discharging";
   }
-  BYTE acLine = mainsOnline > 0 ? AC_LINE_ONLINE : mains > 0 ? AC_LINE_OFFLINE : discharging ? AC_LINE_OFFLINE : AC_LINE_ONLINE;
+  // Without a mains supply to ask, the battery tells whether the machine runs on it.
+  bool onMains = mains > 0 ? mainsOnline > 0 : !discharging;
+  BYTE acLine = onMains ? AC_LINE_ONLINE : AC_LINE_OFFLINE;
   if (batteries == 0) return WithoutBattery(acLine);
   return WithBattery(acLine, percentSum / batteries, charging);
 }

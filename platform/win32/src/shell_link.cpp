@@ -37,7 +37,8 @@ HRESULT CopyOut(const std::wstring& field, LPWSTR buffer, int cch) {
 }
 
 bool ReadLinkFile(LPCWSTR fileName, std::string& text) {
-  HANDLE file = CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(fileName, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size{};
   bool ok = GetFileSizeEx(file, &size);
@@ -116,7 +117,9 @@ class ShellLink final : public IShellLinkW, public IPersistFile {
   HRESULT SetPath(LPCWSTR file) override { return Store(file, kLinkPathLimit, fields_.path); }
   HRESULT GetArguments(LPWSTR arguments, int cch) override { return CopyOut(fields_.arguments, arguments, cch); }
   HRESULT SetArguments(LPCWSTR arguments) override { return Store(arguments, kLinkInfoLimit, fields_.arguments); }
-  HRESULT GetWorkingDirectory(LPWSTR folder, int cch) override { return CopyOut(fields_.workingDirectory, folder, cch); }
+  HRESULT GetWorkingDirectory(LPWSTR folder, int cch) override {
+    return CopyOut(fields_.workingDirectory, folder, cch);
+  }
   HRESULT SetWorkingDirectory(LPCWSTR folder) override {
     return Store(folder, kLinkPathLimit, fields_.workingDirectory);
   }
@@ -131,7 +134,9 @@ class ShellLink final : public IShellLinkW, public IPersistFile {
     if (result == S_OK) fields_.iconIndex = iconIndex;
     return result;
   }
-  HRESULT GetDescription(LPWSTR description, int cch) override { return CopyOut(fields_.description, description, cch); }
+  HRESULT GetDescription(LPWSTR description, int cch) override {
+    return CopyOut(fields_.description, description, cch);
+  }
   HRESULT SetDescription(LPCWSTR description) override {
     return Store(description, kLinkInfoLimit, fields_.description);
   }

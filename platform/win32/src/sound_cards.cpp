@@ -24,6 +24,12 @@ std::map<int, std::string> CardNames(const std::string& root) {
   return names;
 }
 
+// "midi<D>": a raw MIDI device of the card.
+bool IsRawMidiEntry(const std::string& entry) {
+  return entry.size() > 4 && entry.compare(0, 4, "midi") == 0 &&
+         entry.find_first_not_of("0123456789", 4) == std::string::npos;
+}
+
 std::vector<std::string> Setting(const char* variable, std::vector<std::string> (*read)(const std::string&)) {
   const char* given = std::getenv(variable);
   return given ? SplitList(given, ';') : read(kAsound);
@@ -38,22 +44,25 @@ std::vector<std::string> ReadWaveOutputs(const std::string& root) {
   for (const std::string& line : ReadLines(root + "/pcm")) {
     int card = -1;
     int device = -1;
-    if (std::sscanf(line.c_str(), "%d-%d:", &card, &device) != 2 || line.find(" : playback ") == std::string::npos) continue;
+    bool playback =
+        std::sscanf(line.c_str(), "%d-%d:", &card, &device) == 2 && line.find(" : playback ") != std::string::npos;
+    if (!playback) continue;
     size_t nameStart = line.find(" : ");
     size_t nameEnd = line.find(" : ", nameStart + 3);
     std::string name = line.substr(nameStart + 3, nameEnd - nameStart - 3);
     auto cardName = cards.find(card);
-    outputs.push_back(cardName == cards.end() || cardName->second.empty() ? name : name + " (" + cardName->second + ")");
+    bool named = cardName != cards.end() && !cardName->second.empty();
+    outputs.push_back(named ? name + " (" + cardName->second + ")" : name);
   }
   return outputs;
 }
 
 std::vector<std::string> ReadMidiOutputs(const std::string& root) {
   std::vector<std::string> outputs;
-  for (const auto& [card, cardName] : CardNames(root)) {
-    std::string folder = root + "/card" + std::to_string(card);
+  for (const auto& card : CardNames(root)) {
+    std::string folder = root + "/card" + std::to_string(card.first);
     for (const std::string& entry : ListFolder(folder)) {
-      if (entry.size() <= 4 || entry.compare(0, 4, "midi") != 0 || entry.find_first_not_of("0123456789", 4) != std::string::npos) continue;
+      if (!IsRawMidiEntry(entry)) continue;
       std::vector<std::string> lines = ReadLines(folder + "/" + entry);
       bool output = false;
       for (const std::string& line : lines) output = output || line.compare(0, 6, "Output") == 0;

@@ -81,7 +81,8 @@ TEST_F(ShortcutTest, NamedLinkCarriesEveryField) {
 
   // Null texts are left out; a hotkey without low bits is not set. The thread's own COM, in the
   // other mode, is still there afterwards.
-  ASSERT_TRUE(CreateShortcut(nullptr, desktop.c_str(), L"Self.lnk", nullptr, nullptr, nullptr, 0x10000, nullptr, SW_SHOW));
+  ASSERT_TRUE(
+      CreateShortcut(nullptr, desktop.c_str(), L"Self.lnk", nullptr, nullptr, nullptr, 0x10000, nullptr, SW_SHOW));
   ASSERT_TRUE(ReadLink(desktop + L"/Self.lnk", fields));
   EXPECT_EQ(fields.path, GetExePath());
   EXPECT_EQ(fields.arguments, L"");
@@ -93,15 +94,17 @@ TEST_F(ShortcutTest, NamedLinkCarriesEveryField) {
 
 TEST_F(ShortcutTest, UnnamedLinkTakesTheTargetsName) {
   std::wstring folder = Folder("Links");
-  ASSERT_TRUE(CreateShortcut(L"C:\\Spiele\\launcher.exe", folder.c_str(), nullptr, nullptr, nullptr, nullptr, 0, nullptr,
-                             SW_SHOWNORMAL));
+  ASSERT_TRUE(CreateShortcut(L"C:\\Spiele\\launcher.exe", folder.c_str(), nullptr, nullptr, nullptr, nullptr, 0,
+                             nullptr, SW_SHOWNORMAL));
   EXPECT_TRUE(std::filesystem::exists(world_.root() + "/Links/launcher.lnk"));
-  ASSERT_TRUE(CreateShortcut(L"/opt/abc", folder.c_str(), nullptr, nullptr, nullptr, nullptr, 0, nullptr, SW_SHOWNORMAL));
+  ASSERT_TRUE(
+      CreateShortcut(L"/opt/abc", folder.c_str(), nullptr, nullptr, nullptr, nullptr, 0, nullptr, SW_SHOWNORMAL));
   EXPECT_TRUE(std::filesystem::exists(world_.root() + "/Links/lnk"));
 
   // COM was ended again: this thread has none now.
   void* object = nullptr;
-  EXPECT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, &object), CO_E_NOTINITIALIZED);
+  EXPECT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, &object),
+            CO_E_NOTINITIALIZED);
 }
 
 TEST_F(ShortcutTest, RefusalsWriteNothing) {
@@ -121,7 +124,8 @@ TEST_F(ShortcutTest, RefusalsWriteNothing) {
     EXPECT_FALSE(CreateShortcut(c.target, c.folder, c.name, nullptr, nullptr, nullptr, 0, nullptr, SW_SHOW)) << c.what;
   }
   std::wstring longPath = L"/" + std::wstring(MAX_PATH, L'p');
-  EXPECT_FALSE(CreateShortcut(longPath.c_str(), folder.c_str(), L"long.lnk", nullptr, nullptr, nullptr, 0, nullptr, SW_SHOW));
+  EXPECT_FALSE(
+      CreateShortcut(longPath.c_str(), folder.c_str(), L"long.lnk", nullptr, nullptr, nullptr, 0, nullptr, SW_SHOW));
   EXPECT_TRUE(std::filesystem::is_empty(world_.root() + "/Links"));
 }
 

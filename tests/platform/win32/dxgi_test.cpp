@@ -10,7 +10,8 @@
 
 namespace {
 
-void AddCard(const kit::TempWorld& world, const std::string& card, const std::string& vendor, const std::string& device) {
+void AddCard(const kit::TempWorld& world, const std::string& card, const std::string& vendor,
+             const std::string& device) {
   world.WriteFile("drm/" + card + "/device/vendor", vendor + "\n");
   world.WriteFile("drm/" + card + "/device/device", device + "\n");
 }
@@ -36,9 +37,11 @@ TEST(Dxgi, AdaptersFromDrm) {
                   "\t4690  Alder Lake-S GT1\n"
                   "C 03  Display controller\n");
 
-  auto adapters = win32_impl::ReadGraphicsAdapters(world.Path("drm"), {world.Path("missing.ids"), world.Path("pci.ids")});
+  auto adapters =
+      win32_impl::ReadGraphicsAdapters(world.Path("drm"), {world.Path("missing.ids"), world.Path("pci.ids")});
   ASSERT_EQ(adapters.size(), 2u);
-  EXPECT_EQ(adapters[0].description, "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]");
+  EXPECT_EQ(adapters[0].description,
+            "Advanced Micro Devices, Inc. [AMD/ATI] Navi 21 [Radeon RX 6800/6800 XT / 6900 XT]");
   EXPECT_EQ(adapters[0].vendorId, 0x1002u);
   EXPECT_EQ(adapters[0].deviceId, 0x73BFu);
   EXPECT_EQ(adapters[0].subSysId, 0x23191458u);
@@ -54,7 +57,8 @@ TEST(Dxgi, AdaptersFromDrm) {
 
 TEST(Dxgi, FactoryListsTheAdapters) {
   kit::TempWorld world;
-  world.SetEnv("DV_WIN32_GPUS", "10de:2504,12288,NVIDIA GeForce RTX 3060;8086:4680,0,Intel(R) UHD Graphics 770, rev. 2");
+  world.SetEnv("DV_WIN32_GPUS",
+               "10de:2504,12288,NVIDIA GeForce RTX 3060;8086:4680,0,Intel(R) UHD Graphics 770, rev. 2");
   IDXGIFactory* factory = nullptr;
   ASSERT_EQ(CreateDXGIFactory(IID_IDXGIFactory, reinterpret_cast<void**>(&factory)), S_OK);
   world.SetEnv("DV_WIN32_GPUS", "");  // the factory keeps what it found

@@ -35,9 +35,11 @@ TEST(PhysicalDrives, WholeDisksInDeviceNumberOrder) {
   AddBlock(world, "sdb", "8:16", true);
   AddBlock(world, "sda", "8:0", true);
   world.WriteFile("block/sda/removable", "1\n");
-  world.WriteFile("udev/b8:16", "S:disk/by-id/ata-X\nE:ID_SERIAL=WDC_WD10-1_WD-WCC4E1234567\nE:ID_SERIAL_SHORT=WD-WCC4E1234567\n");
+  world.WriteFile("udev/b8:16",
+                  "S:disk/by-id/ata-X\nE:ID_SERIAL=WDC_WD10-1_WD-WCC4E1234567\nE:ID_SERIAL_SHORT=WD-WCC4E1234567\n");
 
-  std::vector<win32_impl::PhysicalDrive> drives = win32_impl::ReadPhysicalDrives(world.Path("block"), world.Path("udev"));
+  std::vector<win32_impl::PhysicalDrive> drives =
+      win32_impl::ReadPhysicalDrives(world.Path("block"), world.Path("udev"));
   ASSERT_EQ(drives.size(), 4u);
   EXPECT_EQ(drives[0].serial, "");  // sda: no serial anywhere
   EXPECT_TRUE(drives[0].removable);
@@ -103,9 +105,11 @@ TEST(PhysicalDrives, StoragePropertyQuery) {
 
   DWORD returned = 0;
   STORAGE_PROPERTY_QUERY exists{StorageDeviceProperty, PropertyExistsQuery, {0}};
-  EXPECT_TRUE(DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, &exists, sizeof exists, nullptr, 0, &returned, nullptr));
+  EXPECT_TRUE(
+      DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, &exists, sizeof exists, nullptr, 0, &returned, nullptr));
   BYTE other[12] = {5};  // another property
-  EXPECT_FALSE(DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, other, sizeof other, nullptr, 0, &returned, nullptr));
+  EXPECT_FALSE(
+      DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, other, sizeof other, nullptr, 0, &returned, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
   EXPECT_FALSE(DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, &exists, 8, nullptr, 0, &returned, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
@@ -114,7 +118,8 @@ TEST(PhysicalDrives, StoragePropertyQuery) {
   char data[4];
   EXPECT_FALSE(ReadFile(drive, data, sizeof data, &returned, nullptr));  // a drive handle carries no data
   ASSERT_TRUE(CloseHandle(drive));
-  EXPECT_FALSE(DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, &exists, sizeof exists, nullptr, 0, &returned, nullptr));
+  EXPECT_FALSE(
+      DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, &exists, sizeof exists, nullptr, 0, &returned, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 
   HANDLE second = CreateFileW(L"//./physicaldrive1", 0, 0, nullptr, OPEN_EXISTING, 0, nullptr);  // no serial
@@ -126,9 +131,11 @@ TEST(PhysicalDrives, StoragePropertyQuery) {
   CloseHandle(second);
 
   std::string file = world.WriteFile("plain.txt", "x");
-  HANDLE plain = CreateFileW(std::wstring(file.begin(), file.end()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE plain =
+      CreateFileW(std::wstring(file.begin(), file.end()).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(plain, INVALID_HANDLE_VALUE);
-  EXPECT_FALSE(DeviceIoControl(plain, IOCTL_STORAGE_QUERY_PROPERTY, &exists, sizeof exists, nullptr, 0, &returned, nullptr));
+  EXPECT_FALSE(
+      DeviceIoControl(plain, IOCTL_STORAGE_QUERY_PROPERTY, &exists, sizeof exists, nullptr, 0, &returned, nullptr));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_FUNCTION);
   CloseHandle(plain);
 }

@@ -49,13 +49,15 @@ class LinkTest : public ::testing::Test {
 
 TEST(ShellLinkCreation, NeedsComAndAServedClass) {
   void* object = &object;
-  EXPECT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, &object), CO_E_NOTINITIALIZED);
+  EXPECT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, &object),
+            CO_E_NOTINITIALIZED);
   EXPECT_EQ(object, nullptr);
 
   ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
   const CLSID unknownClass = {0x12345678, 0x1, 0x2, {1, 2, 3, 4, 5, 6, 7, 8}};
   IUnknown* outer = nullptr;
-  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&outer)), S_OK);
+  ASSERT_EQ(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&outer)),
+            S_OK);
   struct Case {
     REFCLSID clsid;
     IUnknown* outer;
@@ -180,7 +182,8 @@ TEST_F(LinkTest, SavesReplaceWholeFilesOrNothing) {
   EXPECT_NE(kit::ReadFile(folder + "/a.lnk").find("Path=/bin/second\n"), std::string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary left
 
-  EXPECT_EQ(file_->Save(Wide(world_.root() + "/missing/b.lnk").c_str(), TRUE), HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(file_->Save(Wide(world_.root() + "/missing/b.lnk").c_str(), TRUE),
+            HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
   EXPECT_FALSE(fs::exists(world_.root() + "/missing"));
 
   ASSERT_TRUE(SetFileAttributesW(linkFile.c_str(), FILE_ATTRIBUTE_READONLY));

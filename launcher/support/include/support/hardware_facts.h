@@ -21,5 +21,11 @@ bool GetDiskSpaceGb(std::wstring path, int* totalGb, int* freeGb);
 // root = the path up to and including its first separator; true when the bytes free there,
 // in KiB, are below requiredKiB. True for a path without a separator.
 bool IsDiskSpaceShort(const std::wstring& path, std::uint64_t requiredKiB, std::wstring& root);
+// The product names of wave-output device 0 and MIDI-output device 0; "" for a device that is
+// not there.
+void GetAudioDeviceNames(std::wstring& waveOut, std::wstring& midiOut);
+// "Desktop" when the power status tells no system battery and no battery percentage (above 100);
+// "Notebook" otherwise.
+std::wstring GetMachineFormFactor();
 
 }  // namespace GAMELAUNCHER

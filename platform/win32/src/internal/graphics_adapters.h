@@ -19,7 +19,8 @@ struct GraphicsAdapter {
 
 // The PCI display devices of the cards under drmRoot (/sys/class/drm), named from the first of
 // the PCI id databases that can be read.
-std::vector<GraphicsAdapter> ReadGraphicsAdapters(const std::string& drmRoot, const std::vector<std::string>& pciIdFiles);
+std::vector<GraphicsAdapter> ReadGraphicsAdapters(const std::string& drmRoot,
+                                                  const std::vector<std::string>& pciIdFiles);
 // The setting's adapters when it is set, else the machine's.
 std::vector<GraphicsAdapter> GraphicsAdapters();
 
