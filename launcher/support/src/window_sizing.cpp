@@ -8,6 +8,10 @@ namespace {
 constexpr LONG kMaxFitWidth = 1280;
 constexpr LONG kWindowWidth = 1252;
 constexpr LONG kWindowHeight = 700;
+constexpr LONG kMediumWidth = 1024;
+constexpr LONG kMediumHeight = 600;
+constexpr LONG kSmallDisplayWidth = 800;
+constexpr float kAspectRatio = 1.7885715f;  // 1252 / 700
 
 RECT WorkArea() {
   RECT area{};
@@ -17,6 +21,14 @@ RECT WorkArea() {
 
 std::uint64_t PackSize(LONG width, LONG height) {
   return static_cast<std::uint32_t>(width) | (static_cast<std::uint64_t>(static_cast<std::uint32_t>(height)) << 32);
+}
+
+// The current mode of a display (null: the primary one); a zeroed mode when it cannot be read.
+DEVMODEW CurrentMode(const wchar_t* device) {
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  if (!EnumDisplaySettingsW(device, ENUM_CURRENT_SETTINGS, &mode)) mode = DEVMODEW{};
+  return mode;
 }
 
 }  // namespace
@@ -42,6 +54,22 @@ int GetScreenSize(int* cx, int* cy) {
   if (cx) *cx = width;
   if (cy) *cy = height;
   return height;
+}
+
+std::uint64_t GetPreferredWindowSize() {
+  const LONG width = static_cast<LONG>(CurrentMode(nullptr).dmPelsWidth);
+  if (width > kMediumWidth) return PackSize(kWindowWidth, kWindowHeight);
+  if (width > kSmallDisplayWidth) return PackSize(kMediumWidth, kMediumHeight);
+  return PackSize(width, static_cast<LONG>(static_cast<float>(width) / kAspectRatio));
+}
+
+double GetDisplayScale() {
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoW(MonitorFromWindow(GetDesktopWindow(), MONITOR_DEFAULTTONEAREST), &info)) return 0.0;
+  const LONG width = info.rcMonitor.right - info.rcMonitor.left;
+  const DWORD pixels = CurrentMode(info.szDevice).dmPelsWidth;
+  return width > 0 ? static_cast<double>(pixels) / width : 0.0;
 }
 
 }  // namespace GAMELAUNCHER

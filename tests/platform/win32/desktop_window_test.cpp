@@ -30,8 +30,8 @@ HWND MakeWindow(HWND owner) {
   windowClass.lpfnWndProc = DefWindowProcW;
   windowClass.lpszClassName = L"DesktopTestWindow";
   RegisterClassExW(&windowClass);
-  return CreateWindowExW(0, L"DesktopTestWindow", L"", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, owner, nullptr,
-                         nullptr, nullptr);
+  return CreateWindowExW(0, L"DesktopTestWindow", L"", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, owner, nullptr, nullptr,
+                         nullptr);
 }
 
 TEST(DesktopWindow, IsThePrimaryScreenOfNoProcess) {

@@ -16,5 +16,12 @@ BOOL FitWindowToWorkArea(HWND window);
 std::uint64_t GetWorkAreaClampedSize();
 // The primary screen's width and height (either pointer may be null); returns the height.
 int GetScreenSize(int* cx, int* cy);
+// Packed as above, from the pixel width w of the primary display's current mode: above 1024,
+// 1252 x 700; from 801 to 1024, 1024 x 600; up to 800, w x w / 1.7885715 (single precision,
+// truncated). A mode that cannot be read counts as width 0.
+std::uint64_t GetPreferredWindowSize();
+// The pixel width of the current mode of the desktop window's monitor divided by that monitor's
+// width on the virtual screen (above 1 when the display is scaled); 0 when either cannot be read.
+double GetDisplayScale();
 
 }  // namespace GAMELAUNCHER
