@@ -167,9 +167,13 @@ void RangeFileService::Serve(const httplib::Request& request, httplib::Response&
       std::this_thread::sleep_until(due);
     }
     std::string bytes = Bytes(static_cast<std::int64_t>(offset), count);
-    if (!sink.write(bytes.data(), bytes.size())) return false;
-    stream->sent += count;
+    // Counted before the write, so a client that already has the bytes finds them counted.
     AddSent(stream->record, count);
+    if (!sink.write(bytes.data(), bytes.size())) {
+      AddSent(stream->record, -count);
+      return false;
+    }
+    stream->sent += count;
     return true;
   };
   if (size_ == 0 && !lengthHidden_) {
