@@ -7,28 +7,12 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "kit/deflate.h"
+
 namespace kit {
 namespace {
 
 constexpr uLong kUtf8NameFlag = 0x800;
-
-// Raw deflate, as a zip entry holds it.
-std::string Deflate(const std::string& data) {
-  z_stream stream{};
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-    throw std::runtime_error("deflateInit2 failed");
-  }
-  std::string out(deflateBound(&stream, data.size()) + 16, '\0');
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = reinterpret_cast<Bytef*>(out.data());
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int result = deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
-  return out;
-}
 
 void Check(int result, const char* what) {
   if (result != ZIP_OK) throw std::runtime_error(std::string(what) + " failed: " + std::to_string(result));
@@ -71,7 +55,7 @@ void ZipBuilder::Write(const std::string& path) const {
                                   Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
                                   ascii ? 0 : kUtf8NameFlag, 0),
           "zipOpenNewFileInZip4_64");
-    const std::string data = entry.deflate ? Deflate(entry.content) : entry.content;
+    const std::string data = entry.deflate ? RawDeflate(entry.content) : entry.content;
     Check(zipWriteInFileInZip(archive, data.data(), static_cast<unsigned>(data.size())), "zipWriteInFileInZip");
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()),
                             static_cast<uInt>(entry.content.size()));

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "http_test_support.h"
+#include "kit/deflate.h"
 #include "kit/gate.h"
 #include "kit/local_http_server.h"
 #include "kit/temp_world.h"
@@ -38,7 +39,7 @@ void AddRoutes(httplib::Server& server, const std::shared_ptr<kit::Gate>& gate) 
   });
   server.Get("/gzip", [](const httplib::Request&, httplib::Response& response) {
     response.set_header("Content-Encoding", "gzip");
-    response.set_content(Gzip("unpacked text"), "application/octet-stream");
+    response.set_content(kit::Gzip("unpacked text"), "application/octet-stream");
   });
   auto redirect = [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/page"); };
   server.Get("/redirect", redirect);
