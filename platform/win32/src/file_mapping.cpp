@@ -85,42 +85,33 @@ int CreateBackingFile(const std::string& path, std::uint64_t size) {
 }
 
 HANDLE HoldMapping(LPCWSTR name, bool create, std::uint64_t size, bool writable) {
-  std::wstring checked;
-  if (!CheckObjectName(name, checked)) return nullptr;
-  Session* session = Session::Current();
-  if (!session) return nullptr;
-  std::optional<ObjectId> id;
-  bool existed = false;
   int fd = -1;
   std::uint64_t mappedSize = 0;
-  {
-    SessionLock lock(*session);
-    if (!lock.held()) return nullptr;
-    id = HoldObject(*session, ObjectType::kMapping, checked, create, [&](ObjectSlot& slot, bool created) {
-      if (created) {
-        slot.fileId = session->space().nextFileId++;
-        fd = CreateBackingFile(MappingFilePath(*session, slot.fileId), size);
-        if (fd < 0) {
-          slot.fileId = 0;  // nothing to remove
-          SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-          return false;
+  return HoldNamedObject(
+      ObjectType::kMapping, name, create,
+      [&](Session& session, ObjectSlot& slot, bool created) {
+        if (created) {
+          slot.fileId = session.space().nextFileId++;
+          fd = CreateBackingFile(MappingFilePath(session, slot.fileId), size);
+          if (fd < 0) {
+            slot.fileId = 0;  // nothing to remove
+            SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+            return false;
+          }
+          slot.size = size;
+        } else {
+          fd = open(MappingFilePath(session, slot.fileId).c_str(), O_RDWR | O_CLOEXEC);
+          if (fd < 0) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return false;
+          }
         }
-        slot.size = size;
-      } else {
-        fd = open(MappingFilePath(*session, slot.fileId).c_str(), O_RDWR | O_CLOEXEC);
-        if (fd < 0) {
-          SetLastError(ERROR_FILE_NOT_FOUND);
-          return false;
-        }
-      }
-      mappedSize = slot.size;
-      return true;
-    }, existed);
-  }
-  if (!id) return nullptr;
-  HANDLE handle = AddHandle(std::make_shared<MappingObject>(*session, *id, fd, mappedSize, writable));
-  SetLastError(existed && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+        mappedSize = slot.size;
+        return true;
+      },
+      [&](Session& session, ObjectId id) {
+        return std::make_shared<MappingObject>(session, id, fd, mappedSize, writable);
+      });
 }
 
 }  // namespace

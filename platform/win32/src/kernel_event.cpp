@@ -24,27 +24,16 @@ class EventObject : public SharedWaitable {
 };
 
 HANDLE HoldEvent(LPCWSTR name, bool create, bool manualReset, bool initialState) {
-  std::wstring checked;
-  if (!CheckObjectName(name, checked)) return nullptr;
-  Session* session = Session::Current();
-  if (!session) return nullptr;
-  std::optional<ObjectId> id;
-  bool existed = false;
-  {
-    SessionLock lock(*session);
-    if (!lock.held()) return nullptr;
-    id = HoldObject(*session, ObjectType::kEvent, checked, create, [&](ObjectSlot& slot, bool created) {
-      if (created) {
-        slot.manualReset = manualReset ? 1 : 0;
-        slot.signalled = initialState ? 1 : 0;
-      }
-      return true;
-    }, existed);
-  }
-  if (!id) return nullptr;
-  HANDLE handle = AddHandle(std::make_shared<EventObject>(*session, *id));
-  SetLastError(existed && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return HoldNamedObject(
+      ObjectType::kEvent, name, create,
+      [&](Session&, ObjectSlot& slot, bool created) {
+        if (created) {
+          slot.manualReset = manualReset ? 1 : 0;
+          slot.signalled = initialState ? 1 : 0;
+        }
+        return true;
+      },
+      [](Session& session, ObjectId id) { return std::make_shared<EventObject>(session, id); });
 }
 
 BOOL SetEventState(HANDLE event, bool signalled) {

@@ -35,24 +35,13 @@ class MutexObject : public SharedWaitable {
 };
 
 HANDLE HoldMutex(LPCWSTR name, bool create, bool initialOwner) {
-  std::wstring checked;
-  if (!CheckObjectName(name, checked)) return nullptr;
-  Session* session = Session::Current();
-  if (!session) return nullptr;
-  std::optional<ObjectId> id;
-  bool existed = false;
-  {
-    SessionLock lock(*session);
-    if (!lock.held()) return nullptr;
-    id = HoldObject(*session, ObjectType::kMutex, checked, create, [&](ObjectSlot& slot, bool created) {
-      if (created && initialOwner) TakeMutex(slot, CurrentMutexOwner());
-      return true;
-    }, existed);
-  }
-  if (!id) return nullptr;
-  HANDLE handle = AddHandle(std::make_shared<MutexObject>(*session, *id));
-  SetLastError(existed && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
-  return handle;
+  return HoldNamedObject(
+      ObjectType::kMutex, name, create,
+      [&](Session&, ObjectSlot& slot, bool created) {
+        if (created && initialOwner) TakeMutex(slot, CurrentMutexOwner());
+        return true;
+      },
+      [](Session& session, ObjectId id) { return std::make_shared<MutexObject>(session, id); });
 }
 
 }  // namespace

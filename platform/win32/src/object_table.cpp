@@ -225,4 +225,25 @@ std::string MappingFilePath(const Session& session, std::uint64_t fileId) {
   return session.folder() + "/mapping-" + std::to_string(fileId);
 }
 
+HANDLE HoldNamedObject(ObjectType type, LPCWSTR name, bool create,
+                       const std::function<bool(Session& session, ObjectSlot& slot, bool created)>& attach,
+                       const MakeObjectHandle& makeHandle) {
+  std::wstring checked;
+  if (!CheckObjectName(name, checked)) return nullptr;
+  Session* session = Session::Current();
+  if (!session) return nullptr;
+  std::optional<ObjectId> id;
+  bool existed = false;
+  {
+    SessionLock lock(*session);
+    if (!lock.held()) return nullptr;
+    id = HoldObject(*session, type, checked, create,
+                    [&](ObjectSlot& slot, bool created) { return attach(*session, slot, created); }, existed);
+  }
+  if (!id) return nullptr;
+  HANDLE handle = AddHandle(makeHandle(*session, *id));
+  SetLastError(existed && create ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return handle;
+}
+
 }  // namespace win32_impl

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "internal/handle_table.h"
 #include "internal/kernel_namespace.h"
 #include "internal/session.h"
 
@@ -33,6 +35,15 @@ using AttachObject = std::function<bool(ObjectSlot& slot, bool created)>;
 // from a created one.
 std::optional<ObjectId> HoldObject(Session& session, ObjectType type, const std::wstring& name, bool create,
                                    const AttachObject& attach, bool& existed);
+// What a create or open makes the process's handle of the held object from.
+using MakeObjectHandle = std::function<std::shared_ptr<HandleObject>(Session& session, ObjectId id)>;
+// The whole of a create or open: checks the name, holds the object under the session lock (attach
+// as for HoldObject, with the session) and hands out the handle makeHandle gives. Null with the
+// last error set on failure; otherwise the last error is ERROR_ALREADY_EXISTS when a create found
+// the object, else ERROR_SUCCESS.
+HANDLE HoldNamedObject(ObjectType type, LPCWSTR name, bool create,
+                       const std::function<bool(Session& session, ObjectSlot& slot, bool created)>& attach,
+                       const MakeObjectHandle& makeHandle);
 // Adds a hold of this process to a live object; false (ERROR_NOT_ENOUGH_MEMORY) when the table is full.
 bool AddHold(Session& session, ObjectId id, HoldKind kind);
 // Drops a hold; the object goes when no process holds it.
