@@ -1,8 +1,9 @@
 #include "win32/message_box.h"
 
 #include <cstdio>
-#include <mutex>
+#include <utility>
 
+#include "internal/replaceable_handler.h"
 #include "internal/utf.h"
 #include "win32/error.h"
 #include "win32/window.h"
@@ -79,14 +80,10 @@ int WriteToStandardError(const MessageBoxRequest& box) {
   return box.defaultButton;
 }
 
-struct Handlers {
-  std::mutex lock;
-  MessageBoxHandler current = WriteToStandardError;
-};
-
-Handlers& TheHandlers() {
-  static Handlers* handlers = new Handlers;  // boxes may come from threads outliving statics
-  return *handlers;
+win32_impl::ReplaceableHandler<MessageBoxHandler>& TheHandler() {
+  // boxes may come from threads outliving statics
+  static auto* handler = new win32_impl::ReplaceableHandler<MessageBoxHandler>(WriteToStandardError);
+  return *handler;
 }
 
 }  // namespace
@@ -94,11 +91,7 @@ Handlers& TheHandlers() {
 namespace win32_standin {
 
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-  Handlers& handlers = TheHandlers();
-  std::lock_guard<std::mutex> guard(handlers.lock);
-  MessageBoxHandler previous = std::move(handlers.current);
-  handlers.current = handler ? std::move(handler) : MessageBoxHandler(WriteToStandardError);
-  return previous;
+  return TheHandler().Replace(std::move(handler));
 }
 
 }  // namespace win32_standin
@@ -115,11 +108,5 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   }
   size_t defaultIndex = (type & kDefaultButtonMask) >> 8;
   box.defaultButton = box.buttons[defaultIndex < box.buttons.size() ? defaultIndex : 0];
-  MessageBoxHandler handler;
-  {
-    Handlers& handlers = TheHandlers();
-    std::lock_guard<std::mutex> guard(handlers.lock);
-    handler = handlers.current;
-  }
-  return handler(box);
+  return TheHandler().Current()(box);
 }

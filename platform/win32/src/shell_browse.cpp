@@ -1,9 +1,10 @@
 #include "win32/shell_browse.h"
 
 #include <cstdio>
-#include <mutex>
+#include <utility>
 
 #include "internal/item_list.h"
+#include "internal/replaceable_handler.h"
 #include "internal/utf.h"
 #include "win32/error.h"
 #include "win32/window.h"
@@ -91,20 +92,10 @@ std::optional<std::wstring> CancelOnStandardError(BrowseForFolderDialog& dialog)
   return std::nullopt;
 }
 
-struct Handlers {
-  std::mutex lock;
-  BrowseForFolderHandler current = CancelOnStandardError;
-};
-
-Handlers& TheHandlers() {
-  static Handlers* handlers = new Handlers;  // dialogs may come from threads outliving statics
-  return *handlers;
-}
-
-BrowseForFolderHandler CurrentHandler() {
-  Handlers& handlers = TheHandlers();
-  std::lock_guard<std::mutex> guard(handlers.lock);
-  return handlers.current;
+win32_impl::ReplaceableHandler<BrowseForFolderHandler>& TheHandler() {
+  // dialogs may come from threads outliving statics
+  static auto* handler = new win32_impl::ReplaceableHandler<BrowseForFolderHandler>(CancelOnStandardError);
+  return *handler;
 }
 
 void SetDisplayName(LPWSTR displayName, const std::wstring& folder) {
@@ -123,11 +114,7 @@ void SetDisplayName(LPWSTR displayName, const std::wstring& folder) {
 namespace win32_standin {
 
 BrowseForFolderHandler SetBrowseForFolderHandler(BrowseForFolderHandler handler) {
-  Handlers& handlers = TheHandlers();
-  std::lock_guard<std::mutex> guard(handlers.lock);
-  BrowseForFolderHandler previous = std::move(handlers.current);
-  handlers.current = handler ? std::move(handler) : BrowseForFolderHandler(CancelOnStandardError);
-  return previous;
+  return TheHandler().Replace(std::move(handler));
 }
 
 }  // namespace win32_standin
@@ -146,7 +133,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info) {
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   if (info->lpfn) info->lpfn(window, BFFM_INITIALIZED, 0, info->lParam);
   DialogView view(*info, window, state);
-  std::optional<std::wstring> answer = CurrentHandler()(view);
+  std::optional<std::wstring> answer = TheHandler().Current()(view);
   SetWindowLongPtrW(window, GWLP_USERDATA, 0);
   DestroyWindow(window);
   if (!answer || (answer->empty() && (info->ulFlags & BIF_RETURNONLYFSDIRS) != 0)) return nullptr;
