@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "support/file_icon.h"
 #include "support/text_conversion.h"
@@ -23,13 +24,7 @@ TEST(FileIconTest, IconOfAnExistingFileOnly) {
 
 TEST(FileIconTest, AWindowGivenTheIconReturnsIt) {
   kit::TempWorld world;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.lpszClassName = L"FileIconTestWindow";
-  ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  HWND window = CreateWindowExW(0, L"FileIconTestWindow", L"", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
   ASSERT_NE(window, nullptr);
   HICON icon = GetFileIcon(Utf8ToWide(world.WriteFile("game.exe", "MZ")).c_str());
   ASSERT_NE(icon, nullptr);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/child_process.h"
+#include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "support/process_windows.h"
@@ -15,20 +16,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-const wchar_t* WindowClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.lpszClassName = L"SupportHelperWindow";
-    return RegisterClassExW(&windowClass) != 0;
-  }();
-  return registered ? L"SupportHelperWindow" : nullptr;
-}
-
-HWND MakeWindow(DWORD style, HWND owner = nullptr) {
-  return CreateWindowExW(0, WindowClass(), L"", style, 10, 20, 300, 200, owner, nullptr, nullptr, nullptr);
-}
+HWND MakeWindow(DWORD style, HWND owner = nullptr) { return kit::CreatePlainWindow(style, 10, 20, 300, 200, owner); }
 
 bool Topmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 

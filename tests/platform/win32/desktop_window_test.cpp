@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 
@@ -24,15 +25,7 @@ bool Contains(const std::vector<HWND>& windows, HWND window) {
   return std::find(windows.begin(), windows.end(), window) != windows.end();
 }
 
-HWND MakeWindow(HWND owner) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.lpszClassName = L"DesktopTestWindow";
-  RegisterClassExW(&windowClass);
-  return CreateWindowExW(0, L"DesktopTestWindow", L"", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, owner, nullptr, nullptr,
-                         nullptr);
-}
+HWND MakeWindow(HWND owner) { return kit::CreatePlainWindow(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, owner); }
 
 TEST(DesktopWindow, IsThePrimaryScreenOfNoProcess) {
   kit::TempWorld world;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 
@@ -88,13 +89,7 @@ TEST(Display, SeveralMonitors) {
 TEST(Display, MonitorOfAWindow) {
   kit::TempWorld world;
   world.SetEnv("DV_WIN32_DISPLAY", "1920x1080;1920x1080@1920,0");
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.lpszClassName = L"DisplayTestWindow";
-  ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  HWND window =
-      CreateWindowExW(0, L"DisplayTestWindow", L"", WS_POPUP, 1800, 100, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  HWND window = kit::CreatePlainWindow(WS_POPUP, 1800, 100, 400, 300);
   ASSERT_NE(window, nullptr);
   Enumerated seen;
   EnumDisplayMonitors(nullptr, nullptr, Collect, reinterpret_cast<LPARAM>(&seen));

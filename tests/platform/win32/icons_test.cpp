@@ -3,6 +3,7 @@
 #include <string>
 
 #include "internal/icon_object.h"
+#include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 
@@ -75,13 +76,7 @@ TEST(Icons, NoIconForAMissingPathOrOtherFlags) {
 
 TEST(Icons, WindowKeepsItsBigAndSmallIcon) {
   kit::TempWorld world;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.lpszClassName = L"IconTestWindow";
-  ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  HWND window = CreateWindowExW(0, L"IconTestWindow", L"", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
-                                nullptr, nullptr);
+  HWND window = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
   ASSERT_NE(window, nullptr);
   HICON big = ShellIcon(Wide(world.WriteFile("big.exe", "")));
   HICON small = ShellIcon(Wide(world.WriteFile("small.exe", "")));

@@ -8,6 +8,7 @@
 
 #include "internal/executable_path.h"
 #include "kit/child_process.h"
+#include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
@@ -28,12 +29,7 @@ KIT_CHILD_MODE(shell_report) {
 // Creates a message-only window once the file named first exists, then waits for the second.
 KIT_CHILD_MODE(late_window) {
   if (!kit::WaitForFile(args.at(0), std::chrono::seconds(20))) return 2;
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = DefWindowProcW;
-  windowClass.lpszClassName = L"LateWindow";
-  if (!RegisterClassExW(&windowClass)) return 3;
-  if (!CreateWindowExW(0, L"LateWindow", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, nullptr, nullptr)) return 4;
+  if (!kit::CreatePlainWindow(0, 0, 0, 1, 1, HWND_MESSAGE)) return 4;
   return kit::WaitForFile(args.at(1), std::chrono::seconds(20)) ? 0 : 5;
 }
 
