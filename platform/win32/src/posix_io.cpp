@@ -7,13 +7,6 @@
 
 namespace win32_impl {
 
-UniqueFd::~UniqueFd() {
-  if (fd_ < 0) return;
-  int saved = errno;  // callers report the errno of the call that failed, not of this close
-  close(fd_);
-  errno = saved;
-}
-
 bool ReadAll(int fd, std::string& bytes) {
   char buffer[65536];
   for (;;) {

@@ -4,19 +4,11 @@
 #include <cstddef>
 #include <string>
 
+#include "posix/unique_fd.h"
+
 namespace win32_impl {
 
-class UniqueFd {
- public:
-  explicit UniqueFd(int fd = -1) : fd_(fd) {}
-  ~UniqueFd();
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
+using posix::UniqueFd;
 
 // Appends everything up to the end of the file; false with errno set on a read error.
 bool ReadAll(int fd, std::string& bytes);
