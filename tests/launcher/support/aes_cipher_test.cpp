@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/aes_cipher.h"
-#include "support/base64_bytes.h"
-#include "support/pkcs7.h"
+#include "support/crypto/aes_cipher.h"
+#include "support/text/base64_bytes.h"
+#include "support/crypto/pkcs7.h"
 
 namespace GAMELAUNCHER {
 namespace {

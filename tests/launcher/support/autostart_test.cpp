@@ -5,9 +5,9 @@
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "placed_program.h"
-#include "support/autostart.h"
-#include "support/registry_key.h"
-#include "support/text_conversion.h"
+#include "support/shell/autostart.h"
+#include "support/system/registry_key.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/base64_bytes.h"
+#include "support/text/base64_bytes.h"
 
 namespace GAMELAUNCHER {
 namespace {

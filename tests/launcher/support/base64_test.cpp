@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "support/base64.h"
-#include "support/base64_codecs.h"
-#include "support/data_uri.h"
-#include "support/text_conversion.h"
+#include "support/text/base64.h"
+#include "support/text/base64_codecs.h"
+#include "support/text/data_uri.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/command_line_switches.h"
+#include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
 namespace {

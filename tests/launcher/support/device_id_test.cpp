@@ -6,9 +6,9 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "support/device_id.h"
-#include "support/registry_key.h"
-#include "support/text_conversion.h"
+#include "support/system/device_id.h"
+#include "support/system/registry_key.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/directory_creation.h"
-#include "support/text_conversion.h"
+#include "support/files/directory_creation.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "support/directory_listing.h"
-#include "support/text_conversion.h"
+#include "support/files/directory_listing.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "kit/temp_world.h"
-#include "support/window_sizing.h"
+#include "support/shell/window_sizing.h"
 
 namespace GAMELAUNCHER {
 namespace {

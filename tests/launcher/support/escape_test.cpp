@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "support/entity_escape.h"
-#include "support/url_escape.h"
+#include "support/text/entity_escape.h"
+#include "support/text/url_escape.h"
 
 namespace GAMELAUNCHER {
 namespace {

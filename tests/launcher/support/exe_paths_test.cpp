@@ -7,8 +7,8 @@
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "placed_program.h"
-#include "support/exe_paths.h"
-#include "support/text_conversion.h"
+#include "support/folders/exe_paths.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/file_existence.h"
-#include "support/text_conversion.h"
+#include "support/files/file_existence.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

@@ -4,8 +4,8 @@
 
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
-#include "support/file_icon.h"
-#include "support/text_conversion.h"
+#include "support/shell/file_icon.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/file_tail_copy.h"
-#include "support/hex_bytes.h"
-#include "support/major_version.h"
-#include "support/shell_copy.h"
-#include "support/str_replace_all.h"
-#include "support/text_conversion.h"
-#include "support/text_file_writer.h"
+#include "support/files/file_tail_copy.h"
+#include "support/text/hex_bytes.h"
+#include "support/text/major_version.h"
+#include "support/shell/shell_copy.h"
+#include "support/text/str_replace_all.h"
+#include "support/text/text_conversion.h"
+#include "support/files/text_file_writer.h"
 
 namespace GAMELAUNCHER {
 namespace {

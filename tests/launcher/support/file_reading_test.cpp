@@ -7,9 +7,9 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "support/file_copy.h"
-#include "support/file_reading.h"
-#include "support/text_conversion.h"
+#include "support/files/file_copy.h"
+#include "support/files/file_reading.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

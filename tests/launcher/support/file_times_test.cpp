@@ -5,9 +5,9 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/exe_paths.h"
-#include "support/file_times.h"
-#include "support/text_conversion.h"
+#include "support/folders/exe_paths.h"
+#include "support/files/file_times.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "support/file_version_info.h"
-#include "support/text_conversion.h"
+#include "support/files/file_version_info.h"
+#include "support/text/text_conversion.h"
 #include "version_resource_file.h"
 
 namespace GAMELAUNCHER {

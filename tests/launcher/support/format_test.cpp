@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/format.h"
+#include "support/text/format.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "support/disk_serial.h"
-#include "support/gpu_list.h"
-#include "support/hardware_facts.h"
+#include "support/system/disk_serial.h"
+#include "support/system/gpu_list.h"
+#include "support/system/hardware_facts.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

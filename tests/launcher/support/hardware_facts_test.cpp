@@ -6,8 +6,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/hardware_facts.h"
-#include "support/text_conversion.h"
+#include "support/system/hardware_facts.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/hex_text.h"
+#include "support/text/hex_text.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/http_client.h"
+#include "support/net/http_client.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 #include "kit/temp_world.h"
 #include "kit/test_certificate.h"
 #include "kit/wait.h"
-#include "support/http_tls_settings.h"
-#include "support/text_conversion.h"
+#include "support/net/http_tls_settings.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -1,4 +1,4 @@
-#include "support/http_downloader.h"
+#include "support/net/http_downloader.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,8 @@
 #include "kit/temp_world.h"
 #include "kit/test_certificate.h"
 #include "kit/wait.h"
-#include "support/remote_file_size.h"
-#include "support/text_conversion.h"
+#include "support/net/remote_file_size.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "support/install_drive.h"
-#include "support/text_conversion.h"
+#include "support/folders/install_drive.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -9,11 +9,11 @@
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "placed_program.h"
-#include "support/app_data_folders.h"
-#include "support/hidden_attribute.h"
-#include "support/launcher_configured_folder.h"
-#include "support/launcher_folders.h"
-#include "support/text_conversion.h"
+#include "support/folders/app_data_folders.h"
+#include "support/files/hidden_attribute.h"
+#include "support/folders/launcher_configured_folder.h"
+#include "support/folders/launcher_folders.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

@@ -11,8 +11,8 @@
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "support/launcher_log.h"
-#include "support/text_conversion.h"
+#include "support/log/launcher_log.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/md5.h"
-#include "support/text_conversion.h"
+#include "support/crypto/md5.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

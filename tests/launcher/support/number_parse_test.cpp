@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "support/number_parse.h"
+#include "support/text/number_parse.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/os_flag_names.h"
+#include "support/system/os_flag_names.h"
 
 namespace GAMELAUNCHER {
 namespace {

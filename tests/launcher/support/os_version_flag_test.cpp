@@ -4,8 +4,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/os_flag_names.h"
-#include "support/os_version_flag.h"
+#include "support/system/os_flag_names.h"
+#include "support/system/os_version_flag.h"
 
 namespace GAMELAUNCHER {
 namespace {

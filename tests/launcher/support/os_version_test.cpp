@@ -5,10 +5,10 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "support/os_names.h"
-#include "support/os_version_name.h"
-#include "support/os_version_probe.h"
-#include "support/text_conversion.h"
+#include "support/system/os_names.h"
+#include "support/system/os_version_name.h"
+#include "support/system/os_version_probe.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

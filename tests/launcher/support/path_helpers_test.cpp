@@ -4,8 +4,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/path_helpers.h"
-#include "support/text_conversion.h"
+#include "support/files/path_helpers.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

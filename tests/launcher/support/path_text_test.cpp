@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/path_text.h"
+#include "support/files/path_text.h"
 
 namespace GAMELAUNCHER {
 namespace {

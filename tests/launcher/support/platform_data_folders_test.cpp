@@ -6,8 +6,8 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "support/platform_data_folders.h"
-#include "support/text_conversion.h"
+#include "support/folders/platform_data_folders.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

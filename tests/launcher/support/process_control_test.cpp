@@ -7,7 +7,7 @@
 
 #include "kit/child_process.h"
 #include "kit/wait.h"
-#include "support/process_control.h"
+#include "support/shell/process_control.h"
 
 namespace GAMELAUNCHER {
 namespace {

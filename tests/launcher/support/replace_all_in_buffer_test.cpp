@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <string>
 
-#include "support/replace_all_in_buffer.h"
+#include "support/text/replace_all_in_buffer.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "support/base64.h"
-#include "support/crypto_settings.h"
-#include "support/rsa_cipher.h"
+#include "support/text/base64.h"
+#include "support/crypto/crypto_settings.h"
+#include "support/crypto/rsa_cipher.h"
 
 namespace GAMELAUNCHER {
 namespace {

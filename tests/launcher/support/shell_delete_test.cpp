@@ -4,8 +4,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/shell_delete.h"
-#include "support/text_conversion.h"
+#include "support/shell/shell_delete.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

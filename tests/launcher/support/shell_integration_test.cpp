@@ -10,11 +10,11 @@
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "placed_program.h"
-#include "support/process_launch.h"
-#include "support/recycle_bin.h"
-#include "support/text_conversion.h"
-#include "support/url_opening.h"
-#include "support/url_protocol.h"
+#include "support/shell/process_launch.h"
+#include "support/shell/recycle_bin.h"
+#include "support/text/text_conversion.h"
+#include "support/shell/url_opening.h"
+#include "support/shell/url_protocol.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

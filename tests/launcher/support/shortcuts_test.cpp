@@ -5,9 +5,9 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/shortcut_creation.h"
-#include "support/shortcuts.h"
-#include "support/text_conversion.h"
+#include "support/shell/shortcut_creation.h"
+#include "support/shell/shortcuts.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/size_text.h"
+#include "support/text/size_text.h"
 
 namespace GAMELAUNCHER {
 namespace {

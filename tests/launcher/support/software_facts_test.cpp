@@ -3,9 +3,9 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/registry_key.h"
-#include "support/software_facts.h"
-#include "support/text_conversion.h"
+#include "support/system/registry_key.h"
+#include "support/system/software_facts.h"
+#include "support/text/text_conversion.h"
 #include "version_resource_file.h"
 #include "windows.h"
 

@@ -6,8 +6,8 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "support/special_folders.h"
-#include "support/text_conversion.h"
+#include "support/folders/special_folders.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "support/compare_no_case.h"
-#include "support/small_string_helpers.h"
-#include "support/string_replace.h"
-#include "support/string_split.h"
-#include "support/string_trim.h"
+#include "support/text/compare_no_case.h"
+#include "support/text/small_string_helpers.h"
+#include "support/text/string_replace.h"
+#include "support/text/string_split.h"
+#include "support/text/string_trim.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/substring.h"
+#include "support/text/substring.h"
 
 namespace GAMELAUNCHER {
 namespace {

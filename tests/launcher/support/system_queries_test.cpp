@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "support/chunked_body.h"
-#include "support/hex_upper.h"
-#include "support/size_unit_text.h"
-#include "support/window_raise.h"
+#include "support/net/chunked_body.h"
+#include "support/text/hex_upper.h"
+#include "support/text/size_unit_text.h"
+#include "support/shell/window_raise.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

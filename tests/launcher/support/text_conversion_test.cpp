@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "support/c_string_conversion.h"
-#include "support/text_conversion.h"
+#include "support/text/c_string_conversion.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {

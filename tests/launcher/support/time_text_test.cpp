@@ -4,9 +4,9 @@
 #include <regex>
 #include <string>
 
-#include "support/guid_text.h"
-#include "support/text_conversion.h"
-#include "support/time_text.h"
+#include "support/text/guid_text.h"
+#include "support/text/text_conversion.h"
+#include "support/text/time_text.h"
 
 namespace GAMELAUNCHER {
 namespace {

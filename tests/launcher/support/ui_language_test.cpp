@@ -3,7 +3,7 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/ui_language.h"
+#include "support/system/ui_language.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/utf8_limit.h"
+#include "support/text/utf8_limit.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -8,9 +8,9 @@
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "support/process_windows.h"
-#include "support/window_front.h"
-#include "support/window_sizing.h"
+#include "support/shell/process_windows.h"
+#include "support/shell/window_front.h"
+#include "support/shell/window_sizing.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

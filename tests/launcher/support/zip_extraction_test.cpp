@@ -8,9 +8,9 @@
 
 #include "kit/temp_world.h"
 #include "kit/zip_builder.h"
-#include "support/text_conversion.h"
-#include "support/unzip_to_directory.h"
-#include "support/zlibzip_unzip.h"
+#include "support/text/text_conversion.h"
+#include "support/zip/unzip_to_directory.h"
+#include "support/zip/zlibzip_unzip.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

@@ -6,8 +6,8 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "support/text_conversion.h"
-#include "support/zip_writer.h"
+#include "support/text/text_conversion.h"
+#include "support/zip/zip_writer.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -1,0 +1,107 @@
+#include "support/crypto/md5.h"
+
+#include <openssl/evp.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr std::size_t kDigestBytes = 16;
+constexpr std::size_t kReadSize = 1024;
+
+bool DigestFile(const std::string& path, unsigned char digest[16]) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  Md5Context context;
+  Md5Init(context);
+  char buffer[kReadSize];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) Md5Update(context, buffer, static_cast<unsigned>(got));
+  std::fclose(file);
+  Md5Final(context, digest);
+  return true;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+void Md5Context::Free::operator()(evp_md_ctx_st* digest) const { EVP_MD_CTX_free(digest); }
+
+Md5Context::Md5Context() = default;
+Md5Context::~Md5Context() = default;
+
+void Md5Init(Md5Context& context) {
+  if (!context.digest_) context.digest_.reset(EVP_MD_CTX_new());
+  context.ok_ = context.digest_ && EVP_DigestInit_ex(context.digest_.get(), EVP_md5(), nullptr) == 1;
+}
+
+void Md5Update(Md5Context& context, const char* data, unsigned length) {
+  if (!context.ok_ || length == 0) return;
+  if (!data || EVP_DigestUpdate(context.digest_.get(), data, length) != 1) context.ok_ = false;
+}
+
+void Md5Final(Md5Context& context, unsigned char digest[16]) {
+  unsigned int size = 0;
+  if (!context.ok_ || EVP_DigestFinal_ex(context.digest_.get(), digest, &size) != 1 || size != kDigestBytes) {
+    std::memset(digest, 0, kDigestBytes);
+  }
+  if (context.digest_) EVP_MD_CTX_reset(context.digest_.get());
+  context.ok_ = false;
+}
+
+void Md5String(const char* text, unsigned char digest[16]) {
+  Md5Buffer(text, text ? static_cast<int>(std::strlen(text)) : 0, digest);
+}
+
+void Md5Buffer(const char* data, int length, unsigned char digest[16]) {
+  Md5Context context;
+  Md5Init(context);
+  if (data && length > 0) Md5Update(context, data, static_cast<unsigned>(length));
+  Md5Final(context, digest);
+}
+
+bool Md5FileW(const wchar_t* path, unsigned char digest[16]) { return path && DigestFile(WideToUtf8(path), digest); }
+
+bool Md5FileA(const char* path, unsigned char digest[16]) { return path && DigestFile(AnsiToUtf8(path), digest); }
+
+int Md5DigestToHex(const unsigned char digest[16], char out[33]) {
+  static const char kDigits[] = "0123456789abcdef";
+  for (std::size_t i = 0; i < kDigestBytes; ++i) {
+    out[2 * i] = kDigits[digest[i] >> 4];
+    out[2 * i + 1] = kDigits[digest[i] & 0x0F];
+  }
+  out[32] = '\0';
+  return 32;
+}
+
+int Md5StringHex(const char* text, char out[33]) {
+  unsigned char digest[kDigestBytes];
+  Md5String(text, digest);
+  return Md5DigestToHex(digest, out);
+}
+
+int Md5HexToDigest(const char* hex, unsigned char digest[16]) {
+  if (!hex) return 0;
+  int fields = 0;
+  for (std::size_t i = 0; i < kDigestBytes; ++i) {
+    int high = HexValue(hex[2 * i]);
+    if (high < 0) break;
+    int low = HexValue(hex[2 * i + 1]);
+    if (low < 0) break;
+    digest[i] = static_cast<unsigned char>(high * 16 + low);
+    ++fields;
+  }
+  return fields;
+}
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,207 @@
+#include "support/log/launcher_log.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cwchar>
+#include <string>
+
+#include "support/text/replace_all_in_buffer.h"
+#include "internal/utf16_units.h"
+#include "internal/windows_printf.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr std::size_t kMaxFormatUnits = 300;
+constexpr std::size_t kMessageUnits = 2048;
+constexpr std::size_t kLineUnits = 3072;
+constexpr std::size_t kDbgMsgUnits = 1024;
+constexpr DWORD kLockWaitMs = 500;
+
+std::atomic<bool> g_enabled{false};
+std::atomic<bool> g_fileOpen{false};
+std::atomic<HANDLE> g_file{INVALID_HANDLE_VALUE};
+std::atomic<HANDLE> g_lock{nullptr};
+
+// Shared by all threads, touched only while the lock is held, so no message allocates once the
+// buffers have grown.
+struct Buffers {
+  std::wstring message;
+  wchar_t line[kLineUnits];
+  unsigned char bytes[kLineUnits * 2];
+  Buffers() { message.reserve(kMessageUnits * 2); }
+};
+
+Buffers& SharedBuffers() {
+  static Buffers buffers;
+  return buffers;
+}
+
+bool FormatTooLong(const wchar_t* format) {
+  std::size_t length = wcsnlen(format, kMaxFormatUnits + 1);
+  return Utf16Length(format, length) > kMaxFormatUnits;
+}
+
+// Formats into text, which ends at an embedded NUL and is cut to fit a buffer of `units`.
+bool FormatInto(std::wstring& text, std::size_t units, const wchar_t* format, va_list args) {
+  text.clear();
+  if (!AppendWindowsPrintf(text, format, args)) return false;
+  std::size_t nul = text.find(L'\0');
+  if (nul != std::wstring::npos) text.resize(nul);
+  if (Utf16Length(text) > units - 1) {
+    CutToUtf16Units(text, units - 2);
+    text.push_back(L'\n');
+  }
+  return true;
+}
+
+void WriteStampedLine(HANDLE file, const std::wstring& message, Buffers& buffers) {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  wchar_t* line = buffers.line;
+  int stamp = std::swprintf(line, kLineUnits, L"%02d-%02d %02d:%02d:%02d: ", now.wMonth, now.wDay, now.wHour,
+                            now.wMinute, now.wSecond);
+  std::size_t length = stamp > 0 ? static_cast<std::size_t>(stamp) : 0;
+  std::wmemcpy(line + length, message.data(), message.size());
+  length += message.size();
+  if (length == 0 || line[length - 1] != L'\n') line[length++] = L'\n';
+  line[length] = L'\0';
+  // A line whose expansion does not fit is written with its bare line feeds.
+  ReplaceAllInBuffer(line, static_cast<int>(kLineUnits), L"\n", L"\r\n");
+  length = std::wcslen(line);
+
+  char16_t units[kLineUnits];
+  std::size_t count = ToUtf16Units(line, length, units, kLineUnits);
+  for (std::size_t i = 0; i < count; ++i) {
+    buffers.bytes[2 * i] = static_cast<unsigned char>(units[i] & 0xFF);
+    buffers.bytes[2 * i + 1] = static_cast<unsigned char>(units[i] >> 8);
+  }
+  SetFilePointer(file, 0, nullptr, FILE_END);
+  DWORD written = 0;
+  WriteFile(file, buffers.bytes, static_cast<DWORD>(2 * count), &written, nullptr);
+}
+
+void VWriteLog(const wchar_t* format, va_list args) {
+  if (!format || FormatTooLong(format) || (!g_enabled && !g_fileOpen)) return;
+  HANDLE lock = g_lock;
+  if (!lock || WaitForSingleObject(lock, kLockWaitMs) != WAIT_OBJECT_0) {
+    OutputDebugStringW(L"Cannot Log to file now.\n");
+    return;
+  }
+  Buffers& buffers = SharedBuffers();
+  if (!FormatInto(buffers.message, kMessageUnits, format, args)) {
+    OutputDebugStringW(L"错误的日志格式:");
+    OutputDebugStringW(format);
+    OutputDebugStringW(L"\n");
+    SetEvent(lock);
+    return;
+  }
+  if (g_enabled) OutputDebugStringW(buffers.message.c_str());
+  HANDLE file = g_file;
+  if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) WriteStampedLine(file, buffers.message, buffers);
+  SetEvent(lock);
+}
+
+void WriteLogLine(const wchar_t* text) { WriteLog(L"%s", text); }
+
+// The executable's path with its extension replaced by ".log".
+std::wstring DefaultLogPath() {
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::wstring path = module;
+  std::size_t dot = path.rfind(L'.');
+  std::size_t separator = path.find_last_of(L"/\\");
+  if (dot != std::wstring::npos && (separator == std::wstring::npos || dot > separator)) path.resize(dot);
+  return path + L".log";
+}
+
+}  // namespace
+
+void InitLog(bool enable, bool toFile, const wchar_t* path) {
+  g_enabled = enable;
+  HANDLE lock = g_lock;
+  if (lock && !enable) {
+    ResetEvent(lock);
+    CloseHandle(lock);
+    g_lock = nullptr;
+  } else if (!lock && enable) {
+    g_lock = CreateEventW(nullptr, FALSE, TRUE, nullptr);
+  }
+
+  if (!toFile) {
+    HANDLE file = g_file;
+    if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) {
+      WriteLogLine(L"--------------- END ------------\n");
+      CloseHandle(file);
+      g_file = INVALID_HANDLE_VALUE;
+    }
+    g_fileOpen = false;
+    return;
+  }
+
+  std::wstring name = path ? std::wstring(path) : DefaultLogPath();
+  CutToUtf16Units(name, MAX_PATH - 1);
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    g_fileOpen = false;
+    return;
+  }
+  // A file opened over another one replaces it, without an END line; its handle is not kept open.
+  HANDLE previous = g_file.exchange(file);
+  if (previous && previous != INVALID_HANDLE_VALUE && previous != file) CloseHandle(previous);
+  g_fileOpen = true;
+  if (GetFileSize(file, nullptr) == 0) {
+    const unsigned char mark[] = {0xFF, 0xFE};
+    DWORD written = 0;
+    WriteFile(file, mark, sizeof mark, &written, nullptr);
+    WriteLogLine(L"--------------- BEGIN ------------\n");
+  }
+}
+
+void WriteLog(const wchar_t* format, ...) {
+  va_list args;
+  va_start(args, format);
+  VWriteLog(format, args);
+  va_end(args);
+}
+
+void DbgMsg(const wchar_t* format, ...) {
+  if (!format || FormatTooLong(format)) return;
+  std::wstring text;
+  va_list args;
+  va_start(args, format);
+  bool ok = FormatInto(text, kDbgMsgUnits, format, args);
+  va_end(args);
+  OutputDebugStringW(ok ? text.c_str() : L"invalid DbgMsg params\n");
+}
+
+HANDLE GetLogFileHandle() { return g_file; }
+
+bool AttachLogFile(HANDLE file) {
+  // Only a disk file has a size here: event, thread and process handles have none.
+  LARGE_INTEGER size{};
+  if (file && file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size)) {
+    g_file = file;
+    g_fileOpen = true;
+    return true;
+  }
+  g_file = nullptr;
+  g_fileOpen = false;
+  return false;
+}
+
+bool SetLogLock(bool release) {
+  HANDLE lock = g_lock;
+  if (!lock) return false;
+  return (release ? SetEvent(lock) : ResetEvent(lock)) != FALSE;
+}
+
+bool WaitLogLock(unsigned milliseconds) {
+  HANDLE lock = g_lock;
+  return lock && WaitForSingleObject(lock, milliseconds) == WAIT_OBJECT_0;
+}
+
+LauncherLog::~LauncherLog() = default;
+
+}  // namespace GAMELAUNCHER

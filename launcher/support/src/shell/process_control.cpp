@@ -1,0 +1,59 @@
+#include "support/shell/process_control.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/text/compare_no_case.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+std::wstring Folded(std::wstring text) {
+  ToLowerW(text);
+  return text;
+}
+
+bool BelongsToCurrentUser(DWORD processId) {
+  struct stat status {};
+  return stat(("/proc/" + std::to_string(processId)).c_str(), &status) == 0 && status.st_uid == geteuid();
+}
+
+// The first match after the snapshot's first entry that the filter accepts; 0 when none.
+DWORD FindProcess(const wchar_t* name, bool (*accept)(DWORD)) {
+  if (!name) return 0;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  const std::wstring wanted = Folded(name);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  DWORD found = 0;
+  if (Process32FirstW(snapshot, &entry)) {
+    while (!found && Process32NextW(snapshot, &entry)) {
+      if (Folded(entry.szExeFile) == wanted && (!accept || accept(entry.th32ProcessID))) found = entry.th32ProcessID;
+    }
+  }
+  CloseHandle(snapshot);
+  return found;
+}
+
+bool Terminate(DWORD processId) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
+  if (!process) return false;
+  BOOL ended = TerminateProcess(process, 0);
+  CloseHandle(process);
+  return ended != FALSE;
+}
+
+}  // namespace
+
+std::uint32_t FindProcessIdByName(const wchar_t* name) { return FindProcess(name, nullptr); }
+
+bool KillProcessByName(const std::wstring& name) {
+  DWORD processId = FindProcess(name.c_str(), BelongsToCurrentUser);
+  return processId != 0 && Terminate(processId);
+}
+
+bool KillProcessById(std::uint32_t processId) { return processId != 0 && Terminate(processId); }
+
+}  // namespace GAMELAUNCHER
