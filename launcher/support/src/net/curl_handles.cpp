@@ -1,4 +1,4 @@
-#include "internal/curl_handles.h"
+#include "support/net/curl_handles.h"
 
 namespace GAMELAUNCHER {
 

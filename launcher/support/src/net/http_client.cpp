@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "internal/curl_handles.h"
-#include "internal/curl_tls.h"
+#include "support/net/curl_handles.h"
+#include "support/net/curl_tls.h"
 #include "internal/native_path.h"
 #include "support/text/text_conversion.h"
 
@@ -115,7 +115,7 @@ int HttpClient::TransferGet(int timeoutSeconds) {
   curl_easy_setopt(curl.get(), CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
   curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url_.c_str());
-  CURLcode result = ApplyTlsVerification(curl.get());
+  CURLcode result = ApplyTransferPolicy(curl.get());
   if (result != CURLE_OK) return result;
   if (!cookie_.empty()) curl_easy_setopt(curl.get(), CURLOPT_COOKIE, cookie_.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
@@ -138,7 +138,7 @@ int HttpClient::TransferPost() {
   if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url_.c_str());
-  CURLcode result = ApplyTlsVerification(curl.get());
+  CURLcode result = ApplyTransferPolicy(curl.get());
   if (result != CURLE_OK) return result;
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body_.data());
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_.size()));
@@ -171,7 +171,7 @@ int HttpClient::TransferMultipart() {
   CurlHeaderList headers = BuildHeaderList(headers_);
   if (headers) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl.get(), CURLOPT_URL, url_.c_str());
-  CURLcode result = ApplyTlsVerification(curl.get());
+  CURLcode result = ApplyTransferPolicy(curl.get());
   if (result != CURLE_OK) return result;
   curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendBody);
@@ -185,7 +185,7 @@ int PingUrl(const std::string& url) {
   if (!curl) return CURLE_FAILED_INIT;
   curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  const CURLcode result = ApplyTlsVerification(curl.get());
+  const CURLcode result = ApplyTransferPolicy(curl.get());
   if (result != CURLE_OK) return result;
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, 10000L);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "internal/curl_handles.h"
-#include "internal/curl_tls.h"
+#include "support/net/curl_handles.h"
+#include "support/net/curl_tls.h"
 #include "support/files/directory_creation.h"
 #include "support/files/file_existence.h"
 #include "support/text/format.h"
@@ -183,7 +183,7 @@ bool HttpDownloader::Perform() {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  CURLcode result = ApplyTlsVerification(curl);
+  CURLcode result = ApplyTransferPolicy(curl);
   const std::string range = std::to_string(resumeOffset_) + "-";
   if (resumeOffset_ > 0) curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
   firstBlock_ = true;

@@ -2,8 +2,8 @@
 
 #include <curl/curl.h>
 
-#include "internal/curl_handles.h"
-#include "internal/curl_tls.h"
+#include "support/net/curl_handles.h"
+#include "support/net/curl_tls.h"
 
 namespace GAMELAUNCHER {
 
@@ -15,7 +15,7 @@ double GetRemoteFileSize(const char* url) {
   curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, DiscardBody);
   curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-  if (ApplyTlsVerification(curl.get()) != CURLE_OK) return -1;
+  if (ApplyTransferPolicy(curl.get()) != CURLE_OK) return -1;
   curl_easy_perform(curl.get());
   curl_off_t length = -1;
   if (curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) return 0;

@@ -1,0 +1,15 @@
+// The one transfer policy of the whole program: every libcurl easy handle that the launcher or its
+// downloader sets up goes through ApplyTransferPolicy before it is performed.
+#pragma once
+
+#include <curl/curl.h>
+
+namespace GAMELAUNCHER {
+
+// Peer and host verification on, with the configured CA bundle when there is one (see
+// http_tls_settings.h). Only http and https, for the request and for every redirect. Call it after
+// CURLOPT_URL and before curl_easy_perform; a result other than CURLE_OK means the handle must
+// not be performed.
+CURLcode ApplyTransferPolicy(CURL* curl);
+
+}  // namespace GAMELAUNCHER
