@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "posix/ascii_case.h"
 #include "win32/drives.h"
 
 namespace win32_impl {
@@ -21,7 +22,6 @@ std::optional<UINT> KindOf(const std::string& word) {
 }
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-wchar_t Upper(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 // "L:=folder[,option...]"; nothing for a broken entry.
 std::optional<Drive> ParseEntry(const std::string& entry) {
@@ -29,7 +29,7 @@ std::optional<Drive> ParseEntry(const std::string& entry) {
     return std::nullopt;
   }
   Drive drive;
-  drive.letter = Upper(static_cast<wchar_t>(entry[0]));
+  drive.letter = posix::AsciiUpper(static_cast<wchar_t>(entry[0]));
   drive.type = DRIVE_FIXED;
   std::istringstream parts(entry.substr(3));
   std::getline(parts, drive.folder, ',');
@@ -70,7 +70,7 @@ std::vector<Drive> DriveTable() {
 
 std::optional<Drive> FindDrive(wchar_t letter) {
   for (const Drive& drive : DriveTable()) {
-    if (drive.letter == Upper(letter)) return drive;
+    if (drive.letter == posix::AsciiUpper(letter)) return drive;
   }
   return std::nullopt;
 }

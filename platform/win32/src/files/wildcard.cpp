@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "internal/utf.h"
+#include "posix/ascii_case.h"
 
 namespace win32_impl {
 namespace {
@@ -46,7 +47,7 @@ bool MatchesPattern(const std::wstring& pattern, const std::wstring& name) {
   matches[pieces.size()][n] = 1;
   for (size_t p = pieces.size(); p-- > 0;) {
     const Piece& piece = pieces[p];
-    wchar_t literal = FoldCase(std::wstring(1, piece.literal))[0];
+    wchar_t literal = posix::AsciiLower(piece.literal);
     for (size_t i = n + 1; i-- > 0;) {
       const std::vector<char>& rest = matches[p + 1];
       bool atEnd = i == n;

@@ -7,6 +7,7 @@
 
 #include "internal/current_folder.h"
 #include "internal/executable_path.h"
+#include "posix/ascii_case.h"
 
 namespace win32_impl {
 namespace {
@@ -20,13 +21,6 @@ struct SearchSettings {
 SearchSettings& TheSettings() {
   static SearchSettings settings;
   return settings;
-}
-
-std::string FoldAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 std::string FileNameOf(const std::string& path) {
@@ -45,7 +39,7 @@ int VisitLoaded(dl_phdr_info* info, size_t, void* data) {
   auto* search = static_cast<LoadedSearch*>(data);
   std::string path = info->dlpi_name ? info->dlpi_name : "";
   if (path.empty()) return 0;  // the executable
-  bool match = search->byFileName ? FoldAscii(FileNameOf(path)) == search->wanted : path == search->wanted;
+  bool match = search->byFileName ? posix::AsciiLowered(FileNameOf(path)) == search->wanted : path == search->wanted;
   if (!match) return 0;
   search->found = path;
   return 1;
@@ -72,7 +66,7 @@ void SetLibraryFolder(const std::optional<std::string>& folder) {
 
 std::optional<std::string> FindLoadedLibrary(const std::string& name) {
   bool byFileName = name.find('/') == std::string::npos;
-  LoadedSearch search{byFileName ? FoldAscii(name) : name, byFileName, std::nullopt};
+  LoadedSearch search{byFileName ? posix::AsciiLowered(name) : name, byFileName, std::nullopt};
   dl_iterate_phdr(VisitLoaded, &search);
   return search.found;
 }

@@ -1,8 +1,9 @@
 #include "internal/system_modules.h"
 
-#include <strings.h>
-
 #include <cstring>
+#include <string>
+
+#include "posix/ascii_case.h"
 
 #include "win32/error.h"
 #include "win32/os_version.h"
@@ -35,7 +36,7 @@ const SystemModule kModules[] = {
 
 const SystemModule* FindByName(const std::string& name) {
   for (const SystemModule& module : kModules) {
-    if (name.size() == std::strlen(module.name) && strcasecmp(name.c_str(), module.name) == 0) return &module;
+    if (posix::AsciiEqualNoCase<char>(name, module.name)) return &module;
   }
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "internal/utf.h"
+#include "posix/ascii_case.h"
 #include "win32/registry.h"
 
 namespace win32_impl {
@@ -11,21 +12,13 @@ namespace {
 constexpr const char* kHeader = "dvwin32-registry 1";
 constexpr const char* kHexDigits = "0123456789abcdef";
 
-wchar_t FoldChar(wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; }
-
 // Names compare as FoldCase does, without building folded copies: every store access parses
 // the whole file, so these run often.
-bool SameName(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldChar(a[i]) != FoldChar(b[i])) return false;
-  }
-  return true;
-}
+bool SameName(const std::wstring& a, const std::wstring& b) { return posix::AsciiEqualNoCase(a, b); }
 
 bool NameBefore(const std::wstring& a, const std::wstring& b) {
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](wchar_t x, wchar_t y) { return FoldChar(x) < FoldChar(y); });
+                                      [](wchar_t x, wchar_t y) { return posix::AsciiLower(x) < posix::AsciiLower(y); });
 }
 
 // Names and texts may hold any character; blanks, quotes, controls and '%' are written as %XX so

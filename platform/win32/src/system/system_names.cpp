@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "internal/utf.h"
+#include "posix/ascii_case.h"
 #include "win32/error.h"
 
 namespace {
@@ -22,9 +23,7 @@ std::string HostName() {
 std::wstring NetBiosName() {
   std::string host = HostName();
   host = host.substr(0, host.find('.'));
-  for (char& c : host) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  for (char& c : host) c = posix::AsciiUpper(c);
   std::wstring name = win32_impl::FromUtf8(host);
   return name.substr(0, MAX_COMPUTERNAME_LENGTH);
 }

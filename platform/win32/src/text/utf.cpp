@@ -1,6 +1,7 @@
 #include "internal/utf.h"
 
 #include "internal/utf_codec.h"
+#include "posix/ascii_case.h"
 
 namespace win32_impl {
 
@@ -22,11 +23,6 @@ std::wstring FromUtf8(const std::string& text) {
   return out;
 }
 
-std::wstring FoldCase(std::wstring text) {
-  for (wchar_t& c : text) {
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
-  }
-  return text;
-}
+std::wstring FoldCase(std::wstring text) { return posix::AsciiLowered(std::move(text)); }
 
 }  // namespace win32_impl

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "internal/utf.h"
+#include "posix/ascii_case.h"
 #include "win32/error.h"
 #include "win32/file_version.h"
 
@@ -74,15 +75,6 @@ VS_FIXEDFILEINFO FixedInfoOf(const VersionResource& resource) {
   fixed.dwFileOS = VOS_NT_WINDOWS32;
   fixed.dwFileType = resource.isLibrary ? VFT_DLL : VFT_APP;
   return fixed;
-}
-
-bool SameFolded(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 std::vector<std::string> PartsOf(const std::string& subBlock) {
@@ -191,18 +183,19 @@ DWORD QueryVersionBlock(const void* block, const std::string& subBlock, bool wid
     if (!reader.Inside(header.fixedOffset, sizeof(VS_FIXEDFILEINFO))) return ERROR_RESOURCE_TYPE_NOT_FOUND;
     return Found(reader.At(header.fixedOffset), sizeof(VS_FIXEDFILEINFO), value, length);
   }
-  if (parts.size() == 2 && SameFolded(parts[0], "VarFileInfo") && SameFolded(parts[1], "Translation")) {
+  if (parts.size() == 2 && posix::AsciiEqualNoCase<char>(parts[0], "VarFileInfo") &&
+      posix::AsciiEqualNoCase<char>(parts[1], "Translation")) {
     size_t bytes = header.translationCount * sizeof(DWORD);
     if (bytes == 0 || !reader.Inside(header.translationOffset, bytes)) return ERROR_RESOURCE_TYPE_NOT_FOUND;
     return Found(reader.At(header.translationOffset), bytes, value, length);
   }
   DWORD table = 0;
-  if (parts.size() != 3 || !SameFolded(parts[0], "StringFileInfo") || !ParseTable(parts[1], table)) {
+  if (parts.size() != 3 || !posix::AsciiEqualNoCase<char>(parts[0], "StringFileInfo") || !ParseTable(parts[1], table)) {
     return ERROR_RESOURCE_TYPE_NOT_FOUND;
   }
   StringEntry entry{};
   for (DWORD i = 0; i < header.stringCount && reader.Entry(i, entry); ++i) {
-    if (entry.table != table || !SameFolded(reader.Name(entry), parts[2])) continue;
+    if (entry.table != table || !posix::AsciiEqualNoCase(reader.Name(entry), parts[2])) continue;
     if (wide) {
       if (!reader.Inside(entry.wideOffset, entry.wideLength * sizeof(wchar_t))) break;
       return Found(reader.At(entry.wideOffset), entry.wideLength, value, length);

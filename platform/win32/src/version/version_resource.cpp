@@ -10,6 +10,7 @@
 #include "internal/reported_version.h"
 #include "internal/system_modules.h"
 #include "internal/utf.h"
+#include "posix/ascii_case.h"
 #include "win32/error.h"
 
 namespace win32_impl {
@@ -18,13 +19,6 @@ namespace {
 constexpr const char* kSectionName = ".dvversion";
 constexpr const char* kFirstLine = "dvversion 1";
 constexpr size_t kLargestSection = 65536;
-
-std::string Folded(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
 
 bool ParseNumbers(const std::string& text, std::array<WORD, 4>& numbers) {
   numbers = {};
@@ -108,7 +102,7 @@ bool ParseVersionText(const std::string& text, VersionResource& resource) {
     if (equals == 0 || equals == std::string::npos) return false;
     std::string name = line.substr(0, equals);
     std::string value = line.substr(equals + 1);
-    std::string key = Folded(name);
+    std::string key = posix::AsciiLowered(name);
     bool repeated = false;
     for (const std::string& earlier : seen) repeated = repeated || earlier == key;
     if (repeated) continue;
