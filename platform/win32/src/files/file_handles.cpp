@@ -19,7 +19,7 @@ using namespace win32_impl;
 namespace {
 
 struct Opened {
-  int fd = -1;
+  UniqueFd fd;
   bool created = false;
   bool lockable = true;  // readable, so the descriptor can hold the share-mode locks
 };
@@ -38,12 +38,12 @@ int OpenOnce(const std::string& path, int flags, DWORD disposition, bool& create
 bool OpenNative(const std::string& path, bool read, bool write, DWORD disposition, DWORD flags, Opened& opened) {
   int common = O_CLOEXEC | ((flags & FILE_FLAG_WRITE_THROUGH) ? O_DSYNC : 0);
   for (int attempt = 0; attempt < 8; ++attempt) {
-    opened.fd = OpenOnce(path, (write ? O_RDWR : O_RDONLY) | common, disposition, opened.created);
-    if (opened.fd < 0 && errno == EACCES && write && !read) {
+    opened.fd.reset(OpenOnce(path, (write ? O_RDWR : O_RDONLY) | common, disposition, opened.created));
+    if (!opened.fd && errno == EACCES && write && !read) {
       opened.lockable = false;
-      opened.fd = OpenOnce(path, O_WRONLY | common, disposition, opened.created);
+      opened.fd.reset(OpenOnce(path, O_WRONLY | common, disposition, opened.created));
     }
-    if (opened.fd >= 0) return true;
+    if (opened.fd) return true;
     // A file removed between the create and the open attempt: try again.
     bool removedMeanwhile = errno == ENOENT && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
     if (!removedMeanwhile) break;
@@ -94,25 +94,25 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
   }
   Opened opened;
   if (!OpenNative(path, read, write, creationDisposition, flagsAndAttributes, opened)) return INVALID_HANDLE_VALUE;
-  auto file = std::make_shared<FileObject>(opened.fd, read, write);
+  auto file = std::make_shared<FileObject>(std::move(opened.fd), read, write);
 
   FileInfo info;
-  if (!ReadFileInfo(opened.fd, info)) {
+  if (!ReadFileInfo(file->fd(), info)) {
     FailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
   DWORD refusal = opened.created ? ERROR_SUCCESS : RefusalOfExisting(info, write, creationDisposition, flagsAndAttributes);
-  if (refusal == ERROR_SUCCESS && opened.lockable) refusal = ClaimShareMode(opened.fd, read, write, shareMode);
+  if (refusal == ERROR_SUCCESS && opened.lockable) refusal = ClaimShareMode(file->fd(), read, write, shareMode);
   if (refusal != ERROR_SUCCESS) {
     Fail(refusal);
     return INVALID_HANDLE_VALUE;
   }
   bool truncate = creationDisposition == CREATE_ALWAYS || creationDisposition == TRUNCATE_EXISTING;
-  if (!opened.created && truncate && ftruncate(opened.fd, 0) != 0) {
+  if (!opened.created && truncate && ftruncate(file->fd(), 0) != 0) {
     FailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
-  if (opened.created) GiveNewFileAttributes(path, opened.fd, flagsAndAttributes);
+  if (opened.created) GiveNewFileAttributes(path, file->fd(), flagsAndAttributes);
 
   bool existedBefore = !opened.created && (creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS);
   SetLastError(existedBefore ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);

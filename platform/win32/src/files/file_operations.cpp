@@ -8,6 +8,7 @@
 #include "internal/file_copy.h"
 #include "internal/file_errors.h"
 #include "internal/native_path.h"
+#include "internal/posix_io.h"
 #include "internal/share_modes.h"
 #include "win32/error.h"
 #include "win32/files.h"
@@ -21,10 +22,8 @@ bool IsReadOnlyFile(const struct stat& status) { return S_ISREG(status.st_mode) 
 void SyncFolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  UniqueFd handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (handle) fsync(handle.get());
 }
 
 // Why Windows would refuse to put something in place of an existing target; ERROR_SUCCESS when

@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "internal/posix_io.h"
 #include "win32/error.h"
 #include "win32/files.h"
 
@@ -56,11 +57,8 @@ DWORD ClaimShareMode(int fd, bool read, bool write, DWORD shareMode) {
 }
 
 bool DeletionRefused(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-  if (fd < 0) return false;
-  bool refused = HeldElsewhere(fd, kRefusesDelete);
-  close(fd);
-  return refused;
+  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+  return file && HeldElsewhere(file.get(), kRefusesDelete);
 }
 
 }  // namespace win32_impl

@@ -1,25 +1,23 @@
 // The object behind a file HANDLE: an open descriptor and the access it was opened for.
 #pragma once
 
-#include <unistd.h>
+#include <utility>
 
 #include "internal/handle_table.h"
+#include "internal/posix_io.h"
 
 namespace win32_impl {
 
 class FileObject : public HandleObject {
  public:
-  FileObject(int fd, bool canRead, bool canWrite) : fd_(fd), canRead_(canRead), canWrite_(canWrite) {}
-  ~FileObject() override { close(fd_); }
-  FileObject(const FileObject&) = delete;
-  FileObject& operator=(const FileObject&) = delete;
+  FileObject(UniqueFd fd, bool canRead, bool canWrite) : fd_(std::move(fd)), canRead_(canRead), canWrite_(canWrite) {}
 
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   bool canRead() const { return canRead_; }
   bool canWrite() const { return canWrite_; }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   bool canRead_;
   bool canWrite_;
 };

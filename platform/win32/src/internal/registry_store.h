@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "internal/posix_io.h"
 #include "internal/registry_tree.h"
 #include "win32/types.h"
 
@@ -44,7 +45,7 @@ class RegistrySession {
 
   Mode mode_;
   std::string folder_;
-  int lockFd_ = -1;
+  UniqueFd lock_;  // held (shared or exclusive) for the session's life
   LoadedHive hives_[2];
 };
 

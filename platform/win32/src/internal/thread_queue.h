@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/posix_io.h"
 #include "win32/message.h"
 
 namespace win32_impl {
@@ -54,7 +55,6 @@ struct MessageFilter {
 class ThreadQueue {
  public:
   explicit ThreadQueue(DWORD threadId);
-  ~ThreadQueue();
   ThreadQueue(const ThreadQueue&) = delete;
   ThreadQueue& operator=(const ThreadQueue&) = delete;
 
@@ -96,7 +96,7 @@ class ThreadQueue {
   };
 
   const DWORD threadId_;
-  const int wakeFd_;
+  const UniqueFd wake_;
   std::mutex lock_;
   bool closed_ = false;
   std::deque<MSG> posted_;

@@ -9,6 +9,7 @@
 
 #include "internal/handle_table.h"
 #include "internal/object_table.h"
+#include "internal/posix_io.h"
 #include "internal/session.h"
 #include "win32/error.h"
 #include "win32/kernel_objects.h"
@@ -41,18 +42,17 @@ class MappingHold {
 
 class MappingObject : public HandleObject {
  public:
-  MappingObject(Session& session, ObjectId id, int fd, std::uint64_t size, bool writable)
-      : hold_(session, id, HoldKind::kHandle), fd_(fd), size_(size), writable_(writable) {}
-  ~MappingObject() override { close(fd_); }
+  MappingObject(Session& session, ObjectId id, UniqueFd fd, std::uint64_t size, bool writable)
+      : hold_(session, id, HoldKind::kHandle), fd_(std::move(fd)), size_(size), writable_(writable) {}
 
   const MappingHold& hold() const { return hold_; }
-  int fd() const { return fd_; }
+  int fd() const { return fd_.get(); }
   std::uint64_t size() const { return size_; }
   bool writable() const { return writable_; }
 
  private:
   MappingHold hold_;
-  int fd_;
+  UniqueFd fd_;
   std::uint64_t size_;
   bool writable_;
 };
@@ -73,19 +73,18 @@ Views& TheViews() {
 }
 
 // Creates the zero-filled backing file of a new mapping with all its space reserved.
-int CreateBackingFile(const std::string& path, std::uint64_t size) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  if (size > static_cast<std::uint64_t>(INT64_MAX) || posix_fallocate(fd, 0, static_cast<off_t>(size)) != 0) {
-    close(fd);
+UniqueFd CreateBackingFile(const std::string& path, std::uint64_t size) {
+  UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!file) return file;
+  if (size > static_cast<std::uint64_t>(INT64_MAX) || posix_fallocate(file.get(), 0, static_cast<off_t>(size)) != 0) {
+    file.reset();
     unlink(path.c_str());
-    return -1;
   }
-  return fd;
+  return file;
 }
 
 HANDLE HoldMapping(LPCWSTR name, bool create, std::uint64_t size, bool writable) {
-  int fd = -1;
+  UniqueFd fd;
   std::uint64_t mappedSize = 0;
   return HoldNamedObject(
       ObjectType::kMapping, name, create,
@@ -93,15 +92,15 @@ HANDLE HoldMapping(LPCWSTR name, bool create, std::uint64_t size, bool writable)
         if (created) {
           slot.fileId = session.space().nextFileId++;
           fd = CreateBackingFile(MappingFilePath(session, slot.fileId), size);
-          if (fd < 0) {
+          if (!fd) {
             slot.fileId = 0;  // nothing to remove
             SetLastError(ERROR_NOT_ENOUGH_MEMORY);
             return false;
           }
           slot.size = size;
         } else {
-          fd = open(MappingFilePath(session, slot.fileId).c_str(), O_RDWR | O_CLOEXEC);
-          if (fd < 0) {
+          fd.reset(open(MappingFilePath(session, slot.fileId).c_str(), O_RDWR | O_CLOEXEC));
+          if (!fd) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return false;
           }
@@ -110,7 +109,7 @@ HANDLE HoldMapping(LPCWSTR name, bool create, std::uint64_t size, bool writable)
         return true;
       },
       [&](Session& session, ObjectId id) {
-        return std::make_shared<MappingObject>(session, id, fd, mappedSize, writable);
+        return std::make_shared<MappingObject>(session, id, std::move(fd), mappedSize, writable);
       });
 }
 

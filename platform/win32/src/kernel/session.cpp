@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "internal/object_table.h"
+#include "internal/posix_io.h"
 #include "internal/standin_root.h"
 #include "win32/error.h"
 
@@ -88,15 +89,14 @@ bool InitialiseLock(pthread_mutex_t& lock) {
 
 // Opens the namespace another process published; null when there is none yet (errno ENOENT).
 KernelNamespace* OpenPublished(const std::string& path) {
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  UniqueFd file(open(path.c_str(), O_RDWR | O_CLOEXEC));
+  if (!file) return nullptr;
   struct stat status {};
   KernelNamespace* space = nullptr;
   // A short file would fault on access, so only a file of the exact size is mapped.
-  if (fstat(fd, &status) == 0 && static_cast<std::uint64_t>(status.st_size) == sizeof(KernelNamespace)) {
-    space = MapNamespace(fd);
+  if (fstat(file.get(), &status) == 0 && static_cast<std::uint64_t>(status.st_size) == sizeof(KernelNamespace)) {
+    space = MapNamespace(file.get());
   }
-  close(fd);
   if (space && (space->magic != kNamespaceMagic || space->version != kNamespaceVersion ||
                 space->size != sizeof(KernelNamespace))) {
     munmap(space, sizeof(KernelNamespace));
@@ -116,10 +116,10 @@ KernelNamespace* OpenOrBuild(const std::string& folder, bool& built) {
     if (KernelNamespace* space = OpenPublished(path)) return space;
     if (errno != ENOENT) return nullptr;
     std::string temporary = path + ".XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    int error = posix_fallocate(fd, 0, sizeof(KernelNamespace));  // no SIGBUS later on a full disk
-    KernelNamespace* space = error == 0 ? MapNamespace(fd) : nullptr;
+    UniqueFd file(mkostemp(temporary.data(), O_CLOEXEC));
+    if (!file) return nullptr;
+    int error = posix_fallocate(file.get(), 0, sizeof(KernelNamespace));  // no SIGBUS later on a full disk
+    KernelNamespace* space = error == 0 ? MapNamespace(file.get()) : nullptr;
     if (space) {
       space->version = kNamespaceVersion;
       space->size = sizeof(KernelNamespace);
@@ -128,7 +128,6 @@ KernelNamespace* OpenOrBuild(const std::string& folder, bool& built) {
         __atomic_store_n(&space->magic, kNamespaceMagic, __ATOMIC_RELEASE);
         if (link(temporary.c_str(), path.c_str()) == 0) {
           unlink(temporary.c_str());
-          close(fd);
           built = true;
           return space;
         }
@@ -141,7 +140,6 @@ KernelNamespace* OpenOrBuild(const std::string& folder, bool& built) {
       error = errno;
     }
     unlink(temporary.c_str());
-    close(fd);
     if (error != EEXIST) {
       errno = error;
       return nullptr;

@@ -17,21 +17,19 @@ namespace {
 const char* HiveFileName(Hive hive) { return hive == Hive::CurrentUser ? "current_user.reg" : "local_machine.reg"; }
 
 bool SyncFile(const std::string& path, int flags) {
-  int fd = open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;  // nothing written yet
-  bool synced = fsync(fd) == 0;
-  close(fd);
-  return synced;
+  UniqueFd file(open(path.c_str(), flags | O_CLOEXEC));
+  if (!file) return errno == ENOENT;  // nothing written yet
+  return fsync(file.get()) == 0;
 }
 
 // Replaces path at once: readers see the old file or the new one, never a part. As on Windows the
 // data reaches the disk later, or at RegFlushKey.
 bool ReplaceFile(const std::string& path, const std::string& content) {
   std::string temporary = path + ".new";  // the exclusive lock makes one writer at a time
-  int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  bool written = WriteAll(fd, content);
-  if (close(fd) != 0) written = false;
+  UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+  if (!file) return false;
+  bool written = WriteAll(file.get(), content);
+  if (!file.close()) written = false;
   if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
     unlink(temporary.c_str());
     return false;
@@ -52,25 +50,22 @@ const std::string& CurrentBootId() {
 }
 
 RegistrySession::RegistrySession(Mode mode) : mode_(mode), folder_(StandInFolder("registry")) {
-  lockFd_ = open((folder_ + "/store.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lockFd_ < 0) return;
+  lock_.reset(open((folder_ + "/store.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!lock_) return;
   int operation = mode == Mode::Write ? LOCK_EX : LOCK_SH;
-  while (flock(lockFd_, operation) != 0) {
+  while (flock(lock_.get(), operation) != 0) {
     if (errno != EINTR) {
-      close(lockFd_);
-      lockFd_ = -1;
+      lock_.reset();
       return;
     }
   }
 }
 
-RegistrySession::~RegistrySession() {
-  if (lockFd_ >= 0) close(lockFd_);  // closing drops the lock
-}
+RegistrySession::~RegistrySession() = default;  // closing the lock file drops the lock
 
 void RegistrySession::Load(Hive hive, LoadedHive& slot) {
   slot.loaded = true;
-  if (lockFd_ < 0) {
+  if (!lock_) {
     slot.error = ERROR_CANTOPEN;
     return;
   }
@@ -113,7 +108,7 @@ LONG RegistrySession::Commit() {
 }
 
 LONG RegistrySession::Flush() {
-  if (lockFd_ < 0) return ERROR_CANTOPEN;
+  if (!lock_) return ERROR_CANTOPEN;
   bool synced = true;
   for (Hive hive : {Hive::CurrentUser, Hive::LocalMachine}) {
     synced = SyncFile(folder_ + '/' + HiveFileName(hive), O_RDONLY) && synced;
@@ -133,14 +128,14 @@ LONG ReadTreeFile(const std::string& path, RegistryNode& root) {
 }
 
 LONG WriteNewTreeFile(const std::string& path, const RegistryNode& root) {
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
+  UniqueFd file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!file) {
     if (errno == EEXIST) return ERROR_ALREADY_EXISTS;
     if (errno == ENOENT) return ERROR_PATH_NOT_FOUND;
     return errno == EACCES ? ERROR_ACCESS_DENIED : ERROR_CANTWRITE;
   }
-  bool written = WriteAll(fd, SerializeTree(root, CurrentBootId())) && fsync(fd) == 0;
-  if (close(fd) != 0) written = false;
+  bool written = WriteAll(file.get(), SerializeTree(root, CurrentBootId())) && fsync(file.get()) == 0;
+  if (!file.close()) written = false;
   if (!written) {
     unlink(path.c_str());
     return ERROR_CANTWRITE;

@@ -65,15 +65,11 @@ bool MessageFilter::AcceptsNumber(UINT message) const {
   return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-ThreadQueue::ThreadQueue(DWORD threadId) : threadId_(threadId), wakeFd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-
-ThreadQueue::~ThreadQueue() {
-  if (wakeFd_ >= 0) close(wakeFd_);
-}
+ThreadQueue::ThreadQueue(DWORD threadId) : threadId_(threadId), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 void ThreadQueue::Wake() {
   std::uint64_t one = 1;
-  [[maybe_unused]] ssize_t ignored = write(wakeFd_, &one, sizeof one);
+  [[maybe_unused]] ssize_t ignored = write(wake_.get(), &one, sizeof one);
 }
 
 DWORD ThreadQueue::Post(const MSG& message) {
@@ -147,10 +143,10 @@ bool ThreadQueue::Wait(Clock::time_point deadline, int fd) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     timeout = static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
   }
-  pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {fd, POLLIN, 0}};
+  pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {fd, POLLIN, 0}};
   int ready = poll(fds, fd >= 0 ? 2 : 1, timeout);
   std::uint64_t count = 0;
-  [[maybe_unused]] ssize_t ignored = read(wakeFd_, &count, sizeof count);
+  [[maybe_unused]] ssize_t ignored = read(wake_.get(), &count, sizeof count);
   return ready > 0 && fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "internal/file_errors.h"
+#include "internal/posix_io.h"
 #include "win32/error.h"
 
 namespace win32_impl {
@@ -144,18 +145,17 @@ DWORD FindSection(const FileReader& file, const std::string& name, size_t limit,
 }  // namespace
 
 DWORD ReadElfSection(const std::string& path, const std::string& name, size_t limit, std::string& bytes) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return ErrorFromErrno(errno, path);
+  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return ErrorFromErrno(errno, path);
   struct stat info {};
   DWORD result = ERROR_BAD_FORMAT;
-  if (fstat(fd, &info) != 0) {
+  if (fstat(file.get(), &info) != 0) {
     result = ErrorFromErrno(errno, path);
   } else if (S_ISDIR(info.st_mode)) {
     result = ERROR_ACCESS_DENIED;
   } else if (S_ISREG(info.st_mode)) {
-    result = FindSection(FileReader(fd, static_cast<std::uint64_t>(info.st_size)), name, limit, bytes);
+    result = FindSection(FileReader(file.get(), static_cast<std::uint64_t>(info.st_size)), name, limit, bytes);
   }
-  close(fd);
   return result;
 }
 
