@@ -3,7 +3,7 @@
 
 #include <curl/curl.h>
 
-#include "segdl/verbose.h"
+#include "verbose.h"
 
 #define SEGDL_SET_OPTION(log, curl, option, value, message)                   \
   do {                                                                        \

@@ -4,9 +4,9 @@
 
 #include <mutex>
 
-#include "segdl/entry_handler.h"
-#include "segdl/file_utils.h"
-#include "segdl/options.h"
+#include "entry_handler.h"
+#include "file_utils.h"
+#include "options.h"
 
 namespace segdl {
 namespace {

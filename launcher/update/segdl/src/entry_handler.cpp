@@ -1,4 +1,4 @@
-#include "segdl/entry_handler.h"
+#include "entry_handler.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "curl_option.h"
-#include "segdl/file_utils.h"
-#include "segdl/progress_handler.h"
-#include "segdl/scoped_curl.h"
-#include "segdl/slice.h"
-#include "segdl/slice_manager.h"
-#include "segdl/speed_handler.h"
-#include "segdl/verbose.h"
+#include "file_utils.h"
+#include "progress_handler.h"
+#include "scoped_curl.h"
+#include "slice.h"
+#include "slice_manager.h"
+#include "speed_handler.h"
+#include "verbose.h"
 
 namespace segdl {
 namespace {

@@ -1,12 +1,12 @@
-#include "segdl/file_digest.h"
+#include "file_digest.h"
 
 #include <openssl/evp.h>
 #include <zlib.h>
 
 #include <memory>
 
-#include "segdl/file_utils.h"
-#include "segdl/sha1_digest.h"
+#include "file_utils.h"
+#include "sha1_digest.h"
 
 namespace segdl {
 namespace {

@@ -1,4 +1,4 @@
-#include "segdl/file_utils.h"
+#include "file_utils.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "segdl/progress_handler.h"
+#include "progress_handler.h"
 
-#include "segdl/slice_manager.h"
+#include "slice_manager.h"
 
 namespace segdl {
 namespace {

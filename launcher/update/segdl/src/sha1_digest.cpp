@@ -1,4 +1,4 @@
-#include "segdl/sha1_digest.h"
+#include "sha1_digest.h"
 
 #include <openssl/evp.h>
 

@@ -1,4 +1,4 @@
-#include "segdl/slice.h"
+#include "slice.h"
 
 #include <strings.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "curl_option.h"
-#include "segdl/slice_manager.h"
-#include "segdl/target_file.h"
-#include "segdl/verbose.h"
+#include "slice_manager.h"
+#include "target_file.h"
+#include "verbose.h"
 
 namespace segdl {
 namespace {

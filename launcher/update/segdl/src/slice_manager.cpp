@@ -1,4 +1,4 @@
-#include "segdl/slice_manager.h"
+#include "slice_manager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -6,8 +6,8 @@
 #include <ctime>
 #include <sstream>
 
-#include "segdl/file_utils.h"
-#include "segdl/verbose.h"
+#include "file_utils.h"
+#include "verbose.h"
 
 namespace segdl {
 namespace {

@@ -1,6 +1,6 @@
-#include "segdl/speed_handler.h"
+#include "speed_handler.h"
 
-#include "segdl/slice_manager.h"
+#include "slice_manager.h"
 
 namespace segdl {
 namespace {

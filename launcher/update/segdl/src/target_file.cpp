@@ -1,7 +1,7 @@
-#include "segdl/target_file.h"
+#include "target_file.h"
 
-#include "segdl/file_digest.h"
-#include "segdl/file_utils.h"
+#include "file_digest.h"
+#include "file_utils.h"
 
 namespace segdl {
 

@@ -1,4 +1,4 @@
-#include "segdl/verbose.h"
+#include "verbose.h"
 
 #include <climits>
 #include <cstdarg>

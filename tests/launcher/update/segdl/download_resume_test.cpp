@@ -9,7 +9,7 @@
 #include "download_fixture.h"
 #include "kit/child_process.h"
 #include "kit/wait.h"
-#include "segdl/slice_manager.h"
+#include "slice_manager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "download_fixture.h"
-#include "segdl/options.h"
-#include "segdl/target_file.h"
+#include "options.h"
+#include "target_file.h"
 
 namespace {
 

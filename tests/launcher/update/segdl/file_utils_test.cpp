@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "segdl/file_utils.h"
-#include "segdl/verbose.h"
+#include "file_utils.h"
+#include "verbose.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "segdl/options.h"
-#include "segdl/slice_manager.h"
+#include "options.h"
+#include "slice_manager.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "segdl/options.h"
-#include "segdl/slice.h"
-#include "segdl/slice_manager.h"
+#include "options.h"
+#include "slice.h"
+#include "slice_manager.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "segdl/file_digest.h"
-#include "segdl/options.h"
-#include "segdl/sha1_digest.h"
-#include "segdl/target_file.h"
+#include "file_digest.h"
+#include "options.h"
+#include "sha1_digest.h"
+#include "target_file.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "segdl/options.h"
+#include "options.h"
 #include "segdl/result.h"
 #include "segdl/types.h"
 

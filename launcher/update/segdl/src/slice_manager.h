@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "segdl/options.h"
+#include "options.h"
 #include "segdl/result.h"
-#include "segdl/slice.h"
-#include "segdl/target_file.h"
+#include "slice.h"
+#include "target_file.h"
 #include "segdl/types.h"
 
 namespace segdl {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "segdl/options.h"
+#include "options.h"
 #include "segdl/result.h"
 #include "segdl/types.h"
 

@@ -5,7 +5,7 @@
 #include <future>
 #include <memory>
 
-#include "segdl/options.h"
+#include "options.h"
 
 namespace segdl {
 
