@@ -156,6 +156,44 @@ TEST(Registry, NamesAreMatchedWithoutCaseAndCheckedForLength) {
   RegCloseKey(key);
 }
 
+TEST(Registry, NamesAndTextsThatAreNotUnicodeAreRefusedInsteadOfMangled) {
+  kit::TempWorld world;
+  HKEY key = CreateKey(HKEY_CURRENT_USER, L"Software\\Unicode");
+  struct Case {
+    const char* what;
+    std::wstring text;
+  } cases[] = {
+      {"lone high surrogate", L"a" + std::wstring(1, static_cast<wchar_t>(0xD800))},
+      {"lone low surrogate", std::wstring(1, static_cast<wchar_t>(0xDFFF)) + L"z"},
+      {"above U+10FFFF", L"x" + std::wstring(1, static_cast<wchar_t>(0x110000))},
+      {"negative unit", std::wstring(1, static_cast<wchar_t>(-1))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const wchar_t* name = c.text.c_str();
+    EXPECT_EQ(SetString(key, name, L"value"), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SetString(key, L"Data", c.text), ERROR_INVALID_PARAMETER);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &size), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteValueW(key, name), ERROR_INVALID_PARAMETER);
+    HKEY sub = nullptr;
+    EXPECT_EQ(RegCreateKeyExW(key, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegOpenKeyExW(key, name, 0, KEY_READ, &sub), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegDeleteKeyW(key, name), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(sub, nullptr);
+  }
+  // Nothing went into the store under a replacement character.
+  EXPECT_EQ(kit::ReadFile(UserHiveFile(world)).find("\xEF\xBF\xBD"), std::string::npos);
+
+  // Characters beyond the first plane are text like any other.
+  const std::wstring astral = L"\U0001F600";
+  HKEY below = CreateKey(key, astral.c_str());
+  ASSERT_EQ(SetString(below, astral.c_str(), astral), ERROR_SUCCESS);
+  RegCloseKey(below);
+  RegCloseKey(key);
+  EXPECT_EQ(ReadString(HKEY_CURRENT_USER, (L"Software\\Unicode\\" + astral).c_str(), astral.c_str()), astral);
+}
+
 TEST(Registry, CreateOpenDeleteAndAccess) {
   kit::TempWorld world;
   HKEY key = nullptr;

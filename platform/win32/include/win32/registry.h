@@ -10,7 +10,11 @@
 // address the same keys. Volatile keys are dropped at the first use after the machine restarts.
 // A store file that cannot be read as a store makes every call on its root fail with
 // ERROR_BADDB and is never overwritten. A key name over 255 characters, or a value name over
-// 16383, is ERROR_INVALID_PARAMETER. Changes reach the store file before the call returns
+// 16383, is ERROR_INVALID_PARAMETER. So is a key name, value name or string data holding a unit
+// that is no Unicode scalar value (a lone surrogate, anything above U+10FFFF): the store keeps
+// UTF-8 text, where such a unit has no form, and Windows' UTF-16 cannot hold the units above
+// U+10FFFF at all; refusing is better than keeping a different name that the caller's own name
+// would never find again. Changes reach the store file before the call returns
 // (other processes see them at once); RegFlushKey also forces them to disk. Keys that a create
 // makes on the way to the one asked for are lasting ones (as the standard keys they stand for
 // are on Windows) unless they are below a volatile key.

@@ -22,6 +22,10 @@ constexpr REGSAM kViewFlags = KEY_WOW64_32KEY | KEY_WOW64_64KEY;
 
 bool IsRoot(const KeyName& name) { return name.path.empty(); }
 
+bool IsValueName(const std::wstring& name) {
+  return name.size() <= kMaxValueNameChars && win32_impl::IsUnicodeText(name);
+}
+
 // The key at path below base's root. A base handle whose own key is gone gives ERROR_KEY_DELETED.
 LONG FindBelow(RegistrySession& session, const KeyName& base, const KeyPath& path, KeyPlace& place) {
   LONG result = win32_impl::FindKey(session, base.root, path, place);
@@ -91,7 +95,7 @@ std::vector<BYTE> DataOf(const RegistryValue& value, bool wide) {
 
 LONG QueryValue(HKEY key, const std::wstring& valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
                 LPDWORD dataBytes, bool wide) {
-  if (reserved || (data && !dataBytes)) return ERROR_INVALID_PARAMETER;
+  if (reserved || (data && !dataBytes) || !IsValueName(valueName)) return ERROR_INVALID_PARAMETER;
   RegistrySession session(RegistrySession::Mode::Read);
   KeyPlace place;
   LONG status = FindOpenKey(session, key, KEY_QUERY_VALUE, place);
@@ -187,12 +191,13 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
   RegistryValue value;
   value.name = valueName ? valueName : L"";
   value.type = type;
-  if (value.name.size() > kMaxValueNameChars) return ERROR_INVALID_PARAMETER;
+  if (!IsValueName(value.name)) return ERROR_INVALID_PARAMETER;
   if (!data && dataBytes > 0) return ERROR_NOACCESS;
   if (win32_impl::IsRegistryText(type)) {
     if (dataBytes % sizeof(wchar_t) != 0) return ERROR_INVALID_PARAMETER;
     value.text.resize(dataBytes / sizeof(wchar_t));
     if (dataBytes > 0) std::memcpy(value.text.data(), data, dataBytes);
+    if (!win32_impl::IsUnicodeText(value.text)) return ERROR_INVALID_PARAMETER;
   } else if (dataBytes > 0) {
     value.bytes.assign(data, data + dataBytes);
   }
@@ -206,11 +211,13 @@ LSTATUS RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYT
 }
 
 LSTATUS RegDeleteValueW(HKEY key, LPCWSTR valueName) {
+  std::wstring name = valueName ? valueName : L"";
+  if (!IsValueName(name)) return ERROR_INVALID_PARAMETER;
   RegistrySession session(RegistrySession::Mode::Write);
   KeyPlace place;
   LONG status = FindOpenKey(session, key, KEY_SET_VALUE, place);
   if (status != ERROR_SUCCESS) return status;
-  if (!place.node->RemoveValue(valueName ? valueName : L"")) return ERROR_FILE_NOT_FOUND;
+  if (!place.node->RemoveValue(name)) return ERROR_FILE_NOT_FOUND;
   session.MarkChanged(place.hive);
   return session.Commit();
 }

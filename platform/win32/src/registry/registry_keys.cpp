@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "internal/handle_table.h"
+#include "internal/utf.h"
 #include "win32/error.h"
 
 namespace win32_impl {
@@ -76,7 +77,9 @@ LONG AppendSubKey(const wchar_t* subKey, KeyPath& path) {
     size_t length = (end == std::wstring::npos ? text.size() : end) - start;
     if (length == 0) return ERROR_BAD_PATHNAME;
     if (length > kMaxKeyNameChars) return ERROR_INVALID_PARAMETER;
-    path.push_back(text.substr(start, length));
+    std::wstring step = text.substr(start, length);
+    if (!IsUnicodeText(step)) return ERROR_INVALID_PARAMETER;
+    path.push_back(std::move(step));
     if (end == std::wstring::npos) return ERROR_SUCCESS;
     start = end + 1;
   }

@@ -23,6 +23,13 @@ std::wstring FromUtf8(const std::string& text) {
   return out;
 }
 
+bool IsUnicodeText(const std::wstring& text) {
+  for (wchar_t c : text) {
+    if (!IsScalarValue(static_cast<char32_t>(c))) return false;
+  }
+  return true;
+}
+
 std::wstring FoldCase(std::wstring text) { return posix::AsciiLowered(std::move(text)); }
 
 }  // namespace win32_impl
