@@ -1,6 +1,5 @@
 #include "address.h"
 
-#include <cctype>
 #include <string_view>
 
 namespace hallnet {
@@ -10,10 +9,14 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+// ASCII only, whatever the locale says is a letter or digit.
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 bool ValidHost(std::string_view host) {
   if (host.empty()) return false;
   for (char c : host) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '.' && c != '_') return false;
+    if (!IsLetter(c) && !IsDigit(c) && c != '-' && c != '.' && c != '_') return false;
   }
   return true;
 }
@@ -22,7 +25,7 @@ bool ValidPort(std::string_view port) {
   if (port.empty() || port.size() > 5) return false;
   unsigned value = 0;
   for (char c : port) {
-    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    if (!IsDigit(c)) return false;
     value = value * 10 + static_cast<unsigned>(c - '0');
   }
   return value >= 1 && value <= 65535;

@@ -3,7 +3,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -28,22 +27,21 @@ bool Resolve(const std::string& host, const std::string& port, std::vector<Endpo
   return !endpoints.empty();
 }
 
-int StartConnect(const Endpoint& endpoint, int& error) {
-  int fd = socket(endpoint.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
+posix::UniqueFd StartConnect(const Endpoint& endpoint, int& error) {
+  posix::UniqueFd fd(socket(endpoint.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd) {
     error = errno;
-    return -1;
+    return fd;
   }
   // Hall messages are small and answered at once; do not hold them back.
   int on = 1;
-  setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&endpoint.address), endpoint.length) == 0 ||
-      errno == EINPROGRESS) {
-    return fd;
+  setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  if (connect(fd.get(), reinterpret_cast<const sockaddr*>(&endpoint.address), endpoint.length) != 0 &&
+      errno != EINPROGRESS) {
+    error = errno;
+    fd.reset();
   }
-  error = errno;
-  close(fd);
-  return -1;
+  return fd;
 }
 
 int PendingError(int fd) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "posix/unique_fd.h"
+
 namespace hallnet {
 
 struct Endpoint {
@@ -17,9 +19,9 @@ struct Endpoint {
 // resolve.
 bool Resolve(const std::string& host, const std::string& port, std::vector<Endpoint>& endpoints);
 
-// A non-blocking socket whose connect to the endpoint is under way (or done); -1 with the errno
-// in error when the attempt failed at once.
-int StartConnect(const Endpoint& endpoint, int& error);
+// A non-blocking socket whose connect to the endpoint is under way (or done); none, with the errno
+// in error, when the attempt failed at once.
+posix::UniqueFd StartConnect(const Endpoint& endpoint, int& error);
 
 // The pending error of a socket: how its connect ended (0 when it succeeded).
 int PendingError(int fd);

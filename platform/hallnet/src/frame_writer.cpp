@@ -11,14 +11,21 @@ void AppendBigEndian(std::string& out, std::uint64_t value, int bytes) {
   }
 }
 
+constexpr std::size_t kMaskSize = 4;
+
 }  // namespace
+
+std::size_t ClientFrameSize(std::size_t payloadSize) {
+  std::size_t length = payloadSize < 126 ? 0 : payloadSize <= 0xFFFF ? 2 : 8;
+  return 2 + length + kMaskSize + payloadSize;
+}
 
 bool AppendClientFrame(std::string& out, std::uint8_t opcode, std::string_view payload) {
   constexpr unsigned char kFinal = 0x80;
   constexpr unsigned char kMasked = 0x80;
-  unsigned char mask[4];
+  unsigned char mask[kMaskSize];
   if (!RandomBytes(mask, sizeof mask)) return false;
-  out.reserve(out.size() + payload.size() + 14);
+  out.reserve(out.size() + ClientFrameSize(payload.size()));
   out.push_back(static_cast<char>(kFinal | opcode));
   std::uint64_t size = payload.size();
   if (size < 126) {

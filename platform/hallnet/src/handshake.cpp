@@ -2,8 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include <cctype>
-
+#include "posix/ascii_case.h"
 #include "random_bytes.h"
 
 namespace hallnet {
@@ -22,9 +21,7 @@ std::string Base64(const unsigned char* data, std::size_t size) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    auto left = static_cast<unsigned char>(a[i]);
-    auto right = static_cast<unsigned char>(b[i]);
-    if (std::tolower(left) != std::tolower(right)) return false;
+    if (posix::AsciiLower(a[i]) != posix::AsciiLower(b[i])) return false;
   }
   return true;
 }

@@ -11,6 +11,7 @@
 #include "endpoint.h"
 #include "hallnet/event.h"
 #include "message_reader.h"
+#include "posix/unique_fd.h"
 
 namespace hallnet {
 
@@ -39,6 +40,13 @@ struct Link {
     if (!ending) ending = Ending{status, systemError};
   }
   bool Closing() const { return closeRequested || state == LinkState::Closing; }
+  // True when count more bytes fit in the send queue; otherwise the link ends with
+  // SendQueueFull, since a peer that leaves that much unread is not keeping up.
+  bool MakeRoom(std::size_t count) {
+    if (count <= sendQueueCapacity && out.size() <= sendQueueCapacity - count) return true;
+    End(Status::SendQueueFull);
+    return false;
+  }
 
   ConnectionId id;
   EventHandler handler;
@@ -47,11 +55,12 @@ struct Link {
   Address address;
   std::vector<Endpoint> endpoints;
   std::size_t nextEndpoint = 0;
-  int fd = -1;
+  posix::UniqueFd fd;
   LinkState state = LinkState::Connecting;
-  std::string in;
+  std::string in;  // touched by the polling thread only, so a Read handler may use it unlocked
   std::string out;
   std::size_t receiveCapacity = 0;
+  std::size_t sendQueueCapacity = 0;
   Clock::time_point deadline;  // of the connect, the upgrade or the close
   std::optional<Ending> ending;
   bool closeRequested = false;
@@ -61,8 +70,5 @@ struct Link {
   bool closeSent = false;
   bool closeReceived = false;
 };
-
-// Calls the link's handler, when it has one.
-void Deliver(Manager& manager, Link& link, Event event, EventData& data);
 
 }  // namespace hallnet

@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "frame_writer.h"
 #include "handshake.h"
 #include "link.h"
+#include "pending_events.h"
 #include "wake_pipe.h"
 #include "websocket_session.h"
 
@@ -65,15 +65,19 @@ struct Manager::Impl {
   ConnectionId Open(const std::string& url, Scheme scheme, EventHandler handler, void* userData);
   void ConnectNextEndpoint(Link& link, int lastError);
   int Timeout(int milliseconds, Clock::time_point now) const;
-  void Service(Manager& manager, Link& link, short revents, Clock::time_point now);
-  void CompleteConnect(Manager& manager, Link& link);
-  void Read(Manager& manager, Link& link, Clock::time_point now);
+  void Service(PendingEvents& events, Link& link, short revents, Clock::time_point now);
+  void CompleteConnect(PendingEvents& events, Link& link);
+  void Read(PendingEvents& events, Link& link, Clock::time_point now);
   void Flush(Link& link);
   void CheckProgress(Link& link, Clock::time_point now);
-  void Finish(Manager& manager, ConnectionId id);
+  // Takes an ended link out of the manager: its socket closes and its last events are queued.
+  // The link itself goes to finished, to outlive the delivery of those events.
+  void Finish(PendingEvents& events, ConnectionId id, std::vector<std::unique_ptr<Link>>& finished);
 
   Limits limits;
-  mutable std::recursive_mutex mutex;
+  // Guards everything here but a link's receive buffer, which only the polling thread touches.
+  // Never held while a handler runs.
+  mutable std::mutex mutex;
   WakePipe wake;
   ConnectionId lastId = 0;
   std::map<ConnectionId, std::unique_ptr<Link>> links;
@@ -90,11 +94,12 @@ ConnectionId Manager::Impl::Open(const std::string& url, Scheme scheme, EventHan
   bool resolved = Resolve(address->host, address->port, endpoints);
   std::optional<std::string> key = webSocket ? NewHandshakeKey() : std::string();
 
-  std::lock_guard<std::recursive_mutex> lock(mutex);
+  std::lock_guard<std::mutex> lock(mutex);
   auto link = std::make_unique<Link>(++lastId, handler, userData, webSocket, limits.maxMessageSize);
   link->address = *address;
   link->endpoints = std::move(endpoints);
   link->receiveCapacity = limits.receiveCapacity;
+  link->sendQueueCapacity = limits.sendQueueCapacity;
   link->deadline = Clock::now() + limits.connectTimeout;
   if (!resolved) {
     link->End(Status::ResolveFailed);
@@ -114,7 +119,7 @@ void Manager::Impl::ConnectNextEndpoint(Link& link, int lastError) {
   while (link.nextEndpoint < link.endpoints.size()) {
     int error = 0;
     link.fd = StartConnect(link.endpoints[link.nextEndpoint++], error);
-    if (link.fd >= 0) return;
+    if (link.fd) return;
     lastError = error;
   }
   link.End(Status::ConnectFailed, lastError);
@@ -130,21 +135,20 @@ int Manager::Impl::Timeout(int milliseconds, Clock::time_point now) const {
   return timeout;
 }
 
-void Manager::Impl::Service(Manager& manager, Link& link, short revents, Clock::time_point now) {
+void Manager::Impl::Service(PendingEvents& events, Link& link, short revents, Clock::time_point now) {
   if (revents & POLLNVAL) return link.End(Status::ConnectionLost, EBADF);
-  if (link.state == LinkState::Connecting && revents != 0) CompleteConnect(manager, link);
+  if (link.state == LinkState::Connecting && revents != 0) CompleteConnect(events, link);
   if (link.state != LinkState::Connecting && !link.ending) {
-    if (revents & (POLLIN | POLLHUP | POLLERR)) Read(manager, link, now);
+    if (revents & (POLLIN | POLLHUP | POLLERR)) Read(events, link, now);
     if (!link.ending) Flush(link);
   }
   if (!link.ending) CheckProgress(link, now);
 }
 
-void Manager::Impl::CompleteConnect(Manager& manager, Link& link) {
-  int error = PendingError(link.fd);
+void Manager::Impl::CompleteConnect(PendingEvents& events, Link& link) {
+  int error = PendingError(link.fd.get());
   if (error != 0) {
-    ::close(link.fd);
-    link.fd = -1;
+    link.fd.reset();
     return ConnectNextEndpoint(link, error);
   }
   if (link.webSocket) {
@@ -153,17 +157,16 @@ void Manager::Impl::CompleteConnect(Manager& manager, Link& link) {
   } else {
     link.state = LinkState::Open;
   }
-  EventData data;
-  Deliver(manager, link, Event::Connect, data);
+  events.Add(link, Event::Connect);
 }
 
-void Manager::Impl::Read(Manager& manager, Link& link, Clock::time_point now) {
+void Manager::Impl::Read(PendingEvents& events, Link& link, Clock::time_point now) {
   std::size_t room = link.webSocket ? kWebSocketReadChunk
                                     : link.receiveCapacity - std::min(link.receiveCapacity, link.in.size());
   if (room == 0) return;
   std::size_t held = link.in.size();
   link.in.resize(held + room);
-  ssize_t got = recv(link.fd, link.in.data() + held, room, 0);
+  ssize_t got = recv(link.fd.get(), link.in.data() + held, room, 0);
   int error = errno;
   link.in.resize(held + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
   if (got < 0) {
@@ -171,15 +174,15 @@ void Manager::Impl::Read(Manager& manager, Link& link, Clock::time_point now) {
     return;
   }
   if (got == 0) return link.End(link.webSocket ? WebSocketEndOfStream(link) : Status::Closed);
-  if (link.webSocket) return HandleWebSocketInput(manager, link, now + limits.closeTimeout);
+  if (link.webSocket) return HandleWebSocketInput(events, link, now + limits.closeTimeout);
   EventData data;
   data.received = &link.in;
-  Deliver(manager, link, Event::Read, data);
+  events.Add(link, Event::Read, data);
 }
 
 void Manager::Impl::Flush(Link& link) {
   while (!link.out.empty()) {
-    ssize_t sent = ::send(link.fd, link.out.data(), link.out.size(), MSG_NOSIGNAL);
+    ssize_t sent = ::send(link.fd.get(), link.out.data(), link.out.size(), MSG_NOSIGNAL);
     if (sent < 0) {
       if (errno == EINTR) continue;
       if (!TransientError(errno)) link.End(Status::ConnectionLost, errno);
@@ -197,32 +200,28 @@ void Manager::Impl::CheckProgress(Link& link, Clock::time_point now) {
   }
 }
 
-void Manager::Impl::Finish(Manager& manager, ConnectionId id) {
+void Manager::Impl::Finish(PendingEvents& events, ConnectionId id,
+                           std::vector<std::unique_ptr<Link>>& finished) {
   auto it = links.find(id);
   std::unique_ptr<Link> link = std::move(it->second);
   links.erase(it);
-  if (link->fd >= 0) {
-    // Last chance for a queued close frame; whatever does not fit now is dropped.
-    if (link->state != LinkState::Connecting && !link->out.empty()) {
-      [[maybe_unused]] ssize_t sent =
-          ::send(link->fd, link->out.data(), link->out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-    }
-    ::close(link->fd);
+  // Last chance for a queued close frame; whatever does not fit now is dropped.
+  if (link->fd && link->state != LinkState::Connecting && !link->out.empty()) {
+    [[maybe_unused]] ssize_t sent =
+        ::send(link->fd.get(), link->out.data(), link->out.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
   }
+  link->fd.reset();
   EventData data;
   data.status = link->ending->status;
   data.systemError = link->ending->systemError;
-  if (link->state == LinkState::Connecting) Deliver(manager, *link, Event::Connect, data);
-  Deliver(manager, *link, Event::Close, data);
+  if (link->state == LinkState::Connecting) events.Add(*link, Event::Connect, data);
+  events.Add(*link, Event::Close, data);
+  finished.push_back(std::move(link));
 }
 
 Manager::Manager(const Limits& limits) : impl_(std::make_unique<Impl>(limits)) {}
 
-Manager::~Manager() {
-  for (const auto& entry : impl_->links) {
-    if (entry.second->fd >= 0) ::close(entry.second->fd);
-  }
-}
+Manager::~Manager() = default;
 
 ConnectionId Manager::connect(const std::string& url, EventHandler handler, void* userData) {
   return impl_->Open(url, Scheme::Tcp, handler, userData);
@@ -234,7 +233,7 @@ ConnectionId Manager::connectWebSocket(const std::string& url, EventHandler hand
 }
 
 void Manager::poll(int milliseconds) {
-  std::unique_lock<std::recursive_mutex> lock(impl_->mutex);
+  std::unique_lock<std::mutex> lock(impl_->mutex);
   if (impl_->polling) return;  // called from a handler
   impl_->polling = true;
   std::vector<pollfd> fds{{impl_->wake.fd(), POLLIN, 0}};
@@ -242,7 +241,7 @@ void Manager::poll(int milliseconds) {
   for (const auto& [id, link] : impl_->links) {
     short events = link->ending ? 0 : Interest(*link);
     if (events == 0) continue;
-    fds.push_back({link->fd, events, 0});
+    fds.push_back({link->fd.get(), events, 0});
     polled.push_back(id);
   }
   int timeout = impl_->Timeout(milliseconds, Clock::now());
@@ -258,39 +257,48 @@ void Manager::poll(int milliseconds) {
   std::vector<ConnectionId> ids;
   for (const auto& entry : impl_->links) ids.push_back(entry.first);
   auto now = Clock::now();
+  PendingEvents events;
+  std::vector<std::unique_ptr<Link>> finished;
   for (ConnectionId id : ids) {
     Link* link = impl_->Find(id);
-    if (!link) continue;
-    if (!link->ending) impl_->Service(*this, *link, revents[id], now);
-    if (link->ending) impl_->Finish(*this, id);
+    if (!link->ending) impl_->Service(events, *link, revents[id], now);
+    if (link->ending) impl_->Finish(events, id, finished);
   }
+
+  // The links the events point into stay: only this thread removes links, and finished ones go
+  // after their events.
+  lock.unlock();
+  events.Deliver(*this);
+  finished.clear();
+  lock.lock();
   impl_->polling = false;
 }
 
 void Manager::wakeup() { impl_->wake.Signal(); }
 
 bool Manager::send(ConnectionId id, std::string_view bytes) {
-  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   Link* link = impl_->Find(id);
   if (!link || link->webSocket || link->ending || link->closeRequested) return false;
-  link->out.append(bytes);
+  bool queued = link->MakeRoom(bytes.size());
+  if (queued) link->out.append(bytes);
   impl_->wake.Signal();
-  return true;
+  return queued;
 }
 
 std::size_t Manager::sendWebSocket(ConnectionId id, Opcode opcode, std::string_view payload) {
   if (opcode != Opcode::Text && opcode != Opcode::Binary) return 0;
-  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   Link* link = impl_->Find(id);
   if (!OpenWebSocket(link)) return 0;
-  std::size_t before = link->out.size();
-  if (!AppendClientFrame(link->out, static_cast<std::uint8_t>(opcode), payload)) return 0;
+  std::size_t size = ClientFrameSize(payload.size());
+  bool queued = link->MakeRoom(size) && AppendClientFrame(link->out, static_cast<std::uint8_t>(opcode), payload);
   impl_->wake.Signal();
-  return link->out.size() - before;
+  return queued ? size : 0;
 }
 
 bool Manager::setReceiveCapacity(ConnectionId id, std::size_t bytes) {
-  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   Link* link = impl_->Find(id);
   if (!link || link->webSocket || bytes == 0) return false;
   link->receiveCapacity = bytes;
@@ -299,7 +307,7 @@ bool Manager::setReceiveCapacity(ConnectionId id, std::size_t bytes) {
 }
 
 bool Manager::close(ConnectionId id) {
-  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   Link* link = impl_->Find(id);
   if (!link || link->ending) return false;
   if (link->Closing()) return true;
@@ -315,7 +323,7 @@ bool Manager::close(ConnectionId id) {
 }
 
 bool Manager::isWebSocketOpen(ConnectionId id) const {
-  std::lock_guard<std::recursive_mutex> lock(impl_->mutex);
+  std::lock_guard<std::mutex> lock(impl_->mutex);
   return OpenWebSocket(impl_->Find(id));
 }
 

@@ -15,6 +15,22 @@ std::uint64_t ReadBigEndian(std::string_view bytes) {
   return value;
 }
 
+bool ValidCloseCode(std::uint64_t code) {
+  if (code >= 3000 && code <= 4999) return true;
+  // 1004 is reserved; 1005, 1006 and 1015 only ever stand for what a close lacked, never go on
+  // the wire.
+  return code >= 1000 && code <= 1014 && code != 1004 && code != 1005 && code != 1006;
+}
+
+// A close payload is empty, or a valid code followed by a UTF-8 reason.
+MessageReader::Result CheckClosePayload(std::string_view payload) {
+  if (payload.empty()) return MessageReader::Result::Ready;
+  if (payload.size() == 1 || !ValidCloseCode(ReadBigEndian(payload.substr(0, 2)))) {
+    return MessageReader::Result::ProtocolError;
+  }
+  return IsValidUtf8(payload.substr(2)) ? MessageReader::Result::Ready : MessageReader::Result::InvalidText;
+}
+
 }  // namespace
 
 MessageReader::Result MessageReader::ReadHeader(std::string_view& input) {
@@ -45,6 +61,7 @@ MessageReader::Result MessageReader::ReadHeader(std::string_view& input) {
       inMessage_ = true;
       messageOpcode_ = code;
       message_.clear();
+      text_ = Utf8Validator();
     }
   }
   input.remove_prefix(2 + extra);
@@ -56,6 +73,36 @@ MessageReader::Result MessageReader::ReadHeader(std::string_view& input) {
   return Result::Ready;
 }
 
+bool MessageReader::TakePayload(std::string_view bytes) {
+  frameRemaining_ -= bytes.size();
+  if (IsControl(frameOpcode_)) {
+    control_.append(bytes);
+    return true;
+  }
+  message_.append(bytes);
+  return messageOpcode_ != opcode::kText || text_.Feed(bytes);
+}
+
+MessageReader::Result MessageReader::FinishFrame(Incoming& incoming) {
+  if (IsControl(frameOpcode_)) {
+    if (frameOpcode_ == opcode::kClose) {
+      Result close = CheckClosePayload(control_);
+      if (close != Result::Ready) return close;
+    }
+    incoming.opcode = frameOpcode_;
+    incoming.payload = std::move(control_);
+    control_.clear();
+    return Result::Ready;
+  }
+  // A code point cut short at the end of the last fragment.
+  if (messageOpcode_ == opcode::kText && !text_.Complete()) return Result::InvalidText;
+  incoming.opcode = messageOpcode_;
+  incoming.payload = std::move(message_);
+  message_.clear();
+  inMessage_ = false;
+  return Result::Ready;
+}
+
 MessageReader::Result MessageReader::Next(std::string_view& input, Incoming& incoming) {
   for (;;) {
     if (!inFrame_) {
@@ -63,24 +110,14 @@ MessageReader::Result MessageReader::Next(std::string_view& input, Incoming& inc
       if (header != Result::Ready) return header;
     }
     auto take = static_cast<std::size_t>(std::min<std::uint64_t>(frameRemaining_, input.size()));
-    (IsControl(frameOpcode_) ? control_ : message_).append(input.substr(0, take));
+    bool valid = TakePayload(input.substr(0, take));
     input.remove_prefix(take);
-    frameRemaining_ -= take;
+    if (!valid) return Result::InvalidText;
     if (frameRemaining_ > 0) return Result::NeedMore;
     inFrame_ = false;
-    if (IsControl(frameOpcode_)) {
-      incoming.opcode = frameOpcode_;
-      incoming.payload = std::move(control_);
-      control_.clear();
-      return Result::Ready;
-    }
-    if (frameFinal_) {
-      incoming.opcode = messageOpcode_;
-      incoming.payload = std::move(message_);
-      message_.clear();
-      inMessage_ = false;
-      return Result::Ready;
-    }
+    // A fragment that is not the last: the message goes on in the next frame.
+    if (!IsControl(frameOpcode_) && !frameFinal_) continue;
+    return FinishFrame(incoming);
   }
 }
 

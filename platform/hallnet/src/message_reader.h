@@ -1,10 +1,14 @@
-// Reassembles the frames a server sends into whole messages and control frames.
+// Reassembles the frames a server sends into whole messages and control frames, and checks them
+// as RFC 6455 asks of a client: no masks, no reserved bits or opcodes, whole control frames of at
+// most 125 bytes, close frames with a valid code, text (and close reasons) in UTF-8.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "utf8_validator.h"
 
 namespace hallnet {
 
@@ -15,7 +19,13 @@ struct Incoming {
 
 class MessageReader {
  public:
-  enum class Result { NeedMore, Ready, ProtocolError, TooLarge };
+  enum class Result {
+    NeedMore,       // input ran short; more bytes may complete the frame
+    Ready,          // a message or control frame is whole, in incoming
+    ProtocolError,  // the bytes break the framing rules (close code 1002)
+    TooLarge,       // a message would pass maxMessageSize (close code 1009)
+    InvalidText,    // a text message or close reason is not UTF-8 (close code 1007)
+  };
 
   explicit MessageReader(std::size_t maxMessageSize) : maxMessageSize_(maxMessageSize) {}
 
@@ -29,6 +39,9 @@ class MessageReader {
 
  private:
   Result ReadHeader(std::string_view& input);
+  // False once a text message can no longer be valid UTF-8.
+  bool TakePayload(std::string_view bytes);
+  Result FinishFrame(Incoming& incoming);
 
   std::size_t maxMessageSize_;
   bool inFrame_ = false;
@@ -39,6 +52,8 @@ class MessageReader {
   bool inMessage_ = false;
   std::uint8_t messageOpcode_ = 0;
   std::string message_;
+  // Checked as it arrives, so a broken text fails before the rest of it is held.
+  Utf8Validator text_;
 };
 
 }  // namespace hallnet

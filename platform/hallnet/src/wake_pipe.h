@@ -1,23 +1,22 @@
 // A pipe that makes a waiting poll() return when another thread has work for it.
 #pragma once
 
+#include "posix/unique_fd.h"
+
 namespace hallnet {
 
 class WakePipe {
  public:
   WakePipe();
-  ~WakePipe();
-  WakePipe(const WakePipe&) = delete;
-  WakePipe& operator=(const WakePipe&) = delete;
 
   // The end to poll for reading; -1 when the pipe could not be made (poll ignores it then).
-  int fd() const { return read_; }
+  int fd() const { return read_.get(); }
   void Signal();
   void Drain();
 
  private:
-  int read_ = -1;
-  int write_ = -1;
+  posix::UniqueFd read_;
+  posix::UniqueFd write_;
 };
 
 }  // namespace hallnet

@@ -1,6 +1,7 @@
 #include "websocket_session.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "frame_writer.h"
 #include "handshake.h"
@@ -8,45 +9,30 @@
 namespace hallnet {
 namespace {
 
-bool ValidCloseCode(std::uint16_t code) {
-  if (code >= 3000 && code <= 4999) return true;
-  // 1004 is reserved; 1005 and 1006 only ever stand for a missing code, never go on the wire.
-  return code >= 1000 && code <= 1014 && code != 1004 && code != 1005 && code != 1006;
-}
-
 // Fails the connection: tell the server why, when we still may, and end the link.
 void Fail(Link& link, std::uint16_t code, Status status) {
   if (!link.closeSent) link.closeSent = AppendClientFrame(link.out, opcode::kClose, ClosePayload(code));
   link.End(status);
 }
 
-void ReceiveClose(Link& link, const std::string& payload, Clock::time_point closeDeadline) {
-  if (payload.size() == 1) return Fail(link, close_code::kProtocolError, Status::ProtocolError);
-  if (payload.size() >= 2) {
-    auto code = static_cast<std::uint16_t>((static_cast<unsigned char>(payload[0]) << 8) |
-                                           static_cast<unsigned char>(payload[1]));
-    if (!ValidCloseCode(code)) return Fail(link, close_code::kProtocolError, Status::ProtocolError);
-  }
-  link.closeReceived = true;
-  // Answer with the server's code; the server then closes the TCP connection.
-  if (!link.closeSent) SendClose(link, std::string_view(payload).substr(0, 2), closeDeadline);
-}
-
-void HandleIncoming(Manager& manager, Link& link, const Incoming& incoming, Clock::time_point closeDeadline) {
+void HandleIncoming(PendingEvents& events, Link& link, Incoming& incoming, Clock::time_point closeDeadline) {
   switch (incoming.opcode) {
     case opcode::kText:
     case opcode::kBinary: {
       EventData data;
       data.opcode = static_cast<Opcode>(incoming.opcode);
-      data.message = incoming.payload;
-      Deliver(manager, link, Event::WsMessage, data);
+      events.Add(link, Event::WsMessage, data, std::move(incoming.payload));
       break;
     }
     case opcode::kPing:
-      if (!link.closeSent) AppendClientFrame(link.out, opcode::kPong, incoming.payload);
+      if (!link.closeSent && link.MakeRoom(ClientFrameSize(incoming.payload.size()))) {
+        AppendClientFrame(link.out, opcode::kPong, incoming.payload);
+      }
       break;
     case opcode::kClose:
-      ReceiveClose(link, incoming.payload, closeDeadline);
+      link.closeReceived = true;
+      // Answer with the server's code; the server then closes the TCP connection.
+      if (!link.closeSent) SendClose(link, std::string_view(incoming.payload).substr(0, 2), closeDeadline);
       break;
     default:  // an unasked pong
       break;
@@ -54,7 +40,7 @@ void HandleIncoming(Manager& manager, Link& link, const Incoming& incoming, Cloc
 }
 
 // True once the server accepted the upgrade; the bytes after its answer are frames.
-bool ReadUpgradeAnswer(Manager& manager, Link& link) {
+bool ReadUpgradeAnswer(PendingEvents& events, Link& link) {
   std::size_t answerLength = 0;
   switch (CheckUpgradeAnswer(link.in, link.key, answerLength)) {
     case UpgradeAnswer::Incomplete:
@@ -67,8 +53,7 @@ bool ReadUpgradeAnswer(Manager& manager, Link& link) {
   }
   link.in.erase(0, answerLength);
   link.state = LinkState::Open;
-  EventData data;
-  Deliver(manager, link, Event::WsOpen, data);
+  events.Add(link, Event::WsOpen);
   return true;
 }
 
@@ -81,23 +66,31 @@ void SendClose(Link& link, std::string_view payload, Clock::time_point deadline)
   link.deadline = deadline;
 }
 
-void HandleWebSocketInput(Manager& manager, Link& link, Clock::time_point closeDeadline) {
-  if (link.state == LinkState::Upgrading && !ReadUpgradeAnswer(manager, link)) return;
+void HandleWebSocketInput(PendingEvents& events, Link& link, Clock::time_point closeDeadline) {
+  if (link.state == LinkState::Upgrading && !ReadUpgradeAnswer(events, link)) return;
   std::string_view input(link.in);
   Incoming incoming;
   while (!link.ending && !link.closeReceived) {
-    MessageReader::Result result = link.reader.Next(input, incoming);
-    if (result == MessageReader::Result::NeedMore) break;
-    if (result == MessageReader::Result::ProtocolError) {
-      Fail(link, close_code::kProtocolError, Status::ProtocolError);
-    } else if (result == MessageReader::Result::TooLarge) {
-      Fail(link, close_code::kTooLarge, Status::TooLarge);
-    } else {
-      HandleIncoming(manager, link, incoming, closeDeadline);
+    switch (link.reader.Next(input, incoming)) {
+      case MessageReader::Result::NeedMore:
+        link.in.erase(0, link.in.size() - input.size());
+        return;
+      case MessageReader::Result::Ready:
+        HandleIncoming(events, link, incoming, closeDeadline);
+        break;
+      case MessageReader::Result::ProtocolError:
+        Fail(link, close_code::kProtocolError, Status::ProtocolError);
+        break;
+      case MessageReader::Result::TooLarge:
+        Fail(link, close_code::kTooLarge, Status::TooLarge);
+        break;
+      case MessageReader::Result::InvalidText:
+        Fail(link, close_code::kInvalidData, Status::InvalidText);
+        break;
     }
   }
-  // After the server's close frame nothing it sends counts.
-  link.in.erase(0, link.closeReceived ? link.in.size() : link.in.size() - input.size());
+  // The link is failing, or the server sent its close frame: nothing after that counts.
+  link.in.clear();
 }
 
 Status WebSocketEndOfStream(const Link& link) {

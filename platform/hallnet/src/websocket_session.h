@@ -6,6 +6,7 @@
 
 #include "hallnet/event.h"
 #include "link.h"
+#include "pending_events.h"
 
 namespace hallnet {
 
@@ -14,9 +15,9 @@ namespace hallnet {
 void SendClose(Link& link, std::string_view payload, Clock::time_point deadline);
 
 // Handles the bytes received on the link: the upgrade answer while upgrading, then frames.
-// Delivers WsOpen and WsMessage, answers pings and the server's close, and ends the link when
-// the server breaks the protocol. A close begun here must end by closeDeadline.
-void HandleWebSocketInput(Manager& manager, Link& link, Clock::time_point closeDeadline);
+// Adds WsOpen and WsMessage to events, answers pings and the server's close, and ends the link
+// when the server breaks the protocol. A close begun here must end by closeDeadline.
+void HandleWebSocketInput(PendingEvents& events, Link& link, Clock::time_point closeDeadline);
 
 // How the link ends when the server closes the TCP connection.
 Status WebSocketEndOfStream(const Link& link);

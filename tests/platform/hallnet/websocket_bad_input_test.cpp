@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hallnet/manager.h"
@@ -84,6 +85,38 @@ TEST(WebSocketBadInput, ProtocolErrorsFailTheConnection) {
     ASSERT_NO_FATAL_FAILURE(s.Open());
     ASSERT_TRUE(s.server.tcp().Send(c.bytes));
     ExpectFailed(s, Status::ProtocolError, 1002);
+  }
+}
+
+TEST(WebSocketBadInput, TextThatIsNotUtf8FailsTheConnection) {
+  auto text = [](std::string_view payload, bool final = true) {
+    return kit::EncodeWebSocketFrame(kit::kWsText, payload, final);
+  };
+  auto continuation = [](std::string_view payload, bool final = true) {
+    return kit::EncodeWebSocketFrame(kit::kWsContinuation, payload, final);
+  };
+  const Case cases[] = {
+      {"byte that never starts a code point", text("ok\xFF")},
+      {"stray continuation byte", text("\x80")},
+      {"overlong slash", text("\xC0\xAF")},
+      {"overlong three-byte form", text("\xE0\x9F\xBF")},
+      {"overlong four-byte form", text("\xF0\x8F\xBF\xBF")},
+      {"surrogate", text("\xED\xA0\x80")},
+      {"past U+10FFFF", text("\xF4\x90\x80\x80")},
+      {"code point cut short by the next one", text("\xE2\x82" "a")},
+      {"code point cut short at the end", text("a\xE2\x82")},
+      {"broken in a later fragment", text("fine so far", false) + continuation("\xFF")},
+      {"code point begun in one fragment, broken in the next", text("\xE2", false) + continuation("\x28\xA1")},
+      {"code point cut short at the end of the last fragment", text("\xE2", false) + continuation("\x82")},
+      {"code point cut short before an empty last fragment", text("\xF0\x9F\x98", false) + continuation("")},
+      {"close reason", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1000, "bye\xFF"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebSocketSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Open());
+    ASSERT_TRUE(s.server.tcp().Send(c.bytes));
+    ExpectFailed(s, Status::InvalidText, 1007);
   }
 }
 

@@ -116,6 +116,38 @@ TEST(WebSocketFrames, FragmentedMessagesAreJoined) {
   }
 }
 
+TEST(WebSocketFrames, TextSplitInsideItsCodePointsArrivesWhole) {
+  WebSocketSession s;
+  ASSERT_NO_FATAL_FAILURE(s.Open());
+  // The edges of every UTF-8 length and around the surrogates: U+007F, U+0080, U+07FF, U+0800,
+  // U+D7FF, U+E000, U+FFFF, U+10000, U+10FFFF.
+  const std::string edges =
+      "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
+  struct Case {
+    const char* name;
+    std::vector<std::string> fragments;
+  } cases[] = {
+      {"edges in one frame", {edges}},
+      {"euro sign over two fragments", {"\xE2", "\x82\xAC"}},
+      {"four-byte code point over four fragments", {"\xF0", "\x9F", "\x98", "\x80"}},
+      {"split after a lead byte, then empty fragments", {"a\xC3", "", "\xA9", ""}},
+  };
+  std::size_t delivered = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string whole;
+    for (std::size_t i = 0; i < c.fragments.size(); ++i) {
+      bool last = i + 1 == c.fragments.size();
+      ASSERT_TRUE(s.server.SendFrame(i == 0 ? kit::kWsText : kit::kWsContinuation, c.fragments[i], last));
+      whole += c.fragments[i];
+    }
+    ASSERT_TRUE(kit::WaitUntil([&] { return s.recorder.Data(Event::WsMessage).size() == delivered + 1; }));
+    EXPECT_EQ(s.recorder.Data(Event::WsMessage)[delivered], whole);
+    ++delivered;
+  }
+  EXPECT_TRUE(s.client().isWebSocketOpen(s.id));
+}
+
 TEST(WebSocketFrames, PingIsAnsweredWithItsPayloadEvenBetweenFragments) {
   WebSocketSession s;
   ASSERT_NO_FATAL_FAILURE(s.Open());

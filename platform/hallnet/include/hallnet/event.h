@@ -30,8 +30,10 @@ enum class Status {
   ConnectionLost,   // reset or another socket failure (systemError says which)
   HandshakeFailed,  // the server did not accept the WebSocket upgrade
   ProtocolError,    // the server sent a frame that breaks the WebSocket protocol
+  InvalidText,      // the server sent a text message or close reason that is not UTF-8
   TooLarge,         // the server sent a WebSocket message larger than the limit
   Truncated,        // the server closed the connection in the middle of a WebSocket frame or message
+  SendQueueFull,    // the peer left Limits::sendQueueCapacity bytes unread (our sends or pongs)
 };
 
 enum class Opcode : std::uint8_t { Text = 1, Binary = 2 };
@@ -44,8 +46,9 @@ struct EventData {
   std::string* received = nullptr; // Read: the receive buffer; the handler erases what it has used
 };
 
-// Runs on the thread that polls the manager, with the manager's lock held: it may call the
-// manager (send, close, connect) but must not wait for another thread that does.
+// Runs on the thread that polls the manager, inside poll(), with no lock of the manager held: it
+// may call the manager (send, close, connect; poll returns at once) and may wait for another
+// thread that does.
 using EventHandler = void (*)(Manager& manager, ConnectionId id, Event event, EventData& data,
                               void* userData);
 

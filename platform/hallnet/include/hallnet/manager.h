@@ -16,6 +16,11 @@ struct Limits {
   std::size_t receiveCapacity = 16384;
   // Largest WebSocket message accepted, all its frames together.
   std::size_t maxMessageSize = 1024 * 1024;
+  // Most bytes waiting to go out on one connection: raw bytes, frames and the answers to the
+  // server's pings together. A send or pong that would pass it is not queued and the connection
+  // ends with Status::SendQueueFull: a peer that leaves this much unread is not keeping up, and
+  // one that pings without reading would otherwise grow the queue without end.
+  std::size_t sendQueueCapacity = 4 * 1024 * 1024;
   // From connect until the TCP connection is up (WebSocket: until the upgrade is accepted).
   std::chrono::milliseconds connectTimeout{10000};
   // From a requested close until the queued bytes are out and, for WebSocket, the close
@@ -23,9 +28,13 @@ struct Limits {
   std::chrono::milliseconds closeTimeout{2000};
 };
 
-// Every member may be called from any thread. Only one thread polls. Events are delivered from
-// poll() only; the destructor closes every connection without delivering events, and must not
-// run while another thread is inside poll().
+// Thread rules:
+// - Every member may be called from any thread, handlers included. Only one thread polls at a
+//   time; poll() called from a handler returns at once.
+// - Events are delivered from poll() only, on the polling thread, with no lock of the manager
+//   held. A connection's events come in the order they happened, and Close is its last.
+// - The destructor closes every connection without delivering events, and must not run while
+//   another thread is inside poll().
 class Manager {
  public:
   explicit Manager(const Limits& limits = Limits());
@@ -46,10 +55,10 @@ class Manager {
   void wakeup();
 
   // Queues raw bytes on a TCP connection; false when the connection is gone, closing or a
-  // WebSocket connection.
+  // WebSocket connection, or when the bytes would pass the send queue capacity.
   bool send(ConnectionId id, std::string_view bytes);
   // Queues one WebSocket frame; returns the size of the frame queued, 0 when the connection is
-  // not an open WebSocket connection.
+  // not an open WebSocket connection or the frame would pass the send queue capacity.
   std::size_t sendWebSocket(ConnectionId id, Opcode opcode, std::string_view payload);
   // Sets how many received bytes a TCP connection holds before reading pauses.
   bool setReceiveCapacity(ConnectionId id, std::size_t bytes);
