@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "hand_made_zip.h"
 #include "kit/temp_world.h"
 #include "kit/zip_builder.h"
 #include "support/text/text_conversion.h"
@@ -71,6 +72,13 @@ class ZipExtractionTest : public testing::Test {
   // Both routines into two folders; their results.
   std::pair<int, bool> ExtractBoth(const kit::ZipBuilder& zip) {
     zip.Write(archive_);
+    return ExtractWritten();
+  }
+  std::pair<int, bool> ExtractBoth(const std::string& archiveBytes) {
+    world_.WriteFile("package.zip", archiveBytes);
+    return ExtractWritten();
+  }
+  std::pair<int, bool> ExtractWritten() {
     const int narrow = ZLIBZIP::UnzipFileToFloder(archive_, narrowDir_, nullptr, nullptr);
     const bool wide = UnzipToDirectory(Utf8ToWide(archive_), Utf8ToWide(wideDir_ + "/"), nullptr, nullptr);
     return {narrow, wide};
@@ -241,6 +249,81 @@ TEST_F(ZipExtractionTest, TraceLines) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "Start unpacking the package... \nZipName: f/Extra: Comm: \nZipName: f/a.txtExtra: Comm: \n"
             "End unpacking the package... \n");
+}
+
+TEST_F(ZipExtractionTest, SizesInTheZip64FieldAreRead) {
+  const std::string content = "the 32-bit size fields say 4 GiB or more";
+  EXPECT_EQ(ExtractBoth(Zip64StoredArchive("big.bin", content, content.size())), std::make_pair(0, true));
+  EXPECT_EQ(kit::ReadFile(narrowDir_ + "/big.bin"), content);
+  EXPECT_EQ(kit::ReadFile(wideDir_ + "/big.bin"), content);
+}
+
+TEST_F(ZipExtractionTest, SizesThatWrapEndTheExtraction) {
+  const std::string content(3000, 'w');
+  const std::uint64_t wrapping = ~std::uint64_t{0};
+  struct Case {
+    const char* what;
+    std::string archive;
+  };
+  kit::ZipBuilder deflated;
+  deflated.Add(Entry("w", content, true, kTime, 0, std::nullopt, wrapping));
+  deflated.Write(archive_);
+  const Case cases[] = {
+      {"stored, size in the zip64 field", Zip64StoredArchive("w", content, wrapping)},
+      {"deflated", kit::ReadFile(archive_)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ExtractBoth(c.archive), std::make_pair(UNZ_BADZIPFILE, false)) << c.what;
+  }
+}
+
+TEST_F(ZipExtractionTest, AnEmptyArchiveExtractsToNothing) {
+  world_.WriteFile("package.zip", EmptyArchive());
+  std::vector<Call> calls;
+  EXPECT_EQ(ZLIBZIP::UnzipFileToFloder(archive_, narrowDir_, Record, &calls), 0);
+  EXPECT_TRUE(UnzipToDirectory(Utf8ToWide(archive_), Utf8ToWide(wideDir_ + "/"), Record, &calls));
+  EXPECT_TRUE(calls.empty());
+}
+
+// A link inside the target folder never carries an entry outside it: the entry is refused and the
+// file it points at is left alone.
+TEST_F(ZipExtractionTest, LinksInTheTargetAreNeverFollowed) {
+  const std::string outside = world_.WriteFile("outside/victim.txt", "untouched");
+  struct Case {
+    const char* entry;
+    const char* link;
+    std::string linkTarget;
+  };
+  const Case cases[] = {
+      {"linked/escaped.txt", "linked", world_.Path("outside")},
+      {"victim.txt", "victim.txt", outside},
+      {"sub/victim.txt", "sub", world_.Path("outside")},
+      {"inner/x.txt", "inner", "."},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& dir : {narrowDir_, wideDir_}) {
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+      fs::create_symlink(c.linkTarget, dir + "/" + c.link);
+    }
+    kit::ZipBuilder zip;
+    zip.AddFile(c.entry, "escaped");
+    const auto [narrow, wide] = ExtractBoth(zip);
+    EXPECT_EQ(narrow, -11) << c.entry;
+    EXPECT_FALSE(wide) << c.entry;
+    EXPECT_EQ(kit::ReadFile(outside), "untouched") << c.entry;
+    EXPECT_FALSE(fs::exists(world_.Path("outside/escaped.txt"))) << c.entry;
+    EXPECT_FALSE(fs::exists(narrowDir_ + "/x.txt")) << c.entry;
+  }
+}
+
+TEST_F(ZipExtractionTest, FolderEntriesThroughLinksAreRefused) {
+  for (const std::string& dir : {narrowDir_, wideDir_}) {
+    fs::create_directories(dir);
+    fs::create_symlink(world_.Path("outside"), dir + "/linked");
+  }
+  EXPECT_EQ(ExtractBoth(kit::ZipBuilder().AddFolder("linked/made/")), std::make_pair(-11, false));
+  EXPECT_FALSE(fs::exists(world_.Path("outside/made")));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Reading an archive entry with its declared facts enforced: the data must unpack to exactly the
 // declared size, end there, and match the declared CRC. minizip alone hands out at most the
 // declared size and checks the CRC only when that much arrived, so a short or an overlong entry
-// would pass unnoticed.
+// would pass unnoticed. minizip also misses the zip64 sizes on 64-bit Linux (it compares them
+// with an all-ones long), so the sizes are read here and the stored data is read straight from
+// the archive's file, exactly as many bytes as the entry holds.
 #pragma once
 
 #include <unzip.h>
@@ -11,7 +13,9 @@
 
 namespace GAMELAUNCHER {
 
-// The whole current entry's information with its stored name (up to a NUL), or minizip's code.
+// The whole current entry's information with its stored name (up to a NUL) and the sizes of its
+// zip64 field, or minizip's code (UNZ_BADZIPFILE when a size the entry puts in that field is
+// missing there).
 int ReadCurrentEntryInfo(unzFile archive, unz_file_info64& info, std::string& name);
 
 // The read buffer for an entry of this size: the size itself within 8 bytes and 10 MiB.
@@ -19,7 +23,8 @@ std::size_t ExtractionBufferSize(std::uint64_t uncompressedSize);
 
 class ZipEntryReader {
  public:
-  explicit ZipEntryReader(unzFile archive);
+  // archiveFile: the same archive opened for reading, where the entry's data is read.
+  ZipEntryReader(unzFile archive, int archiveFile);
   ~ZipEntryReader();
   ZipEntryReader(const ZipEntryReader&) = delete;
   ZipEntryReader& operator=(const ZipEntryReader&) = delete;
@@ -39,11 +44,15 @@ class ZipEntryReader {
   int Finish();
 
   unzFile archive_;
+  int archiveFile_;
   bool open_ = false;
   bool deflated_ = false;
   bool inputEnded_ = false;
   bool finished_ = false;
   std::uint64_t declaredSize_ = 0;
+  std::uint64_t dataStart_ = 0;
+  std::uint64_t compressedSize_ = 0;
+  std::uint64_t consumed_ = 0;
   unsigned long declaredCrc_ = 0;
   std::uint64_t produced_ = 0;
   unsigned long crc_ = 0;

@@ -4,12 +4,13 @@
 #include <memory>
 #include <new>
 
+#include "internal/extraction_target.h"
 #include "internal/native_path.h"
-#include "support/files/directory_creation.h"
-#include "support/text/text_conversion.h"
-#include "windows.h"
+#include "internal/write_all.h"
+#include "internal/zip_archive_file.h"
 #include "internal/zip_entry_name.h"
 #include "internal/zip_entry_reader.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -21,12 +22,6 @@ bool IsFolderEntry(const unz_file_info64& info, const std::wstring& name) {
   return info.external_fa == kFolderAttributes || (!name.empty() && name.back() == L'/');
 }
 
-// The text of the path up to and including its last separator.
-std::wstring FolderPart(const std::wstring& path) {
-  const std::size_t separator = path.find_last_of(L"/\\");
-  return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator + 1);
-}
-
 void TraceEntry(unzFile archive, const std::string& name) {
   unz_file_info64 info{};
   char extra[kTraceFieldBytes] = {};
@@ -35,63 +30,62 @@ void TraceEntry(unzFile archive, const std::string& name) {
   std::printf("ZipName: %sExtra: %sComm: %s\n", name.c_str(), extra, comment);
 }
 
-bool WriteFileEntry(unzFile archive, const unz_file_info64& info, const std::wstring& path) {
-  const std::wstring folder = FolderPart(path);
-  if (!folder.empty() && !PathIsDirectoryW(folder.c_str())) CreateDirectoryTree(folder);
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_WRITE_THROUGH, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  ZipEntryReader reader(archive);
-  bool written = reader.Open() == UNZ_OK;
+bool WriteFileEntry(const ZipArchiveFile& archive, const unz_file_info64& info, const ExtractionTarget& target,
+                    const std::string& name) {
+  ZipEntryReader reader(archive.directory(), archive.data());
+  if (reader.Open() != UNZ_OK) return false;
+  posix::UniqueFd file = target.CreateFile(name, true);
+  if (!file) return false;
   const std::size_t bufferSize = ExtractionBufferSize(info.uncompressed_size);
-  std::unique_ptr<char[]> buffer(written ? new (std::nothrow) char[bufferSize] : nullptr);
-  written = written && buffer;
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
+  bool written = buffer != nullptr;
   while (written) {
     const int read = reader.Read(buffer.get(), static_cast<unsigned>(bufferSize));
     if (read <= 0) {
       written = read == 0;
       break;
     }
-    const auto count = static_cast<DWORD>(read);
-    DWORD done = 0;
-    written = WriteFile(file, buffer.get(), count, &done, nullptr) && done == count;
+    written = WriteAll(file.get(), buffer.get(), static_cast<std::size_t>(read));
   }
-  CloseHandle(file);
-  return written;
+  return file.close() && written;
 }
 
 bool Unzip(const std::wstring& zipPath, const std::wstring& destDir, UnzipProgressCallback callback, void* context,
            bool traced) {
   if (traced) std::printf("Start unpacking the package... \n");
-  unzFile archive = OpenZipW(zipPath);
-  if (!archive) return false;
+  const ZipArchiveFile archive(NativePathOf(zipPath));
+  if (archive.empty()) {
+    std::printf("End unpacking the package... \n");
+    return true;
+  }
+  if (!archive.valid()) return false;
   unz_global_info64 global{};
-  if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) {
+  if (unzGetGlobalInfo64(archive.directory(), &global) != UNZ_OK) {
     if (traced) std::printf("The number of compressed package files is  %llu\n", 0ULL);
-    unzClose(archive);
     return false;
   }
   const std::uint64_t count = global.number_entry;
-  bool ok = true;
+  const ExtractionTarget target(count == 0 ? std::string() : NativePathOf(destDir));
+  bool ok = count == 0 || target.valid();
   for (std::uint64_t index = 0; ok && index < count; ++index) {
     unz_file_info64 info{};
     std::string stored;
-    if (ReadCurrentEntryInfo(archive, info, stored) != UNZ_OK || !IsSafeEntryName(stored)) {
+    if (ReadCurrentEntryInfo(archive.directory(), info, stored) != UNZ_OK || !IsSafeEntryName(stored)) {
       ok = false;
       break;
     }
-    if (traced) TraceEntry(archive, stored);
+    if (traced) TraceEntry(archive.directory(), stored);
     const std::wstring name = Utf8ToWide(stored);
     if (IsFolderEntry(info, name)) {
       if (!traced) std::printf("CreateMultipleDirectory\n");
-      CreateDirectoryTree(destDir + name);
+      ok = target.MakeFolders(WideToUtf8(name));
     } else {
-      const std::wstring path = destDir + name;
-      if (callback) callback(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(count), path, context);
-      ok = WriteFileEntry(archive, info, path);
+      if (callback) callback(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(count), destDir + name,
+                             context);
+      ok = WriteFileEntry(archive, info, target, WideToUtf8(name));
     }
-    if (ok) unzGoToNextFile(archive);
+    if (ok) unzGoToNextFile(archive.directory());
   }
-  unzClose(archive);
   if (ok) std::printf("End unpacking the package... \n");
   return ok;
 }

@@ -1,15 +1,16 @@
 #include "support/zip/zlibzip_unzip.h"
 
-#include <cstdio>
 #include <memory>
 #include <new>
 
+#include "internal/extraction_target.h"
 #include "internal/native_path.h"
-#include "support/files/directory_creation.h"
-#include "support/text/text_conversion.h"
-#include "windows.h"
+#include "internal/write_all.h"
+#include "internal/zip_archive_file.h"
 #include "internal/zip_entry_name.h"
 #include "internal/zip_entry_reader.h"
+#include "support/text/text_conversion.h"
+#include "windows.h"
 
 namespace GAMELAUNCHER {
 namespace ZLIBZIP {
@@ -22,20 +23,6 @@ constexpr int kCannotOpenArchive = -1;
 constexpr int kNoSummary = -2;
 constexpr std::uint64_t kThinningEntries = 500;
 constexpr std::uint64_t kMaxStep = 50;
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-// The folder chain above the file, then the file again.
-File CreateOutput(const std::string& path, std::size_t fileStart) {
-  const std::wstring wide = AnsiToWide(path);
-  File file(OpenNativeFile(wide, "wb"));
-  if (file || fileStart == 0) return file;
-  CreateDirectoryTree(AnsiToWide(path.substr(0, fileStart)));
-  return File(OpenNativeFile(wide, "wb"));
-}
 
 // The entry's DOS time, taken as local time, becomes the file's creation and last-write time.
 void RestoreFileTime(const std::string& path, uLong dosDateTime) {
@@ -51,70 +38,74 @@ void RestoreFileTime(const std::string& path, uLong dosDateTime) {
   CloseHandle(file);
 }
 
-int WriteEntry(ZipEntryReader& reader, std::FILE* file, std::uint64_t size) {
+int WriteEntry(ZipEntryReader& reader, int file, std::uint64_t size) {
   const std::size_t bufferSize = ExtractionBufferSize(size);
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);
   if (!buffer) return kNoBuffer;
   for (;;) {
     const int read = reader.Read(buffer.get(), static_cast<unsigned>(bufferSize));
     if (read <= 0) return read;
-    if (std::fwrite(buffer.get(), static_cast<std::size_t>(read), 1, file) != 1) return kWriteFailed;
+    if (!WriteAll(file, buffer.get(), static_cast<std::size_t>(read))) return kWriteFailed;
   }
 }
 
-}  // namespace
-
-int ExtractCurrentEntry(unzFile archive, const std::string& destDir) {
+int ExtractEntry(unzFile archive, int archiveFile, const std::string& destDir, const ExtractionTarget& target) {
   unz_file_info64 info{};
   std::string name;
   int code = ReadCurrentEntryInfo(archive, info, name);
   if (code != UNZ_OK) return code;
   if (!IsSafeEntryName(name)) return UNZ_BADZIPFILE;
-  const std::string path = destDir + "/" + name;
-  const std::size_t fileStart = path.find_last_of("/\\") + 1;
-  if (fileStart == path.size()) {
-    CreateDirectoryW(AnsiToWide(path).c_str(), nullptr);
-    return UNZ_OK;
+  if (name.empty() || name.back() == '/' || name.back() == '\\') {
+    return target.MakeFolders(name) ? UNZ_OK : kCannotCreate;
   }
-  ZipEntryReader reader(archive);
+  ZipEntryReader reader(archive, archiveFile);
   code = reader.Open();
   if (code != UNZ_OK) return code;
-  File file = CreateOutput(path, fileStart);
+  posix::UniqueFd file = target.CreateFile(name, false);
   if (!file) return kCannotCreate;
   code = WriteEntry(reader, file.get(), info.uncompressed_size);
-  file.reset();
+  if (!file.close() && code == UNZ_OK) code = kWriteFailed;
   if (code != UNZ_OK) return code;
-  RestoreFileTime(path, info.dosDate);
+  RestoreFileTime(destDir + "/" + name, info.dosDate);
   return reader.Close();
+}
+
+ExtractionTarget TargetOf(const std::string& destDir) { return ExtractionTarget(NativePathOf(AnsiToWide(destDir))); }
+
+}  // namespace
+
+int ExtractCurrentEntry(unzFile archive, int archiveFile, const std::string& destDir) {
+  const ExtractionTarget target = TargetOf(destDir);
+  if (!target.valid()) return kCannotCreate;
+  return ExtractEntry(archive, archiveFile, destDir, target);
 }
 
 int UnzipFileToFloder(const std::string& zipPath, const std::string& destDir, UnzipProgressCallback callback,
                       void* context) {
-  const std::string native = NativePathOf(AnsiToWide(zipPath));
-  unzFile archive = native.empty() ? nullptr : unzOpen64(native.c_str());
-  if (!archive) return kCannotOpenArchive;
+  const ZipArchiveFile archive(NativePathOf(AnsiToWide(zipPath)));
+  if (archive.empty()) return UNZ_OK;
+  if (!archive.valid()) return kCannotOpenArchive;
   unz_global_info64 global{};
-  if (unzGetGlobalInfo64(archive, &global) != UNZ_OK) {
-    unzClose(archive);
-    return kNoSummary;
-  }
+  if (unzGetGlobalInfo64(archive.directory(), &global) != UNZ_OK) return kNoSummary;
   const std::uint64_t count = global.number_entry;
+  if (count == 0) return UNZ_OK;
+  const ExtractionTarget target = TargetOf(destDir);
+  if (!target.valid()) return kCannotCreate;
   const std::uint64_t step = std::min(count / kThinningEntries, kMaxStep);
   const auto total = static_cast<std::uint32_t>(count);
   int code = UNZ_OK;
   for (std::uint64_t current = 1; current <= count; ++current) {
-    code = ExtractCurrentEntry(archive, destDir);
+    code = ExtractEntry(archive.directory(), archive.data(), destDir, target);
     if (code != UNZ_OK) break;
     const auto number = static_cast<std::uint32_t>(current);
     if (callback && (step <= 1 || current % step == 1)) callback(number, total, L"", context);
     if (current < count) {
-      code = unzGoToNextFile(archive);
+      code = unzGoToNextFile(archive.directory());
       if (code != UNZ_OK) break;
     } else if (callback) {
       callback(number, total, L"", context);
     }
   }
-  unzClose(archive);
   return code;
 }
 
