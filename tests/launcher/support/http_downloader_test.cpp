@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "http_test_support.h"
+#include "kit/gate.h"
 #include "kit/local_http_server.h"
+#include "kit/local_tcp_server.h"
 #include "kit/range_file_service.h"
 #include "kit/temp_world.h"
 #include "kit/test_certificate.h"
@@ -61,7 +66,20 @@ class HttpDownloaderTest : public testing::Test {
     server_.server().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
       response.set_redirect("/file");
     });
+    server_.server().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
+      response.status = 404;
+      response.set_content("an error page of some length", "text/plain");
+    });
+    // HEAD is answered by the GET handlers.
+    server_.server().Get("/hang", [gate = gate_](const httplib::Request&, httplib::Response& response) {
+      gate->Wait();
+      response.set_header("Content-Length", "1234");
+    });
     server_.Start();
+  }
+  void TearDown() override {
+    gate_->Open();
+    server_.Stop();
   }
 
   bool Download(const std::string& path, const std::string& url = "/file") {
@@ -73,6 +91,7 @@ class HttpDownloaderTest : public testing::Test {
   // The services outlive the server, whose workers may still be finishing a response.
   kit::RangeFileService served_{kFileSize};
   kit::RangeFileService other_{1000, 7};
+  std::shared_ptr<kit::Gate> gate_ = std::make_shared<kit::Gate>();
   kit::LocalHttpServer server_;
   HttpDownloader downloader_;
   DownloadListener* listener_ = nullptr;
@@ -258,6 +277,97 @@ TEST_F(HttpDownloaderTest, RemoteFileSize) {
   served_.SetLengthHidden(true);
   EXPECT_EQ(GetRemoteFileSize(server_.url("/file").c_str()), -1);
   EXPECT_EQ(served_.gets().size(), 0u) << "only HEAD requests";
+}
+
+TEST_F(HttpDownloaderTest, RemoteFileSizeIsBoundedInTime) {
+  RemoteFileSizeLimits limits;
+  limits.timeoutMs = 300;
+  EXPECT_EQ(GetRemoteFileSize(server_.url("/hang").c_str(), nullptr, limits), -1);
+  EXPECT_EQ(GetRemoteFileSize(server_.url("/missing").c_str()), -1) << "an error page's length is not the file's";
+}
+
+TEST_F(HttpDownloaderTest, RemoteFileSizeCanBeCancelledFromAnotherThread) {
+  // Without the flag the answer would come when the gate gives up waiting, with a length.
+  RemoteFileSizeLimits limits;
+  limits.timeoutMs = 600000;
+  std::atomic<bool> cancel{false};
+  double size = 0;
+  std::thread asking([&] { size = GetRemoteFileSize(server_.url("/hang").c_str(), &cancel, limits); });
+  ASSERT_TRUE(kit::WaitUntil([&] { return gate_->arrivals() == 1; }));
+  cancel = true;
+  asking.join();
+  EXPECT_EQ(size, -1);
+}
+
+// A resume of a 200,000-byte remote file from a 100,000-byte partial file, answered by a server
+// that says whatever the case gives.
+class HostileRangeTest : public testing::Test {
+ protected:
+  static constexpr std::int64_t kRemoteSize = 200000;
+  static constexpr std::int64_t kPartialSize = 100000;
+
+  // The download's result with the answer's head lines (after the status line) and body.
+  bool Resume(const std::string& headLines, const std::string& body) {
+    const std::string url = "http://127.0.0.1:" + std::to_string(server_.port()) + "/file";
+    downloader_.SetResumeState(Utf8ToWide(url).c_str(), Utf8ToWide(partial_).c_str(), -1);
+    EXPECT_TRUE(downloader_.Init(nullptr, 1.0, 0));
+    bool result = false;
+    std::thread downloading([&] { result = downloader_.Download(Utf8ToWide(url).c_str(), Utf8ToWide(partial_).c_str()); });
+    EXPECT_TRUE(server_.Accept());
+    const std::optional<std::string> request = server_.ReceiveThrough("\r\n\r\n");
+    EXPECT_TRUE(request && request->find("Range: bytes=100000-") != std::string::npos) << request.value_or("");
+    server_.Send("HTTP/1.1 206 Partial Content\r\n" + headLines + "\r\n" + body);
+    server_.CloseConnection();
+    downloading.join();
+    return result;
+  }
+
+  kit::TempWorld world_;
+  const kit::RangeFileService remote_{kRemoteSize};
+  const std::string partial_ = world_.WriteFile("partial.bin", remote_.Bytes(0, kPartialSize));
+  kit::LocalTcpServer server_;
+  HttpDownloader downloader_;
+};
+
+TEST_F(HostileRangeTest, OnlyTheRestOfTheFileIsAppended) {
+  const std::string rest = remote_.Bytes(kPartialSize, kRemoteSize - kPartialSize);
+  ASSERT_TRUE(Resume("Content-Range: bytes 100000-199999/200000\r\nContent-Length: 100000\r\n", rest));
+  EXPECT_TRUE(kit::ReadFile(partial_) == remote_.Content());
+  EXPECT_EQ(downloader_.GetTotalBytes(), kRemoteSize);
+}
+
+TEST_F(HostileRangeTest, AnyOtherRangeLeavesThePartialFile) {
+  const std::string whole = remote_.Content();
+  struct Case {
+    const char* what;
+    std::string headLines;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"from byte 0", "Content-Range: bytes 0-199999/200000\r\nContent-Length: 200000\r\n", whole},
+      {"no Content-Range", "Content-Length: 100000\r\n", whole.substr(kPartialSize)},
+      {"ends before the end", "Content-Range: bytes 100000-149999/200000\r\nContent-Length: 50000\r\n",
+       whole.substr(kPartialSize, 50000)},
+      {"length disagrees with the range", "Content-Range: bytes 100000-199999/200000\r\nContent-Length: 50000\r\n",
+       whole.substr(kPartialSize, 50000)},
+      {"no body", "Content-Range: bytes 100000-199999/200000\r\nContent-Length: 0\r\n", ""},
+      {"2^63 - 1 bytes announced",
+       "Content-Range: bytes 100000-9223372036854775806/9223372036854775807\r\n"
+       "Content-Length: 9223372036854775807\r\n",
+       whole.substr(kPartialSize, 1000)},
+      {"numbers past 2^63",
+       "Content-Range: bytes 100000-99999999999999999999/99999999999999999999\r\nContent-Length: 1000\r\n",
+       whole.substr(kPartialSize, 1000)},
+      {"a unit other than bytes", "Content-Range: items 100000-199999/200000\r\nContent-Length: 100000\r\n",
+       whole.substr(kPartialSize)},
+  };
+  for (const Case& c : cases) {
+    world_.WriteFile("partial.bin", remote_.Bytes(0, kPartialSize));
+    EXPECT_FALSE(Resume(c.headLines, c.body)) << c.what;
+    EXPECT_EQ(downloader_.GetErrorCode(), CURLE_RANGE_ERROR) << c.what;
+    const std::string kept = kit::ReadFile(partial_);
+    EXPECT_TRUE(kept == remote_.Bytes(0, kPartialSize)) << c.what << ": " << kept.size() << " bytes";
+  }
 }
 
 TEST(HttpsDownloaderTest, TheServerMustBeTrusted) {

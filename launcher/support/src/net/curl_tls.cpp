@@ -11,12 +11,15 @@ namespace {
 // A redirect to ftp:, file: or any other scheme libcurl knows would leave the TLS and size rules
 // of the launcher's own transfers behind.
 constexpr const char* kAllowedProtocols = "http,https";
+// A redirect loop ends here (this libcurl follows for ever unless told).
+constexpr long kMaxRedirects = 30;
 
 }  // namespace
 
 CURLcode ApplyTransferPolicy(CURL* curl) {
   CURLcode result = curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
   if (result == CURLE_OK) result = curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedProtocols);
+  if (result == CURLE_OK) result = curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
   if (result == CURLE_OK) result = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   if (result == CURLE_OK) result = curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   const std::wstring bundle = GetHttpCaBundle();

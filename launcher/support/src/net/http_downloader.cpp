@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "internal/content_range.h"
 #include "support/net/curl_handles.h"
 #include "support/net/curl_tls.h"
 #include "support/files/directory_creation.h"
@@ -42,6 +44,7 @@ struct HttpDownloader::Callbacks {
     if (self->firstBlock_) {
       self->firstBlock_ = false;
       if (!self->StartOverIfRangeIgnored()) return 0;
+      if (!self->AnswerFitsTheFile()) return 0;
     }
     DWORD written = 0;
     if (!WriteFile(self->file_, data, static_cast<DWORD>(bytes), &written, nullptr)) return 0;
@@ -52,6 +55,8 @@ struct HttpDownloader::Callbacks {
     auto* self = static_cast<HttpDownloader*>(context);
     if (!self->curl_ || total <= 0 || now <= 0) return 0;
     if (self->ResponseStatus() >= 400) return 0;
+    // Sizes that the file's count cannot hold are not believed (checked before adding).
+    if (total > std::numeric_limits<std::int64_t>::max() - self->resumeOffset_) return 0;
     self->totalBytes_ = self->resumeOffset_ + total;
     self->doneBytes_ = self->resumeOffset_ + now;
     self->savedDone_ = self->doneBytes_;
@@ -173,6 +178,7 @@ bool HttpDownloader::Perform() {
   curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
   const std::string url = WideToUtf8(url_);
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  CURLcode result = ApplyTransferPolicy(curl);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -183,12 +189,20 @@ bool HttpDownloader::Perform() {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedBytes);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kLowSpeedSeconds);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  CURLcode result = ApplyTransferPolicy(curl);
   const std::string range = std::to_string(resumeOffset_) + "-";
   if (resumeOffset_ > 0) curl_easy_setopt(curl, CURLOPT_RANGE, range.c_str());
   firstBlock_ = true;
+  rangeRefused_ = false;
   startTick_ = GetTickCount();
+  const std::int64_t askedFrom = resumeOffset_;
   if (result == CURLE_OK) result = curl_easy_perform(curl);
+  // An answer without a body is judged too.
+  if (result == CURLE_OK && firstBlock_) AnswerFitsTheFile();
+  if (rangeRefused_) {
+    // The file holds what it held before: the next try may resume from there again.
+    result = CURLE_RANGE_ERROR;
+    savedDone_ = askedFrom;
+  }
   lastResult_ = result;
   if (result != CURLE_OK) {
     errorCode_ = result;
@@ -228,6 +242,21 @@ bool HttpDownloader::StartOverIfRangeIgnored() {
   if (!SetFilePointerEx(file_, start, nullptr, FILE_BEGIN) || !SetEndOfFile(file_)) return false;
   resumeOffset_ = 0;
   return true;
+}
+
+bool HttpDownloader::AnswerFitsTheFile() {
+  if (ResponseStatus() != 206) return true;
+  curl_header* header = nullptr;
+  const bool named = curl_easy_header(Curl(curl_), "Content-Range", 0, CURLH_HEADER, -1, &header) == CURLHE_OK;
+  const std::optional<ContentRange> range = named ? ParseContentRange(header->value) : std::nullopt;
+  curl_off_t length = -1;
+  curl_easy_getinfo(Curl(curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+  // Only "from where the file ends, to the end": any other part would be written in the wrong
+  // place or leave the file short.
+  const bool fits = range && range->first == resumeOffset_ && (range->total < 0 || range->last == range->total - 1) &&
+                    (length < 0 || length == range->last - range->first + 1);
+  rangeRefused_ = !fits;
+  return fits;
 }
 
 void HttpDownloader::ReportProgress(std::int64_t done, std::int64_t total, double speed, bool forced) {

@@ -7,9 +7,10 @@
 namespace GAMELAUNCHER {
 
 // Peer and host verification on, with the configured CA bundle when there is one (see
-// http_tls_settings.h). Only http and https, for the request and for every redirect. Call it after
-// CURLOPT_URL and before curl_easy_perform; a result other than CURLE_OK means the handle must
-// not be performed.
+// http_tls_settings.h). Only http and https, for the request and for every redirect, and at most
+// 30 redirects (a caller may lower that after this call). Call it before curl_easy_perform and
+// set no protocol or TLS option after it; a result other than CURLE_OK means the handle must not
+// be performed.
 CURLcode ApplyTransferPolicy(CURL* curl);
 
 }  // namespace GAMELAUNCHER

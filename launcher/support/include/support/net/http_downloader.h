@@ -33,7 +33,9 @@ class HttpDownloader {
   bool Init(DownloadListener* listener, const double& progressScale, const int& progressOffset);
   // True when the transfer completed with an HTTP status below 400. The path's folders are
   // created. On failure the error code is the Windows error of the file, libcurl's result, or
-  // the HTTP status (then IsServerError). The file never receives an error page: after a status
+  // the HTTP status (then IsServerError). A 206 must hold the bytes from where the file ends to
+  // the end of the remote file (Content-Range and Content-Length agreeing); any other answer
+  // fails with CURLE_RANGE_ERROR and leaves the file as it was, to be resumed again. The file never receives an error page: after a status
   // of 400 or more it holds only the bytes kept for resuming (none: the file is removed).
   bool Download(const wchar_t* url, const wchar_t* path);
   // Ends the transfer: releases libcurl's handle and closes the file.
@@ -65,6 +67,9 @@ class HttpDownloader {
   long ResponseStatus() const;
   // The first block of a ranged request answered 200: the server sends the whole file.
   bool StartOverIfRangeIgnored();
+  // A 206 must carry the bytes from the resume offset to the end of the file; false (and the
+  // transfer refused) for any other range.
+  bool AnswerFitsTheFile();
   void ReportProgress(std::int64_t done, std::int64_t total, double speed, bool forced);
   void CloseFile();
 
@@ -96,6 +101,7 @@ class HttpDownloader {
   DownloadListener* listener_ = nullptr;
   std::map<std::string, std::string> defaultHeaders_;
   bool firstBlock_ = true;
+  bool rangeRefused_ = false;
 };
 
 }  // namespace GAMELAUNCHER
