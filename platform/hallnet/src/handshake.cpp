@@ -58,9 +58,11 @@ bool ValidStatusLine(std::string_view line) {
 }
 
 // The header block without the status line: every line a valid "Name: value" and the upgrade
-// accepted for exactly this key, with no extension or subprotocol we did not ask for.
+// accepted for exactly this key, with no extension or subprotocol we did not ask for. Upgrade and
+// Sec-WebSocket-Accept come once: two lines of a name read as one list, which no longer matches.
 bool ValidHeaders(std::string_view headers, const std::string& key) {
   const std::string expected = AcceptValueFor(key);
+  int upgradeCount = 0;
   bool upgrade = false;
   bool connection = false;
   int acceptCount = 0;
@@ -75,6 +77,7 @@ bool ValidHeaders(std::string_view headers, const std::string& key) {
     std::string_view value = Trim(line.substr(colon + 1));
     if (!ValidHeaderName(name)) return false;
     if (EqualsIgnoringCase(name, "Upgrade")) {
+      ++upgradeCount;
       upgrade = EqualsIgnoringCase(value, "websocket");
     } else if (EqualsIgnoringCase(name, "Connection")) {
       connection = connection || HasToken(value, "upgrade");
@@ -86,7 +89,7 @@ bool ValidHeaders(std::string_view headers, const std::string& key) {
       return false;
     }
   }
-  return upgrade && connection && acceptCount == 1 && acceptMatches;
+  return upgradeCount == 1 && upgrade && connection && acceptCount == 1 && acceptMatches;
 }
 
 }  // namespace

@@ -66,18 +66,26 @@ TEST(WebSocketBadInput, AMessageOfExactlyTheLimitArrives) {
 TEST(WebSocketBadInput, ProtocolErrorsFailTheConnection) {
   const Case cases[] = {
       {"masked server frame", kit::EncodeWebSocketHeader(0x81, 3, true) + "mask" + "abc"},
-      {"reserved bit", kit::EncodeWebSocketHeader(0xC1, 1) + "a"},
+      {"first reserved bit", kit::EncodeWebSocketHeader(0xC1, 1) + "a"},
+      {"second reserved bit", kit::EncodeWebSocketHeader(0xA1, 1) + "a"},
+      {"third reserved bit", kit::EncodeWebSocketHeader(0x91, 1) + "a"},
       {"unknown data opcode", kit::EncodeWebSocketHeader(0x83, 0)},
       {"unknown control opcode", kit::EncodeWebSocketHeader(0x8B, 0)},
       {"continuation without a start", kit::EncodeWebSocketFrame(kit::kWsContinuation, "a")},
       {"fragmented ping", kit::EncodeWebSocketFrame(kit::kWsPing, "a", false)},
       {"ping over 125 bytes", kit::EncodeWebSocketFrame(kit::kWsPing, std::string(126, 'p'))},
+      {"close over 125 bytes", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1000, std::string(124, 'r')))},
+      {"fragmented close", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1000), false)},
       {"new message inside a fragmented one",
        kit::EncodeWebSocketFrame(kit::kWsText, "a", false) + kit::EncodeWebSocketFrame(kit::kWsText, "b")},
       {"64-bit length with its top bit set", std::string("\x81\x7F\x80\0\0\0\0\0\0\0", 10)},
       {"close with a one-byte payload", kit::EncodeWebSocketFrame(kit::kWsClose, "\x03")},
       {"close with a code never sent", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1005))},
       {"close with a code below 1000", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(999))},
+      {"close with the reserved code 1004", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1004))},
+      {"close with the TLS failure code 1015", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1015))},
+      {"close with an unassigned code 2999", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(2999))},
+      {"close with a code past 4999", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(5000))},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,19 @@ TEST(WebSocketClose, ServerStartsTheHandshake) {
   ASSERT_TRUE(closed);
   EXPECT_EQ(closed->status, Status::Closed);
   EXPECT_TRUE(s.recorder.Data(Event::WsMessage).empty());
+}
+
+TEST(WebSocketClose, EveryValidCodeIsAnsweredWithItself) {
+  // The edges of the ranges a server may send; the reason is dropped from the answer.
+  for (std::uint16_t code : {1000, 1003, 1007, 1011, 1014, 3000, 4999}) {
+    SCOPED_TRACE(code);
+    WebSocketSession s;
+    ASSERT_NO_FATAL_FAILURE(s.Open());
+    ASSERT_TRUE(s.server.SendFrame(kit::kWsClose, kit::WebSocketClosePayload(code, "bient\xC3\xB4t")));
+    auto answer = ReceiveClose(s.server);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->payload, kit::WebSocketClosePayload(code));
+  }
 }
 
 TEST(WebSocketClose, EmptyCloseFrameIsAnsweredEmpty) {

@@ -68,6 +68,7 @@ TEST(WebSocketHandshake, InvalidAnswersAreRefused) {
       {"status 200", {"HTTP/1.1 200 OK", upgrade, connection, accept}},
       {"HTTP/1.0", {"HTTP/1.0 101 Switching Protocols", upgrade, connection, accept}},
       {"no Upgrade", {status, connection, accept}},
+      {"a second Upgrade", {status, "Upgrade: h2c", upgrade, connection, accept}},
       {"other Upgrade", {status, "Upgrade: h2c", connection, accept}},
       {"no Connection", {status, upgrade, accept}},
       {"no accept", {status, upgrade, connection}},
@@ -154,6 +155,30 @@ TEST(WebSocketHandshake, FramesRightAfterTheAnswerArriveInOrder) {
   ASSERT_TRUE(kit::WaitUntil([&] { return recorder.Data(Event::WsMessage).size() == 2; }));
   EXPECT_EQ(recorder.Data(Event::WsMessage), (std::vector<std::string>{"{\"a\":1}", "{\"b\":2}"}));
   EXPECT_EQ(recorder.events(), (std::vector<Event>{Event::Connect, Event::WsOpen, Event::WsMessage, Event::WsMessage}));
+}
+
+TEST(WebSocketHandshake, AnAnswerAndFramesTrickledByteByByteStillWork) {
+  kit::LocalWebSocketServer server;
+  Recorder recorder;
+  PolledManager manager;
+  ASSERT_NE(manager.ConnectWebSocket(server.Url(), recorder), 0u);
+  auto request = server.AcceptRequest();
+  ASSERT_TRUE(request);
+  // Every byte its own segment: code points split, a ping between the fragments.
+  std::string bytes = kit::WebSocketAcceptAnswer(request->Header("sec-websocket-key")) +
+                      kit::EncodeWebSocketFrame(kit::kWsText, "h\xC3\xA9llo \xE2\x82\xAC", false) +
+                      kit::EncodeWebSocketFrame(kit::kWsPing, "?") +
+                      kit::EncodeWebSocketFrame(kit::kWsContinuation, " \xF0\x9F\x98\x80");
+  for (char byte : bytes) {
+    ASSERT_TRUE(server.tcp().Send(std::string(1, byte)));
+    ASSERT_TRUE(server.tcp().WaitDelivered());
+  }
+  ASSERT_TRUE(recorder.WaitFor(Event::WsMessage));
+  EXPECT_EQ(recorder.Data(Event::WsMessage), (std::vector<std::string>{"h\xC3\xA9llo \xE2\x82\xAC \xF0\x9F\x98\x80"}));
+  auto pong = server.ReceiveFrame();
+  ASSERT_TRUE(pong);
+  EXPECT_EQ(pong->opcode, kit::kWsPong);
+  EXPECT_EQ(pong->payload, "?");
 }
 
 TEST(WebSocketHandshake, OnlyAnOpenWebSocketTakesFrames) {
