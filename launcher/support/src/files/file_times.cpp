@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <sstream>
 
 #include "support/folders/exe_paths.h"
+#include "support/kept.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -37,12 +37,6 @@ bool TimeTextOf(const std::wstring& path, FILETIME WIN32_FILE_ATTRIBUTE_DATA::*w
   }
   out = TimeText(data.*which);
   return true;
-}
-
-std::wstring CachedText(std::wstring (*compute)(), std::mutex& mutex, std::wstring& cache) {
-  std::lock_guard<std::mutex> lock(mutex);
-  if (cache.empty()) cache = compute();
-  return cache;
 }
 
 }  // namespace
@@ -84,15 +78,13 @@ std::wstring GetExeModifiedTimeText() {
 }
 
 std::wstring GetExeCreationTimeTextCached() {
-  static std::mutex mutex;
-  static std::wstring cache;
-  return CachedText(GetExeCreationTimeText, mutex, cache);
+  static Kept<std::wstring> kept;
+  return kept.Get(GetExeCreationTimeText, KeepNonEmpty{});
 }
 
 std::wstring GetExeModifiedTimeTextCached() {
-  static std::mutex mutex;
-  static std::wstring cache;
-  return CachedText(GetExeModifiedTimeText, mutex, cache);
+  static Kept<std::wstring> kept;
+  return kept.Get(GetExeModifiedTimeText, KeepNonEmpty{});
 }
 
 }  // namespace GAMELAUNCHER

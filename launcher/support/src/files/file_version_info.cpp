@@ -1,10 +1,9 @@
 #include "support/files/file_version_info.h"
 
-#include <atomic>
-#include <mutex>
 #include <sstream>
 
 #include "support/folders/exe_paths.h"
+#include "support/kept.h"
 #include "support/text/format.h"
 
 namespace GAMELAUNCHER {
@@ -115,21 +114,25 @@ int GetOwnVersionPacked(int* out) { return GetFileVersionPacked(GetExePath(), ou
 bool GetOwnVersionText(std::wstring& out) { return GetFileVersionNumbers(GetExePath(), out); }
 
 std::wstring GetExeVersionTextCached() {
-  static std::mutex mutex;
-  static std::wstring cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (cache.empty()) GetOwnVersionText(cache);
-  return cache;
+  static Kept<std::wstring> kept;
+  return kept.Get(
+      [] {
+        std::wstring text;
+        GetOwnVersionText(text);
+        return text;
+      },
+      KeepNonEmpty{});
 }
 
 int GetExeVersionNumber() {
-  static std::atomic<int> cache{0};
-  int number = cache.load();
-  if (number == 0) {
-    GetOwnVersionPacked(&number);
-    cache.store(number);
-  }
-  return number;
+  static Kept<int> kept;
+  return kept.Get(
+      [] {
+        int number = 0;
+        GetOwnVersionPacked(&number);
+        return number;
+      },
+      [](int number) { return number != 0; });
 }
 
 }  // namespace GAMELAUNCHER

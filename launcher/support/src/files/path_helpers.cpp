@@ -1,7 +1,7 @@
 #include "support/files/path_helpers.h"
 
-#include <mutex>
 
+#include "support/kept.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -12,25 +12,26 @@ constexpr wchar_t kSeparators[] = L"\\/";
 }  // namespace
 
 std::wstring GetRoamingAppDataDir() {
-  static std::mutex mutex;
-  static std::wstring folder;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (folder.empty()) {
-    wchar_t path[MAX_PATH] = {};
-    if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))) folder = path;
-  }
-  return folder;
+  static Kept<std::wstring> kept;
+  return kept.Get(
+      [] {
+        wchar_t path[MAX_PATH] = {};
+        return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))
+                   ? std::wstring(path)
+                   : std::wstring();
+      },
+      KeepNonEmpty{});
 }
 
 std::wstring GetModuleDirCached() {
-  static const std::wstring folder = [] {
+  static Kept<std::wstring> kept;
+  return kept.Get([] {
     wchar_t module[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, module, MAX_PATH);
     std::wstring path = module;
     std::size_t separator = path.find_last_of(kSeparators);
     return separator == std::wstring::npos ? path : path.substr(0, separator);
-  }();
-  return folder;
+  });
 }
 
 bool PathExists(const std::wstring& path) { return PathFileExistsW(path.c_str()) != FALSE; }

@@ -1,5 +1,6 @@
 #include "support/folders/exe_paths.h"
 
+#include "support/kept.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -33,8 +34,8 @@ std::wstring GetExeDir() {
 }
 
 const wchar_t* GetExeDirCached() {
-  static const std::wstring folder = GetExeDir();
-  return folder.c_str();
+  static Kept<std::wstring> kept;
+  return kept.GetKept(GetExeDir)->c_str();
 }
 
 std::wstring GetExeParentDir() {

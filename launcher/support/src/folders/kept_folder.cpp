@@ -5,18 +5,18 @@
 
 namespace GAMELAUNCHER {
 
-const wchar_t* KeptFolder::Get(const std::function<std::wstring()>& compute) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (text_.empty()) {
-    std::wstring found = compute();
-    if (found.empty()) return L"";
-    text_ = found;
-    DWORD attributes = GetFileAttributesW(text_.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-      CreateDirectoryRecursive(text_.c_str());
-    }
-  }
-  return text_.c_str();
+const wchar_t* KeptFolderText(Kept<std::wstring>& kept, const std::function<std::wstring()>& compute) {
+  const std::wstring* folder = kept.GetKept(
+      [&] {
+        std::wstring found = compute();
+        DWORD attributes = found.empty() ? 0 : GetFileAttributesW(found.c_str());
+        if (!found.empty() && (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))) {
+          CreateDirectoryRecursive(found.c_str());
+        }
+        return found;
+      },
+      KeepNonEmpty{});
+  return folder ? folder->c_str() : L"";
 }
 
 std::wstring ShellFolderPath(int folder) {

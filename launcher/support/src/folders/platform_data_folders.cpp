@@ -78,16 +78,16 @@ std::wstring GetAccountDir(const std::wstring& accountId) {
 std::wstring GetClientGamebagDir() { return ClientDir() + L"gamebag/"; }
 
 const wchar_t* GetGamebagDir() {
-  static KeptFolder kept;
-  return kept.Get([] {
+  static Kept<std::wstring> kept;
+  return KeptFolderText(kept, [] {
     std::wstring base = GetUserDataDir();
     return base.empty() ? base : base + L"Veltrove/gamebag/";
   });
 }
 
 const wchar_t* GetRoamingClientDir() {
-  static KeptFolder kept;
-  return kept.Get([] {
+  static Kept<std::wstring> kept;
+  return KeptFolderText(kept, [] {
     for (int folder : {CSIDL_APPDATA, CSIDL_COMMON_APPDATA, CSIDL_LOCAL_APPDATA}) {
       std::wstring path = ShellFolderPath(folder);
       if (!path.empty()) return path + L"/DravonDesktop/";

@@ -1,10 +1,10 @@
 #include "support/folders/special_folders.h"
 
-#include <mutex>
 
 #include "internal/kept_folder.h"
 #include "support/files/directory_creation.h"
 #include "support/files/path_text.h"
+#include "support/kept.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -15,8 +15,8 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-const wchar_t* SubfolderOfUserData(KeptFolder& kept, const std::wstring& sub) {
-  return kept.Get([&] {
+const wchar_t* SubfolderOfUserData(Kept<std::wstring>& kept, const std::wstring& sub) {
+  return KeptFolderText(kept, [&] {
     std::wstring base = GetUserDataDir();
     return base.empty() ? base : base + sub;  // no user data folder: nothing below it either
   });
@@ -39,16 +39,13 @@ std::wstring GetAppDataBaseDir() {
 }
 
 std::wstring GetCommonAppDataDir() {
-  static std::mutex mutex;
-  static std::wstring folder;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (folder.empty()) folder = ShellFolderPath(CSIDL_COMMON_APPDATA);
-  return folder;
+  static Kept<std::wstring> kept;
+  return kept.Get([] { return ShellFolderPath(CSIDL_COMMON_APPDATA); }, KeepNonEmpty{});
 }
 
 const wchar_t* GetUserDataDir() {
-  static KeptFolder kept;
-  return kept.Get([] {
+  static Kept<std::wstring> kept;
+  return KeptFolderText(kept, [] {
     for (int folder : {CSIDL_LOCAL_APPDATA, CSIDL_COMMON_APPDATA, CSIDL_APPDATA}) {
       std::wstring path = ShellFolderPath(folder);
       if (!path.empty()) return EnsureTrailingBackslash(path);
@@ -58,12 +55,12 @@ const wchar_t* GetUserDataDir() {
 }
 
 const wchar_t* GetUserDataSubdir(const std::wstring& sub) {
-  static KeptFolder kept;
+  static Kept<std::wstring> kept;
   return SubfolderOfUserData(kept, sub);
 }
 
 const wchar_t* GetUserDataSubdirOnce(const std::wstring& sub) {
-  static KeptFolder kept;
+  static Kept<std::wstring> kept;
   return SubfolderOfUserData(kept, sub);
 }
 

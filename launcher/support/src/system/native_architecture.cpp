@@ -1,15 +1,17 @@
 #include "support/system/native_architecture.h"
 
+#include "support/kept.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
 
 int GetNativeArchitecture() {
-  static const WORD architecture = [] {
+  static Kept<WORD> kept;
+  const WORD architecture = kept.Get([] {
     SYSTEM_INFO info{};
     GetNativeSystemInfo(&info);
     return info.wProcessorArchitecture;
-  }();
+  });
   switch (architecture) {
     case PROCESSOR_ARCHITECTURE_INTEL: return kArchitectureX86;
     case PROCESSOR_ARCHITECTURE_AMD64: return kArchitectureX64;

@@ -1,9 +1,9 @@
 #include "support/system/os_version_name.h"
 
-#include <mutex>
 
 #include "internal/os_version_query.h"
 #include "support/files/file_version_info.h"
+#include "support/kept.h"
 #include "support/system/native_architecture.h"
 
 namespace GAMELAUNCHER {
@@ -53,15 +53,15 @@ int GetOsVersionId() {
 std::wstring GetOsVersionName() { return NameOfId(GetOsVersionId()); }
 
 std::wstring GetOsDescription() {
-  static std::mutex mutex;
-  static std::wstring cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (cache.empty()) {
-    std::wstring name = GetOsVersionName();
-    std::wstring bits = GetNativeBitsText();
-    if (!name.empty() && !bits.empty()) cache = name + L"_" + bits;
-  }
-  return cache.empty() ? L"Windows" : cache;
+  static Kept<std::wstring> kept;
+  const std::wstring description = kept.Get(
+      [] {
+        std::wstring name = GetOsVersionName();
+        std::wstring bits = GetNativeBitsText();
+        return name.empty() || bits.empty() ? std::wstring() : name + L"_" + bits;
+      },
+      KeepNonEmpty{});
+  return description.empty() ? L"Windows" : description;
 }
 
 void GetOsNameA(std::string& out) {

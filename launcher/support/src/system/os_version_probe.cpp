@@ -1,6 +1,7 @@
 #include "support/system/os_version_probe.h"
 
 #include "internal/os_version_query.h"
+#include "support/kept.h"
 #include "support/system/native_architecture.h"
 
 namespace GAMELAUNCHER {
@@ -26,8 +27,8 @@ OsVersionProbe Probe() {
 }  // namespace
 
 const OsVersionProbe& OsVersionProbe::Get() {
-  static const OsVersionProbe probe = Probe();
-  return probe;
+  static Kept<OsVersionProbe> kept;
+  return *kept.GetKept(Probe);
 }
 
 int IsWindows64Bit() {

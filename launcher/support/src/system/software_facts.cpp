@@ -1,11 +1,11 @@
 #include "support/system/software_facts.h"
 
 #include <cwchar>
-#include <mutex>
 #include <vector>
 
 #include "internal/os_version_query.h"
 #include "support/files/file_version_info.h"
+#include "support/kept.h"
 #include "support/text/format.h"
 #include "support/system/registry_key.h"
 #include "support/system/registry_values.h"
@@ -66,11 +66,8 @@ int GetIeVersion(std::wstring& out) {
 }
 
 std::wstring GetDirectXVersionCached() {
-  static std::mutex mutex;
-  static std::wstring cache;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (cache.empty()) cache = QueryText(HKEY_LOCAL_MACHINE, kDirectXKey, L"Version");
-  return cache;
+  static Kept<std::wstring> kept;
+  return kept.Get([] { return QueryText(HKEY_LOCAL_MACHINE, kDirectXKey, L"Version"); }, KeepNonEmpty{});
 }
 
 std::wstring GetDefaultBrowserProgId() {
