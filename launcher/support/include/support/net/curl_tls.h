@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <string>
+
 namespace GAMELAUNCHER {
 
 // Peer and host verification on, with the configured CA bundle when there is one (see
@@ -12,5 +14,8 @@ namespace GAMELAUNCHER {
 // set no protocol or TLS option after it; a result other than CURLE_OK means the handle must not
 // be performed.
 CURLcode ApplyTransferPolicy(CURL* curl);
+// The same with the CA bundle one transfer was given (a path in the platform's path rules) in
+// place of the configured one; an empty bundle keeps the configured one.
+CURLcode ApplyTransferPolicy(CURL* curl, const std::wstring& caBundle);
 
 }  // namespace GAMELAUNCHER
