@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "posix/ascii_case.h"
 #include "support/text/base64.h"
-#include "support/text/compare_no_case.h"
 #include "support/files/file_existence.h"
 #include "support/text/string_trim.h"
 #include "support/text/text_conversion.h"
@@ -12,13 +12,12 @@ namespace GAMELAUNCHER {
 
 std::wstring NormalizedFolderSetting(const std::wstring& value) {
   std::wstring text = TrimW(value);
-  if (text.size() >= 2 && text[1] == L':' && text[0] >= L'A' && text[0] <= L'Z') text[0] += L'a' - L'A';
+  if (text.size() >= 2 && text[1] == L':') text[0] = posix::AsciiLower(text[0]);
   return text;
 }
 
 bool IsUsableFolderSetting(const std::wstring& value) {
-  std::wstring lowered = value;
-  ToLowerW(lowered);
+  const std::wstring lowered = posix::AsciiLowered(value);
   return !value.empty() && lowered.find(L"g:") == std::wstring::npos && DirectoryExists(value);
 }
 

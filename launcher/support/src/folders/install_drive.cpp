@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "support/text/compare_no_case.h"
+#include "posix/ascii_case.h"
 #include "support/files/file_reading.h"
 #include "windows.h"
 
@@ -44,11 +44,6 @@ bool ReportsRemoteStorage(const std::wstring& root) {
          (flags & FILE_SUPPORTS_REMOTE_STORAGE);
 }
 
-std::wstring Lowered(std::wstring text) {
-  ToLowerW(text);
-  return text;
-}
-
 struct Choice {
   bool lowerCase = true;
   bool skipRemoteStorage = true;
@@ -56,12 +51,12 @@ struct Choice {
 };
 
 bool Select(const Choice& choice, std::wstring& drive, std::uint64_t& minFreeKiB) {
-  const std::wstring systemRoot = choice.lowerCase ? Lowered(SystemRoot()) : SystemRoot();
+  const std::wstring systemRoot = choice.lowerCase ? posix::AsciiLowered(SystemRoot()) : SystemRoot();
   std::vector<std::wstring> candidates;
   for (std::wstring root : DriveRoots()) {
     if (GetDriveTypeW(root.c_str()) != DRIVE_FIXED) continue;
     if (choice.skipRemoteStorage && ReportsRemoteStorage(root)) continue;
-    if (choice.lowerCase) ToLowerW(root);
+    if (choice.lowerCase) posix::AsciiLowerInPlace(root);
     std::uint64_t free = FreeKiB(root);
     if (choice.lastFreeKiB) *choice.lastFreeKiB = free;
     if (free > minFreeKiB && root != systemRoot) candidates.push_back(root);

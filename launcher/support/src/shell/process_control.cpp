@@ -3,16 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "support/text/compare_no_case.h"
+#include "posix/ascii_case.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
 namespace {
-
-std::wstring Folded(std::wstring text) {
-  ToLowerW(text);
-  return text;
-}
 
 bool BelongsToCurrentUser(DWORD processId) {
   struct stat status {};
@@ -24,13 +19,13 @@ DWORD FindProcess(const wchar_t* name, bool (*accept)(DWORD)) {
   if (!name) return 0;
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return 0;
-  const std::wstring wanted = Folded(name);
+  const std::wstring wanted = posix::AsciiLowered(std::wstring(name));
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   DWORD found = 0;
   if (Process32FirstW(snapshot, &entry)) {
     while (!found && Process32NextW(snapshot, &entry)) {
-      if (Folded(entry.szExeFile) == wanted && (!accept || accept(entry.th32ProcessID))) found = entry.th32ProcessID;
+      if (posix::AsciiLowered(std::wstring(entry.szExeFile)) == wanted && (!accept || accept(entry.th32ProcessID))) found = entry.th32ProcessID;
     }
   }
   CloseHandle(snapshot);

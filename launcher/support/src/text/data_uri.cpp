@@ -1,8 +1,8 @@
 #include "support/text/data_uri.h"
 
-#include <cctype>
 #include <cstdio>
 
+#include "posix/ascii_case.h"
 #include "support/text/base64_codecs.h"
 #include "support/text/text_conversion.h"
 
@@ -40,7 +40,7 @@ std::string ImageFileToDataUri(const std::wstring& path) {
   std::size_t dot = path.rfind(L'.');
   if (dot == std::wstring::npos || dot == 0) return std::string();
   std::string type = WideToUtf8(path.substr(dot + 1));
-  for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  posix::AsciiLowerInPlace(type);
   long size = FileSize(WideToUtf8(path));
   if (size < 1 || size > kMaxImageBytes) return std::string();
   if (type == "svg") type = "svg+xml";

@@ -1,14 +1,14 @@
 #include "internal/windows_printf.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
 
-#include "support/text/text_conversion.h"
 #include "internal/utf16_units.h"
+#include "posix/ascii_case.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -116,6 +116,11 @@ std::string SignOf(bool negative, bool isSigned, const Directive& d) {
   return "";
 }
 
+// Digits, exponents and "nan"/"inf" in capitals for the upper-case conversions.
+void UpperInPlace(std::string& text) {
+  for (char& c : text) c = posix::AsciiUpper(c);
+}
+
 std::string FormatInteger(unsigned long long magnitude, bool negative, bool isSigned, const Directive& d) {
   int base = 10;
   if (d.conversion == 'o') base = 8;
@@ -123,7 +128,7 @@ std::string FormatInteger(unsigned long long magnitude, bool negative, bool isSi
   char digits[72];
   auto result = std::to_chars(digits, digits + sizeof digits, magnitude, base);
   std::string body(digits, result.ptr);
-  if (d.conversion == 'X') std::transform(body.begin(), body.end(), body.begin(), ::toupper);
+  if (d.conversion == 'X') UpperInPlace(body);
   if (d.precision == 0 && magnitude == 0) body.clear();
   if (d.precision > 0 && body.size() < static_cast<std::size_t>(d.precision)) {
     body.insert(0, static_cast<std::size_t>(d.precision) - body.size(), '0');
@@ -136,12 +141,12 @@ std::string FormatInteger(unsigned long long magnitude, bool negative, bool isSi
 
 std::string FormatFloat(double value, const Directive& d) {
   char conversion = d.conversion;
-  bool upper = conversion >= 'A' && conversion <= 'Z';
-  char lower = static_cast<char>(upper ? conversion - 'A' + 'a' : conversion);
+  const char lower = posix::AsciiLower(conversion);
+  const bool upper = lower != conversion;
   std::string prefix = SignOf(std::signbit(value), true, d);
   if (!std::isfinite(value)) {
     std::string body = std::isnan(value) ? "nan" : "inf";
-    if (upper) std::transform(body.begin(), body.end(), body.begin(), ::toupper);
+    if (upper) UpperInPlace(body);
     return Pad(prefix, body, d, false);
   }
   double magnitude = std::fabs(value);
@@ -168,8 +173,8 @@ std::string FormatFloat(double value, const Directive& d) {
   }
   if (lower == 'a') prefix += "0x";
   if (upper) {
-    std::transform(body.begin(), body.end(), body.begin(), ::toupper);
-    std::transform(prefix.begin(), prefix.end(), prefix.begin(), ::toupper);
+    UpperInPlace(body);
+    UpperInPlace(prefix);
   }
   return Pad(prefix, body, d, true);
 }
