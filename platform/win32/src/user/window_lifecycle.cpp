@@ -138,18 +138,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   record.exStyle = exStyle;
   record.rect = RECT{x, y, x + width, y + height};
   record.className = windowClass->name;
-  bool added = ChangeSession(folder, [&](SessionState& state) {
-    record.handle = state.NewHandle([](std::uint32_t candidate) { return IsLocalAlive(ToHandle(candidate)); });
-    state.Insert(record);
-  });
-  if (!added) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
 
   auto window = std::make_shared<Window>();
-  HWND hwnd = ToHandle(record.handle);
-  window->handle = hwnd;
   window->threadId = record.threadId;
   window->folder = folder;
   window->kind = kind;
@@ -158,10 +148,24 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
   window->instance = instance;
   window->id = kind == WindowKind::kChild ? reinterpret_cast<LONG_PTR>(menu) : 0;
   window->extra.assign(static_cast<size_t>(windowClass->windowExtra), 0);
-  {
-    WindowTable& table = WindowTable::Get();
+  WindowTable& table = WindowTable::Get();
+  bool added = ChangeSession(folder, [&](SessionState& state) {
+    record.handle = state.NewHandle([](std::uint32_t candidate) { return IsLocalAlive(ToHandle(candidate)); });
+    state.Insert(record);
+    // In the table before the session shows the window to others, so that a message sent as soon
+    // as another process finds it is not refused as one to a window that does not exist.
+    window->handle = ToHandle(record.handle);
     std::lock_guard<std::mutex> guard(table.lock);
-    table.windows[hwnd] = window;
+    table.windows[window->handle] = window;
+  });
+  HWND hwnd = window->handle;
+  if (!added) {
+    if (hwnd) {
+      std::lock_guard<std::mutex> guard(table.lock);
+      table.windows.erase(hwnd);
+    }
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
   }
 
   CREATESTRUCTW create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
