@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/child_process.h"
 #include "kit/temp_world.h"
+#include "kit/wait.h"
 #include "windows.h"
 
 namespace {
@@ -101,6 +103,41 @@ TEST(BrowseForFolder, CancelAndItemsWithoutPath) {
   EXPECT_EQ(path[0], L'\0');
   ILFree(item);
   EXPECT_FALSE(SHGetPathFromIDListW(nullptr, path));
+}
+
+// A dialog worked from another process: its handler handles what is sent to the dialog until the
+// status text says "chosen", then the selection is the answer. Exits with 0 when that was the
+// path the other process gave.
+KIT_CHILD_MODE(browse_worked_from_outside) {
+  win32_standin::SetBrowseForFolderHandler(
+      [](win32_standin::BrowseForFolderDialog& box) -> std::optional<std::wstring> {
+        MSG msg;
+        while (box.statusText() != L"chosen" && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        return box.selection();
+      });
+  BROWSEINFOW info{};
+  PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+  wchar_t path[MAX_PATH] = {};
+  bool asGiven = chosen && SHGetPathFromIDListW(chosen, path) && std::wstring(path) == L"/from/the/parent";
+  ILFree(chosen);
+  return asGiven ? 0 : 1;
+}
+
+TEST(BrowseForFolder, AnotherProcessSetsTheTextsButCannotHandOverItsItemList) {
+  kit::TempWorld world;
+  auto child = kit::ChildProcess::StartMode("browse_worked_from_outside");
+  HWND dialog = nullptr;
+  ASSERT_TRUE(kit::WaitUntil([&] { return (dialog = FindWindowW(L"DvBrowseForFolder", nullptr)) != nullptr; }));
+
+  ITEMIDLIST notTravelling{};
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(SendMessageW(dialog, BFFM_SETSELECTIONW, FALSE, reinterpret_cast<LPARAM>(&notTravelling)), 0);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(L"/from/the/parent")), TRUE)
+      << GetLastError();
+  EXPECT_EQ(SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, reinterpret_cast<LPARAM>(L"chosen")), TRUE);
+  PostMessageW(dialog, WM_NULL, 0, 0);  // the handler looks at the status text again
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 }  // namespace

@@ -159,6 +159,76 @@ TEST_F(WindowSession, CopyDataArrivesIntactAndTheResultComesBack) {
   EXPECT_EQ(child.Wait(), 0);
 }
 
+TEST_F(WindowSession, TextTravelsToAndFromAnotherProcessesWindow) {
+  auto child = kit::ChildProcess::StartMode("window_owner", {"Before"});
+  HWND hwnd = WindowOf(child);
+  ASSERT_NE(hwnd, nullptr);
+  const std::wstring title = L"Hall \u4E2D\u6587 \U0001F600";
+  EXPECT_EQ(SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str())), TRUE);
+  EXPECT_EQ(FindWindowW(nullptr, title.c_str()), hwnd);  // the child's window took it
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), static_cast<LRESULT>(title.size()));
+
+  // What lands in the sender's buffer, terminator included; the rest of it stays untouched.
+  struct Case {
+    const char* what;
+    WPARAM size;
+    std::wstring written;
+  } cases[] = {
+      {"roomy buffer", 64, title + L'\0'},
+      {"exact fit", title.size() + 1, title + L'\0'},
+      {"one short", title.size(), title.substr(0, title.size() - 1) + L'\0'},
+      {"room for the terminator only", 1, std::wstring(1, L'\0')},
+      {"no room at all", 0, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::wstring buffer(80, L'#');
+    LRESULT copied = SendMessageW(hwnd, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer.data()));
+    EXPECT_EQ(copied, static_cast<LRESULT>(c.written.empty() ? 0 : c.written.size() - 1));
+    EXPECT_EQ(buffer.substr(0, c.written.size()), c.written);
+    EXPECT_EQ(buffer[c.written.size()], L'#');
+  }
+  EXPECT_EQ(SendMessageW(hwnd, WM_SETTEXT, 0, 0), TRUE);  // a null text empties the title
+  EXPECT_EQ(GetWindowTextLengthW(hwnd), 0);
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
+TEST_F(WindowSession, MessagesPointingAtWhatCannotTravelAreRefused) {
+  auto child = kit::ChildProcess::StartMode("window_owner", {"Intact"});
+  HWND hwnd = WindowOf(child);
+  ASSERT_NE(hwnd, nullptr);
+  CREATESTRUCTW create{};
+  create.lpszName = L"Hijacked";
+  const std::wstring tooLong(win32_standin::kMaxCarriedText + 1, L'x');
+  auto pointer = [](const void* p) { return reinterpret_cast<LPARAM>(p); };
+  struct Case {
+    const char* what;
+    bool post;
+    UINT message;
+    LPARAM lParam;
+    DWORD error;
+  } cases[] = {
+      {"sent creation record", false, WM_NCCREATE, pointer(&create), ERROR_INVALID_PARAMETER},
+      {"sent creation record, second kind", false, WM_CREATE, pointer(&create), ERROR_INVALID_PARAMETER},
+      {"posted creation record", true, WM_NCCREATE, pointer(&create), ERROR_INVALID_PARAMETER},
+      {"text past the carried length", false, WM_SETTEXT, pointer(tooLong.c_str()), ERROR_INVALID_PARAMETER},
+      {"posted text", true, WM_SETTEXT, pointer(L"Posted"), ERROR_MESSAGE_SYNC_ONLY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLastError(ERROR_SUCCESS);
+    LRESULT result = c.post ? PostMessageW(hwnd, c.message, 0, c.lParam) : SendMessageW(hwnd, c.message, 0, c.lParam);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+  wchar_t title[16] = {};
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(title)), 6);
+  EXPECT_STREQ(title, L"Intact");
+  PostMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(child.Wait(), 0);
+}
+
 TEST_F(WindowSession, ProcessesSendingToEachOtherDoNotDeadlock) {
   HWND mine = CreateMessageWindow();
   auto child = kit::ChildProcess::StartMode("window_owner", {"Peer"});

@@ -7,7 +7,24 @@
 // such a reply it still handles messages sent to its own windows, so two threads sending to each
 // other do not deadlock. Other processes reach a process's windows through a Unix socket in the
 // stand-in root, so the root's path must fit a socket address (some 80 characters).
+//
+// Across processes, what a system message's parameters point to travels with it, as on Windows:
+// WM_COPYDATA's payload, WM_SETTEXT's text (and the folder dialog's BFFM_SETSTATUSTEXTW and
+// BFFM_SETSELECTIONW with a path) to the receiver, WM_GETTEXT's text back into the sender's
+// buffer. At most win32_standin::kMaxCarriedText characters of a text travel: a longer text is
+// refused (ERROR_INVALID_PARAMETER), WM_GETTEXT gets no more. Messages pointing at records that
+// do not travel (WM_NCCREATE and WM_CREATE with their CREATESTRUCTW, BFFM_SETSELECTIONW with an
+// item list) fail with ERROR_INVALID_PARAMETER instead of reaching another process. Messages from
+// WM_USER up are the application's own and travel as plain numbers, as on Windows.
+//
+// Nothing waits without bound on another process (see win32_standin::MessageLimits): a request
+// that cannot be handed over in time, or a SendMessageW whose reply does not come in time, gives
+// 0 (FALSE) with ERROR_TIMEOUT. Each process serves every peer at once, so one slow or silent
+// peer never holds up another's messages, and drops a peer that is too slow.
 #pragma once
+
+#include <chrono>
+#include <cstddef>
 
 #include "win32/types.h"
 
@@ -121,15 +138,18 @@ void PostQuitMessage(int exitCode);
 
 // Any window of the session; HWND_BROADCAST reaches every top-level window of every process; a
 // null window posts to the calling thread. Messages whose parameters carry pointers for the
-// system (WM_COPYDATA, WM_SETTEXT, WM_GETTEXT) cannot be posted (ERROR_MESSAGE_SYNC_ONLY). A
-// queue holds at most 10000 posted messages (ERROR_NOT_ENOUGH_QUOTA).
+// system (WM_COPYDATA, WM_SETTEXT, WM_GETTEXT, and across processes the folder dialog's) cannot
+// be posted (ERROR_MESSAGE_SYNC_ONLY). A queue holds at most 10000 posted messages, and 10000
+// sent ones waiting for its thread (ERROR_NOT_ENOUGH_QUOTA).
 BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // A thread of any process of the session that has a message queue; a thread of another process
 // is reachable once its process has created a window.
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 // Calls the window procedure directly on the window's thread; otherwise waits until the owning
-// thread has handled the message. Across processes only WM_COPYDATA's payload is copied; other
-// parameters travel as plain numbers. Returns 0 when the window is gone or its process ends.
+// thread has handled the message. Across processes the parameters travel as described above;
+// WM_GETTEXT then returns the number of characters copied into the buffer, its terminator left
+// out. Returns 0 when the window is gone or its process ends, and 0 with ERROR_TIMEOUT when the
+// other process does not answer within the limits.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // WM_TIMER goes to the queue of the thread that set the timer; a timer that comes due again
@@ -145,3 +165,27 @@ UINT RegisterWindowMessageW(LPCWSTR name);
 // BSM_ALLCOMPONENTS exist here). BSF_POSTMESSAGE posts, otherwise each window is sent the message.
 // Returns a positive value on success, -1 on failure.
 long BroadcastSystemMessageW(DWORD flags, LPDWORD recipients, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace win32_standin {
+
+// The most characters of one text that travel between processes with a message.
+constexpr std::size_t kMaxCarriedText = 1u << 20;
+
+// Bounds on messages between processes. The defaults suit the launcher; tests shorten them.
+struct MessageLimits {
+  // Sender: connecting to the other process and handing over a request (a post's answer
+  // included); past it the call fails with ERROR_TIMEOUT.
+  std::chrono::milliseconds sendTimeout{5000};
+  // Sender: how long SendMessageW waits for the other process's window to handle the message.
+  std::chrono::milliseconds replyTimeout{30000};
+  // Receiver: a peer must hand over its whole request within this time of connecting (a silent
+  // or trickling peer is dropped), and take its reply within sendTimeout.
+  std::chrono::milliseconds requestTimeout{5000};
+  // Receiver: peers served at once; later ones wait to be accepted until one is done.
+  std::size_t maxPeers = 128;
+};
+
+// The limits of this process from now on; returns the previous ones.
+MessageLimits SetMessageLimits(const MessageLimits& limits);
+
+}  // namespace win32_standin

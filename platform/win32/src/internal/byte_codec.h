@@ -16,6 +16,8 @@ class ByteWriter {
   void I64(std::int64_t value) { Raw(&value, sizeof value); }
   // A 32-bit length, then the bytes.
   void Text(const std::string& text);
+  // A 32-bit count, then the units, 32 bits each, whatever they hold.
+  void WideText(const std::wstring& text);
 
   const std::string& bytes() const { return bytes_; }
 
@@ -37,6 +39,7 @@ class ByteReader {
   bool I32(std::int32_t& value) { return Raw(&value, sizeof value); }
   bool I64(std::int64_t& value) { return Raw(&value, sizeof value); }
   bool Text(std::string& text, std::size_t maxSize);
+  bool WideText(std::wstring& text, std::size_t maxUnits);
   bool AtEnd() const { return ok_ && position_ == bytes_.size(); }
 
  private:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "internal/message_carriage.h"
 #include "internal/posix_io.h"
 #include "win32/message.h"
 
@@ -20,19 +21,17 @@ namespace win32_impl {
 using Clock = std::chrono::steady_clock;
 
 // A message for a window of another thread. done is called exactly once: with the window
-// procedure's result once the window's thread has handled it, or with delivered false when it
-// never can (the window or its thread is gone). Notifications have no done: nobody waits.
+// procedure's result (and for kTextOut the text it wrote) once the window's thread has handled
+// it, or with delivered false when it never can (the window or its thread is gone).
+// Notifications have no done: nobody waits.
 struct SentMessage {
   HWND hwnd = nullptr;
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
-  // Set for WM_COPYDATA from another process: the receiver points lParam at a COPYDATASTRUCT over
-  // this copy of the payload.
-  bool hasCopyData = false;
-  ULONG_PTR copyDataTag = 0;
-  std::string copyData;
-  std::function<void(bool delivered, LRESULT result)> done;
+  // From another process: the copies the receiver points the parameters at.
+  CarriedParameters carried;
+  std::function<void(bool delivered, LRESULT result, const std::wstring& textBack)> done;
 
   SentMessage() = default;
   SentMessage(const SentMessage&) = delete;
@@ -60,9 +59,10 @@ class ThreadQueue {
 
   DWORD threadId() const { return threadId_; }
 
-  // From any thread; 0 or the Windows error (the thread has ended, the queue is full).
+  // From any thread; 0 or the Windows error (the thread has ended, the queue is full). Send takes
+  // the message only when it accepts it, so that a refused one is finished by the caller.
   DWORD Post(const MSG& message);
-  DWORD Send(std::shared_ptr<SentMessage> message);
+  DWORD Send(std::shared_ptr<SentMessage>& message);
 
   // The rest runs on the owning thread.
   void PostQuit(int exitCode);

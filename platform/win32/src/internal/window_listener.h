@@ -1,8 +1,10 @@
 // The listener of this process: a Unix socket in the session folder (named after the process, see
 // ListenerPath) and a thread that hands what other processes post and send to this process's
-// windows and threads to their queues. It serves the session of one stand-in root and moves when
-// the root changes. When the process exits, the socket and the process's windows leave the
-// session; after a crash other processes sweep them.
+// windows and threads to their queues. The thread serves its peers side by side without ever
+// blocking on one (within the limits of win32_standin::MessageLimits), and writes the replies the
+// windows' threads hand it, so a window's thread never waits on a peer either. It serves the
+// session of one stand-in root and moves when the root changes. When the process exits, the
+// socket and the process's windows leave the session; after a crash other processes sweep them.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "internal/browse_dialog_class.h"
 #include "internal/item_list.h"
 #include "internal/replaceable_handler.h"
 #include "internal/utf.h"
@@ -14,8 +15,6 @@ using win32_standin::BrowseForFolderDialog;
 using win32_standin::BrowseForFolderHandler;
 
 namespace {
-
-constexpr const wchar_t* kDialogClass = L"DvBrowseForFolder";
 
 struct DialogState {
   std::wstring selection;
@@ -48,7 +47,7 @@ bool RegisterDialogClass() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_GLOBALCLASS;
     windowClass.lpfnWndProc = DialogProc;
-    windowClass.lpszClassName = kDialogClass;
+    windowClass.lpszClassName = kBrowseDialogClass;
     return RegisterClassExW(&windowClass) != 0;
   }();
   return registered;
@@ -126,8 +125,9 @@ PIDLIST_ABSOLUTE SHBrowseForFolderW(LPBROWSEINFOW info) {
   }
   if (!RegisterDialogClass()) return nullptr;
   HWND owner = info->hwndOwner && IsWindow(info->hwndOwner) ? info->hwndOwner : nullptr;
-  HWND window = CreateWindowExW(0, kDialogClass, L"Browse For Folder", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                                0, 0, 320, 420, owner, nullptr, nullptr, nullptr);
+  HWND window =
+      CreateWindowExW(0, kBrowseDialogClass, L"Browse For Folder", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0,
+                      0, 320, 420, owner, nullptr, nullptr, nullptr);
   if (!window) return nullptr;
   DialogState state;
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));

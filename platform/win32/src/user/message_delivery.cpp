@@ -2,29 +2,19 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cwchar>
 #include <string>
 
+#include "internal/message_limits.h"
 #include "internal/window_table.h"
-#include "internal/window_wire.h"
+#include "internal/window_text.h"
 #include "win32/error.h"
 
 namespace win32_impl {
 namespace {
-
-// A listener answers a post at once; this only guards against a process that stopped in its tracks.
-constexpr int kReplyTimeoutMs = 5000;
-
-// The reply to a request that needs no handling by the target thread.
-DWORD Request(const std::string& path, const WireRequest& request, DWORD unreachable) {
-  int fd = ConnectToListener(path, kReplyTimeoutMs);
-  if (fd < 0) return unreachable;
-  std::string bytes;
-  WireReply reply;
-  bool answered = WriteFrame(fd, EncodeRequest(request)) && ReadFrame(fd, bytes) && DecodeReply(bytes, reply);
-  close(fd);
-  return answered ? reply.error : unreachable;
-}
 
 WireRequest MakeRequest(RequestKind kind, std::uint32_t target, UINT message, WPARAM wParam, LPARAM lParam) {
   WireRequest request;
@@ -34,6 +24,78 @@ WireRequest MakeRequest(RequestKind kind, std::uint32_t target, UINT message, WP
   request.wParam = wParam;
   request.lParam = lParam;
   return request;
+}
+
+// Puts copies of what the message points to in place of its pointers; the Windows error when it
+// cannot travel.
+DWORD PackParameters(const std::wstring& windowClass, WireRequest& request) {
+  CarriedParameters& carried = request.carried;
+  carried.carriage = CarriageOf(request.message, request.wParam, windowClass);
+  LPARAM pointer = request.lParam;
+  switch (carried.carriage) {
+    case Carriage::kNumbers:
+      return ERROR_SUCCESS;
+    case Carriage::kRefused:
+      return ERROR_INVALID_PARAMETER;
+    case Carriage::kCopyData:
+      if (pointer) {
+        const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(pointer);
+        if (data->cbData > kMaxCopyData || (data->cbData > 0 && !data->lpData)) return ERROR_INVALID_PARAMETER;
+        carried.copyDataTag = data->dwData;
+        carried.copyData.assign(static_cast<const char*>(data->lpData), data->cbData);
+      }
+      break;
+    case Carriage::kTextIn:
+      if (pointer) {
+        const auto* text = reinterpret_cast<const wchar_t*>(pointer);
+        std::size_t length = wcsnlen(text, win32_standin::kMaxCarriedText + 1);
+        if (length > win32_standin::kMaxCarriedText) return ERROR_INVALID_PARAMETER;
+        carried.text.assign(text, length);
+      }
+      break;
+    case Carriage::kTextOut:
+      request.wParam = std::min<WPARAM>(request.wParam, win32_standin::kMaxCarriedText);
+      break;
+  }
+  request.lParam = pointer ? 1 : 0;
+  return ERROR_SUCCESS;
+}
+
+// The failure of a broken exchange: the time-out, or the error of an unreachable target.
+DWORD ExchangeFailure(DWORD unreachable) { return errno == ETIMEDOUT ? ERROR_TIMEOUT : unreachable; }
+
+// One request to the listener at path and its reply: 0 or the Windows error. A send's reply
+// comes when the other thread has handled the message; meanwhile this thread handles what is
+// sent to its own windows.
+DWORD Exchange(const std::string& path, const WireRequest& request, DWORD unreachable, WireReply& reply) {
+  win32_standin::MessageLimits limits = CurrentMessageLimits();
+  Deadline handOver = Clock::now() + limits.sendTimeout;
+  UniqueFd fd = ConnectToListener(path, handOver);
+  if (!fd || !WriteFrame(fd.get(), EncodeRequest(request), handOver)) return ExchangeFailure(unreachable);
+  if (request.kind == RequestKind::kSend) {
+    Deadline handled = Clock::now() + limits.replyTimeout;
+    std::shared_ptr<ThreadQueue> self = CurrentQueue();
+    for (;;) {
+      HandleSentMessages(*self);
+      if (self->Wait(handled, fd.get())) break;
+      if (Clock::now() >= handled) return ERROR_TIMEOUT;
+    }
+    handOver = Clock::now() + limits.sendTimeout;
+  }
+  std::string bytes;
+  if (!ReadFrame(fd.get(), bytes, handOver)) return ExchangeFailure(unreachable);
+  if (!DecodeReply(bytes, reply)) return unreachable;
+  return reply.error;
+}
+
+// A post or notification to another process: only plain numbers outlive the call.
+DWORD PostToOtherProcess(const std::string& path, const std::wstring& windowClass, WireRequest request,
+                         DWORD unreachable) {
+  Carriage carriage = CarriageOf(request.message, request.wParam, windowClass);
+  if (carriage == Carriage::kRefused) return ERROR_INVALID_PARAMETER;
+  if (!CanBePosted(carriage)) return ERROR_MESSAGE_SYNC_ONLY;
+  WireReply reply;
+  return Exchange(path, request, unreachable, reply);
 }
 
 std::shared_ptr<SentMessage> MakeSent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,7 +116,7 @@ LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, 
   auto outcome = std::make_shared<Outcome>();
   std::shared_ptr<ThreadQueue> self = CurrentQueue();
   auto sent = MakeSent(window.hwnd, message, wParam, lParam);
-  sent->done = [outcome, self](bool delivered, LRESULT result) {
+  sent->done = [outcome, self](bool delivered, LRESULT result, const std::wstring&) {
     outcome->delivered = delivered;
     outcome->result = result;
     outcome->done.store(true, std::memory_order_release);
@@ -72,37 +134,50 @@ LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, 
 
 LRESULT SendToOtherProcess(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
   WireRequest request = MakeRequest(RequestKind::kSend, ToNumber(window.hwnd), message, wParam, lParam);
-  if (message == WM_COPYDATA && lParam != 0) {
-    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-    if (data->cbData > kMaxCopyData || (data->cbData > 0 && !data->lpData)) {
-      SetLastError(ERROR_INVALID_PARAMETER);
-      return 0;
-    }
-    request.hasCopyData = true;
-    request.copyDataTag = data->dwData;
-    request.copyData.assign(static_cast<const char*>(data->lpData), data->cbData);
-    request.lParam = 0;
+  DWORD error = PackParameters(window.record.className, request);
+  WireReply reply;
+  if (error == ERROR_SUCCESS) {
+    error = Exchange(ListenerPath(window.folder, window.record.process), request, ERROR_INVALID_WINDOW_HANDLE, reply);
   }
-  int fd = ConnectToListener(ListenerPath(window.folder, window.record.process), kReplyTimeoutMs);
-  if (fd < 0) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
     return 0;
   }
-  WireReply reply{ERROR_INVALID_WINDOW_HANDLE, 0};
-  if (WriteFrame(fd, EncodeRequest(request))) {
-    // The reply comes when the other thread has handled the message; meanwhile this thread
-    // handles what is sent to its own windows.
-    std::shared_ptr<ThreadQueue> self = CurrentQueue();
-    for (;;) {
-      HandleSentMessages(*self);
-      if (self->Wait(Clock::time_point::max(), fd)) break;
-    }
-    std::string bytes;
-    if (!ReadFrame(fd, bytes) || !DecodeReply(bytes, reply)) reply = {ERROR_INVALID_WINDOW_HANDLE, 0};
+  if (request.carried.carriage == Carriage::kTextOut) {
+    // As many characters as the sender's buffer holds, with the terminator; the count copied.
+    return CopyText(reply.text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(request.wParam));
   }
-  close(fd);
-  if (reply.error != ERROR_SUCCESS) SetLastError(reply.error);
   return reply.result;
+}
+
+// Points the parameters at the copies that travelled, calls the window and keeps the text a
+// kTextOut message's window wrote for the reply.
+LRESULT CallWithCarried(SentMessage& sent) {
+  CarriedParameters& carried = sent.carried;
+  LPARAM lParam = sent.lParam;
+  COPYDATASTRUCT copy{};
+  std::wstring buffer;
+  switch (carried.carriage) {
+    case Carriage::kCopyData:
+      copy.dwData = carried.copyDataTag;
+      copy.cbData = static_cast<DWORD>(carried.copyData.size());
+      copy.lpData = carried.copyData.empty() ? nullptr : carried.copyData.data();
+      if (lParam) lParam = reinterpret_cast<LPARAM>(&copy);
+      break;
+    case Carriage::kTextIn:
+      if (lParam) lParam = reinterpret_cast<LPARAM>(carried.text.c_str());
+      break;
+    case Carriage::kTextOut:
+      buffer.assign(sent.wParam, L'\0');
+      if (lParam) lParam = reinterpret_cast<LPARAM>(buffer.data());
+      break;
+    case Carriage::kNumbers:
+    case Carriage::kRefused:
+      break;
+  }
+  LRESULT result = CallLocalWindow(sent.hwnd, sent.message, sent.wParam, lParam);
+  if (carried.carriage == Carriage::kTextOut) carried.text = buffer.substr(0, buffer.find(L'\0'));
+  return result;
 }
 
 void HandleSent(SentMessage& sent) {
@@ -111,16 +186,32 @@ void HandleSent(SentMessage& sent) {
     sent.Finish(false, 0);
     return;
   }
-  LPARAM lParam = sent.lParam;
-  COPYDATASTRUCT copy{};
-  if (sent.hasCopyData) {
-    copy.dwData = sent.copyDataTag;
-    copy.cbData = static_cast<DWORD>(sent.copyData.size());
-    copy.lpData = sent.copyData.empty() ? nullptr : sent.copyData.data();
-    lParam = reinterpret_cast<LPARAM>(&copy);
-  }
-  LRESULT result = CallLocalWindow(sent.hwnd, sent.message, sent.wParam, lParam);
+  LRESULT result = CallWithCarried(sent);
   sent.Finish(true, result);
+}
+
+// The class of a window of this process; empty when it is gone.
+std::wstring LocalWindowClass(HWND hwnd) {
+  WindowTable& table = WindowTable::Get();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto found = table.windows.find(hwnd);
+  if (found == table.windows.end() || !found->second->windowClass) return std::wstring();
+  return found->second->windowClass->name;
+}
+
+// Whether another process's request holds everything its message points to: 0 or the error.
+DWORD Admit(const WireRequest& request) {
+  std::wstring windowClass =
+      request.kind == RequestKind::kPostThread ? std::wstring() : LocalWindowClass(ToHandle(request.target));
+  Carriage needed = CarriageOf(request.message, request.wParam, windowClass);
+  if (needed == Carriage::kRefused) return ERROR_INVALID_PARAMETER;
+  if (request.kind != RequestKind::kSend) {
+    return CanBePosted(needed) && request.carried.carriage == Carriage::kNumbers ? ERROR_SUCCESS
+                                                                                 : ERROR_MESSAGE_SYNC_ONLY;
+  }
+  if (request.carried.carriage != needed) return ERROR_INVALID_PARAMETER;
+  bool textOutFits = needed != Carriage::kTextOut || request.wParam <= win32_standin::kMaxCarriedText;
+  return textOutFits ? ERROR_SUCCESS : ERROR_INVALID_PARAMETER;
 }
 
 }  // namespace
@@ -144,21 +235,53 @@ DWORD AcceptThreadPost(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 DWORD AcceptSent(std::shared_ptr<SentMessage> message) {
+  // A refused message stays with the caller's argument and is finished after the lock is left.
   WindowTable& table = WindowTable::Get();
   std::lock_guard<std::mutex> guard(table.lock);
   auto found = table.windows.find(message->hwnd);
   if (found == table.windows.end()) return ERROR_INVALID_WINDOW_HANDLE;
   std::shared_ptr<ThreadQueue> queue = FindQueue(found->second->threadId);
   if (!queue) return ERROR_INVALID_WINDOW_HANDLE;
-  return queue->Send(std::move(message));
+  return queue->Send(message);
+}
+
+void AcceptFromOtherProcess(const WireRequest& request, std::function<void(const WireReply&)> answer) {
+  HWND hwnd = ToHandle(request.target);
+  DWORD error = Admit(request);
+  if (error == ERROR_SUCCESS) {
+    switch (request.kind) {
+      case RequestKind::kPost:
+        error = AcceptPost(hwnd, request.message, request.wParam, request.lParam);
+        break;
+      case RequestKind::kPostThread:
+        error = AcceptThreadPost(request.target, request.message, request.wParam, request.lParam);
+        break;
+      case RequestKind::kNotify:
+        error = AcceptSent(MakeSent(hwnd, request.message, request.wParam, request.lParam));
+        break;
+      case RequestKind::kSend: {
+        auto sent = MakeSent(hwnd, request.message, request.wParam, request.lParam);
+        sent->carried = request.carried;
+        sent->done = [answer](bool delivered, LRESULT result, const std::wstring& textBack) {
+          answer(WireReply{delivered ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE, result, textBack});
+        };
+        std::shared_ptr<SentMessage> kept = sent;  // so that a refusal is answered with its own error
+        error = AcceptSent(std::move(sent));
+        if (error == ERROR_SUCCESS) return;
+        kept->done = nullptr;
+        break;
+      }
+    }
+  }
+  answer(WireReply{error, 0, std::wstring()});
 }
 
 bool PostToWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD error = window.local
-                    ? AcceptPost(window.hwnd, message, wParam, lParam)
-                    : Request(ListenerPath(window.folder, window.record.process),
-                              MakeRequest(RequestKind::kPost, ToNumber(window.hwnd), message, wParam, lParam),
-                              ERROR_INVALID_WINDOW_HANDLE);
+  DWORD error =
+      window.local ? AcceptPost(window.hwnd, message, wParam, lParam)
+                   : PostToOtherProcess(ListenerPath(window.folder, window.record.process), window.record.className,
+                                        MakeRequest(RequestKind::kPost, ToNumber(window.hwnd), message, wParam, lParam),
+                                        ERROR_INVALID_WINDOW_HANDLE);
   if (error != ERROR_SUCCESS) SetLastError(error);
   return error == ERROR_SUCCESS;
 }
@@ -169,8 +292,9 @@ bool PostToThread(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     error = AcceptThreadPost(threadId, message, wParam, lParam);
   } else if (pid_t pid = ProcessOfThread(threadId); pid > 0 && pid != getpid()) {
     ProcessIdentity process{pid, ProcessStartTime(pid)};
-    error = Request(ListenerPath(WindowSessionFolder(), process),
-                    MakeRequest(RequestKind::kPostThread, threadId, message, wParam, lParam), ERROR_INVALID_THREAD_ID);
+    error = PostToOtherProcess(ListenerPath(WindowSessionFolder(), process), std::wstring(),
+                               MakeRequest(RequestKind::kPostThread, threadId, message, wParam, lParam),
+                               ERROR_INVALID_THREAD_ID);
   }
   if (error != ERROR_SUCCESS) SetLastError(error);
   return error == ERROR_SUCCESS;
@@ -188,8 +312,9 @@ void NotifyWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM l
   } else if (window.local) {
     AcceptSent(MakeSent(window.hwnd, message, wParam, lParam));
   } else {
-    Request(ListenerPath(window.folder, window.record.process),
-            MakeRequest(RequestKind::kNotify, ToNumber(window.hwnd), message, wParam, lParam), ERROR_SUCCESS);
+    PostToOtherProcess(ListenerPath(window.folder, window.record.process), window.record.className,
+                       MakeRequest(RequestKind::kNotify, ToNumber(window.hwnd), message, wParam, lParam),
+                       ERROR_SUCCESS);
   }
 }
 

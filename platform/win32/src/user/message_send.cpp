@@ -1,4 +1,5 @@
 // Posting and sending messages, broadcasts and registered messages.
+#include "internal/message_carriage.h"
 #include "internal/message_delivery.h"
 #include "internal/session_atoms.h"
 #include "internal/window_table.h"
@@ -10,7 +11,10 @@ using namespace win32_impl;
 namespace {
 
 // Their parameters point into the sender's memory, which a posted message outlives.
-bool CarriesPointers(UINT message) { return message == WM_COPYDATA || message == WM_SETTEXT || message == WM_GETTEXT; }
+bool CarriesPointers(UINT message) {
+  Carriage carriage = CarriageOf(message, 0, std::wstring());
+  return carriage != Carriage::kNumbers && carriage != Carriage::kRefused;
+}
 
 // Every top-level window of the session, this process's included unless skipped.
 void Broadcast(bool post, bool skipOwnProcess, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -19,6 +19,7 @@ namespace {
 
 // As Windows limits a queue, so that a stalled thread cannot swallow the memory.
 constexpr size_t kMaxPosted = 10000;
+constexpr size_t kMaxSent = 10000;
 
 struct Queues {
   std::mutex lock;
@@ -53,7 +54,8 @@ SentMessage::~SentMessage() { Finish(false, 0); }
 void SentMessage::Finish(bool delivered, LRESULT result) {
   auto report = std::move(done);
   done = nullptr;
-  if (report) report(delivered, result);
+  bool textBack = delivered && carried.carriage == Carriage::kTextOut;
+  if (report) report(delivered, result, textBack ? carried.text : std::wstring());
 }
 
 bool MessageFilter::AcceptsWindow(HWND hwnd) const {
@@ -83,10 +85,11 @@ DWORD ThreadQueue::Post(const MSG& message) {
   return ERROR_SUCCESS;
 }
 
-DWORD ThreadQueue::Send(std::shared_ptr<SentMessage> message) {
+DWORD ThreadQueue::Send(std::shared_ptr<SentMessage>& message) {
   {
     std::lock_guard<std::mutex> guard(lock_);
     if (closed_) return ERROR_INVALID_THREAD_ID;
+    if (sent_.size() >= kMaxSent) return ERROR_NOT_ENOUGH_QUOTA;
     sent_.push_back(std::move(message));
   }
   Wake();

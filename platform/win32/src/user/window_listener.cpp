@@ -7,31 +7,232 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <list>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "internal/message_delivery.h"
+#include "internal/message_limits.h"
+#include "internal/posix_io.h"
 #include "internal/window_session.h"
 #include "internal/window_table.h"
 #include "internal/window_wire.h"
-#include "win32/error.h"
 
 namespace win32_impl {
 namespace {
 
-// How long a connected peer may take to deliver its request.
-constexpr int kRequestTimeoutMs = 2000;
+using Clock = std::chrono::steady_clock;
+
+// Replies that windows' threads hand to the listener's thread, and the request to stop. Shared
+// with the replies still to come, so a window that answers after the listener stopped finds it
+// closed instead of gone.
+class Outbox {
+ public:
+  Outbox() : wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  bool valid() const { return wake_.valid(); }
+  int wakeFd() const { return wake_.get(); }
+
+  void Put(std::uint64_t peer, std::string frame) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (stopping_) return;
+    replies_.emplace_back(peer, std::move(frame));
+    Wake();
+  }
+
+  void Stop() {
+    std::lock_guard<std::mutex> guard(lock_);
+    stopping_ = true;
+    Wake();
+  }
+
+  // The replies so far; false once the listener is to stop.
+  bool Take(std::vector<std::pair<std::uint64_t, std::string>>& replies) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] ssize_t ignored = read(wake_.get(), &count, sizeof count);
+    std::lock_guard<std::mutex> guard(lock_);
+    replies.swap(replies_);
+    return !stopping_;
+  }
+
+ private:
+  void Wake() {
+    std::uint64_t one = 1;
+    [[maybe_unused]] ssize_t ignored = write(wake_.get(), &one, sizeof one);
+  }
+
+  const UniqueFd wake_;
+  std::mutex lock_;
+  bool stopping_ = false;
+  std::vector<std::pair<std::uint64_t, std::string>> replies_;
+};
+
+// One connection from another process: its request comes in, then its reply goes out.
+struct Peer {
+  enum class Stage { kRequest, kHandling, kReply };
+
+  UniqueFd fd;
+  std::uint64_t id = 0;
+  Stage stage = Stage::kRequest;
+  Clock::time_point deadline;  // for the whole request, then for the whole reply
+  FrameCollector request;
+  std::string reply;
+  std::size_t replied = 0;
+};
+
+bool SameUser(int fd) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
+}
+
+// Serves the peers of one listening socket on the listener's thread, none waiting for another.
+class PeerServer {
+ public:
+  PeerServer(int socket, std::shared_ptr<Outbox> outbox) : socket_(socket), outbox_(std::move(outbox)) {}
+
+  void Run() {
+    for (;;) {
+      win32_standin::MessageLimits limits = win32_impl::CurrentMessageLimits();
+      std::vector<pollfd> fds = Watched(limits);
+      if (poll(fds.data(), fds.size(), MillisecondsToNextDeadline()) < 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      if (fds[0].revents != 0 && !TakeReplies(limits)) return;
+      if (fds[1].revents != 0) AcceptPeers(limits);
+      auto peer = peers_.begin();
+      for (std::size_t i = 2; i < fds.size(); ++i, ++peer) Serve(*peer, fds[i].revents);
+      DropFinishedAndLate();
+    }
+  }
+
+ private:
+  std::vector<pollfd> Watched(const win32_standin::MessageLimits& limits) const {
+    std::vector<pollfd> fds{{outbox_->wakeFd(), POLLIN, 0},
+                            {socket_, static_cast<short>(peers_.size() < limits.maxPeers ? POLLIN : 0), 0}};
+    for (const Peer& peer : peers_) {
+      short events = peer.stage == Peer::Stage::kRequest ? POLLIN : peer.stage == Peer::Stage::kReply ? POLLOUT : 0;
+      fds.push_back({peer.fd.get(), events, 0});  // a hang-up shows whatever the events
+    }
+    return fds;
+  }
+
+  int MillisecondsToNextDeadline() const {
+    auto next = Clock::time_point::max();
+    for (const Peer& peer : peers_) {
+      if (peer.stage != Peer::Stage::kHandling) next = std::min(next, peer.deadline);
+    }
+    if (next == Clock::time_point::max()) return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+  }
+
+  bool TakeReplies(const win32_standin::MessageLimits& limits) {
+    std::vector<std::pair<std::uint64_t, std::string>> replies;
+    bool running = outbox_->Take(replies);
+    for (auto& [id, frame] : replies) {
+      auto peer = std::find_if(peers_.begin(), peers_.end(), [&](const Peer& p) { return p.id == id; });
+      if (peer != peers_.end() && peer->stage == Peer::Stage::kHandling) StartReply(*peer, std::move(frame), limits);
+    }
+    return running;
+  }
+
+  void AcceptPeers(const win32_standin::MessageLimits& limits) {
+    while (peers_.size() < limits.maxPeers) {
+      UniqueFd fd(accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+      if (!fd) {
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        return;
+      }
+      if (!SameUser(fd.get())) continue;
+      Peer& peer = peers_.emplace_back();
+      peer.fd = std::move(fd);
+      peer.id = nextId_++;
+      peer.deadline = Clock::now() + limits.requestTimeout;
+    }
+  }
+
+  void Serve(Peer& peer, short events) {
+    if (events == 0 || !peer.fd) return;
+    switch (peer.stage) {
+      case Peer::Stage::kRequest:
+        ReadRequest(peer);
+        return;
+      case Peer::Stage::kHandling:
+        peer.fd.reset();  // the sender hung up: it gave up waiting
+        return;
+      case Peer::Stage::kReply:
+        WriteReply(peer);
+        return;
+    }
+  }
+
+  void ReadRequest(Peer& peer) {
+    char buffer[65536];
+    while (peer.request.Wanted() > 0) {
+      ssize_t got = recv(peer.fd.get(), buffer, std::min(sizeof buffer, peer.request.Wanted()), 0);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno == EAGAIN) return;
+      if (got <= 0 || !peer.request.Add(buffer, static_cast<std::size_t>(got))) {
+        peer.fd.reset();
+        return;
+      }
+    }
+    WireRequest request;
+    if (!DecodeRequest(peer.request.body(), request)) {
+      peer.fd.reset();
+      return;
+    }
+    peer.request = FrameCollector();
+    peer.stage = Peer::Stage::kHandling;
+    std::shared_ptr<Outbox> outbox = outbox_;
+    std::uint64_t id = peer.id;
+    AcceptFromOtherProcess(request,
+                           [outbox, id](const WireReply& reply) { outbox->Put(id, Frame(EncodeReply(reply))); });
+  }
+
+  void StartReply(Peer& peer, std::string frame, const win32_standin::MessageLimits& limits) {
+    peer.stage = Peer::Stage::kReply;
+    peer.reply = std::move(frame);
+    peer.deadline = Clock::now() + limits.sendTimeout;
+  }
+
+  void WriteReply(Peer& peer) {
+    while (peer.replied < peer.reply.size()) {
+      ssize_t sent = send(peer.fd.get(), peer.reply.data() + peer.replied, peer.reply.size() - peer.replied,
+                          MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (sent < 0 && errno == EINTR) continue;
+      if (sent < 0 && errno == EAGAIN) return;
+      if (sent <= 0) break;
+      peer.replied += static_cast<std::size_t>(sent);
+    }
+    peer.fd.reset();  // done, or the sender went away
+  }
+
+  void DropFinishedAndLate() {
+    Clock::time_point now = Clock::now();
+    peers_.remove_if(
+        [&](const Peer& peer) { return !peer.fd || (peer.stage != Peer::Stage::kHandling && peer.deadline <= now); });
+  }
+
+  const int socket_;
+  const std::shared_ptr<Outbox> outbox_;
+  std::list<Peer> peers_;
+  std::uint64_t nextId_ = 1;
+};
 
 struct Listener {
   std::mutex lock;
   std::string folder;
   std::string path;
-  int socket = -1;
-  int stop = -1;
+  UniqueFd socket;
+  std::shared_ptr<Outbox> outbox;
   std::thread thread;
   std::set<std::string> folders;  // every session this process has had windows in
   bool exitHookInstalled = false;
@@ -42,84 +243,13 @@ Listener& TheListener() {
   return *listener;
 }
 
-void Reply(int fd, DWORD error, LRESULT result) {
-  WriteFrame(fd, EncodeReply(WireReply{error, result}));
-  close(fd);
-}
-
-bool SameUser(int fd) {
-  ucred peer{};
-  socklen_t size = sizeof peer;
-  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
-}
-
-std::shared_ptr<SentMessage> ToSent(const WireRequest& request) {
-  auto sent = std::make_shared<SentMessage>();
-  sent->hwnd = ToHandle(request.target);
-  sent->message = request.message;
-  sent->wParam = request.wParam;
-  sent->lParam = request.lParam;
-  sent->hasCopyData = request.hasCopyData;
-  sent->copyDataTag = request.copyDataTag;
-  sent->copyData = request.copyData;
-  return sent;
-}
-
-void Serve(int fd) {
-  std::string bytes;
-  WireRequest request;
-  if (!SameUser(fd) || !ReadFrame(fd, bytes) || !DecodeRequest(bytes, request)) {
-    close(fd);
-    return;
-  }
-  switch (request.kind) {
-    case RequestKind::kPost:
-      Reply(fd, AcceptPost(ToHandle(request.target), request.message, request.wParam, request.lParam), 0);
-      return;
-    case RequestKind::kPostThread:
-      Reply(fd, AcceptThreadPost(request.target, request.message, request.wParam, request.lParam), 0);
-      return;
-    case RequestKind::kNotify:
-      Reply(fd, AcceptSent(ToSent(request)), 0);
-      return;
-    case RequestKind::kSend: {
-      // The reply goes out from the window's thread once it has handled the message.
-      auto sent = ToSent(request);
-      sent->done = [fd](bool delivered, LRESULT result) {
-        Reply(fd, delivered ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE, result);
-      };
-      AcceptSent(std::move(sent));
-      return;
-    }
-  }
-  close(fd);
-}
-
-void Run(int socket, int stop) {
-  for (;;) {
-    pollfd fds[2] = {{socket, POLLIN, 0}, {stop, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    if (fds[1].revents != 0) return;
-    int fd = accept4(socket, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0) continue;
-    SetReadTimeout(fd, kRequestTimeoutMs);
-    Serve(fd);
-  }
-}
-
 void StopLocked(Listener& listener) {
-  if (listener.socket < 0) return;
-  std::uint64_t one = 1;
-  [[maybe_unused]] ssize_t ignored = write(listener.stop, &one, sizeof one);
+  if (!listener.socket) return;
+  listener.outbox->Stop();
   listener.thread.join();
-  close(listener.socket);
-  close(listener.stop);
+  listener.outbox.reset();
+  listener.socket.reset();
   unlink(listener.path.c_str());
-  listener.socket = -1;
-  listener.stop = -1;
   listener.folder.clear();
 }
 
@@ -150,19 +280,18 @@ void LeaveSessions() {
   }
 }
 
-int MakeSocket(const std::string& path) {
+UniqueFd MakeSocket(const std::string& path) {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return -1;
+  if (path.size() >= sizeof address.sun_path) return UniqueFd();
   std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
+  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  if (!fd) return fd;
   unlink(path.c_str());  // left by an earlier listener of this very process
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || chmod(path.c_str(), 0600) != 0 ||
-      listen(fd, 64) != 0) {
-    close(fd);
+  if (bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      chmod(path.c_str(), 0600) != 0 || listen(fd.get(), 64) != 0) {
     unlink(path.c_str());
-    return -1;
+    return UniqueFd();
   }
   return fd;
 }
@@ -177,22 +306,21 @@ bool ListenInSessionFolder(const std::string& folder) {
     std::atexit(LeaveSessions);
     listener.exitHookInstalled = true;
   }
-  if (listener.socket >= 0 && listener.folder == folder) return true;
+  if (listener.socket && listener.folder == folder) return true;
   StopLocked(listener);
   std::string path = ListenerPath(folder, CurrentProcessIdentity());
-  int socket = MakeSocket(path);
-  if (socket < 0) return false;
-  int stop = eventfd(0, EFD_CLOEXEC);
-  if (stop < 0) {
-    close(socket);
+  UniqueFd socket = MakeSocket(path);
+  if (!socket) return false;
+  auto outbox = std::make_shared<Outbox>();
+  if (!outbox->valid()) {
     unlink(path.c_str());
     return false;
   }
   listener.folder = folder;
   listener.path = path;
-  listener.socket = socket;
-  listener.stop = stop;
-  listener.thread = std::thread(Run, socket, stop);
+  listener.outbox = outbox;
+  listener.thread = std::thread([fd = socket.get(), outbox] { PeerServer(fd, outbox).Run(); });
+  listener.socket = std::move(socket);
   return true;
 }
 

@@ -1,28 +1,39 @@
 #include "internal/window_wire.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "internal/byte_codec.h"
+#include "win32/message.h"
 
 namespace win32_impl {
 namespace {
 
-constexpr std::size_t kMaxFrame = kMaxCopyData + 1024;
+// A request's fixed fields and the longest payload or text, with room to spare.
+constexpr std::size_t kMaxFrame = std::max(kMaxCopyData, win32_standin::kMaxCarriedText * 4) + 1024;
 
-bool ReadAll(int fd, char* data, size_t size) {
-  while (size > 0) {
-    ssize_t got = read(fd, data, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    data += got;
-    size -= static_cast<size_t>(got);
+int MillisecondsLeft(Deadline deadline) {
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
+}
+
+// Waits until the connection is ready for events; false with errno ETIMEDOUT at the deadline.
+bool WaitFor(int fd, short events, Deadline deadline) {
+  for (;;) {
+    pollfd ready{fd, events, 0};
+    int count = poll(&ready, 1, MillisecondsLeft(deadline));
+    if (count > 0) return true;
+    if (count == 0) {
+      errno = ETIMEDOUT;
+      return false;
+    }
+    if (errno != EINTR) return false;
   }
-  return true;
 }
 
 }  // namespace
@@ -34,10 +45,12 @@ std::string EncodeRequest(const WireRequest& request) {
   out.U32(request.message);
   out.U64(request.wParam);
   out.I64(request.lParam);
-  out.U8(request.hasCopyData ? 1 : 0);
-  if (request.hasCopyData) {
-    out.U64(request.copyDataTag);
-    out.Text(request.copyData);
+  out.U8(static_cast<std::uint8_t>(request.carried.carriage));
+  if (request.carried.carriage == Carriage::kCopyData) {
+    out.U64(request.carried.copyDataTag);
+    out.Text(request.carried.copyData);
+  } else if (request.carried.carriage == Carriage::kTextIn) {
+    out.WideText(request.carried.text);
   }
   return out.bytes();
 }
@@ -47,19 +60,22 @@ bool DecodeRequest(const std::string& bytes, WireRequest& request) {
   std::uint8_t kind = 0;
   std::uint64_t wParam = 0;
   std::int64_t lParam = 0;
-  std::uint8_t hasCopyData = 0;
-  if (!in.U8(kind) || kind < 1 || kind > 4 || !in.U32(request.target) || !in.U32(request.message) ||
-      !in.U64(wParam) || !in.I64(lParam) || !in.U8(hasCopyData)) {
+  std::uint8_t carriage = 0;
+  if (!in.U8(kind) || kind < 1 || kind > 4 || !in.U32(request.target) || !in.U32(request.message) || !in.U64(wParam) ||
+      !in.I64(lParam) || !in.U8(carriage) || carriage > 3) {
     return false;
   }
   request.kind = static_cast<RequestKind>(kind);
   request.wParam = static_cast<WPARAM>(wParam);
   request.lParam = static_cast<LPARAM>(lParam);
-  request.hasCopyData = hasCopyData != 0;
-  if (request.hasCopyData) {
+  request.carried = CarriedParameters{};
+  request.carried.carriage = static_cast<Carriage>(carriage);
+  if (request.carried.carriage == Carriage::kCopyData) {
     std::uint64_t tag = 0;
-    if (!in.U64(tag) || !in.Text(request.copyData, kMaxCopyData)) return false;
-    request.copyDataTag = static_cast<ULONG_PTR>(tag);
+    if (!in.U64(tag) || !in.Text(request.carried.copyData, kMaxCopyData)) return false;
+    request.carried.copyDataTag = static_cast<ULONG_PTR>(tag);
+  } else if (request.carried.carriage == Carriage::kTextIn) {
+    if (!in.WideText(request.carried.text, win32_standin::kMaxCarriedText)) return false;
   }
   return in.AtEnd();
 }
@@ -68,56 +84,102 @@ std::string EncodeReply(const WireReply& reply) {
   ByteWriter out;
   out.U32(reply.error);
   out.I64(reply.result);
+  out.WideText(reply.text);
   return out.bytes();
 }
 
 bool DecodeReply(const std::string& bytes, WireReply& reply) {
   ByteReader in(bytes);
   std::int64_t result = 0;
-  if (!in.U32(reply.error) || !in.I64(result)) return false;
+  if (!in.U32(reply.error) || !in.I64(result) || !in.WideText(reply.text, win32_standin::kMaxCarriedText)) {
+    return false;
+  }
   reply.result = static_cast<LRESULT>(result);
   return in.AtEnd();
 }
 
-bool WriteFrame(int fd, const std::string& bytes) {
+std::string Frame(const std::string& bytes) {
   std::uint32_t size = static_cast<std::uint32_t>(bytes.size());
   std::string frame(reinterpret_cast<const char*>(&size), sizeof size);
-  frame += bytes;
-  size_t done = 0;
-  while (done < frame.size()) {
-    ssize_t sent = send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-    if (sent < 0 && errno == EINTR) continue;
-    if (sent <= 0) return false;
-    done += static_cast<size_t>(sent);
+  return frame + bytes;
+}
+
+std::size_t FrameCollector::Wanted() const {
+  if (headerBytes_ < sizeof header_) return sizeof header_ - headerBytes_;
+  return length_ - body_.size();
+}
+
+bool FrameCollector::Add(const char* data, std::size_t size) {
+  if (headerBytes_ < sizeof header_) {
+    std::size_t taken = std::min(size, sizeof header_ - headerBytes_);
+    std::memcpy(header_ + headerBytes_, data, taken);
+    headerBytes_ += taken;
+    data += taken;
+    size -= taken;
+    if (headerBytes_ < sizeof header_) return true;
+    std::uint32_t length = 0;
+    std::memcpy(&length, header_, sizeof length);
+    if (length > kMaxFrame) return false;
+    length_ = length;
+  }
+  // The body grows with what arrives, so a peer announcing a long frame costs nothing until it sends.
+  body_.append(data, std::min(size, Wanted()));
+  return true;
+}
+
+UniqueFd ConnectToListener(const std::string& path, Deadline deadline) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return UniqueFd();
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) return fd;
+  // A connect waits while the listener's backlog is full; the send time-out bounds that wait.
+  int left = std::max(MillisecondsLeft(deadline), 1);
+  timeval timeout{left / 1000, (left % 1000) * 1000};
+  setsockopt(fd.get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+  while (connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EINPROGRESS) errno = ETIMEDOUT;
+    fd.reset();
+    break;
+  }
+  return fd;
+}
+
+bool WriteFrame(int fd, const std::string& bytes, Deadline deadline) {
+  std::string frame = Frame(bytes);
+  for (std::size_t done = 0; done < frame.size();) {
+    if (!WaitFor(fd, POLLOUT, deadline)) return false;
+    ssize_t sent = send(fd, frame.data() + done, frame.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (sent <= 0) {
+      if (sent == 0) errno = ECONNRESET;
+      return false;
+    }
+    done += static_cast<std::size_t>(sent);
   }
   return true;
 }
 
-bool ReadFrame(int fd, std::string& bytes) {
-  std::uint32_t size = 0;
-  if (!ReadAll(fd, reinterpret_cast<char*>(&size), sizeof size) || size > kMaxFrame) return false;
-  bytes.assign(size, '\0');
-  return ReadAll(fd, bytes.data(), size);
-}
-
-int ConnectToListener(const std::string& path, int timeoutMs) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof address.sun_path) return -1;
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    close(fd);
-    return -1;
+bool ReadFrame(int fd, std::string& bytes, Deadline deadline) {
+  FrameCollector collector;
+  char buffer[65536];
+  while (collector.Wanted() > 0) {
+    if (!WaitFor(fd, POLLIN, deadline)) return false;
+    ssize_t got = recv(fd, buffer, std::min(sizeof buffer, collector.Wanted()), MSG_DONTWAIT);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) {
+      if (got == 0) errno = ECONNRESET;
+      return false;
+    }
+    if (!collector.Add(buffer, static_cast<std::size_t>(got))) {
+      errno = EPROTO;
+      return false;
+    }
   }
-  SetReadTimeout(fd, timeoutMs);
-  return fd;
-}
-
-void SetReadTimeout(int fd, int timeoutMs) {
-  timeval timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+  bytes = collector.body();
+  return true;
 }
 
 }  // namespace win32_impl

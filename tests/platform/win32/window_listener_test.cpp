@@ -1,0 +1,402 @@
+// A process's listener facing other processes that are slow, silent, stopped or hostile: raw
+// connections made by hand next to ordinary messages, with the receiving window in a real child.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "internal/byte_codec.h"
+#include "internal/message_carriage.h"
+#include "internal/posix_io.h"
+#include "internal/process_identity.h"
+#include "internal/window_session.h"
+#include "internal/window_wire.h"
+#include "kit/child_process.h"
+#include "kit/temp_world.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using win32_impl::Carriage;
+using win32_impl::RequestKind;
+using Clock = std::chrono::steady_clock;
+
+constexpr UINT kEcho = WM_APP + 50;      // answers wParam + 1
+constexpr DWORD kDropped = 0xFFFFFFFF;   // the listener closed the connection without a reply
+constexpr DWORD kNoAnswer = 0xFFFFFFFE;  // neither a reply nor a close in time
+
+LRESULT CALLBACK ListeningProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_COPYDATA: {
+      const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      return data ? static_cast<LRESULT>(data->cbData + data->dwData) : -1;
+    }
+    case kEcho:
+      return static_cast<LRESULT>(wParam + 1);
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}
+
+// A window titled "Listening" in a process that drops a peer not done with its request after
+// args[0] milliseconds and serves at most args[1] peers at once.
+KIT_CHILD_MODE(listening_window) {
+  win32_standin::MessageLimits limits;
+  limits.requestTimeout = std::chrono::milliseconds(std::stoi(args.at(0)));
+  limits.maxPeers = std::stoul(args.at(1));
+  win32_standin::SetMessageLimits(limits);
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = ListeningProc;
+  windowClass.lpszClassName = L"ListeningWindow";
+  if (!RegisterClassExW(&windowClass)) return 100;
+  if (!CreateWindowExW(0, L"ListeningWindow", L"Listening", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr,
+                       nullptr, nullptr)) {
+    return 101;
+  }
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  return 0;
+}
+
+// Requests as a peer writes them: a 32-bit length, then the record (kind, target, message,
+// wParam, lParam, carriage, then what travels), put together by hand as a hostile peer would.
+std::string Framed(const std::string& record) {
+  auto size = static_cast<std::uint32_t>(record.size());
+  return std::string(reinterpret_cast<const char*>(&size), sizeof size) + record;
+}
+
+win32_impl::ByteWriter RecordHead(RequestKind kind, std::uint32_t target, UINT message, std::uint64_t wParam,
+                                  std::int64_t lParam, Carriage carriage) {
+  win32_impl::ByteWriter out;
+  out.U8(static_cast<std::uint8_t>(kind));
+  out.U32(target);
+  out.U32(message);
+  out.U64(wParam);
+  out.I64(lParam);
+  out.U8(static_cast<std::uint8_t>(carriage));
+  return out;
+}
+
+std::string Record(RequestKind kind, std::uint32_t target, UINT message, std::uint64_t wParam, std::int64_t lParam) {
+  return RecordHead(kind, target, message, wParam, lParam, Carriage::kNumbers).bytes();
+}
+
+std::string CopyDataRecord(RequestKind kind, std::uint32_t target, std::uint64_t tag, const std::string& payload) {
+  win32_impl::ByteWriter out = RecordHead(kind, target, WM_COPYDATA, 0, 1, Carriage::kCopyData);
+  out.U64(tag);
+  out.Text(payload);
+  return out.bytes();
+}
+
+std::string TextRecord(std::uint32_t target, UINT message, const std::wstring& text) {
+  win32_impl::ByteWriter out = RecordHead(RequestKind::kSend, target, message, 0, 1, Carriage::kTextIn);
+  out.U32(static_cast<std::uint32_t>(text.size()));
+  for (wchar_t c : text) out.U32(static_cast<std::uint32_t>(c));
+  return out.bytes();
+}
+
+std::string Patched(std::string bytes, size_t offset, const void* value, size_t size) {
+  std::memcpy(bytes.data() + offset, value, size);
+  return bytes;
+}
+
+// A connection made by hand to another process's listener, as a broken or hostile peer makes it.
+class RawPeer {
+ public:
+  explicit RawPeer(pid_t pid) {
+    std::string path =
+        win32_impl::ListenerPath(win32_impl::WindowSessionFolder(), {pid, win32_impl::ProcessStartTime(pid)});
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), std::min(path.size() + 1, sizeof address.sun_path - 1));
+    fd_.reset(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (connect(fd_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) fd_.reset();
+  }
+
+  bool connected() const { return fd_.valid(); }
+  bool Send(const std::string& bytes) {
+    return send(fd_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  void EndSending() { shutdown(fd_.get(), SHUT_WR); }
+
+  // The error in the listener's reply (the record's first field), kDropped or kNoAnswer.
+  DWORD Outcome() {
+    std::string bytes;
+    Clock::time_point deadline = Clock::now() + 10s;
+    for (;;) {
+      pollfd readable{fd_.get(), POLLIN, 0};
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0 || poll(&readable, 1, static_cast<int>(left)) <= 0) return kNoAnswer;
+      char chunk[256];
+      ssize_t got = recv(fd_.get(), chunk, sizeof chunk, 0);
+      if (got <= 0) break;  // the listener closes once it has replied
+      bytes.append(chunk, static_cast<size_t>(got));
+    }
+    DWORD error = kDropped;
+    if (bytes.size() >= 8) std::memcpy(&error, bytes.data() + 4, sizeof error);
+    return error;
+  }
+
+  // Whether the listener has closed the connection, looked at without waiting.
+  bool DroppedByListener() {
+    char byte = 0;
+    ssize_t got = recv(fd_.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    return got == 0 || (got < 0 && errno != EAGAIN);
+  }
+
+ private:
+  win32_impl::UniqueFd fd_;
+};
+
+// Puts limits in place for this process while it lives.
+class ScopedLimits {
+ public:
+  explicit ScopedLimits(const win32_standin::MessageLimits& limits)
+      : previous_(win32_standin::SetMessageLimits(limits)) {}
+  ~ScopedLimits() { win32_standin::SetMessageLimits(previous_); }
+
+ private:
+  win32_standin::MessageLimits previous_;
+};
+
+// Sends SIGCONT to a stopped child at the latest after the deadline, so that a test that waits on
+// the child for ever ends with a failure instead of hanging.
+class ContinueLater {
+ public:
+  ContinueLater(pid_t pid, std::chrono::seconds deadline)
+      : thread_([this, pid, deadline] {
+          std::unique_lock<std::mutex> lock(lock_);
+          changed_.wait_for(lock, deadline, [this] { return released_; });
+          kill(pid, SIGCONT);
+        }) {}
+  ~ContinueLater() {
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      released_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  std::thread thread_;
+};
+
+class Listener : public ::testing::Test {
+ protected:
+  // The child's window, once it is there.
+  HWND StartListening(std::chrono::milliseconds requestTimeout, std::size_t maxPeers = 128) {
+    child_ = kit::ChildProcess::StartMode("listening_window",
+                                          {std::to_string(requestTimeout.count()), std::to_string(maxPeers)});
+    HWND hwnd = nullptr;
+    kit::WaitUntil([&] { return (hwnd = FindWindowW(L"ListeningWindow", L"Listening")) != nullptr; });
+    return hwnd;
+  }
+
+  void CloseTheChild(HWND hwnd) {
+    PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(child_->Wait(), 0);
+  }
+
+  kit::TempWorld world_;
+  std::optional<kit::ChildProcess> child_;
+};
+
+TEST_F(Listener, ASlowPeerDoesNotHoldUpAnotherProcessesMessages) {
+  HWND hwnd = StartListening(60s);
+  ASSERT_NE(hwnd, nullptr);
+  RawPeer slow(child_->pid());
+  ASSERT_TRUE(slow.connected());
+  std::string frame = Framed(CopyDataRecord(RequestKind::kSend, 0, 1, std::string(1000, 'p')));
+
+  // The slow peer sends a byte of its request now and then, until the other message is answered
+  // or it gives up.
+  std::mutex lock;
+  std::condition_variable answeredChanged;
+  bool answered = false;
+  bool gaveUp = false;
+  std::thread trickle([&] {
+    Clock::time_point giveUp = Clock::now() + 10s;
+    std::unique_lock<std::mutex> guard(lock);
+    for (size_t i = 0; !answered; ++i) {
+      if (Clock::now() >= giveUp) {
+        gaveUp = true;
+        return;
+      }
+      slow.Send(frame.substr(i, 1));
+      answeredChanged.wait_for(guard, 100ms, [&] { return answered; });
+    }
+  });
+
+  std::string bytes(528, 'c');
+  COPYDATASTRUCT data{7, static_cast<DWORD>(bytes.size()), bytes.data()};
+  LRESULT result = SendMessageW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    answered = true;
+  }
+  answeredChanged.notify_all();
+  trickle.join();
+  EXPECT_EQ(result, 528 + 7);
+  EXPECT_FALSE(gaveUp) << "the message waited until the slow peer gave up";
+  CloseTheChild(hwnd);
+}
+
+TEST_F(Listener, APeerTooSlowWithItsRequestIsDropped) {
+  HWND hwnd = StartListening(300ms);
+  ASSERT_NE(hwnd, nullptr);
+  std::string frame = Framed(CopyDataRecord(RequestKind::kSend, 0, 1, std::string(1000, 'p')));
+  struct Case {
+    const char* what;
+    size_t bytesAtOnce;    // sent on connecting
+    bool oneByteEachPoll;  // then one more byte each time the test looks
+  } cases[] = {
+      {"silent", 0, false},
+      {"stops within the length", 2, false},
+      {"stops within the record", 10, false},
+      {"trickles", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawPeer peer(child_->pid());
+    ASSERT_TRUE(peer.connected());
+    peer.Send(frame.substr(0, c.bytesAtOnce));
+    size_t sent = c.bytesAtOnce;
+    EXPECT_TRUE(kit::WaitUntil(
+        [&] {
+          if (c.oneByteEachPoll && sent + 1 < frame.size()) peer.Send(frame.substr(sent++, 1));
+          return peer.DroppedByListener();
+        },
+        10s, 50ms));
+  }
+  EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);
+  CloseTheChild(hwnd);
+}
+
+TEST_F(Listener, HostileRecordsAreRefusedAndTheProcessCarriesOn) {
+  HWND hwnd = StartListening(5s);
+  ASSERT_NE(hwnd, nullptr);
+  auto window = static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(hwnd));
+  DWORD thread = GetWindowThreadProcessId(hwnd, nullptr);
+  const LPARAM bare = 0x5A5A5A5A;  // a pointer of this process, meaningless in the child
+  std::string copyData = CopyDataRecord(RequestKind::kSend, window, 3, "abc");
+  std::uint32_t longer = 1000;
+  std::uint8_t unknown = 9;
+  std::uint32_t huge = 0xFFFFFFFF;
+  std::uint32_t announced = 100;
+  struct Case {
+    const char* what;
+    std::string bytes;  // sent as they are, then the sending side is closed
+    DWORD outcome;
+  } cases[] = {
+      {"empty frame", std::string(4, '\0'), kDropped},
+      {"length past the largest frame", std::string(reinterpret_cast<const char*>(&huge), 4), kDropped},
+      {"frame cut short", std::string(reinterpret_cast<const char*>(&announced), 4) + std::string(10, 'x'), kDropped},
+      {"unknown kind", Framed(Patched(copyData, 0, &unknown, 1)), kDropped},
+      {"unknown carriage", Framed(Patched(copyData, 25, &unknown, 1)), kDropped},
+      {"payload longer than its record", Framed(Patched(copyData, 34, &longer, 4)), kDropped},
+      {"record cut short", Framed(copyData.substr(0, copyData.size() - 1)), kDropped},
+      {"text to set as a bare pointer", Framed(Record(RequestKind::kSend, window, WM_SETTEXT, 0, bare)),
+       ERROR_INVALID_PARAMETER},
+      {"buffer for the text as a bare pointer", Framed(Record(RequestKind::kSend, window, WM_GETTEXT, 16, bare)),
+       ERROR_INVALID_PARAMETER},
+      {"copy data as a bare pointer", Framed(Record(RequestKind::kSend, window, WM_COPYDATA, 0, bare)),
+       ERROR_INVALID_PARAMETER},
+      {"creation record", Framed(Record(RequestKind::kSend, window, WM_NCCREATE, 0, bare)), ERROR_INVALID_PARAMETER},
+      {"posted text", Framed(Record(RequestKind::kPost, window, WM_SETTEXT, 0, bare)), ERROR_MESSAGE_SYNC_ONLY},
+      {"posted creation record", Framed(Record(RequestKind::kPost, window, WM_NCCREATE, 0, bare)),
+       ERROR_INVALID_PARAMETER},
+      {"copy data posted to the thread", Framed(Record(RequestKind::kPostThread, thread, WM_COPYDATA, 0, bare)),
+       ERROR_MESSAGE_SYNC_ONLY},
+      {"notified copy data", Framed(CopyDataRecord(RequestKind::kNotify, window, 3, "abc")), ERROR_MESSAGE_SYNC_ONLY},
+      {"text asked into a huge buffer",
+       Framed(
+           RecordHead(RequestKind::kSend, window, WM_GETTEXT, std::uint64_t{1} << 40, 1, Carriage::kTextOut).bytes()),
+       ERROR_INVALID_PARAMETER},
+      {"text carried with a message that has none", Framed(TextRecord(window, kEcho, L"x")), ERROR_INVALID_PARAMETER},
+      {"text for a window that is gone", Framed(TextRecord(0x7FFFFFFE, WM_SETTEXT, L"x")), ERROR_INVALID_WINDOW_HANDLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RawPeer peer(child_->pid());
+    ASSERT_TRUE(peer.connected());
+    peer.Send(c.bytes);
+    peer.EndSending();
+    EXPECT_EQ(peer.Outcome(), c.outcome);
+    EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);  // still there, still answering
+  }
+  wchar_t title[16] = {};
+  EXPECT_EQ(GetWindowTextW(hwnd, title, 16), 9);
+  EXPECT_STREQ(title, L"Listening");
+  CloseTheChild(hwnd);
+}
+
+TEST_F(Listener, SendersGiveUpOnAProcessThatStopped) {
+  HWND hwnd = StartListening(5s);
+  ASSERT_NE(hwnd, nullptr);
+  win32_standin::MessageLimits shortened;
+  shortened.sendTimeout = 300ms;
+  shortened.replyTimeout = 300ms;
+  std::string large(32u << 20, 'L');  // more than the connection holds unread
+  COPYDATASTRUCT largeData{1, static_cast<DWORD>(large.size()), large.data()};
+  std::wstring text(8, L'#');
+  struct Case {
+    const char* what;
+    std::function<LRESULT()> call;
+  } cases[] = {
+      {"sent, the answer never comes", [&] { return SendMessageW(hwnd, kEcho, 41, 0); }},
+      {"the payload is never taken",
+       [&] { return SendMessageW(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&largeData)); }},
+      {"the text never comes",
+       [&] { return SendMessageW(hwnd, WM_GETTEXT, 8, reinterpret_cast<LPARAM>(text.data())); }},
+      {"posted, the post is never acknowledged", [&] { return static_cast<LRESULT>(PostMessageW(hwnd, kEcho, 0, 0)); }},
+  };
+  {
+    ScopedLimits limits(shortened);
+    child_->Kill(SIGSTOP);
+    ContinueLater watchdog(child_->pid(), 20s);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      SetLastError(ERROR_SUCCESS);
+      EXPECT_EQ(c.call(), 0);
+      EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    }
+  }
+  EXPECT_EQ(text, std::wstring(8, L'#'));
+  EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);  // running again
+  CloseTheChild(hwnd);
+}
+
+TEST_F(Listener, AFloodOfSilentPeersDelaysButDoesNotShutOutASender) {
+  HWND hwnd = StartListening(300ms, 4);
+  ASSERT_NE(hwnd, nullptr);
+  std::vector<RawPeer> silent;
+  for (int i = 0; i < 12; ++i) silent.emplace_back(child_->pid());
+  for (RawPeer& peer : silent) ASSERT_TRUE(peer.connected());
+  EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);
+  for (RawPeer& peer : silent) EXPECT_TRUE(kit::WaitUntil([&] { return peer.DroppedByListener(); }));
+  CloseTheChild(hwnd);
+}
+
+}  // namespace
