@@ -234,7 +234,7 @@ ConnectionId Manager::connectWebSocket(const std::string& url, EventHandler hand
 
 void Manager::poll(int milliseconds) {
   std::unique_lock<std::mutex> lock(impl_->mutex);
-  if (impl_->polling) return;  // called from a handler
+  if (impl_->polling) return;  // another thread polls, or a handler called
   impl_->polling = true;
   std::vector<pollfd> fds{{impl_->wake.fd(), POLLIN, 0}};
   std::vector<ConnectionId> polled{0};

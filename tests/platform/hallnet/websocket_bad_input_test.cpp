@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,9 @@ TEST(WebSocketBadInput, AMessageOfExactlyTheLimitArrives) {
 }
 
 TEST(WebSocketBadInput, ProtocolErrorsFailTheConnection) {
+  auto closeWith = [](std::uint16_t code, std::string_view reason = "", bool final = true) {
+    return kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(code, reason), final);
+  };
   const Case cases[] = {
       {"masked server frame", kit::EncodeWebSocketHeader(0x81, 3, true) + "mask" + "abc"},
       {"first reserved bit", kit::EncodeWebSocketHeader(0xC1, 1) + "a"},
@@ -74,18 +78,18 @@ TEST(WebSocketBadInput, ProtocolErrorsFailTheConnection) {
       {"continuation without a start", kit::EncodeWebSocketFrame(kit::kWsContinuation, "a")},
       {"fragmented ping", kit::EncodeWebSocketFrame(kit::kWsPing, "a", false)},
       {"ping over 125 bytes", kit::EncodeWebSocketFrame(kit::kWsPing, std::string(126, 'p'))},
-      {"close over 125 bytes", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1000, std::string(124, 'r')))},
-      {"fragmented close", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1000), false)},
+      {"close over 125 bytes", closeWith(1000, std::string(124, 'r'))},
+      {"fragmented close", closeWith(1000, "", false)},
       {"new message inside a fragmented one",
        kit::EncodeWebSocketFrame(kit::kWsText, "a", false) + kit::EncodeWebSocketFrame(kit::kWsText, "b")},
       {"64-bit length with its top bit set", std::string("\x81\x7F\x80\0\0\0\0\0\0\0", 10)},
       {"close with a one-byte payload", kit::EncodeWebSocketFrame(kit::kWsClose, "\x03")},
-      {"close with a code never sent", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1005))},
-      {"close with a code below 1000", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(999))},
-      {"close with the reserved code 1004", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1004))},
-      {"close with the TLS failure code 1015", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1015))},
-      {"close with an unassigned code 2999", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(2999))},
-      {"close with a code past 4999", kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(5000))},
+      {"close with a code never sent", closeWith(1005)},
+      {"close with a code below 1000", closeWith(999)},
+      {"close with the reserved code 1004", closeWith(1004)},
+      {"close with the TLS failure code 1015", closeWith(1015)},
+      {"close with an unassigned code 2999", closeWith(2999)},
+      {"close with a code past 4999", closeWith(5000)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
