@@ -8,7 +8,7 @@
 #include "support/text/hex_bytes.h"
 #include "support/text/major_version.h"
 #include "support/shell/shell_copy.h"
-#include "support/text/str_replace_all.h"
+#include "support/text/string_replace.h"
 #include "support/text/text_conversion.h"
 #include "support/files/text_file_writer.h"
 

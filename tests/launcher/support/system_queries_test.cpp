@@ -4,9 +4,9 @@
 #include <string>
 
 #include "support/net/chunked_body.h"
-#include "support/text/hex_upper.h"
+#include "support/text/hex_text.h"
 #include "support/text/size_unit_text.h"
-#include "support/shell/window_raise.h"
+#include "support/shell/window_front.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

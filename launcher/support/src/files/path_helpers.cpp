@@ -1,6 +1,6 @@
 #include "support/files/path_helpers.h"
 
-
+#include "internal/kept_folder.h"
 #include "support/kept.h"
 #include "windows.h"
 
@@ -13,14 +13,7 @@ constexpr wchar_t kSeparators[] = L"\\/";
 
 std::wstring GetRoamingAppDataDir() {
   static Kept<std::wstring> kept;
-  return kept.Get(
-      [] {
-        wchar_t path[MAX_PATH] = {};
-        return SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path))
-                   ? std::wstring(path)
-                   : std::wstring();
-      },
-      KeepNonEmpty{});
+  return kept.Get([] { return ShellFolderPath(CSIDL_APPDATA); }, KeepNonEmpty{});
 }
 
 std::wstring GetModuleDirCached() {

@@ -1,7 +1,5 @@
 #include "support/shell/window_front.h"
 
-#include "support/shell/window_raise.h"
-
 namespace GAMELAUNCHER {
 
 BOOL BringWindowToFront(HWND window, bool keepTopmost) {
@@ -15,7 +13,13 @@ BOOL BringWindowToFront(HWND window, bool keepTopmost) {
 
 int IsTopLevelVisible(HWND window) { return !GetWindow(window, GW_OWNER) && IsWindowVisible(window) ? 1 : 0; }
 
-int HasVisibleStyle(HWND window) { return IsWindowVisibleStyle(window); }
+BOOL RaiseWindow(HWND window) { return BringWindowToFront(window, false); }
+
+int HasVisibleStyle(HWND window) {
+  return (static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)) & WS_VISIBLE) ? 1 : 0;
+}
+
+int IsWindowVisibleStyle(HWND window) { return HasVisibleStyle(window); }
 
 LONG_PTR SetWindowUserData(HWND window, LONG_PTR value) {
   SetLastError(0);

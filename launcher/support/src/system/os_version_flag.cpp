@@ -1,6 +1,7 @@
 #include "support/system/os_version_flag.h"
 
 #include "internal/os_version_query.h"
+#include "support/system/native_architecture.h"
 #include "support/system/os_flag_names.h"
 #include "windows.h"
 
@@ -28,16 +29,7 @@ int GetOsVersionFlag() {
   return 0;
 }
 
-std::wstring GetOsBitnessText() {
-  SYSTEM_INFO info{};
-  GetNativeSystemInfo(&info);
-  switch (info.wProcessorArchitecture) {
-    case PROCESSOR_ARCHITECTURE_AMD64:
-    case PROCESSOR_ARCHITECTURE_IA64:
-    case PROCESSOR_ARCHITECTURE_ARM64: return L"64";
-    default: return L"32";
-  }
-}
+std::wstring GetOsBitnessText() { return GetNativeBitsText(); }
 
 std::wstring GetOsNameAndBitness() { return OsFlagsToNames(GetOsVersionFlag()) + L"_" + GetOsBitnessText(); }
 

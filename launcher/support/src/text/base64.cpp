@@ -3,6 +3,11 @@
 #include "internal/base64_alphabet.h"
 
 namespace GAMELAUNCHER {
+namespace {
+
+constexpr std::size_t kLineLength = 72;
+
+}  // namespace
 
 Base64::Base64() = default;
 Base64::~Base64() = default;
@@ -11,31 +16,9 @@ int Base64::Encode(const unsigned char* data, int length, char* out) {
   if (!out) return 1;
   if (!data || length < 0) length = 0;
   char* p = out;
-  int written = 0;
-  int i = 0;
-  for (; i + 3 <= length; i += 3) {
-    unsigned group = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-    for (int shift = 18; shift >= 0; shift -= 6) *p++ = kBase64Alphabet[(group >> shift) & 0x3F];
-    written += 4;
-    if (written % 72 == 0) {
-      *p++ = '\r';
-      *p++ = '\n';
-    }
-  }
-  int left = length - i;
-  if (left == 1) {
-    *p++ = kBase64Alphabet[data[i] >> 2];
-    *p++ = kBase64Alphabet[(data[i] & 0x03) << 4];
-    *p++ = '=';
-    *p++ = '=';
-  } else if (left == 2) {
-    *p++ = kBase64Alphabet[data[i] >> 2];
-    *p++ = kBase64Alphabet[((data[i] & 0x03) << 4) | (data[i + 1] >> 4)];
-    *p++ = kBase64Alphabet[(data[i + 1] & 0x0F) << 2];
-    *p++ = '=';
-  } else {
-    *p++ = '=';
-  }
+  EncodeBase64(data, static_cast<std::size_t>(length), kBase64Alphabet, kLineLength, [&p](char c) { *p++ = c; });
+  // Folder names on disk carry a "=" also where no padding is due.
+  if (length % 3 == 0) *p++ = '=';
   *p = '\0';
   return 1;
 }

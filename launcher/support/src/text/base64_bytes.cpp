@@ -7,6 +7,8 @@
 namespace GAMELAUNCHER {
 namespace {
 
+constexpr std::size_t kLineLength = 76;
+
 unsigned ValueOrZero(char c) {
   signed char value = Base64Values()[static_cast<unsigned char>(c)];
   return value < 0 ? 0u : static_cast<unsigned>(value);
@@ -57,27 +59,7 @@ std::string Base64EncodeBytes(const unsigned char* data, int length) {
   if (!data || length <= 0) return text;
   const auto size = static_cast<std::size_t>(length);
   text.reserve(size / 3 * 4 + size / 57 * 2 + 4);
-  std::size_t i = 0;
-  std::size_t lineChars = 0;
-  for (; i + 3 <= size; i += 3) {
-    unsigned group = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-    for (int shift = 18; shift >= 0; shift -= 6) text.push_back(kBase64Alphabet[(group >> shift) & 0x3F]);
-    lineChars += 4;
-    if (lineChars == 76) {
-      text += "\r\n";
-      lineChars = 0;
-    }
-  }
-  if (size - i == 1) {
-    text.push_back(kBase64Alphabet[data[i] >> 2]);
-    text.push_back(kBase64Alphabet[(data[i] & 0x03) << 4]);
-    text += "==";
-  } else if (size - i == 2) {
-    text.push_back(kBase64Alphabet[data[i] >> 2]);
-    text.push_back(kBase64Alphabet[((data[i] & 0x03) << 4) | (data[i + 1] >> 4)]);
-    text.push_back(kBase64Alphabet[(data[i + 1] & 0x0F) << 2]);
-    text.push_back('=');
-  }
+  EncodeBase64(data, size, kBase64Alphabet, kLineLength, [&text](char c) { text.push_back(c); });
   return text;
 }
 

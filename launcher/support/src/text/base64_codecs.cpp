@@ -10,27 +10,6 @@ namespace {
 constexpr std::size_t kEncodeChunk = 2049;
 constexpr std::size_t kDecodeBlock = 2048;
 
-// Appends the base64 of the bytes, padded, through put(char).
-template <class Put>
-void EncodeBytes(const unsigned char* data, std::size_t length, const char* alphabet, Put put) {
-  std::size_t i = 0;
-  for (; i + 3 <= length; i += 3) {
-    unsigned group = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-    for (int shift = 18; shift >= 0; shift -= 6) put(alphabet[(group >> shift) & 0x3F]);
-  }
-  if (length - i == 1) {
-    put(alphabet[data[i] >> 2]);
-    put(alphabet[(data[i] & 0x03) << 4]);
-    put('=');
-    put('=');
-  } else if (length - i == 2) {
-    put(alphabet[data[i] >> 2]);
-    put(alphabet[((data[i] & 0x03) << 4) | (data[i + 1] >> 4)]);
-    put(alphabet[(data[i + 1] & 0x0F) << 2]);
-    put('=');
-  }
-}
-
 unsigned ValueOf(char c) {
   signed char value = Base64Values()[static_cast<unsigned char>(c)];
   return value < 0 ? 63u : static_cast<unsigned>(value);
@@ -59,7 +38,7 @@ char* Base64EncodeBuffer(const unsigned char* data, char* out, int length) {
   if (!out) return out;
   char* p = out;
   if (data && length > 0) {
-    EncodeBytes(data, static_cast<std::size_t>(length), kBase64Alphabet, [&p](char c) { *p++ = c; });
+    EncodeBase64(data, static_cast<std::size_t>(length), kBase64Alphabet, 0, [&p](char c) { *p++ = c; });
   }
   *p = '\0';
   return out;
@@ -107,8 +86,8 @@ std::string Base64EncodeString(const std::string& data, bool urlSafe) {
   static const char kUrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
   std::string text;
   text.reserve((data.size() + 2) / 3 * 4);
-  EncodeBytes(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
-              urlSafe ? kUrlAlphabet : kBase64Alphabet, [&text](char c) { text.push_back(c); });
+  EncodeBase64(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+               urlSafe ? kUrlAlphabet : kBase64Alphabet, 0, [&text](char c) { text.push_back(c); });
   return text;
 }
 

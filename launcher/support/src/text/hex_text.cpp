@@ -19,6 +19,15 @@ std::string BytesToHex(const unsigned char* data, unsigned length) {
   return text;
 }
 
+std::string BytesToHexUpper(const unsigned char* data, unsigned length) { return BytesToHex(data, length); }
+
+int BytesToHexUpperInto(const unsigned char* data, unsigned length, char* out) {
+  if (!data || !out || length == 0) return 0;
+  const std::string hex = BytesToHex(data, length);
+  hex.copy(out, hex.size());
+  return static_cast<int>(hex.size());
+}
+
 std::string HexDumpText(const unsigned char* data, const int* length) {
   if (!data || !length || *length <= 0) return std::string();
   const int size = *length;

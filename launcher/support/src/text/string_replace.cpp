@@ -18,4 +18,6 @@ void Replace(Text& text, const Text& from, const Text& to) {
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) { Replace(text, from, to); }
 void ReplaceAllW(std::wstring& text, const std::wstring& from, const std::wstring& to) { Replace(text, from, to); }
 
+void StrReplaceAll(std::string& text, const std::string& from, const std::string& to) { ReplaceAll(text, from, to); }
+
 }  // namespace GAMELAUNCHER

@@ -5,11 +5,11 @@
 
 namespace GAMELAUNCHER {
 
-// The flag of the running version; the same as GetOsVersionFlag.
+// Alias of GetOsVersionFlag.
 int GetOsFlags();
 // The names of the set flags in bit order joined by "/" (UTF-8); "" for 0.
 std::string GetOsNames(int flags);
-// The names widened, then "_" and the suffix when it is not empty.
+// Aliases of GetOsNameWithSuffix: the names, then "_" and the suffix when it is not empty.
 std::wstring GetOsNameW(int flags, const wchar_t* suffix);
 std::wstring GetOsNameText(int flags, const wchar_t* suffix);
 // "64" for AMD64 and IA64 processors, "32" for all others (ARM64 included).

@@ -15,6 +15,11 @@ struct HexDumpRecord {
 
 // Two upper-case hex digits per byte; "" for null data or length 0.
 std::string BytesToHex(const unsigned char* data, unsigned length);
+// Alias of BytesToHex.
+std::string BytesToHexUpper(const unsigned char* data, unsigned length);
+// The digits of BytesToHex into out, without a terminator; returns 2 x length, or 0 (nothing
+// written) when data or out is null or length is 0.
+int BytesToHexUpperInto(const unsigned char* data, unsigned length, char* out);
 
 // Lines of "%.4x " offset, sixteen "%3.2x" columns with " -" after the eighth, three blanks and
 // the bytes 32 to 126 as themselves, others as "."; the last line is filled with blanks. Every

@@ -9,5 +9,7 @@ namespace GAMELAUNCHER {
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
 void ReplaceAllW(std::wstring& text, const std::wstring& from, const std::wstring& to);
+// Alias of ReplaceAll: the name the URL and text templates use.
+void StrReplaceAll(std::string& text, const std::string& from, const std::string& to);
 
 }  // namespace GAMELAUNCHER
