@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "internal/hex_nibble.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -24,13 +25,6 @@ bool DigestFile(const std::string& path, unsigned char digest[16]) {
   std::fclose(file);
   Md5Final(context, digest);
   return true;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -94,9 +88,9 @@ int Md5HexToDigest(const char* hex, unsigned char digest[16]) {
   if (!hex) return 0;
   int fields = 0;
   for (std::size_t i = 0; i < kDigestBytes; ++i) {
-    int high = HexValue(hex[2 * i]);
+    int high = HexNibbleValue(hex[2 * i]);
     if (high < 0) break;
-    int low = HexValue(hex[2 * i + 1]);
+    int low = HexNibbleValue(hex[2 * i + 1]);
     if (low < 0) break;
     digest[i] = static_cast<unsigned char>(high * 16 + low);
     ++fields;

@@ -6,14 +6,14 @@
 #include <cwctype>
 #include <limits>
 
+#include "internal/hex_nibble.h"
+
 namespace GAMELAUNCHER {
 namespace {
 
 int DigitValue(char c, unsigned base) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (base == 16 && c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (base == 16 && c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+  const int value = HexNibbleValue(c);
+  return value >= 0 && static_cast<unsigned>(value) < base ? value : -1;
 }
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
