@@ -56,11 +56,13 @@ LRESULT CALLBACK ListeningProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // A window titled "Listening" in a process that drops a peer not done with its request after
-// args[0] milliseconds and serves at most args[1] peers at once.
+// args[0] milliseconds, serves at most args[1] peers at once and holds at most args[2] bytes of
+// unfinished requests.
 KIT_CHILD_MODE(listening_window) {
   win32_standin::MessageLimits limits;
   limits.requestTimeout = std::chrono::milliseconds(std::stoi(args.at(0)));
   limits.maxPeers = std::stoul(args.at(1));
+  limits.maxBufferedBytes = std::stoul(args.at(2));
   win32_standin::SetMessageLimits(limits);
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -206,9 +208,11 @@ class ContinueLater {
 class Listener : public ::testing::Test {
  protected:
   // The child's window, once it is there.
-  HWND StartListening(std::chrono::milliseconds requestTimeout, std::size_t maxPeers = 128) {
-    child_ = kit::ChildProcess::StartMode("listening_window",
-                                          {std::to_string(requestTimeout.count()), std::to_string(maxPeers)});
+  HWND StartListening(std::chrono::milliseconds requestTimeout, std::size_t maxPeers = 128,
+                      std::size_t maxBufferedBytes = 256u << 20) {
+    child_ = kit::ChildProcess::StartMode(
+        "listening_window",
+        {std::to_string(requestTimeout.count()), std::to_string(maxPeers), std::to_string(maxBufferedBytes)});
     HWND hwnd = nullptr;
     kit::WaitUntil([&] { return (hwnd = FindWindowW(L"ListeningWindow", L"Listening")) != nullptr; });
     return hwnd;
@@ -388,14 +392,30 @@ TEST_F(Listener, SendersGiveUpOnAProcessThatStopped) {
   CloseTheChild(hwnd);
 }
 
-TEST_F(Listener, AFloodOfSilentPeersDelaysButDoesNotShutOutASender) {
-  HWND hwnd = StartListening(300ms, 4);
+TEST_F(Listener, AFloodOfSilentPeersDoesNotShutOutASender) {
+  HWND hwnd = StartListening(60s, 4);
   ASSERT_NE(hwnd, nullptr);
   std::vector<RawPeer> silent;
   for (int i = 0; i < 12; ++i) silent.emplace_back(child_->pid());
   for (RawPeer& peer : silent) ASSERT_TRUE(peer.connected());
+  // Long before the silent peers' time is up, they make room for one that has something to say.
   EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);
-  for (RawPeer& peer : silent) EXPECT_TRUE(kit::WaitUntil([&] { return peer.DroppedByListener(); }));
+  EXPECT_TRUE(kit::WaitUntil([&] { return silent.front().DroppedByListener(); }));
+  CloseTheChild(hwnd);
+}
+
+TEST_F(Listener, UnfinishedRequestsTogetherHoldNoMoreThanTheirShare) {
+  HWND hwnd = StartListening(60s, 128, 1u << 20);
+  ASSERT_NE(hwnd, nullptr);
+  std::string large = Framed(CopyDataRecord(RequestKind::kSend, 0, 1, std::string(2u << 20, 'p')));
+  RawPeer first(child_->pid());
+  RawPeer second(child_->pid());
+  ASSERT_TRUE(first.Send(large.substr(0, 600u << 10)));
+  ASSERT_TRUE(kit::WaitUntil([&] { return SendMessageW(hwnd, kEcho, 1, 0) == 2; }));  // the first is taken in
+  second.Send(large.substr(0, 600u << 10));
+  EXPECT_TRUE(kit::WaitUntil([&] { return second.DroppedByListener(); }));
+  EXPECT_FALSE(first.DroppedByListener());
+  EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);
   CloseTheChild(hwnd);
 }
 

@@ -181,8 +181,13 @@ struct MessageLimits {
   // Receiver: a peer must hand over its whole request within this time of connecting (a silent
   // or trickling peer is dropped), and take its reply within sendTimeout.
   std::chrono::milliseconds requestTimeout{5000};
-  // Receiver: peers served at once; later ones wait to be accepted until one is done.
+  // Receiver: peers served at once. When all are taken, a new peer takes the place of the one
+  // that has waited longest to hand over its request; when every one has handed its over, new
+  // peers wait to be accepted.
   std::size_t maxPeers = 128;
+  // Receiver: bytes of unfinished requests held for all peers together; a peer whose request
+  // would pass it is dropped.
+  std::size_t maxBufferedBytes = 256u << 20;
 };
 
 // The limits of this process from now on; returns the previous ones.

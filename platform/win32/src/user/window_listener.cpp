@@ -105,17 +105,19 @@ class PeerServer {
         return;
       }
       if (fds[0].revents != 0 && !TakeReplies(limits)) return;
-      if (fds[1].revents != 0) AcceptPeers(limits);
       auto peer = peers_.begin();
-      for (std::size_t i = 2; i < fds.size(); ++i, ++peer) Serve(*peer, fds[i].revents);
+      for (std::size_t i = 2; i < fds.size(); ++i, ++peer) Serve(*peer, fds[i].revents, limits);
       DropFinishedAndLate();
+      if (fds[1].revents != 0) AcceptPeers(limits);
     }
   }
 
  private:
   std::vector<pollfd> Watched(const win32_standin::MessageLimits& limits) const {
-    std::vector<pollfd> fds{{outbox_->wakeFd(), POLLIN, 0},
-                            {socket_, static_cast<short>(peers_.size() < limits.maxPeers ? POLLIN : 0), 0}};
+    bool room = peers_.size() < limits.maxPeers || std::any_of(peers_.begin(), peers_.end(), [](const Peer& peer) {
+                  return peer.stage == Peer::Stage::kRequest;
+                });
+    std::vector<pollfd> fds{{outbox_->wakeFd(), POLLIN, 0}, {socket_, static_cast<short>(room ? POLLIN : 0), 0}};
     for (const Peer& peer : peers_) {
       short events = peer.stage == Peer::Stage::kRequest ? POLLIN : peer.stage == Peer::Stage::kReply ? POLLOUT : 0;
       fds.push_back({peer.fd.get(), events, 0});  // a hang-up shows whatever the events
@@ -144,7 +146,8 @@ class PeerServer {
   }
 
   void AcceptPeers(const win32_standin::MessageLimits& limits) {
-    while (peers_.size() < limits.maxPeers) {
+    for (;;) {
+      if (peers_.size() >= limits.maxPeers && !MakeRoom()) return;
       UniqueFd fd(accept4(socket_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
       if (!fd) {
         if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -155,14 +158,41 @@ class PeerServer {
       peer.fd = std::move(fd);
       peer.id = nextId_++;
       peer.deadline = Clock::now() + limits.requestTimeout;
+      // A sender writes its request right after connecting: taken now, it is past being dropped
+      // to make room.
+      ReadRequest(peer, limits);
     }
   }
 
-  void Serve(Peer& peer, short events) {
+  // Drops a peer that is gone, else the one that has waited longest for its request; false when
+  // every peer has handed over its request.
+  bool MakeRoom() {
+    auto chosen = peers_.end();
+    for (auto peer = peers_.begin(); peer != peers_.end(); ++peer) {
+      if (!peer->fd) {
+        chosen = peer;
+        break;
+      }
+      if (peer->stage == Peer::Stage::kRequest && (chosen == peers_.end() || peer->deadline < chosen->deadline)) {
+        chosen = peer;
+      }
+    }
+    if (chosen == peers_.end()) return false;
+    peers_.erase(chosen);
+    return true;
+  }
+
+  std::size_t BufferedRequestBytes() const {
+    std::size_t bytes = 0;
+    for (const Peer& peer : peers_) bytes += peer.request.body().size();
+    return bytes;
+  }
+
+  void Serve(Peer& peer, short events, const win32_standin::MessageLimits& limits) {
     if (events == 0 || !peer.fd) return;
     switch (peer.stage) {
       case Peer::Stage::kRequest:
-        ReadRequest(peer);
+        ReadRequest(peer, limits);
         return;
       case Peer::Stage::kHandling:
         peer.fd.reset();  // the sender hung up: it gave up waiting
@@ -173,13 +203,14 @@ class PeerServer {
     }
   }
 
-  void ReadRequest(Peer& peer) {
+  void ReadRequest(Peer& peer, const win32_standin::MessageLimits& limits) {
     char buffer[65536];
     while (peer.request.Wanted() > 0) {
       ssize_t got = recv(peer.fd.get(), buffer, std::min(sizeof buffer, peer.request.Wanted()), 0);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0 && errno == EAGAIN) return;
-      if (got <= 0 || !peer.request.Add(buffer, static_cast<std::size_t>(got))) {
+      bool fits = got > 0 && BufferedRequestBytes() + static_cast<std::size_t>(got) <= limits.maxBufferedBytes;
+      if (!fits || !peer.request.Add(buffer, static_cast<std::size_t>(got))) {
         peer.fd.reset();
         return;
       }
