@@ -273,6 +273,17 @@ TEST(ProfileRead, BrokenFilesNeverCrash) {
   }
 }
 
+// A UTF-16 file cut after an odd byte reads that byte as U+FFFD; a write that appends lines after
+// it must not turn it into another character.
+TEST(ProfileEncodings, WritingAfterAnOddLastByteChangesNoOtherValue) {
+  kit::TempWorld world;
+  std::wstring file = Wide(world.WriteFile("odd.ini", std::string("\xFF\xFE[\0S\0]\0\n\0k\0=\0v", 15)));
+  ASSERT_EQ(Get(file, L"S", L"k"), L"\uFFFD");
+  ASSERT_TRUE(Put(file, L"S", L"other", L"1"));
+  EXPECT_EQ(Get(file, L"S", L"k"), L"\uFFFD");
+  EXPECT_EQ(Get(file, L"S", L"other"), L"1");
+}
+
 KIT_CHILD_MODE(write_profile_keys) {
   std::wstring file = Wide(args.at(0));
   std::wstring prefix = Wide(args.at(1));

@@ -198,9 +198,14 @@ std::vector<std::wstring> IniDocument::KeyNames(const std::wstring& section) con
 void IniDocument::Append(const std::wstring& text) {
   std::string end = NewLineEnd();
   if (!lines_.empty() && lines_.back().end.empty()) {
-    // A UTF-16 file cut after an odd byte: complete its last unit so the new lines stay aligned.
-    if (encoding_ == Encoding::Utf16Le && lines_.back().content.size() % 2) lines_.back().content.push_back('\0');
-    lines_.back().end = end;
+    // A UTF-16 file cut after an odd byte: that byte reads as U+FFFD, so it is written as one,
+    // which keeps the new lines aligned without changing what the last line says.
+    Line& last = lines_.back();
+    if (encoding_ == Encoding::Utf16Le && last.content.size() % 2) {
+      last.content.pop_back();
+      last.content += Encode(std::wstring(1, static_cast<wchar_t>(kReplacement)));
+    }
+    last.end = end;
   }
   lines_.push_back(MakeLine(text, end));
 }
