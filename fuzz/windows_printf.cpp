@@ -308,7 +308,9 @@ bool Format(std::basic_string<Char>& out, const Piece<Char>& piece, Values... va
   if (ok && piece.inC) {
     std::string ours;
     for (std::size_t i = before; i < out.size(); ++i) ours.push_back(static_cast<char>(out[i]));
-    Require(ours == CLibrary(piece.inC->c_str(), values...), "numbers print as the C library prints them");
+    const std::string theirs = CLibrary(piece.inC->c_str(), values...);
+    if (ours != theirs) std::fprintf(stderr, "\"%s\": \"%s\", C: \"%s\"\n", piece.inC->c_str(), ours.c_str(), theirs.c_str());
+    Require(ours == theirs, "numbers print as the C library prints them");
   }
   return ok;
 }

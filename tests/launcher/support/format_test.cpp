@@ -42,6 +42,24 @@ TEST(FormatA, Directives) {
   for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected);
 }
 
+// "#" keeps the decimal point, and for "%g" its trailing zeros, as the C library does.
+TEST(FormatA, AlternateFloatForms) {
+  struct Case {
+    const char* name;
+    std::string expected;
+    std::string actual;
+  } cases[] = {
+      {"g keeps zeros", "0.00000|1.50000", FormatA("%#g|%#g", 0.0, 1.5)},
+      {"g picks the exponent", "1.00e+10|1.23457e+08|1.00000E-05", FormatA("%#.3g|%#g|%#G", 1e10, 123456789.0, 1e-5)},
+      {"g fixed below 1", "0.0001", FormatA("%#.1G", 0.0001)},
+      {"g without digits after the point", "3.", FormatA("%#.0g", 3.0)},
+      {"e and f without digits", "3.e+00|3.", FormatA("%#.0e|%#.0f", 3.0, 3.0)},
+      {"hex without digits", "0x1.p+0", FormatA("%#.0a", 1.0)},
+      {"padded", "+001.50", FormatA("%+#07.3g", 1.5)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.name;
+}
+
 TEST(FormatA, PointerPrintsFullWidthUpperCase) {
   EXPECT_EQ(FormatA("%p", reinterpret_cast<void*>(std::uintptr_t{0xABC})),
             std::string(2 * sizeof(void*) - 3, '0') + "ABC");

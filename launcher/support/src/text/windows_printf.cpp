@@ -1,8 +1,10 @@
 #include "internal/windows_printf.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
@@ -139,6 +141,16 @@ std::string FormatInteger(unsigned long long magnitude, bool negative, bool isSi
   return Pad(prefix, body, d, d.precision < 0);
 }
 
+// "%#g": the style "%g" picks for this precision, with its trailing zeros kept.
+std::to_chars_result GeneralKeepingZeros(char* first, char* last, double magnitude, int precision) {
+  std::to_chars_result scientific = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision - 1);
+  const char* end = scientific.ptr;
+  const char* mark = std::find(static_cast<const char*>(first), end, 'e');
+  const long exponent = mark == end ? 0 : std::strtol(std::string(mark + 1, end).c_str(), nullptr, 10);
+  if (exponent < -4 || exponent >= precision) return scientific;
+  return std::to_chars(first, last, magnitude, std::chars_format::fixed, precision - 1 - static_cast<int>(exponent));
+}
+
 std::string FormatFloat(double value, const Directive& d) {
   char conversion = d.conversion;
   const char lower = posix::AsciiLower(conversion);
@@ -159,6 +171,8 @@ std::string FormatFloat(double value, const Directive& d) {
     result = std::to_chars(first, last, magnitude, std::chars_format::fixed, precision);
   } else if (lower == 'e') {
     result = std::to_chars(first, last, magnitude, std::chars_format::scientific, precision);
+  } else if (lower == 'g' && d.alt) {
+    result = GeneralKeepingZeros(first, last, magnitude, precision == 0 ? 1 : precision);
   } else if (lower == 'g') {
     result = std::to_chars(first, last, magnitude, std::chars_format::general, precision == 0 ? 1 : precision);
   } else if (d.precision < 0) {
@@ -167,8 +181,9 @@ std::string FormatFloat(double value, const Directive& d) {
     result = std::to_chars(first, last, magnitude, std::chars_format::hex, precision);
   }
   body.resize(static_cast<std::size_t>(result.ptr - first));
-  if (d.alt && precision == 0 && (lower == 'f' || lower == 'e')) {
-    std::size_t exponent = body.find('e');
+  // "#" always shows the decimal point.
+  if (d.alt && body.find('.') == std::string::npos) {
+    std::size_t exponent = body.find(lower == 'a' ? 'p' : 'e');
     body.insert(exponent == std::string::npos ? body.size() : exponent, ".");
   }
   if (lower == 'a') prefix += "0x";
