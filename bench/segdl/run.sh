@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Download benchmark: segdl against curl (one connection) and aria2c (8 connections), each writing
 # a 1 GiB file served by nginx on 127.0.0.1 to disk. Prints the median throughput of several runs,
-# the ratios, and segdl's peak memory. Not part of CI.
+# the ratios, and segdl's peak memory; then how closely a 2 MiB/s speed limit holds. Not part of CI.
 #   bench/segdl/run.sh            (RUNS=5 SIZE_MIB=1024 WORK_DIR=/tmp/segdl-bench by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -28,7 +28,7 @@ fi
 
 # The driver, optimised and without sanitizers.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDV_SANITIZE=OFF -DDV_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target segdl_fetch >/dev/null
+cmake --build "$build" --target segdl_fetch segdl_speed_limit >/dev/null
 fetch="$build/bench/segdl/segdl_fetch"
 
 mkdir -p "$work/www" "$work/out" "$work/logs"
@@ -69,6 +69,9 @@ if ! kill -0 "$nginx_pid" 2>/dev/null; then
   echo "nginx did not start; is port $port taken? (PORT=... picks another)" >&2
   exit 1
 fi
+limit=$((2 * 1024 * 1024))
+limit_file="$work/www/limit.bin"
+[ "$(stat -c %s "$limit_file" 2>/dev/null || echo 0)" -eq $((6 * limit)) ] || head -c $((6 * limit)) /dev/urandom >"$limit_file"
 cat "$source_file" >/dev/null  # serve from the page cache in every run
 
 out="$work/out/big.bin"
@@ -117,3 +120,6 @@ done
 printf '\none connection:  segdl / curl   = %.2f (goal >= 0.90)\n' "$(echo "${med[segdl_1]} / ${med[curl_1]}" | bc -l)"
 printf '8 connections:   segdl / aria2c = %.2f (goal >= 1.00)\n' "$(echo "${med[segdl_8]} / ${med[aria2c_8]}" | bc -l)"
 printf 'segdl peak memory: %.1f MiB (goal < 50 MiB: the 20 MiB cache + 30 MiB)\n' "$(echo "$peak_kib / 1024" | bc -l)"
+
+rm -f "$work/out/limit.bin"*
+"$build/bench/segdl/segdl_speed_limit" "http://127.0.0.1:$port/limit.bin" "$work/out/limit.bin" "$limit"

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <utility>
 
 #include "entry_handler.h"
 #include "file_utils.h"
@@ -23,6 +24,22 @@ std::string TrimBlanks(const std::string& text) {
 
 }  // namespace
 
+struct Downloader::Impl {
+  Options options;
+  // One start at a time, from whichever thread.
+  std::mutex start_mutex;
+  // Guards the run and the copies below, which other threads read while start replaces them.
+  mutable std::mutex mutex;
+  std::shared_ptr<EntryHandler> run;
+  std::string url;
+  std::string target_file_path;
+
+  std::shared_ptr<EntryHandler> currentRun() const {
+    std::lock_guard<std::mutex> lock(mutex);
+    return run;
+  }
+};
+
 void Downloader::GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
@@ -30,21 +47,22 @@ void Downloader::GlobalInit() {
 
 void Downloader::GlobalUnInit() { curl_global_cleanup(); }
 
-Downloader::Downloader() : options_(new Options) {}
+Downloader::Downloader() : impl_(std::make_unique<Impl>()) {}
 
 Downloader::~Downloader() {
-  options_->entry_handler.reset();
-  delete options_;
+  if (std::shared_ptr<EntryHandler> run = impl_->currentRun()) run->wait();
 }
 
 bool Downloader::running() const {
-  return options_->entry_handler && options_->entry_handler->state() != STOPPED;
+  std::shared_ptr<EntryHandler> run = impl_->currentRun();
+  return run && run->state() != STOPPED;
 }
 
 std::shared_future<Result> Downloader::start(const std::string& url, const std::string& targetFilePath,
                                              std::function<void(Result)> resultFunctor,
                                              std::function<void(int64, int64)> progressFunctor,
                                              std::function<void(int64)> realtimeSpeedFunctor) {
+  std::lock_guard<std::mutex> starting(impl_->start_mutex);
   Result refusal = SUCCESSED;
   std::string absolutePath;
   if (running()) {
@@ -60,186 +78,216 @@ std::shared_future<Result> Downloader::start(const std::string& url, const std::
              return refusal;
            }).share();
   }
-  // The previous task may still be ending (a stopped run reports STOPPED at once): let it finish
-  // before its options change under it.
-  options_->entry_handler.reset();
-  options_->url = TrimBlanks(url);
-  options_->target_file_path = absolutePath;
-  options_->result_functor = std::move(resultFunctor);
-  options_->progress_functor = std::move(progressFunctor);
-  options_->realtime_speed_functor = std::move(realtimeSpeedFunctor);
-  options_->entry_handler = std::make_shared<EntryHandler>();
-  return options_->entry_handler->start(options_);
+  // A stopped run reports STOPPED at once but may still be ending: let it finish before its
+  // options change under it. It stays the current run until the next one has started, so a stop
+  // meanwhile is not lost.
+  if (std::shared_ptr<EntryHandler> previous = impl_->currentRun()) previous->wait();
+  Options& options = impl_->options;
+  options.url = TrimBlanks(url);
+  options.target_file_path = absolutePath;
+  options.result_functor = std::move(resultFunctor);
+  options.progress_functor = std::move(progressFunctor);
+  options.realtime_speed_functor = std::move(realtimeSpeedFunctor);
+  auto run = std::make_shared<EntryHandler>(&options);
+  std::shared_future<Result> result = run->start();
+  std::shared_ptr<EntryHandler> previous;  // let go after the lock is released
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    previous = std::exchange(impl_->run, run);
+    impl_->url = options.url;
+    impl_->target_file_path = absolutePath;
+  }
+  return result;
 }
 
 void Downloader::stop() {
-  if (options_->entry_handler) options_->entry_handler->stop();
+  if (std::shared_ptr<EntryHandler> run = impl_->currentRun()) run->stop();
 }
 
 void Downloader::pause() {
-  if (options_->entry_handler) options_->entry_handler->pause();
+  if (std::shared_ptr<EntryHandler> run = impl_->currentRun()) run->pause();
 }
 
 void Downloader::resume() {
-  if (options_->entry_handler) options_->entry_handler->resume();
+  if (std::shared_ptr<EntryHandler> run = impl_->currentRun()) run->resume();
 }
 
 DownloadState Downloader::state() const {
-  return options_->entry_handler ? options_->entry_handler->state() : STOPPED;
+  std::shared_ptr<EntryHandler> run = impl_->currentRun();
+  return run ? run->state() : STOPPED;
 }
 
 std::shared_future<Result> Downloader::futureResult() {
-  return options_->entry_handler ? options_->entry_handler->futureResult() : std::shared_future<Result>();
+  std::shared_ptr<EntryHandler> run = impl_->currentRun();
+  return run ? run->futureResult() : std::shared_future<Result>();
 }
 
 int64 Downloader::originFileSize() const {
-  return options_->entry_handler ? options_->entry_handler->originFileSize() : -1;
+  std::shared_ptr<EntryHandler> run = impl_->currentRun();
+  return run ? run->originFileSize() : -1;
 }
 
-std::string Downloader::url() const { return options_->url; }
+std::string Downloader::url() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->url;
+}
 
-std::string Downloader::targetFilePath() const { return options_->target_file_path; }
+std::string Downloader::targetFilePath() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->target_file_path;
+}
 
 Result Downloader::setThreadNum(int threadNum) {
   if (running()) return ALREADY_DOWNLOADING;
   if (threadNum > kMaxThreadNum) return INVALID_THREAD_NUM;
-  options_->thread_num = threadNum <= 0 ? 1 : threadNum;
+  impl_->options.thread_num = threadNum <= 0 ? 1 : threadNum;
   return SUCCESSED;
 }
 
 Result Downloader::setDiskCacheSize(int bytes) {
   if (running()) return ALREADY_DOWNLOADING;
-  options_->disk_cache_size = bytes < 0 ? 0 : bytes;
+  impl_->options.disk_cache_size = bytes < 0 ? 0 : bytes;
   return SUCCESSED;
 }
 
 Result Downloader::setMaxDownloadSpeed(int bytesPerSecond) {
   if (running()) return ALREADY_DOWNLOADING;
-  options_->max_speed = bytesPerSecond <= 0 ? -1 : bytesPerSecond;
+  impl_->options.max_speed = bytesPerSecond <= 0 ? -1 : bytesPerSecond;
   return SUCCESSED;
 }
 
 Result Downloader::setMinDownloadSpeed(int bytesPerSecond, int durationSeconds) {
   if (running()) return ALREADY_DOWNLOADING;
-  options_->min_speed = bytesPerSecond <= 0 ? -1 : bytesPerSecond;
-  options_->min_speed_duration = durationSeconds;
+  impl_->options.min_speed = bytesPerSecond <= 0 ? -1 : bytesPerSecond;
+  impl_->options.min_speed_duration = durationSeconds;
   return SUCCESSED;
 }
 
 Result Downloader::setNetworkConnectionTimeout(int milliseconds) {
-  options_->network_conn_timeout = milliseconds <= 0 ? kDefaultConnectionTimeoutMs : milliseconds;
+  impl_->options.network_conn_timeout = milliseconds <= 0 ? kDefaultConnectionTimeoutMs : milliseconds;
   return SUCCESSED;
 }
 
 Result Downloader::setFetchFileInfoRetryTimes(int times) {
-  options_->fetch_file_info_retry_times = times <= 0 ? 1 : times;
+  impl_->options.fetch_file_info_retry_times = times <= 0 ? 1 : times;
   return SUCCESSED;
 }
 
 Result Downloader::setFetchFileInfoHeadMethod(bool head) {
-  options_->fetch_file_info_head_method = head;
+  impl_->options.fetch_file_info_head_method = head;
   return SUCCESSED;
 }
 
 Result Downloader::setContentMd5Enabled(bool enabled) {
-  options_->content_md5_enabled = enabled;
+  impl_->options.content_md5_enabled = enabled;
   return SUCCESSED;
 }
 
 Result Downloader::setRedirectedUrlCheckEnabled(bool enabled) {
-  options_->redirected_url_check_enabled = enabled;
+  impl_->options.redirected_url_check_enabled = enabled;
   return SUCCESSED;
 }
 
 Result Downloader::setTmpFileExpiredTime(int seconds) {
-  options_->tmp_file_expired_time = seconds;
+  impl_->options.tmp_file_expired_time = seconds;
   return SUCCESSED;
 }
 
 Result Downloader::setSlicePolicy(SlicePolicy policy, int64 value) {
   switch (policy) {
     case FIXED_SIZE:
-      options_->slice_policy_value = value <= 0 ? kDefaultSliceSize : value;
+      impl_->options.slice_policy_value = value <= 0 ? kDefaultSliceSize : value;
       break;
     case FIXED_COUNT:
-      options_->slice_policy_value = value <= 0 ? 1 : value;
+      impl_->options.slice_policy_value = value <= 0 ? 1 : value;
       break;
     case AUTO:
-      options_->slice_policy_value = 0;
+      impl_->options.slice_policy_value = 0;
       break;
     default:
       return INVALID_SLICE_POLICY;
   }
-  options_->slice_policy = policy;
+  impl_->options.slice_policy = policy;
   return SUCCESSED;
 }
 
 Result Downloader::setHashVerifyPolicy(HashVerifyPolicy policy, HashType type, const std::string& value) {
   if (running()) return ALREADY_DOWNLOADING;
-  options_->hash_verify_policy = policy;
-  options_->hash_type = type;
-  options_->hash_value = value;
+  impl_->options.hash_verify_policy = policy;
+  impl_->options.hash_type = type;
+  impl_->options.hash_value = value;
   return SUCCESSED;
 }
 
 Result Downloader::setHttpHeaders(const std::multimap<std::string, std::string>& headers) {
-  options_->http_headers = headers;
+  impl_->options.http_headers = headers;
   return SUCCESSED;
 }
 
 Result Downloader::setProxy(const std::string& proxy) {
-  options_->proxy = proxy;
+  impl_->options.proxy = proxy;
   return SUCCESSED;
 }
 
 Result Downloader::setStopEvent(Event* stopEvent) {
-  options_->caller_stop_event = stopEvent;
+  impl_->options.caller_stop_event = stopEvent;
   return SUCCESSED;
 }
 
 Result Downloader::setUncompletedSliceSavePolicy(UncompletedSliceSavePolicy policy) {
-  options_->uncompleted_slice_save_policy = policy;
+  impl_->options.uncompleted_slice_save_policy = policy;
   return SUCCESSED;
 }
 
-Result Downloader::setIndexWriteInterval(int milliseconds) {
+Result Downloader::setCaBundle(const std::string& path) {
+  impl_->options.ca_bundle = path;
+  return SUCCESSED;
+}
+
+Result Downloader::setLimits(const Limits& limits) {
   if (running()) return ALREADY_DOWNLOADING;
-  options_->index_write_interval_ms = milliseconds;
+  const Limits defaults;
+  Limits& stored = impl_->options.limits;
+  stored.index_write_interval_ms =
+      limits.index_write_interval_ms > 0 ? limits.index_write_interval_ms : defaults.index_write_interval_ms;
+  stored.stall_timeout_ms = limits.stall_timeout_ms > 0 ? limits.stall_timeout_ms : defaults.stall_timeout_ms;
   return SUCCESSED;
 }
 
 void Downloader::setVerboseOutput(std::function<void(const std::string&)> verboseFunctor) {
-  options_->verbose_functor = std::move(verboseFunctor);
+  impl_->options.verbose_functor = std::move(verboseFunctor);
 }
 
-int Downloader::threadNum() const { return options_->thread_num; }
-int Downloader::diskCacheSize() const { return options_->disk_cache_size; }
-int Downloader::maxDownloadSpeed() const { return options_->max_speed; }
-int Downloader::minDownloadSpeed() const { return options_->min_speed; }
-int Downloader::minDownloadSpeedDuration() const { return options_->min_speed_duration; }
-int Downloader::networkConnectionTimeout() const { return options_->network_conn_timeout; }
-int Downloader::fetchFileInfoRetryTimes() const { return options_->fetch_file_info_retry_times; }
-bool Downloader::fetchFileInfoHeadMethod() const { return options_->fetch_file_info_head_method; }
-bool Downloader::contentMd5Enabled() const { return options_->content_md5_enabled; }
-bool Downloader::redirectedUrlCheckEnabled() const { return options_->redirected_url_check_enabled; }
-int Downloader::tmpFileExpiredTime() const { return options_->tmp_file_expired_time; }
+int Downloader::threadNum() const { return impl_->options.thread_num; }
+int Downloader::diskCacheSize() const { return impl_->options.disk_cache_size; }
+int Downloader::maxDownloadSpeed() const { return impl_->options.max_speed; }
+int Downloader::minDownloadSpeed() const { return impl_->options.min_speed; }
+int Downloader::minDownloadSpeedDuration() const { return impl_->options.min_speed_duration; }
+int Downloader::networkConnectionTimeout() const { return impl_->options.network_conn_timeout; }
+int Downloader::fetchFileInfoRetryTimes() const { return impl_->options.fetch_file_info_retry_times; }
+bool Downloader::fetchFileInfoHeadMethod() const { return impl_->options.fetch_file_info_head_method; }
+bool Downloader::contentMd5Enabled() const { return impl_->options.content_md5_enabled; }
+bool Downloader::redirectedUrlCheckEnabled() const { return impl_->options.redirected_url_check_enabled; }
+int Downloader::tmpFileExpiredTime() const { return impl_->options.tmp_file_expired_time; }
 
 void Downloader::slicePolicy(SlicePolicy& policy, int64& value) const {
-  policy = options_->slice_policy;
-  value = options_->slice_policy_value;
+  policy = impl_->options.slice_policy;
+  value = impl_->options.slice_policy_value;
 }
 
 void Downloader::hashVerifyPolicy(HashVerifyPolicy& policy, HashType& type, std::string& value) const {
-  policy = options_->hash_verify_policy;
-  type = options_->hash_type;
-  value = options_->hash_value;
+  policy = impl_->options.hash_verify_policy;
+  type = impl_->options.hash_type;
+  value = impl_->options.hash_value;
 }
 
-std::multimap<std::string, std::string> Downloader::httpHeaders() const { return options_->http_headers; }
-std::string Downloader::proxy() const { return options_->proxy; }
-Event* Downloader::stopEvent() const { return options_->caller_stop_event; }
+std::multimap<std::string, std::string> Downloader::httpHeaders() const { return impl_->options.http_headers; }
+std::string Downloader::proxy() const { return impl_->options.proxy; }
+Event* Downloader::stopEvent() const { return impl_->options.caller_stop_event; }
 UncompletedSliceSavePolicy Downloader::uncompletedSliceSavePolicy() const {
-  return options_->uncompleted_slice_save_policy;
+  return impl_->options.uncompleted_slice_save_policy;
 }
+std::string Downloader::caBundle() const { return impl_->options.ca_bundle; }
+Limits Downloader::limits() const { return impl_->options.limits; }
 
 }  // namespace segdl

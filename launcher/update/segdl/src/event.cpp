@@ -7,14 +7,14 @@
 namespace segdl {
 
 struct Event::State {
-  bool setted;
+  bool setted = false;
   std::mutex mutex;
   std::condition_variable changed;
 };
 
-Event::Event(bool setted) : state_(new State{setted, {}, {}}) {}
+Event::Event(bool setted) : state_(std::make_unique<State>()) { state_->setted = setted; }
 
-Event::~Event() { delete state_; }
+Event::~Event() = default;
 
 void Event::set() {
   std::lock_guard<std::mutex> lock(state_->mutex);

@@ -1,17 +1,22 @@
 #include "file_digest.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <memory>
 
-#include "file_utils.h"
+#include "options.h"
+#include "posix/unique_fd.h"
 #include "sha1_digest.h"
 
 namespace segdl {
 namespace {
 
-constexpr size_t kChunk = 1024;
+constexpr size_t kChunk = 65536;
 
 std::string Hex(const unsigned char* bytes, unsigned int length) {
   static const char* digits = "0123456789abcdef";
@@ -88,27 +93,28 @@ std::unique_ptr<Hasher> MakeHasher(HashType type) {
 
 }  // namespace
 
-Result ComputeDigest(FILE* file, HashType type, Options* options, std::string& text) {
+Result ComputeDigest(int fd, HashType type, Options* options, std::string& text) {
   std::unique_ptr<Hasher> hasher = MakeHasher(type);
-  if (!file || !hasher || SeekFile(file, 0, SEEK_SET) != 0) return CALCULATE_HASH_FAILED;
-  unsigned char chunk[kChunk];
-  size_t count = 0;
-  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) {
+  if (fd < 0 || !hasher) return CALCULATE_HASH_FAILED;
+  std::unique_ptr<unsigned char[]> chunk = std::make_unique<unsigned char[]>(kChunk);
+  for (off_t offset = 0;;) {
+    ssize_t count = pread(fd, chunk.get(), kChunk, offset);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return CALCULATE_HASH_FAILED;
+    if (count == 0) break;
     if (options && options->stopRequested()) return CANCELED;
-    hasher->update(chunk, count);
+    hasher->update(chunk.get(), static_cast<size_t>(count));
+    offset += count;
   }
-  if (ferror(file)) return CALCULATE_HASH_FAILED;
   text = hasher->finalText();
   return SUCCESSED;
 }
 
 Result ComputeDigest(const std::string& path, HashType type, Options* options, std::string& text) {
   if (!MakeHasher(type)) return CALCULATE_HASH_FAILED;
-  FILE* file = OpenFile(path, "rb");
+  posix::UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return CALCULATE_HASH_FAILED;
-  Result result = ComputeDigest(file, type, options, text);
-  CloseFile(file);
-  return result;
+  return ComputeDigest(file.get(), type, options, text);
 }
 
 }  // namespace segdl

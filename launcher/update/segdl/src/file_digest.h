@@ -1,8 +1,7 @@
-// Digests of a whole file (MD5, CRC-32, SHA-1, SHA-256) as lower-case hex, read in 1024-byte
-// chunks and stopped early when the download is stopped.
+// Digests of a whole file (MD5, CRC-32, SHA-1, SHA-256) as lower-case hex, read in chunks and
+// stopped early when the download is stopped.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 #include "options.h"
@@ -11,10 +10,11 @@
 
 namespace segdl {
 
-// Reads the open file from its start. A null file or an unknown type gives CALCULATE_HASH_FAILED
-// and reads nothing; a stop gives CANCELED. The text changes only on success.
-Result ComputeDigest(FILE* file, HashType type, Options* options, std::string& text);
-// The same for a path, opened with "rb" and closed again.
+// Reads the open descriptor from offset 0 (its position stays). An invalid descriptor or an
+// unknown type gives CALCULATE_HASH_FAILED and reads nothing; a stop gives CANCELED. The text
+// changes only on success.
+Result ComputeDigest(int fd, HashType type, Options* options, std::string& text);
+// The same for a path, opened for reading and closed again.
 Result ComputeDigest(const std::string& path, HashType type, Options* options, std::string& text);
 
 }  // namespace segdl

@@ -1,11 +1,18 @@
 #include "file_utils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "posix/unique_fd.h"
+#include "support/text/text_conversion.h"
+#include "win32/paths.h"
 
 namespace segdl {
 namespace fs = std::filesystem;
@@ -14,34 +21,41 @@ namespace {
 
 constexpr char kSeparator = '/';
 // Characters a target's file name may not hold (the launcher's packages keep to portable names).
-constexpr const char* kForbiddenNameCharacters = "\"*:<>?\\|";
+constexpr const char* kForbiddenNameCharacters = "\"*:<>?|";
 
-bool ExtendOrCut(const std::string& path, int64 size) {
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  bool sized = ftruncate(fd, static_cast<off_t>(size)) == 0;
-  close(fd);
-  return sized;
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t written = write(fd, data, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
 }
 
+bool ExtendOrCut(const std::string& path, int64 size) {
+  posix::UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  return file && ftruncate(file.get(), static_cast<off_t>(size)) == 0 && file.close();
+}
+
+// For file systems that cannot extend a file by its size alone: a new file whose last byte is
+// written.
 bool RecreateAtSize(const std::string& path, int64 size) {
-  FILE* file = OpenFile(path, "wb+");
+  posix::UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!file) return false;
-  bool sized = false;
-  if (size == 0) {
-    sized = fflush(file) == 0;
-  } else if (SeekFile(file, size - 1, SEEK_SET) == 0 && fputc(0, file) != EOF && fflush(file) == 0) {
-    sized = GetFileSize(file) == size;
-  }
-  CloseFile(file);
-  return sized;
+  const char zero = 0;
+  if (size > 0 && pwrite(file.get(), &zero, 1, static_cast<off_t>(size - 1)) != 1) return false;
+  struct stat status {};
+  return fstat(file.get(), &status) == 0 && status.st_size == size && file.close();
 }
 
 }  // namespace
 
 std::string GetDirectory(const std::string& path) {
   size_t separator = path.rfind(kSeparator);
-  return separator == std::string::npos ? std::string() : path.substr(0, separator);
+  if (separator == std::string::npos) return std::string();
+  return separator == 0 ? std::string(1, kSeparator) : path.substr(0, separator);
 }
 
 std::string GetFileName(const std::string& path) {
@@ -49,36 +63,10 @@ std::string GetFileName(const std::string& path) {
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
-std::string JoinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  return dir.back() == kSeparator ? dir + name : dir + kSeparator + name;
-}
-
-FILE* OpenFile(const std::string& path, const std::string& mode) {
-  if (path.empty() || mode.empty()) return nullptr;
-  return fopen(path.c_str(), mode.c_str());
-}
-
-void CloseFile(FILE* file) {
-  if (file) fclose(file);
-}
-
-int SeekFile(FILE* file, int64 offset, int origin) {
-  if (!file) return -1;
-  return fseeko(file, static_cast<off_t>(offset), origin);
-}
-
-int64 GetFileSize(FILE* file) {
-  if (!file || fseeko(file, 0, SEEK_END) != 0) return -1;
-  return static_cast<int64>(ftello(file));
-}
-
 int64 GetFileSize(const std::string& path) {
-  FILE* file = OpenFile(path, "rb");
-  if (!file) return -1;
-  int64 size = GetFileSize(file);
-  CloseFile(file);
-  return size;
+  struct stat status {};
+  if (path.empty() || stat(path.c_str(), &status) != 0) return -1;
+  return static_cast<int64>(status.st_size);
 }
 
 bool IsReadWritable(const std::string& path) { return !path.empty() && access(path.c_str(), R_OK | W_OK) == 0; }
@@ -106,14 +94,60 @@ bool CreateSizedFile(const std::string& path, int64 size) {
   return ExtendOrCut(path, size) || RecreateAtSize(path, size);
 }
 
-bool NormalizeTargetPath(const std::string& path, std::string& absolutePath) {
-  std::string name = GetFileName(path);
-  if (name.empty() || name.find_first_of(kForbiddenNameCharacters) != std::string::npos) return false;
-  std::error_code error;
-  fs::path absolute = fs::absolute(fs::path(path), error);
-  if (error) return false;
-  absolutePath = absolute.lexically_normal().string();
+bool SyncDirectory(const std::string& directory) {
+  posix::UniqueFd folder(open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return folder && fsync(folder.get()) == 0 && folder.close();
+}
+
+bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
+  const std::string temporary = path + ".tmp";
+  posix::UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (!file) return false;
+  bool written = WriteAll(file.get(), bytes.data(), bytes.size()) && fsync(file.get()) == 0;
+  written = file.close() && written;
+  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return SyncDirectory(GetDirectory(path));
+}
+
+bool ReadSmallFile(const std::string& path, size_t limit, std::string& bytes) {
+  posix::UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  struct stat status {};
+  if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<size_t>(status.st_size) > limit) {
+    return false;
+  }
+  std::string read;
+  char chunk[65536];
+  for (;;) {
+    ssize_t count = ::read(file.get(), chunk, sizeof chunk);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return false;
+    if (count == 0) break;
+    read.append(chunk, static_cast<size_t>(count));
+    if (read.size() > limit) return false;
+  }
+  bytes = std::move(read);
   return true;
+}
+
+bool NormalizeTargetPath(const std::string& path, std::string& absolutePath) {
+  if (path.find('\0') != std::string::npos) return false;
+  std::string slashed = path;
+  std::replace(slashed.begin(), slashed.end(), '\\', kSeparator);
+  const std::string name = GetFileName(slashed);
+  if (name.empty() || name.find_first_of(kForbiddenNameCharacters) != std::string::npos) return false;
+  const std::wstring wide = GAMELAUNCHER::Utf8ToWide(path);
+  const DWORD needed = wide.empty() ? 0 : GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return false;
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) return false;
+  full.resize(length);
+  absolutePath = GAMELAUNCHER::WideToUtf8(full);
+  return !absolutePath.empty();
 }
 
 }  // namespace segdl

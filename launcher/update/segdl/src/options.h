@@ -1,19 +1,18 @@
-// The option record of one downloader: every setting with its default, the values of the last
-// start and the download object it runs. Setters with their clamps live in Downloader.
+// The option record of one downloader: every setting with its default and the values of the last
+// start. Setters with their clamps live in Downloader; a run reads the record without a lock, so it
+// changes only while no run goes on.
 #pragma once
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "segdl/event.h"
+#include "segdl/limits.h"
 #include "segdl/result.h"
 #include "segdl/types.h"
 
 namespace segdl {
-
-class EntryHandler;
 
 struct Options {
   bool redirected_url_check_enabled = true;
@@ -44,10 +43,9 @@ struct Options {
   std::multimap<std::string, std::string> http_headers;
   std::string proxy;
   UncompletedSliceSavePolicy uncompleted_slice_save_policy = DISCARD_ALL;
-  // How often the transfer loop saves the caches and the index; tests shorten it.
-  int index_write_interval_ms = 10000;
-
-  std::shared_ptr<EntryHandler> entry_handler;
+  // A PEM file of the authorities TLS peers are checked against; empty: the configured one.
+  std::string ca_bundle;
+  Limits limits;
 
   // The user asked to stop: the own stop event, or the caller's when there is one.
   bool stopRequested() { return own_stop_event.isSetted() || (caller_stop_event && caller_stop_event->isSetted()); }

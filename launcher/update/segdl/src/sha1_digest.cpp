@@ -1,36 +1,37 @@
 #include "sha1_digest.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "posix/unique_fd.h"
 
 namespace segdl {
 
 struct Sha1Digest::State {
-  EVP_MD_CTX* context = EVP_MD_CTX_new();
-  ~State() { EVP_MD_CTX_free(context); }
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context{EVP_MD_CTX_new(), EVP_MD_CTX_free};
 };
 
-Sha1Digest::Sha1Digest() : state_(new State) { reset(); }
+Sha1Digest::Sha1Digest() : state_(std::make_unique<State>()) { reset(); }
 
-Sha1Digest::~Sha1Digest() {
-  reset();
-  delete state_;
-}
+Sha1Digest::~Sha1Digest() { reset(); }
 
 void Sha1Digest::reset() {
-  EVP_DigestInit_ex(state_->context, EVP_sha1(), nullptr);
+  EVP_DigestInit_ex(state_->context.get(), EVP_sha1(), nullptr);
   std::memset(digest_, 0, sizeof digest_);
 }
 
 void Sha1Digest::update(const unsigned char* data, unsigned int length) {
-  if (data && length > 0) EVP_DigestUpdate(state_->context, data, length);
+  if (data && length > 0) EVP_DigestUpdate(state_->context.get(), data, length);
 }
 
 void Sha1Digest::final() {
   unsigned int length = 0;
-  EVP_DigestFinal_ex(state_->context, digest_, &length);
+  EVP_DigestFinal_ex(state_->context.get(), digest_, &length);
 }
 
 std::string Sha1Digest::report(ReportType type) const {
@@ -50,13 +51,17 @@ bool Sha1Digest::getHash(unsigned char* hash) const {
 }
 
 bool Sha1Digest::hashFile(const std::string& path) {
-  FILE* file = fopen(path.c_str(), "rb");
+  posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return false;
   reset();
   unsigned char chunk[8000];
-  size_t count = 0;
-  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) update(chunk, static_cast<unsigned int>(count));
-  fclose(file);
+  for (;;) {
+    ssize_t count = read(file.get(), chunk, sizeof chunk);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return false;
+    if (count == 0) break;
+    update(chunk, static_cast<unsigned int>(count));
+  }
   final();
   return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace segdl {
@@ -27,7 +28,7 @@ class Sha1Digest {
 
  private:
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
   unsigned char digest_[20] = {};
 };
 

@@ -3,14 +3,16 @@
 #include <strings.h>
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "curl_option.h"
+#include "options.h"
 #include "slice_manager.h"
+#include "support/net/curl_tls.h"
+#include "support/text/text_conversion.h"
 #include "target_file.h"
 #include "verbose.h"
 
@@ -34,12 +36,6 @@ size_t SliceWriteHeaderCallback(char* data, size_t size, size_t count, void* use
   return size * count;
 }
 
-bool IsHttp(CURL* curl) {
-  char* scheme = nullptr;
-  if (curl_easy_getinfo(curl, CURLINFO_SCHEME, &scheme) != CURLE_OK || !scheme) return false;
-  return strcasecmp(scheme, "http") == 0 || strcasecmp(scheme, "https") == 0;
-}
-
 }  // namespace
 
 Slice::Slice(int index, int64 begin, int64 end, int64 capacity, std::shared_ptr<SliceManager> manager)
@@ -47,14 +43,16 @@ Slice::Slice(int index, int64 begin, int64 end, int64 capacity, std::shared_ptr<
   if (end_ != -1 && end_ - begin_ + 1 == capacity_) status_ = COMPLETED;
 }
 
-Slice::~Slice() {
-  freeTransfer(nullptr);
-  freeCache();
+Slice::~Slice() { freeTransfer(nullptr); }
+
+int64 Slice::room() const {
+  if (end_ != -1) return size();
+  const int64 fileSize = slice_manager_ ? slice_manager_->originFileSize() : -1;
+  return fileSize < 0 ? -1 : fileSize - begin_;
 }
 
 void Slice::freeCache() {
-  delete[] cache_buffer_;
-  cache_buffer_ = nullptr;
+  cache_buffer_.reset();
   cache_capacity_ = 0;
   cached_bytes_ = 0;
 }
@@ -62,23 +60,19 @@ void Slice::freeCache() {
 void Slice::freeTransfer(CURLM* multi) {
   if (!curl_) return;
   if (multi) {
-    CURLMcode code = curl_multi_remove_handle(multi, curl_);
+    CURLMcode code = curl_multi_remove_handle(multi, curl_.get());
     if (code != CURLM_OK && code != CURLM_CALL_MULTI_PERFORM && slice_manager_) {
       EmitVerbose(slice_manager_->options()->verbose_functor, "curl_multi_remove_handle failed: %ld(%s).\n",
                   static_cast<long>(code), curl_multi_strerror(code));
     }
   }
-  curl_slist_free_all(header_chunk_);
-  header_chunk_ = nullptr;
-  curl_easy_cleanup(curl_);
-  curl_ = nullptr;
+  curl_.reset();
+  header_chunk_.reset();
 }
 
 Result Slice::failStart(Result code) {
-  curl_easy_cleanup(curl_);
-  curl_ = nullptr;
-  curl_slist_free_all(header_chunk_);
-  header_chunk_ = nullptr;
+  curl_.reset();
+  header_chunk_.reset();
   freeCache();
   status_ = FAILED;
   return code;
@@ -91,10 +85,13 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
   status_ = TRANSFERRING;
   cache_capacity_ = std::clamp<int64>(diskCacheSize, 0, kMaxCacheBlock);
   if (cache_capacity_ > 0) {
-    cache_buffer_ = new (std::nothrow) char[static_cast<size_t>(cache_capacity_)];
-    if (!cache_buffer_) cache_capacity_ = 0;
+    try {
+      cache_buffer_ = std::make_unique<char[]>(static_cast<size_t>(cache_capacity_));
+    } catch (const std::bad_alloc&) {
+      cache_capacity_ = 0;
+    }
   }
-  curl_ = curl_easy_init();
+  curl_.reset(curl_easy_init());
   if (!curl_) {
     EmitVerbose(log, "curl_easy_init failed.\n");
     freeCache();
@@ -104,69 +101,70 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
   request_offset_ = begin_ + capacity_;
   write_failed_ = false;
   response_checked_ = false;
-  content_range_start_ = -1;
+  content_range_ = ContentRange();
   range_refused_ = false;
+  last_received_ = Clock::now();
+  CURL* curl = curl_.get();
 
   const std::string redirect_url = slice_manager_->redirectUrl();
   const std::string& url = options->url;
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_VERBOSE, 0L, "curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_URL, (redirect_url.length() > 0 ? redirect_url.c_str() : url.c_str()),
+  SEGDL_SET_OPTION(log, curl, CURLOPT_VERBOSE, 0L, "curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_URL, (redirect_url.length() > 0 ? redirect_url.c_str() : url.c_str()),
                    "curl_easy_setopt(curl_, CURLOPT_URL, (redirect_url.length() > 0 ? redirect_url.c_str() : "
                    "url.c_str())) failed, return: %ld.\n");
   if (!options->proxy.empty()) {
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_PROXY, options->proxy.c_str(),
+    SEGDL_SET_OPTION(log, curl, CURLOPT_PROXY, options->proxy.c_str(),
                      "curl_easy_setopt(curl_, CURLOPT_PROXY, slice_manager_->options()->proxy.c_str()) failed, "
                      "return: %ld.\n");
   }
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_NOSIGNAL, 1L, "curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_FOLLOWLOCATION, 1L,
+  SEGDL_SET_OPTION(log, curl, CURLOPT_NOSIGNAL, 1L, "curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_FOLLOWLOCATION, 1L,
                    "curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L) failed, return: %ld.\n");
-  // The peer is verified: a download that lands in the game folder must come from the named host.
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_SSL_VERIFYHOST, 2L,
-                   "curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 2L) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_SSL_VERIFYPEER, 1L,
-                   "curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 1L) failed, return: %ld.\n");
   if (options->min_speed == -1) {
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_LOW_SPEED_LIMIT, 0L,
+    SEGDL_SET_OPTION(log, curl, CURLOPT_LOW_SPEED_LIMIT, 0L,
                      "curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, 0L) failed, return: %ld.\n");
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_LOW_SPEED_TIME, 0L,
+    SEGDL_SET_OPTION(log, curl, CURLOPT_LOW_SPEED_TIME, 0L,
                      "curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, 0L) failed, return: %ld.\n");
   } else {
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options->min_speed),
+    SEGDL_SET_OPTION(log, curl, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(options->min_speed),
                      "curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_LIMIT, slice_manager_->options()->min_speed) "
                      "failed, return: %ld.\n");
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options->min_speed_duration),
+    SEGDL_SET_OPTION(log, curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options->min_speed_duration),
                      "curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, slice_manager_->options()->min_speed_duration) "
                      "failed, return: %ld.\n");
   }
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_NOPROGRESS, 1L, "curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 1L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_NOPROGRESS, 1L, "curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 1L) failed, return: %ld.\n");
   if (maxSpeed > 0) {
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(maxSpeed),
+    SEGDL_SET_OPTION(log, curl, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(maxSpeed),
                      "curl_easy_setopt(curl_, CURLOPT_MAX_RECV_SPEED_LARGE, (curl_off_t)max_speed) failed, return: "
                      "%ld.\n");
     // libcurl reads up to a hundred buffers per turn before it checks the limit; small buffers keep
     // such a burst near a tenth of a second, so the limit holds on fast links too.
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<int64>(maxSpeed / 1000, 1024, 16384)),
+    SEGDL_SET_OPTION(log, curl, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<int64>(maxSpeed / 1000, 1024, 16384)),
                      "curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, buffer_size) failed, return: %ld.\n");
   }
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_FORBID_REUSE, 0L,
+  SEGDL_SET_OPTION(log, curl, CURLOPT_FORBID_REUSE, 0L,
                    "curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 0L) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_WRITEFUNCTION, SliceWriteBodyCallback,
+  SEGDL_SET_OPTION(log, curl, CURLOPT_WRITEFUNCTION, SliceWriteBodyCallback,
                    "curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, __SliceWriteBodyCallback) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_WRITEDATA, this, "curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_HEADERFUNCTION, SliceWriteHeaderCallback,
+  SEGDL_SET_OPTION(log, curl, CURLOPT_WRITEDATA, this, "curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_HEADERFUNCTION, SliceWriteHeaderCallback,
                    "curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, SliceWriteHeaderCallback) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl_, CURLOPT_HEADERDATA, this, "curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_HEADERDATA, this, "curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this) failed, return: %ld.\n");
   if (!options->http_headers.empty()) {
-    for (const auto& [name, value] : options->http_headers) {
-      header_chunk_ = curl_slist_append(header_chunk_, (name + ": " + value).c_str());
-    }
-    SEGDL_SET_OPTION(log, curl_, CURLOPT_HTTPHEADER, header_chunk_,
+    for (const auto& [name, value] : options->http_headers) GAMELAUNCHER::AppendHeaderLine(header_chunk_, name + ": " + value);
+    SEGDL_SET_OPTION(log, curl, CURLOPT_HTTPHEADER, header_chunk_.get(),
                      "curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, header_chunk_) failed, return: %ld.\n");
+  }
+  // A download that lands in the game folder must come from the named host, over http or https.
+  if (CURLcode code = GAMELAUNCHER::ApplyTransferPolicy(curl, GAMELAUNCHER::Utf8ToWide(options->ca_bundle));
+      code != CURLE_OK) {
+    EmitVerbose(log, "Slice<%d> transfer policy failed: %ld(%s).\n", index_, static_cast<long>(code), curl_easy_strerror(code));
+    return failStart(SET_CURL_OPTION_FAILED);
   }
 
   if (end_ == -1) {
-    CURLcode code = curl_easy_setopt(curl_, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(request_offset_));
+    CURLcode code = curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(request_offset_));
     EmitVerbose(log, "Slice<%d>, Range: %lld-INFINITE.\n", index_, static_cast<long long>(request_offset_));
     if (code != CURLE_OK) {
       EmitVerbose(log, "CURLOPT_RESUME_FROM_LARGE failed: %ld(%s).\n", static_cast<long>(code), curl_easy_strerror(code));
@@ -176,7 +174,7 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
     char range[64] = {};
     snprintf(range, sizeof range, "%lld-%lld", static_cast<long long>(request_offset_), static_cast<long long>(end_));
     if (range[0] != '\0') {
-      CURLcode code = curl_easy_setopt(curl_, CURLOPT_RANGE, range);
+      CURLcode code = curl_easy_setopt(curl, CURLOPT_RANGE, range);
       EmitVerbose(log, "Slice<%d>, Range: %s.\n", index_, range);
       if (code != CURLE_OK) {
         EmitVerbose(log, "CURLOPT_RANGE failed: %ld(%s).\n", static_cast<long>(code), curl_easy_strerror(code));
@@ -184,7 +182,7 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
       }
     }
   }
-  CURLMcode added = curl_multi_add_handle(multi, curl_);
+  CURLMcode added = curl_multi_add_handle(multi, curl);
   if (added != CURLM_OK) {
     EmitVerbose(log, "curl_multi_add_handle failed: %ld(%s).\n", static_cast<long>(added), curl_multi_strerror(added));
     return failStart(ADD_CURL_HANDLE_FAILED);
@@ -193,32 +191,51 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
 }
 
 void Slice::noteHeaderLine(const char* line, size_t length) {
-  std::string text(line, length);
+  last_received_ = Clock::now();
+  const std::string text(line, length);
   if (text.compare(0, 5, "HTTP/") == 0) {
-    content_range_start_ = -1;
+    content_range_ = ContentRange();
   } else if (strncasecmp(text.c_str(), "content-range:", 14) == 0) {
     long long first = -1;
-    if (sscanf(text.c_str() + 14, " bytes %lld-", &first) == 1) content_range_start_ = first;
+    long long last = -1;
+    long long total = -1;
+    if (sscanf(text.c_str() + 14, " bytes %lld-%lld/%lld", &first, &last, &total) >= 2) {
+      content_range_ = {first, last, total};
+    }
   }
 }
 
 bool Slice::acceptResponse() {
   if (response_checked_ || !curl_) return true;
   response_checked_ = true;
-  if (!IsHttp(curl_)) return true;
   long code = 0;
-  curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &code);
+  curl_easy_getinfo(curl_.get(), CURLINFO_RESPONSE_CODE, &code);
+  curl_off_t length = -1;
+  curl_easy_getinfo(curl_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
   const VerboseFunctor& log = slice_manager_->options()->verbose_functor;
+  const int64 fileSize = slice_manager_->originFileSize();
   const bool ranged = end_ != -1 || request_offset_ > 0;
-  if (!ranged && code == 200) return true;
-  if (ranged && code == 206 && content_range_start_ == request_offset_) return true;
   if (ranged && code == 200) {
     EmitVerbose(log, "Slice<%d> got the whole file instead of its range.\n", index_);
     range_refused_ = true;
-  } else {
-    EmitVerbose(log, "Slice<%d> unexpected response: %ld.\n", index_, code);
+    return false;
   }
-  return false;
+  bool fits = false;
+  if (!ranged) {
+    fits = code == 200 && (length < 0 || fileSize < 0 || length == fileSize);
+  } else if (code == 206) {
+    const int64 lastByte = room() < 0 ? -1 : begin_ + room() - 1;
+    const ContentRange& range = content_range_;
+    fits = range.first == request_offset_ && range.last >= range.first && (lastByte < 0 || range.last <= lastByte) &&
+           (range.total < 0 || fileSize < 0 || range.total == fileSize) &&
+           (length < 0 || length - 1 == range.last - range.first);
+  }
+  if (!fits) EmitVerbose(log, "Slice<%d> unexpected response: %ld.\n", index_, code);
+  return fits;
+}
+
+bool Slice::stalled(Clock::time_point now, std::chrono::milliseconds limit) const {
+  return status_ == TRANSFERRING && curl_ && now - last_received_ > limit;
 }
 
 int64 Slice::writeAt(const void* data, int64 size) {
@@ -230,16 +247,21 @@ int64 Slice::writeAt(const void* data, int64 size) {
 
 bool Slice::appendData(const void* data, int64 size) {
   std::lock_guard<std::mutex> lock(mutex_);
+  last_received_ = Clock::now();
   if (!data || size <= 0) return true;
   if (write_failed_ || !slice_manager_ || !slice_manager_->targetFile()) return false;
+  if (room() >= 0 && size > room() - capacity_ - cached_bytes_) {
+    EmitVerbose(slice_manager_->options()->verbose_functor, "Slice<%d> got more bytes than its range holds.\n", index_);
+    return false;
+  }
   if (!cache_buffer_) return writeAt(data, size) == size;
   if (cache_capacity_ - cached_bytes_ >= size) {
-    memcpy(cache_buffer_ + cached_bytes_, data, static_cast<size_t>(size));
+    memcpy(cache_buffer_.get() + cached_bytes_, data, static_cast<size_t>(size));
     cached_bytes_ += size;
     return true;
   }
   int64 pending = cached_bytes_.exchange(0);
-  if (writeAt(cache_buffer_, pending) < pending) return false;
+  if (writeAt(cache_buffer_.get(), pending) < pending) return false;
   if (size > cache_capacity_) {
     int64 written = writeAt(data, size);
     if (written < size) {
@@ -248,7 +270,7 @@ bool Slice::appendData(const void* data, int64 size) {
     }
     return written == size;
   }
-  memcpy(cache_buffer_, data, static_cast<size_t>(size));
+  memcpy(cache_buffer_.get(), data, static_cast<size_t>(size));
   cached_bytes_ = size;
   return true;
 }
@@ -258,7 +280,7 @@ bool Slice::flush() {
   if (!cache_buffer_) return true;
   int64 pending = cached_bytes_.exchange(0);
   if (pending <= 0) return true;
-  int64 written = writeAt(cache_buffer_, pending);
+  int64 written = writeAt(cache_buffer_.get(), pending);
   if (written == pending) return true;
   // The cached bytes are gone: later bytes of this transfer would land before their place.
   write_failed_ = true;

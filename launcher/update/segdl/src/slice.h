@@ -1,15 +1,18 @@
 // One byte range of the remote file: its libcurl transfer, its memory cache and its place in the
-// data file.
+// data file. A slice never writes outside its range: an answer that brings other bytes, or more
+// than the range holds, fails that transfer.
 #pragma once
 
 #include <curl/curl.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
 
 #include "segdl/result.h"
 #include "segdl/types.h"
+#include "support/net/curl_handles.h"
 
 namespace segdl {
 
@@ -18,6 +21,7 @@ class SliceManager;
 class Slice {
  public:
   enum Status : int { PENDING = 0, STARTING = 1, TRANSFERRING = 2, FAILED = 3, COMPLETED = 4, ENDED_OPEN = 5 };
+  using Clock = std::chrono::steady_clock;
 
   // end -1 is an open range. A closed range whose kept bytes fill it is COMPLETED at once.
   Slice(int index, int64 begin, int64 end, int64 capacity, std::shared_ptr<SliceManager> manager);
@@ -32,12 +36,18 @@ class Slice {
   Result stop(CURLM* multi);
   // Writes the memory cache to the data file.
   bool flush();
-  // Takes received bytes: cached, or written when the cache is full or absent.
+  // Takes received bytes: cached, or written when the cache is full or absent. False, keeping
+  // nothing of them, when they would pass the end of the range.
   bool appendData(const void* data, int64 size);
-  // Checks the reply before its first body byte is kept: a range must come back as that range.
+  // Checks the reply before its first body byte is kept: a range must come back as that range,
+  // no longer than the slice.
   bool acceptResponse();
   // Notes the reply headers a range check needs.
   void noteHeaderLine(const char* line, size_t length);
+  // A started transfer that has received nothing for longer than the limit.
+  bool stalled(Clock::time_point now, std::chrono::milliseconds limit) const;
+  // Starts the silence anew, after a pause that held the transfer on purpose.
+  void restartStallClock() { last_received_ = Clock::now(); }
 
   bool isCompleted() const;
   int64 size() const { return end_ - begin_ + 1; }
@@ -50,13 +60,16 @@ class Slice {
   int64 capacity() const { return capacity_; }
   int64 cachedByteCount() const { return cached_bytes_; }
   int64 diskCacheSize() const { return cache_capacity_; }
-  CURL* curlHandle() const { return curl_; }
+  CURL* curlHandle() const { return curl_.get(); }
   Status status() const { return status_; }
   void setStatus(Status status) { status_ = status; }
   int failureCount() const { return failure_count_; }
   void addFailure() { ++failure_count_; }
 
  private:
+  // The bytes the slice holds when complete: its range, or for an open range the rest of a file of
+  // known size; -1 when there is no bound.
+  int64 room() const;
   void freeCache();
   void freeTransfer(CURLM* multi);
   int64 writeAt(const void* data, int64 size);
@@ -66,11 +79,11 @@ class Slice {
   int64 begin_;
   int64 end_;
   std::atomic<int64> capacity_;
-  CURL* curl_ = nullptr;
-  curl_slist* header_chunk_ = nullptr;
+  GAMELAUNCHER::CurlEasy curl_;
+  GAMELAUNCHER::CurlHeaderList header_chunk_;
   int64 cache_capacity_ = 0;
   std::atomic<int64> cached_bytes_{0};
-  char* cache_buffer_ = nullptr;
+  std::unique_ptr<char[]> cache_buffer_;
   Status status_ = PENDING;
   int failure_count_ = 0;
   std::shared_ptr<SliceManager> slice_manager_;
@@ -79,10 +92,16 @@ class Slice {
   bool write_failed_ = false;
 
   // The reply check of the running transfer.
+  struct ContentRange {
+    int64 first = -1;
+    int64 last = -1;
+    int64 total = -1;  // -1 for "*"
+  };
   int64 request_offset_ = 0;
   bool response_checked_ = false;
-  int64 content_range_start_ = -1;
+  ContentRange content_range_;
   std::atomic<bool> range_refused_{false};
+  Clock::time_point last_received_;
 };
 
 }  // namespace segdl

@@ -1,12 +1,11 @@
 #include "slice_manager.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cerrno>
 #include <ctime>
 #include <sstream>
 
 #include "file_utils.h"
+#include "posix/ascii_case.h"
 #include "verbose.h"
 
 namespace segdl {
@@ -17,23 +16,13 @@ constexpr const char* kIndexFileSuffix = ".segindex";
 constexpr int64 kAutoSingleSliceLimit = 15728640;  // 15 MiB
 constexpr int64 kAutoSliceSize = 10485760;         // 10 MiB
 
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 int64 Now() { return static_cast<int64>(time(nullptr)); }
 
 }  // namespace
 
 SliceManager::SliceManager(Options* options, const std::string& redirectUrl)
     : redirect_url_(redirectUrl), options_(options) {
-  const std::string& target = options_->target_file_path;
-  index_file_path_ = JoinPath(GetDirectory(target), GetFileName(target) + kIndexFileSuffix);
+  index_file_path_ = options_->target_file_path + kIndexFileSuffix;
 }
 
 SliceManager::~SliceManager() = default;
@@ -54,66 +43,52 @@ void SliceManager::replaceSlices(std::vector<std::shared_ptr<Slice>> slices) {
   }
 }
 
-Result SliceManager::restoreFromIndex(int64 fileSize, const std::string& contentMd5) {
+Result SliceManager::matchesThisDownload(const IndexRecord& index, int64 fileSize, const std::string& contentMd5) {
   const VerboseFunctor& log = options_->verbose_functor;
-  FILE* file = OpenFile(index_file_path_, "rb");
-  if (!file) return OPEN_INDEX_FILE_FAILED;
-  std::string content;
-  char chunk[4096];
-  size_t count = 0;
-  while ((count = fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, count);
-  CloseFile(file);
-  if (content.size() < kIndexMagicLength || content.compare(0, kIndexMagicLength, kIndexMagic) != 0) {
+  // Both times are at least 0, so the age cannot overflow.
+  if (options_->tmp_file_expired_time >= 0 && Now() - index.update_time > options_->tmp_file_expired_time) {
+    return TMP_FILE_EXPIRED;
+  }
+  if (index.file_size != fileSize) {
+    EmitVerbose(log, "File size has changed, tmp file expired: %lld -> %lld.\n", static_cast<long long>(index.file_size),
+                static_cast<long long>(fileSize));
+    return TMP_FILE_EXPIRED;
+  }
+  if (options_->content_md5_enabled && !posix::AsciiEqualNoCase(index.content_md5, contentMd5)) {
+    EmitVerbose(log, "Content md5 has changed, tmp file expired: %s -> %s.\n", index.content_md5.c_str(),
+                contentMd5.c_str());
+    return TMP_FILE_EXPIRED;
+  }
+  // The data file always stands beside the target: an index naming another file is not ours.
+  if (index.target_tmp_file_path != dataFilePath()) {
+    EmitVerbose(log, "Index names another data file: %s.\n", index.target_tmp_file_path.c_str());
     return INVALID_INDEX_FORMAT;
   }
-  std::string text = content.substr(kIndexMagicLength);
-  text = text.substr(0, text.find('\0'));
+  return SUCCESSED;
+}
+
+Result SliceManager::restoreFromIndex(int64 fileSize, const std::string& contentMd5) {
+  const VerboseFunctor& log = options_->verbose_functor;
+  std::string bytes;
+  if (!ReadSmallFile(index_file_path_, kIndexSizeLimit, bytes)) return OPEN_INDEX_FILE_FAILED;
+  IndexRecord index;
+  std::string reason;
+  if (ParseIndex(bytes, index, reason) != SUCCESSED) {
+    EmitVerbose(log, "Load exist slice exception: %s.\n", reason.c_str());
+    return INVALID_INDEX_FORMAT;
+  }
+  if (Result matched = matchesThisDownload(index, fileSize, contentMd5); matched != SUCCESSED) return matched;
+  if (!IsReadWritable(index.target_tmp_file_path)) return TMP_FILE_CANNOT_RW;
+  auto data = std::make_shared<TargetFile>(index.target_tmp_file_path);
+  if (!data->open()) return OPEN_TMP_FILE_FAILED;
+  if (data->fileSize() != fileSize) return TMP_FILE_SIZE_ERROR;
+  if (index.url != options_->url) return URL_DIFFERENT;
+  if (options_->redirected_url_check_enabled && index.redirect_url != redirect_url_) return REDIRECT_URL_DIFFERENT;
 
   std::vector<std::shared_ptr<Slice>> restored;
-  std::shared_ptr<TargetFile> data;
-  try {
-    nlohmann::json index = nlohmann::json::parse(text);
-    const int64 updateTime = index.at("update_time").get<int64>();
-    if (options_->tmp_file_expired_time >= 0 && Now() - updateTime > options_->tmp_file_expired_time) {
-      return TMP_FILE_EXPIRED;
-    }
-    const int64 storedSize = index.at("file_size").get<int64>();
-    if (storedSize != fileSize) {
-      EmitVerbose(log, "File size has changed, tmp file expired: %lld -> %lld.\n", static_cast<long long>(storedSize),
-                  static_cast<long long>(fileSize));
-      return TMP_FILE_EXPIRED;
-    }
-    const std::string storedMd5 = index.at("content_md5").get<std::string>();
-    if (options_->content_md5_enabled && !EqualIgnoringAsciiCase(storedMd5, contentMd5)) {
-      EmitVerbose(log, "Content md5 has changed, tmp file expired: %s -> %s.\n", storedMd5.c_str(), contentMd5.c_str());
-      return TMP_FILE_EXPIRED;
-    }
-    // The data file always stands beside the target: an index naming another file is not ours.
-    const std::string dataPath = index.at("target_tmp_file_path").get<std::string>();
-    if (dataPath != dataFilePath()) {
-      EmitVerbose(log, "Index names another data file: %s.\n", dataPath.c_str());
-      return INVALID_INDEX_FORMAT;
-    }
-    if (!IsReadWritable(dataPath)) return TMP_FILE_CANNOT_RW;
-    data = std::make_shared<TargetFile>(dataPath);
-    if (!data->open()) return OPEN_TMP_FILE_FAILED;
-    if (data->fileSize() != fileSize) return TMP_FILE_SIZE_ERROR;
-    if (index.at("url").get<std::string>() != options_->url) return URL_DIFFERENT;
-    if (options_->redirected_url_check_enabled && index.at("redirect_url").get<std::string>() != redirect_url_) {
-      return REDIRECT_URL_DIFFERENT;
-    }
-    replaceSlices({});
-    auto self = shared_from_this();
-    for (const auto& element : index.at("slices")) {
-      const int64 capacity = element.at("capacity").get<int64>();
-      const int64 end = element.at("end").get<int64>();
-      const int64 begin = element.at("begin").get<int64>();
-      const int sliceIndex = element.at("index").get<int>();
-      restored.push_back(std::make_shared<Slice>(sliceIndex, begin, end, capacity, self));
-    }
-  } catch (const std::exception& error) {
-    EmitVerbose(log, "Load exist slice exception: %s.\n", error.what());
-    return INVALID_INDEX_FORMAT;
+  auto self = shared_from_this();
+  for (const IndexSlice& slice : index.slices) {
+    restored.push_back(std::make_shared<Slice>(slice.index, slice.begin, slice.end, slice.capacity, self));
   }
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -191,7 +166,7 @@ Result SliceManager::restartAsSingleSlice(CURLM* multi) {
 }
 
 bool SliceManager::matchesExpected(const std::string& computed, const std::string& expected) {
-  if (EqualIgnoringAsciiCase(computed, expected)) {
+  if (posix::AsciiEqualNoCase(computed, expected)) {
     EmitVerbose(options_->verbose_functor, "Hash check passed.\n");
     return true;
   }
@@ -209,6 +184,12 @@ Result SliceManager::verifyResult(bool withHash) {
     const int64 total = downloadedBytes();
     if (total != size) {
       EmitVerbose(log, "Slices total size(%lld) not qualified(%lld).\n", static_cast<long long>(total),
+                  static_cast<long long>(size));
+      return SLICE_DOWNLOAD_FAILED;
+    }
+    std::shared_ptr<TargetFile> data = targetFile();
+    if (data && data->fileSize() != size) {
+      EmitVerbose(log, "Data file size(%lld) not qualified(%lld).\n", static_cast<long long>(data->fileSize()),
                   static_cast<long long>(size));
       return SLICE_DOWNLOAD_FAILED;
     }
@@ -275,29 +256,20 @@ bool SliceManager::flushSlices() {
 }
 
 bool SliceManager::writeIndexFile() {
-  if (index_file_path_.empty()) return false;
-  FILE* file = OpenFile(index_file_path_, "wb");
-  if (!file) return false;
-  nlohmann::json index = nlohmann::json::object();
-  index["content_md5"] = content_md5_;
-  index["file_size"] = static_cast<int64>(origin_file_size_);
-  index["redirect_url"] = redirect_url_;
-  nlohmann::json slices = nlohmann::json::array();
-  for (const auto& slice : slices_) {
-    slices.push_back({{"begin", slice->begin()}, {"capacity", slice->capacity()}, {"end", slice->end()},
-                      {"index", slice->index()}});
-  }
-  index["slices"] = std::move(slices);
   std::shared_ptr<TargetFile> data = targetFile();
-  index["target_tmp_file_path"] = data ? data->filePath() : dataFilePath();
-  index["update_time"] = Now();
-  index["url"] = options_->url;
-  const std::string text = index.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  fwrite(kIndexMagic, 1, kIndexMagicLength, file);
-  fwrite(text.data(), 1, text.size(), file);
-  fflush(file);
-  CloseFile(file);
-  return true;
+  // An index may only claim bytes the device holds: after a power cut the next run trusts it.
+  if (!data || !data->sync()) return false;
+  IndexRecord index;
+  index.content_md5 = content_md5_;
+  index.file_size = origin_file_size_;
+  index.redirect_url = redirect_url_;
+  for (const auto& slice : slices_) {
+    index.slices.push_back({slice->index(), slice->begin(), slice->end(), slice->capacity()});
+  }
+  index.target_tmp_file_path = data->filePath();
+  index.update_time = Now();
+  index.url = options_->url;
+  return ReplaceFileDurably(index_file_path_, FormatIndex(index));
 }
 
 void SliceManager::logSliceStates() {

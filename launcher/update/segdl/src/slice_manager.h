@@ -10,17 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "index_format.h"
 #include "options.h"
 #include "segdl/result.h"
+#include "segdl/types.h"
 #include "slice.h"
 #include "target_file.h"
-#include "segdl/types.h"
 
 namespace segdl {
-
-// The index file starts with these bytes, then holds compact JSON with sorted keys.
-constexpr const char kIndexMagic[] = "SEGDL:SEGMENTED-DOWNLOAD(2.0)";
-constexpr size_t kIndexMagicLength = sizeof kIndexMagic - 1;
 
 class SliceManager : public std::enable_shared_from_this<SliceManager> {
  public:
@@ -41,6 +38,7 @@ class SliceManager : public std::enable_shared_from_this<SliceManager> {
   // Stops the slices, saves the index, checks and renames the data file to the target.
   Result finishTransfer(bool verifyAtEnd, CURLM* multi);
   bool flushSlices();
+  // Records the slices' kept bytes in the index, once the data file holds them on the device.
   bool writeIndexFile();
   void logSliceStates();
 
@@ -63,6 +61,8 @@ class SliceManager : public std::enable_shared_from_this<SliceManager> {
 
  private:
   void replaceSlices(std::vector<std::shared_ptr<Slice>> slices);
+  // The checks an index must pass besides its format; SUCCESSED when the download may go on.
+  Result matchesThisDownload(const IndexRecord& index, int64 fileSize, const std::string& contentMd5);
   std::vector<std::shared_ptr<Slice>> cutSlices(bool acceptRanges);
   bool matchesExpected(const std::string& computed, const std::string& expected);
 

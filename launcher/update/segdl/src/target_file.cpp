@@ -1,5 +1,11 @@
 #include "target_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "file_digest.h"
 #include "file_utils.h"
 
@@ -7,73 +13,69 @@ namespace segdl {
 
 TargetFile::TargetFile(const std::string& path) : path_(path) {}
 
-TargetFile::~TargetFile() { close(); }
+TargetFile::~TargetFile() = default;
 
-bool TargetFile::openWith(const char* mode) {
-  file_ = OpenFile(path_, mode);
-  position_ = 0;
-  if (!file_) return false;
-  SeekFile(file_, 0, SEEK_SET);
-  return true;
+bool TargetFile::openExisting() {
+  file_.reset(::open(path_.c_str(), O_RDWR | O_CLOEXEC));
+  return file_.valid();
 }
 
 bool TargetFile::create(int64 size) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (file_) return false;
-  if (!CreateSizedFile(path_, size < 0 ? 0 : size)) return false;
-  return openWith("rb+");
+  return CreateSizedFile(path_, size < 0 ? 0 : size) && openExisting();
 }
 
 bool TargetFile::open() {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (file_) return false;
-  return openWith("rb+");
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !file_ && openExisting();
 }
 
 void TargetFile::close() {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!file_) return;
-  fflush(file_);
-  CloseFile(file_);
-  file_ = nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  file_.reset();
 }
 
 int64 TargetFile::write(int64 pos, const void* data, int64 size) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!file_ || !data || size <= 0 || pos < 0) return 0;
-  if (pos != position_) {
-    if (SeekFile(file_, pos, SEEK_SET) != 0) return 0;
-    position_ = pos;
+  const char* bytes = static_cast<const char*>(data);
+  int64 written = 0;
+  while (written < size) {
+    ssize_t count = pwrite(file_.get(), bytes + written, static_cast<size_t>(size - written),
+                           static_cast<off_t>(pos + written));
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    written += count;
   }
-  int64 written = static_cast<int64>(fwrite(data, 1, static_cast<size_t>(size), file_));
-  fflush(file_);
-  position_ += written;
   return written;
 }
 
+bool TargetFile::sync() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return file_ && fdatasync(file_.get()) == 0;
+}
+
 int64 TargetFile::fileSize() {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!file_) return GetFileSize(path_);
-  int64 size = GetFileSize(file_);
-  SeekFile(file_, position_, SEEK_SET);
-  return size;
+  struct stat status {};
+  return fstat(file_.get(), &status) == 0 ? static_cast<int64>(status.st_size) : -1;
 }
 
 std::string TargetFile::filePath() const { return path_; }
 
 bool TargetFile::moveToTarget(const std::string& newPath) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  close();
-  return RenameFile(path_, newPath);
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool synced = !file_ || fdatasync(file_.get()) == 0;
+  const bool closed = file_.close();
+  return synced && closed && RenameFile(path_, newPath) && SyncDirectory(GetDirectory(newPath));
 }
 
 Result TargetFile::computeDigest(HashType type, Options* options, std::string& text) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!file_) return ComputeDigest(path_, type, options, text);
-  Result result = ComputeDigest(file_, type, options, text);
-  // The stream now stands elsewhere; the next write must seek.
-  position_ = -1;
-  return result;
+  return ComputeDigest(file_.get(), type, options, text);
 }
 
 Result TargetFile::computeFileHash(Options* options, std::string& text) {

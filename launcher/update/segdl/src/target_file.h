@@ -1,12 +1,13 @@
 // The data file of one download: created at its full size, written at positions by every slice
-// under one lock, moved to the target name at the end, and hashed for the final check.
+// under one lock, synced before an index may describe it, moved to the target name at the end,
+// and hashed for the final check.
 #pragma once
 
-#include <cstdio>
 #include <mutex>
 #include <string>
 
 #include "options.h"
+#include "posix/unique_fd.h"
 #include "segdl/result.h"
 #include "segdl/types.h"
 
@@ -25,12 +26,15 @@ class TargetFile {
   // Opens the existing file for reading and writing; false on an already open file.
   bool open();
   void close();
-  // Writes at `pos` and flushes; returns the count written (0 when nothing could be written).
+  // Writes at `pos`; returns the count written (0 when nothing could be written).
   int64 write(int64 pos, const void* data, int64 size);
-  // -1 when the closed file cannot be opened.
+  // Puts the written bytes on the device; false when they may not have reached it.
+  bool sync();
+  // -1 when the closed file cannot be read.
   int64 fileSize();
   std::string filePath() const;
-  // Closes the file and moves it to newPath, replacing what is there. The object keeps its path.
+  // Syncs and closes the file, then moves it to newPath for good, replacing what is there. The
+  // object keeps its path.
   bool moveToTarget(const std::string& newPath);
   // The digest of the whole file by the options' hash type, as lower-case hex.
   Result computeFileHash(Options* options, std::string& text);
@@ -39,12 +43,11 @@ class TargetFile {
 
  private:
   Result computeDigest(HashType type, Options* options, std::string& text);
-  bool openWith(const char* mode);
+  bool openExisting();
 
-  int64 position_ = 0;
   const std::string path_;
-  FILE* file_ = nullptr;
-  std::recursive_mutex mutex_;
+  posix::UniqueFd file_;
+  std::mutex mutex_;
 };
 
 }  // namespace segdl

@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "download_fixture.h"
+#include "kit/raw_http_server.h"
 #include "kit/test_certificate.h"
 #include "kit/wait.h"
+#include "support/net/http_tls_settings.h"
+#include "support/text/text_conversion.h"
 
 namespace {
 
@@ -101,63 +105,173 @@ TEST_F(DownloadTest, TheCallersStopEventCancelsToo) {
   EXPECT_EQ(result.get(), segdl::CANCELED) << log.text();
 }
 
-TEST_F(DownloadTest, StopCutsAHangingFileInformationRequestShort) {
-  std::mutex mutex;
-  std::condition_variable released;
-  bool release = false;
-  std::atomic<int> heads{0};
-  http.server().Get("/slow", [&](const httplib::Request&, httplib::Response& response) {
-    ++heads;
-    std::unique_lock<std::mutex> lock(mutex);
-    released.wait_for(lock, 20s, [&] { return release; });
-    response.set_content("x", "text/plain");
-  });
-  http.Start();
-  segdl::Downloader downloader;
-  downloader.setVerboseOutput(log.functor());
-  auto result = downloader.start(http.url("/slow"), Target(), nullptr, nullptr, nullptr);
-  ASSERT_TRUE(kit::WaitUntil([&] { return heads == 1; }));
-  downloader.stop();
-  EXPECT_TRUE(kit::WaitUntil([&] { return log.contains("Fetching file size failed, retry...\n"); }, 2s))
-      << "the first attempt ends while the server still holds it";
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    release = true;
+// A server that answers only when told: HEAD and GET bodies can be held silent mid-way.
+class SegdlStopTest : public DownloadTest {
+ protected:
+  enum class Silent { Head, Body };
+  void Run(Silent silent) {
+    const std::string content = kit::RangeFileService(400 * 1024).Content();
+    server_ = std::make_unique<kit::RawHttpServer>([content, silent](const kit::RawRequest& request) {
+      if (request.method == "HEAD") {
+        if (silent == Silent::Head) return kit::RawAnswer{"", kit::RawAnswer::Then::Stall};
+        return kit::ServeFile(request, content);
+      }
+      kit::RawAnswer answer = kit::ServeFile(request, content);
+      answer.bytes.resize(answer.bytes.size() / 2);
+      answer.then = kit::RawAnswer::Then::Stall;
+      return answer;
+    });
   }
-  released.notify_all();
-  EXPECT_EQ(result.get(), segdl::CANCELED) << log.text();
-  EXPECT_EQ(heads, 2) << "the next attempt ran normally";
+  bool Arrived(const std::string& method) {
+    return kit::WaitUntil([&] {
+      for (const auto& request : server_->requests()) {
+        if (request.method == method) return true;
+      }
+      return false;
+    });
+  }
+  std::unique_ptr<kit::RawHttpServer> server_;
+};
+
+TEST_F(SegdlStopTest, AStoppedRunEndsPromptlyWithCanceledInEveryPhase) {
+  struct Case {
+    const char* name;
+    Silent silent;
+    const char* stopAfter;  // the request that must have reached the server first, if any
+    bool paused;
+  };
+  const Case cases[] = {
+      {"before the first request", Silent::Head, nullptr, false},
+      {"during the file-information request", Silent::Head, "HEAD", false},
+      {"during a silent transfer", Silent::Body, "GET", false},
+      {"while paused", Silent::Body, "GET", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.silent);
+    segdl::Downloader downloader;
+    downloader.setVerboseOutput(log.functor());
+    auto result = downloader.start(server_->url("/file"), Target(), nullptr, nullptr, nullptr);
+    if (c.stopAfter) {
+      ASSERT_TRUE(Arrived(c.stopAfter));
+    }
+    if (c.paused) downloader.pause();
+    downloader.stop();
+    if (result.wait_for(5s) != std::future_status::ready) {
+      ADD_FAILURE() << "the stopped run goes on\n" << log.text();
+      server_.reset();  // lets the run end, so the test does
+    } else {
+      EXPECT_EQ(result.get(), segdl::CANCELED) << log.text();
+    }
+    int heads = 0;
+    for (const auto& request : server_ ? server_->requests() : std::vector<kit::RawRequest>()) {
+      heads += request.method == "HEAD";
+    }
+    EXPECT_LE(heads, 1) << "no file-information request after the stop";
+    server_.reset();
+  }
 }
 
-TEST_F(DownloadTest, SpeedLimitHoldsWithinFifteenPercent) {
-  // libcurl reads what already waits in the socket at full speed and only then holds back, so the
-  // first and last moments of a transfer run ahead of the limit: the steady seconds are compared.
-  constexpr long long kLimit = 2 * 1024 * 1024;
-  Serve(6 * kLimit);
+// A server that falls silent fails the request at the stall limit instead of holding the run (and
+// the downloader's owner, who waits for it) for ever.
+TEST_F(SegdlStopTest, ASilentServerFailsTheRequestAtTheStallLimit) {
+  struct Case {
+    const char* name;
+    Silent silent;
+    segdl::Result expected;
+    const char* method;
+    int requests;  // the first attempt and its retries
+  };
+  const Case cases[] = {
+      {"silent file-information request", Silent::Head, segdl::FETCH_FILE_INFO_FAILED, "HEAD", 2},
+      {"silent transfer", Silent::Body, segdl::SLICE_DOWNLOAD_FAILED, "GET", 3},
+  };
+  segdl::Limits limits;
+  limits.stall_timeout_ms = 200;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.silent);
+    {
+      segdl::Downloader downloader;
+      downloader.setLimits(limits);
+      EXPECT_EQ(Download(downloader, server_->url("/file")), c.expected) << log.text();
+    }
+    int requests = 0;
+    for (const auto& request : server_->requests()) requests += request.method == c.method;
+    EXPECT_EQ(requests, c.requests);
+    server_.reset();
+  }
+}
+
+// pause() and resume() racing the end of a run must leave it STOPPED, so the next start runs.
+TEST_F(DownloadTest, PauseAndResumeAtTheEndOfARunLeaveItStopped) {
+  Serve(20000);
+  segdl::Downloader downloader;
+  downloader.setThreadNum(2);
+  downloader.setSlicePolicy(segdl::FIXED_COUNT, 2);
+  for (int run = 0; run < 20; ++run) {
+    fs::remove(Target());
+    auto result = downloader.start(Url(), Target(), nullptr, nullptr, nullptr);
+    ASSERT_NE(result.wait_for(0s), std::future_status::ready) << "start " << run << " refused";
+    std::thread caller([&] {
+      // Always resumed last, so the run cannot be left paused by the test itself.
+      while (result.wait_for(0s) != std::future_status::ready) {
+        downloader.pause();
+        downloader.resume();
+      }
+    });
+    ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
+    caller.join();
+    EXPECT_EQ(result.get(), segdl::SUCCESSED);
+    ASSERT_EQ(downloader.state(), segdl::STOPPED) << "run " << run;
+  }
+}
+
+// Another thread stops, pauses, resumes and watches the download while this one starts it again
+// and again: none of those calls may reach a run that start has already let go.
+TEST_F(DownloadTest, ControlCallsFromAnotherThreadAreSafeWhileStartReplacesTheRun) {
+  Serve(50000);
+  segdl::Downloader downloader;
+  std::atomic<bool> done{false};
+  std::thread caller([&] {
+    while (!done) {
+      downloader.state();
+      downloader.pause();
+      downloader.resume();
+      downloader.originFileSize();
+      downloader.futureResult();
+      downloader.stop();
+    }
+  });
+  for (int run = 0; run < 200; ++run) {
+    auto result = downloader.start(Url(), Target(), nullptr, nullptr, nullptr);
+    ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
+    const segdl::Result got = result.get();
+    EXPECT_TRUE(got == segdl::CANCELED || got == segdl::SUCCESSED) << segdl::GetResultString(got);
+  }
+  done = true;
+  caller.join();
+  downloader.stop();
+  if (auto last = downloader.futureResult(); last.valid()) last.wait();
+  EXPECT_EQ(downloader.state(), segdl::STOPPED);
+}
+
+// The limit reaches the transfers: a download that takes milliseconds unlimited takes about 3 s at
+// the limit. Only a lower bound with a wide margin is checked here, which load and sanitizers can
+// only make easier; how closely the limit holds is measured by bench/segdl/segdl_speed_limit.
+TEST_F(DownloadTest, SpeedLimitHoldsTheDownloadBack) {
+  constexpr long long kLimit = 1024 * 1024;
+  Serve(3 * kLimit);
   segdl::Downloader downloader;
   downloader.setThreadNum(2);
   downloader.setSlicePolicy(segdl::FIXED_COUNT, 2);
   downloader.setMaxDownloadSpeed(static_cast<int>(kLimit));
-  std::mutex mutex;
-  std::vector<long long> perSecond;
-  auto begin = std::chrono::steady_clock::now();
-  ASSERT_EQ(Download(downloader, Url(), nullptr,
-                     [&](segdl::int64 bytes) {
-                       std::lock_guard<std::mutex> lock(mutex);
-                       perSecond.push_back(bytes);
-                     }),
-            segdl::SUCCESSED)
-      << log.text();
+  const auto begin = std::chrono::steady_clock::now();
+  ASSERT_EQ(Download(downloader), segdl::SUCCESSED) << log.text();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   ExpectDownloaded();
-  EXPECT_GT(seconds, 0.85 * 6) << "never faster than the limit allows, give or take the first burst";
-  std::lock_guard<std::mutex> lock(mutex);
-  ASSERT_GE(perSecond.size(), 4u);
-  std::vector<long long> steady(perSecond.begin() + 1, perSecond.end() - 1);
-  std::sort(steady.begin(), steady.end());
-  const long long median = steady[steady.size() / 2];
-  EXPECT_GT(median, 0.85 * kLimit);
-  EXPECT_LT(median, 1.15 * kLimit);
+  EXPECT_GT(seconds, 1.5) << "3 MiB at 1 MiB/s";
+  EXPECT_TRUE(log.contains("Max speed per slice: 524288.\n")) << "shared between the two transfers";
 }
 
 TEST_F(DownloadTest, UnknownSizeReportsMinusOneAndSpeedCountsOnlyNewBytes) {
@@ -188,16 +302,42 @@ TEST_F(DownloadTest, UnknownSizeReportsMinusOneAndSpeedCountsOnlyNewBytes) {
   EXPECT_LE(speedSum, file->size());
 }
 
-TEST_F(DownloadTest, TlsPeersAreVerified) {
-  kit::TestCertificate certificate;
+// One TLS policy for every transfer of the program: peers are checked against the system's store,
+// or the bundle the launcher's configuration names, or the one given to this downloader.
+TEST_F(DownloadTest, TlsPeersAreCheckedAgainstTheAuthoritiesTheLauncherTrusts) {
+  kit::TestCertificateAuthority authority;
+  kit::TestCertificate certificate(authority);
   kit::LocalHttpServer https(certificate);
-  kit::RangeFileService served(1000);
+  kit::RangeFileService served(5000);
   served.Mount(https.server(), "/file");
   https.Start();
-  segdl::Downloader downloader;
-  EXPECT_EQ(Download(downloader, https.url("/file")), segdl::FETCH_FILE_INFO_FAILED);
-  EXPECT_TRUE(log.contains("curl_easy_perform failed, CURLcode: 60(")) << log.text();
-  EXPECT_EQ(served.headCount(), 0) << "no request reaches an unverified peer";
+  const std::string bundle = world.WriteFile("ca.pem", authority.pem());
+  struct Case {
+    const char* name;
+    std::string configured;
+    std::string given;
+    segdl::Result expected;
+  };
+  const Case cases[] = {
+      {"an authority the system does not know", "", "", segdl::FETCH_FILE_INFO_FAILED},
+      {"the bundle the configuration names", bundle, "", segdl::SUCCESSED},
+      {"the bundle given to the downloader", "", bundle, segdl::SUCCESSED},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GAMELAUNCHER::SetHttpCaBundle(GAMELAUNCHER::Utf8ToWide(c.configured));
+    segdl::Downloader downloader;
+    downloader.setCaBundle(c.given);
+    ASSERT_EQ(Download(downloader, https.url("/file")), c.expected) << log.text();
+    if (c.expected == segdl::SUCCESSED) {
+      EXPECT_TRUE(kit::ReadFile(Target()) == served.Content());
+      fs::remove(Target());
+    } else {
+      EXPECT_TRUE(log.contains("curl_easy_perform failed, CURLcode: 60(")) << log.text();
+      EXPECT_EQ(served.headCount(), 0) << "no request reaches an unverified peer";
+    }
+  }
+  GAMELAUNCHER::SetHttpCaBundle(L"");
   https.Stop();
 }
 

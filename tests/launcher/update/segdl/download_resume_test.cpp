@@ -43,7 +43,9 @@ void Configure(segdl::Downloader& downloader, segdl::UncompletedSliceSavePolicy 
   downloader.setSlicePolicy(segdl::FIXED_SIZE, kSliceSize);
   downloader.setDiskCacheSize(256 * 1024);
   downloader.setUncompletedSliceSavePolicy(policy);
-  downloader.setIndexWriteInterval(100);
+  segdl::Limits limits;
+  limits.index_write_interval_ms = 100;
+  downloader.setLimits(limits);
 }
 
 // Downloads args[0] to args[1] until killed.

@@ -144,6 +144,18 @@ TEST_F(DownloadTest, GuardedSettersAndStartAreRefusedWhileRunning) {
   std::filesystem::remove_all("dl");
 }
 
+// The launcher names game folders by drive letter; the download lands where the drive table says.
+TEST_F(DownloadTest, DriveLetterTargetsLandWhereTheDriveTableSays) {
+  world.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world.Path("drive-d"));
+  Serve(20000);
+  segdl::Downloader d;
+  d.setVerboseOutput(log.functor());
+  auto result = d.start(Url(), "D:\\Games\\x.zip", nullptr, nullptr, nullptr);
+  EXPECT_EQ(d.targetFilePath(), world.root() + "/drive-d/Games/x.zip");
+  ASSERT_EQ(result.get(), segdl::SUCCESSED) << log.text();
+  EXPECT_TRUE(kit::ReadFile(world.root() + "/drive-d/Games/x.zip") == file->Content());
+}
+
 TEST_F(DownloadTest, AStopRightAfterStartIsNotLost) {
   Serve(400 * 1024).SetBytesPerSecond(100 * 1024);
   segdl::Downloader d;

@@ -1,7 +1,13 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include "kit/child_process.h"
 
 #include "segdl/downloader.h"
 #include "segdl/event.h"
@@ -42,9 +48,45 @@ TEST(SegdlEventTest, WaiterWakesWhenAnotherThreadSets) {
   EXPECT_FALSE(event.wait(20));
 }
 
-TEST(SegdlGlobalInitTest, RepeatedCallsAreHarmless) {
+// Counts libcurl's allocations, which go through these only when libcurl was set up with them.
+std::atomic<int> curlAllocations{0};
+void* CountingMalloc(size_t size) {
+  ++curlAllocations;
+  return malloc(size);
+}
+void CountingFree(void* block) { free(block); }
+void* CountingRealloc(void* block, size_t size) {
+  ++curlAllocations;
+  return realloc(block, size);
+}
+char* CountingStrdup(const char* text) {
+  ++curlAllocations;
+  return strdup(text);
+}
+void* CountingCalloc(size_t count, size_t size) {
+  ++curlAllocations;
+  return calloc(count, size);
+}
+
+// libcurl takes memory functions only while it is not set up: exit 0 when GlobalInit set it up
+// once, GlobalUnInit took that down, and the GlobalInit calls around it did nothing.
+KIT_CHILD_MODE(segdl_global_init) {
   segdl::Downloader::GlobalInit();
   segdl::Downloader::GlobalInit();
+  segdl::Downloader::GlobalUnInit();
+  segdl::Downloader::GlobalInit();
+  if (curl_global_init_mem(CURL_GLOBAL_ALL, CountingMalloc, CountingFree, CountingRealloc, CountingStrdup,
+                           CountingCalloc) != CURLE_OK) {
+    return 2;
+  }
+  curl_easy_cleanup(curl_easy_init());
+  curl_global_cleanup();
+  return curlAllocations > 0 ? 0 : 1;
+}
+
+TEST(SegdlGlobalInitTest, SetsLibcurlUpOnceAndNeverAgain) {
+  kit::ChildProcess child = kit::ChildProcess::StartMode("segdl_global_init");
+  EXPECT_EQ(child.Wait(), 0) << "1: libcurl was set up more than once, or again after GlobalUnInit";
 }
 
 }  // namespace

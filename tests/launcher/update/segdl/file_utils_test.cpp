@@ -5,22 +5,20 @@
 #include <string>
 #include <vector>
 
-#include "kit/temp_world.h"
 #include "file_utils.h"
+#include "kit/temp_world.h"
 #include "verbose.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SegdlPathTest, SplitsAndJoinsOnTheSeparator) {
+TEST(SegdlPathTest, SplitsOnTheSeparator) {
   EXPECT_EQ(segdl::GetDirectory("/a/b.zip"), "/a");
   EXPECT_EQ(segdl::GetFileName("/a/b.zip"), "b.zip");
   EXPECT_EQ(segdl::GetDirectory("b.zip"), "");
   EXPECT_EQ(segdl::GetFileName("b.zip"), "b.zip");
-  EXPECT_EQ(segdl::JoinPath("/a", "b"), "/a/b");
-  EXPECT_EQ(segdl::JoinPath("/a/", "b"), "/a/b");
-  EXPECT_EQ(segdl::JoinPath("", "b"), "b");
+  EXPECT_EQ(segdl::GetDirectory("/b.zip"), "/") << "the root folder";
 }
 
 TEST(SegdlPathTest, NormalizeTargetPathChecksTheNameAndMakesThePathAbsolute) {
@@ -31,7 +29,8 @@ TEST(SegdlPathTest, NormalizeTargetPathChecksTheNameAndMakesThePathAbsolute) {
   const std::vector<Case> cases = {
       {"/dir/", false},      {"", false},           {"/dir/a?.zip", false}, {"/dir/a:b", false},
       {"/dir/\"a\"", false}, {"/dir/a*", false},    {"/dir/a<b>", false},   {"/dir/a|b", false},
-      {"/dir/a\\b", false},  {"/dir/a.zip", true},  {"/dir/../x/a", true},
+      {"/dir/a.zip", true},  {"/dir/../x/a", true}, {"C:\\dir\\", false}, {"C:/dir/a\\b?", false},
+      {std::string("a\0b", 3), false}, {"Q:/no/such/drive.zip", false},
   };
   for (const Case& c : cases) {
     std::string absolute;
@@ -42,6 +41,13 @@ TEST(SegdlPathTest, NormalizeTargetPathChecksTheNameAndMakesThePathAbsolute) {
   EXPECT_EQ(absolute, (fs::current_path() / "dl/x.bin").string());
   ASSERT_TRUE(segdl::NormalizeTargetPath("/dir/../x/./a", absolute));
   EXPECT_EQ(absolute, "/x/a");
+  // Drive letters and backslashes as every file call of the launcher takes them.
+  kit::TempWorld world;
+  world.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world.root());
+  ASSERT_TRUE(segdl::NormalizeTargetPath("D:\\Games\\x.zip", absolute));
+  EXPECT_EQ(absolute, world.root() + "/Games/x.zip");
+  ASSERT_TRUE(segdl::NormalizeTargetPath("c:/x.zip", absolute));
+  EXPECT_EQ(absolute, "/x.zip");
 }
 
 TEST(SegdlFileTest, CreateSizedFileCreatesFoldersCutsAndExtendsKeepingBytes) {
@@ -66,14 +72,6 @@ TEST(SegdlFileTest, SizesAccessRemovalAndRename) {
   const std::string to = world.WriteFile("to.bin", "old");
   EXPECT_EQ(segdl::GetFileSize(from), 11);
   EXPECT_EQ(segdl::GetFileSize(world.Path("missing")), -1);
-  FILE* open = segdl::OpenFile(from, "rb");
-  ASSERT_NE(open, nullptr);
-  EXPECT_EQ(segdl::GetFileSize(open), 11);
-  segdl::CloseFile(open);
-  EXPECT_EQ(segdl::GetFileSize(static_cast<FILE*>(nullptr)), -1);
-  EXPECT_EQ(segdl::SeekFile(nullptr, 0, SEEK_SET), -1);
-  EXPECT_EQ(segdl::OpenFile("", "rb"), nullptr);
-  EXPECT_EQ(segdl::OpenFile(from, ""), nullptr);
 
   EXPECT_TRUE(segdl::IsReadWritable(from));
   EXPECT_FALSE(segdl::IsReadWritable(world.Path("missing")));

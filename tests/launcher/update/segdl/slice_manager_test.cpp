@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/temp_world.h"
@@ -129,6 +133,7 @@ TEST_F(SegdlSliceManagerTest, RejectsIndexesThatDoNotFit) {
     std::function<void(Json&)> edit;  // null: the raw text below is the whole file
     std::string raw;
     segdl::Result expected;
+    long long remoteSize = 10;
   };
   const std::vector<Case> cases = {
       {"28 bytes", nullptr, std::string(segdl::kIndexMagic, 28), segdl::INVALID_INDEX_FORMAT},
@@ -138,12 +143,35 @@ TEST_F(SegdlSliceManagerTest, RejectsIndexesThatDoNotFit) {
       {"slice without capacity", [](Json& j) { j["slices"][0].erase("capacity"); }, "", segdl::INVALID_INDEX_FORMAT},
       {"index as text", [](Json& j) { j["slices"][0]["index"] = "one"; }, "", segdl::INVALID_INDEX_FORMAT},
       {"expired", [now](Json& j) { j["update_time"] = now - 61; }, "", segdl::TMP_FILE_EXPIRED},
-      {"size changed", [](Json& j) { j["file_size"] = 11; }, "", segdl::TMP_FILE_EXPIRED},
+      {"size changed", [](Json&) {}, "", segdl::TMP_FILE_EXPIRED, 11},
       {"md5 changed", [](Json& j) { j["content_md5"] = "other"; }, "", segdl::TMP_FILE_EXPIRED},
       {"data file elsewhere", [this](Json& j) { j["target_tmp_file_path"] = world.WriteFile("elsewhere", "0123456789"); },
        "", segdl::INVALID_INDEX_FORMAT},
       {"url changed", [](Json& j) { j["url"] = "http://127.0.0.1:9/other"; }, "", segdl::URL_DIFFERENT},
       {"redirect changed", [](Json& j) { j["redirect_url"] = "http://mirror/file"; }, "", segdl::REDIRECT_URL_DIFFERENT},
+      // Edits that would make the slices describe bytes outside their place.
+      {"capacity past its slice", [](Json& j) { j["slices"][0]["capacity"] = 6; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"negative capacity", [](Json& j) { j["slices"][1]["capacity"] = -1; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"fractional capacity", [](Json& j) { j["slices"][1]["capacity"] = 2.5; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"capacity as boolean", [](Json& j) { j["slices"][1]["capacity"] = true; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"begin after end", [](Json& j) { j["slices"][1]["begin"] = 9, j["slices"][1]["end"] = 5; }, "",
+       segdl::INVALID_INDEX_FORMAT},
+      {"end past the file", [](Json& j) { j["slices"][1]["end"] = 4294967295LL; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"end past 64 bits", nullptr, "", segdl::INVALID_INDEX_FORMAT},
+      {"gap between slices", [](Json& j) { j["slices"][1]["begin"] = 6; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"overlapping slices", [](Json& j) { j["slices"][1]["begin"] = 4; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"first slice not at the start", [](Json& j) { j["slices"][0]["begin"] = 1; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"last slice short of the end", [](Json& j) { j["slices"][1]["end"] = 8; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"slices out of order", [](Json& j) { std::swap(j["slices"][0], j["slices"][1]); }, "",
+       segdl::INVALID_INDEX_FORMAT},
+      {"index twice", [](Json& j) { j["slices"][1]["index"] = 1; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"index past int", [](Json& j) { j["slices"][1]["index"] = 4294967298LL; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"open slice among closed ones", [](Json& j) { j["slices"][1]["end"] = -1; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"no slices", [](Json& j) { j["slices"] = Json::array(); }, "", segdl::INVALID_INDEX_FORMAT},
+      {"slice not an object", [](Json& j) { j["slices"][1] = 5; }, "", segdl::INVALID_INDEX_FORMAT},
+      {"time before 1970 by 64 bits", [](Json& j) { j["update_time"] = std::numeric_limits<long long>::min(); }, "",
+       segdl::INVALID_INDEX_FORMAT},
+      {"fractional file size", [](Json& j) { j["file_size"] = 10.0; }, "", segdl::INVALID_INDEX_FORMAT},
   };
   options.tmp_file_expired_time = 60;
   options.content_md5_enabled = true;
@@ -152,12 +180,18 @@ TEST_F(SegdlSliceManagerTest, RejectsIndexesThatDoNotFit) {
     if (c.edit) {
       c.edit(index);
       WriteIndex(index);
+    } else if (c.raw.empty()) {
+      // Past what a 64-bit reader holds: the text is edited, since no JSON value can say it.
+      std::string text = index.dump();
+      const std::string end = "\"end\":9";
+      text.replace(text.find(end), end.size(), "\"end\":99999999999999999999");
+      world.WriteFile("dl/game.zip.segindex", segdl::kIndexMagic + text);
     } else {
       world.WriteFile("dl/game.zip.segindex", c.raw);
     }
     log.clear();
     auto manager = Make();
-    EXPECT_EQ(manager->restoreFromIndex(10, "ABCDEF"), c.expected) << c.name << "\n" << log;
+    EXPECT_EQ(manager->restoreFromIndex(c.remoteSize, "ABCDEF"), c.expected) << c.name << "\n" << log;
     EXPECT_TRUE(manager->slices().empty()) << c.name;
   }
   fs::remove(IndexPath());
@@ -191,6 +225,42 @@ TEST_F(SegdlSliceManagerTest, ChecksThatAreSwitchedOffOrWithinLimitsAccept) {
   index["content_md5"] = "abcdef";
   WriteIndex(index);
   EXPECT_EQ(Make()->restoreFromIndex(10, "ABCDEF"), segdl::SUCCESSED) << "any age; MD5 compared without case";
+}
+
+// A reader of the index (the next run, after a crash at any moment) finds the old index or the
+// new one, never a file cut short by a write in progress.
+TEST_F(SegdlSliceManagerTest, IndexIsReplacedWholeNeverSeenHalfWritten) {
+  ValidIndex();
+  auto manager = Make();
+  manager->setOriginFileSize(10);
+  ASSERT_EQ(manager->createSlices(true), segdl::SUCCESSED);
+  std::atomic<bool> writing{true};
+  std::thread writer([&] {
+    for (int i = 0; i < 300; ++i) manager->writeIndexFile();
+    writing = false;
+  });
+  int reads = 0;
+  int torn = 0;
+  while (writing) {
+    const std::string text = kit::ReadFile(IndexPath());
+    ++reads;
+    if (text.size() <= segdl::kIndexMagicLength || !Json::accept(text.substr(segdl::kIndexMagicLength))) ++torn;
+  }
+  writer.join();
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  std::vector<std::string> leftovers;
+  for (const auto& entry : fs::directory_iterator(fs::path(IndexPath()).parent_path())) {
+    leftovers.push_back(entry.path().filename().string());
+  }
+  std::sort(leftovers.begin(), leftovers.end());
+  EXPECT_EQ(leftovers, (std::vector<std::string>{"game.zip.segdl", "game.zip.segindex"})) << "no temporary file stays";
+}
+
+TEST_F(SegdlSliceManagerTest, TheIndexStandsBesideItsTargetEvenInTheRootFolder) {
+  options.target_file_path = "/game.zip";
+  EXPECT_EQ(Make()->indexFilePath(), "/game.zip.segindex");
+  options.target_file_path = world.Path("dl/game.zip");
+  EXPECT_EQ(Make()->indexFilePath(), world.Path("dl/game.zip.segindex"));
 }
 
 TEST_F(SegdlSliceManagerTest, VerifiesTotalsAndHashesByPolicy) {

@@ -1,20 +1,26 @@
 // The segmented downloader: one remote file fetched over parallel byte ranges into a data file
 // beside the target, resumable through an index file, checked and renamed at the end. One object
 // per file; set its options, start, and wait on the returned future.
+//
+// Threads: stop(), pause(), resume(), state(), futureResult(), originFileSize(), url() and
+// targetFilePath() may be called from any thread at any time, also while start() replaces the
+// run. The setters and start() belong to one thread of the caller's choice; a run reads the
+// options without a lock, so the setters that are not refused while running are called only
+// while no run goes on.
 #pragma once
 
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "segdl/event.h"
+#include "segdl/limits.h"
 #include "segdl/result.h"
 #include "segdl/types.h"
 
 namespace segdl {
-
-struct Options;
 
 class Downloader {
  public:
@@ -57,8 +63,12 @@ class Downloader {
   Result setProxy(const std::string& proxy);
   Result setStopEvent(Event* stopEvent);
   Result setUncompletedSliceSavePolicy(UncompletedSliceSavePolicy policy);
-  // How often a running download saves its caches and index (10000 ms); for tests.
-  Result setIndexWriteInterval(int milliseconds);
+  // A PEM file of the authorities TLS peers are checked against, a path in the launcher's path
+  // rules; empty (the default) keeps the bundle the launcher's configuration names, or else the
+  // system's store.
+  Result setCaBundle(const std::string& path);
+  // Refused while running; a value <= 0 keeps the default of that limit.
+  Result setLimits(const Limits& limits);
   void setVerboseOutput(std::function<void(const std::string&)> verboseFunctor);
 
   int threadNum() const;
@@ -78,11 +88,14 @@ class Downloader {
   std::string proxy() const;
   Event* stopEvent() const;
   UncompletedSliceSavePolicy uncompletedSliceSavePolicy() const;
+  std::string caBundle() const;
+  Limits limits() const;
 
  private:
+  struct Impl;
   bool running() const;
 
-  Options* options_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace segdl

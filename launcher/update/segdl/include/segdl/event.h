@@ -2,6 +2,8 @@
 // it as the stop signal of its own threads.
 #pragma once
 
+#include <memory>
+
 namespace segdl {
 
 class Event {
@@ -20,7 +22,7 @@ class Event {
 
  private:
   struct State;
-  State* state_;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace segdl
