@@ -317,6 +317,29 @@ TEST_F(ZipExtractionTest, LinksInTheTargetAreNeverFollowed) {
   }
 }
 
+TEST_F(ZipExtractionTest, ATruncatedArchiveFailsWhereverItIsCut) {
+  kit::ZipBuilder zip;
+  zip.AddFile("a.txt", std::string(3000, 'a')).Add(Entry("b.bin", std::string(5000, 'b'), false));
+  zip.Write(archive_);
+  const std::string whole = kit::ReadFile(archive_);
+  for (std::size_t length = 0; length < whole.size(); length += 97) {
+    const auto [narrow, wide] = ExtractBoth(whole.substr(0, length));
+    EXPECT_NE(narrow, 0) << length;
+    EXPECT_FALSE(wide) << length;
+  }
+}
+
+TEST_F(ZipExtractionTest, ALaterEntryOfTheSameNameWins) {
+  kit::ZipBuilder zip;
+  zip.AddFile("same.txt", "first").AddFile("same.txt", "second");
+  EXPECT_EQ(ExtractBoth(zip), std::make_pair(0, true));
+  EXPECT_EQ(kit::ReadFile(narrowDir_ + "/same.txt"), "second");
+  EXPECT_EQ(kit::ReadFile(wideDir_ + "/same.txt"), "second");
+  // A file cannot become a folder: the entry below it is refused.
+  EXPECT_EQ(ExtractBoth(kit::ZipBuilder().AddFile("x", "file").AddFile("x/below.txt", "never")),
+            std::make_pair(-11, false));
+}
+
 TEST_F(ZipExtractionTest, FolderEntriesThroughLinksAreRefused) {
   for (const std::string& dir : {narrowDir_, wideDir_}) {
     fs::create_directories(dir);
