@@ -97,6 +97,7 @@ TEST_F(ZipExtractionTest, BothRoutinesWriteTheTree) {
       .AddFile("data/空文件.dat", "")
       .AddFile("图片/логотип.png", std::string(200000, 'p'))
       .Add(Entry("stored.bin", std::string("\0\1\2raw", 6), false))
+      .Add(Entry("stored-empty.bin", "", false))
       .Add(Entry("only-slash-folder/", "", false, kTime, 0))
       .Add(Entry("archive-bit-file", "a file with folder and archive bits", true, kTime, 0x30));
   EXPECT_EQ(ExtractBoth(zip), std::make_pair(0, true));
@@ -106,6 +107,8 @@ TEST_F(ZipExtractionTest, BothRoutinesWriteTheTree) {
     EXPECT_EQ(fs::file_size(dir + "/data/空文件.dat"), 0u) << dir;
     EXPECT_EQ(kit::ReadFile(dir + "/图片/логотип.png"), std::string(200000, 'p')) << dir;
     EXPECT_EQ(kit::ReadFile(dir + "/stored.bin"), std::string("\0\1\2raw", 6)) << dir;
+    EXPECT_TRUE(fs::is_regular_file(dir + "/stored-empty.bin")) << dir;
+    EXPECT_EQ(fs::file_size(dir + "/stored-empty.bin"), 0u) << dir;
     EXPECT_TRUE(fs::is_directory(dir + "/only-slash-folder")) << dir;
     EXPECT_EQ(kit::ReadFile(dir + "/archive-bit-file"), "a file with folder and archive bits") << dir;
   }

@@ -156,9 +156,12 @@ int ZipEntryReader::Read(char* buffer, unsigned size) {
       if (!ended && result != Z_OK && !starved) return UNZ_BADZIPFILE;
     } else {
       got = std::min(want, stream_.avail_in);
-      std::memcpy(out, stream_.next_in, got);
-      stream_.next_in += got;
-      stream_.avail_in -= got;
+      // An empty entry never had input: there is nothing to copy from.
+      if (got > 0) {
+        std::memcpy(out, stream_.next_in, got);
+        stream_.next_in += got;
+        stream_.avail_in -= got;
+      }
       ended = inputEnded_ && stream_.avail_in == 0;
     }
     crc_ = crc32(crc_, out, got);
