@@ -182,9 +182,10 @@ class PeerServer {
     return true;
   }
 
+  // The memory unfinished requests take, room grown for what is to come included.
   std::size_t BufferedRequestBytes() const {
     std::size_t bytes = 0;
-    for (const Peer& peer : peers_) bytes += peer.request.body().size();
+    for (const Peer& peer : peers_) bytes += peer.request.body().capacity();
     return bytes;
   }
 
