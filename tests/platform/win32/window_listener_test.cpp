@@ -410,9 +410,9 @@ TEST_F(Listener, UnfinishedRequestsTogetherHoldNoMoreThanTheirShare) {
   std::string large = Framed(CopyDataRecord(RequestKind::kSend, 0, 1, std::string(2u << 20, 'p')));
   RawPeer first(child_->pid());
   RawPeer second(child_->pid());
-  ASSERT_TRUE(first.Send(large.substr(0, 600u << 10)));
+  ASSERT_TRUE(first.Send(large.substr(0, 256u << 10)));
   ASSERT_TRUE(kit::WaitUntil([&] { return SendMessageW(hwnd, kEcho, 1, 0) == 2; }));  // the first is taken in
-  second.Send(large.substr(0, 600u << 10));
+  second.Send(large.substr(0, 900u << 10));
   EXPECT_TRUE(kit::WaitUntil([&] { return second.DroppedByListener(); }));
   EXPECT_FALSE(first.DroppedByListener());
   EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);
