@@ -19,7 +19,7 @@ DWORD AcceptSent(std::shared_ptr<SentMessage> message);
 // A request of another process. Nothing reaches a window with a parameter pointing into the
 // sender: a message whose pointers did not travel as its carriage requires is refused. answer is
 // called once: at once, or for a send once the window's thread has handled the message.
-void AcceptFromOtherProcess(const WireRequest& request, std::function<void(const WireReply&)> answer);
+void AcceptFromOtherProcess(WireRequest request, std::function<void(const WireReply&)> answer);
 
 // The sending side, for any window or thread of the session; false or 0 with the last error set.
 bool PostToWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);

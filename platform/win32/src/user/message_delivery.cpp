@@ -245,7 +245,7 @@ DWORD AcceptSent(std::shared_ptr<SentMessage> message) {
   return queue->Send(message);
 }
 
-void AcceptFromOtherProcess(const WireRequest& request, std::function<void(const WireReply&)> answer) {
+void AcceptFromOtherProcess(WireRequest request, std::function<void(const WireReply&)> answer) {
   HWND hwnd = ToHandle(request.target);
   DWORD error = Admit(request);
   if (error == ERROR_SUCCESS) {
@@ -261,7 +261,7 @@ void AcceptFromOtherProcess(const WireRequest& request, std::function<void(const
         break;
       case RequestKind::kSend: {
         auto sent = MakeSent(hwnd, request.message, request.wParam, request.lParam);
-        sent->carried = request.carried;
+        sent->carried = std::move(request.carried);
         sent->done = [answer](bool delivered, LRESULT result, const std::wstring& textBack) {
           answer(WireReply{delivered ? ERROR_SUCCESS : ERROR_INVALID_WINDOW_HANDLE, result, textBack});
         };

@@ -225,7 +225,7 @@ class PeerServer {
     peer.stage = Peer::Stage::kHandling;
     std::shared_ptr<Outbox> outbox = outbox_;
     std::uint64_t id = peer.id;
-    AcceptFromOtherProcess(request,
+    AcceptFromOtherProcess(std::move(request),
                            [outbox, id](const WireReply& reply) { outbox->Put(id, Frame(EncodeReply(reply))); });
   }
 
