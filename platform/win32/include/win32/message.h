@@ -176,7 +176,8 @@ struct MessageLimits {
   // Sender: connecting to the other process and handing over a request (a post's answer
   // included); past it the call fails with ERROR_TIMEOUT.
   std::chrono::milliseconds sendTimeout{5000};
-  // Sender: how long SendMessageW waits for the other process's window to handle the message.
+  // Sender: how long SendMessageW waits for the other process's window to handle the message;
+  // the reply, once it starts, must then come whole within sendTimeout.
   std::chrono::milliseconds replyTimeout{30000};
   // Receiver: a peer must hand over its whole request within this time of connecting (a silent
   // or trickling peer is dropped), and take its reply within sendTimeout.
