@@ -138,9 +138,12 @@ class PeerServer {
   bool TakeReplies(const win32_standin::MessageLimits& limits) {
     std::vector<std::pair<std::uint64_t, std::string>> replies;
     bool running = outbox_->Take(replies);
-    for (auto& [id, frame] : replies) {
-      auto peer = std::find_if(peers_.begin(), peers_.end(), [&](const Peer& p) { return p.id == id; });
-      if (peer != peers_.end() && peer->stage == Peer::Stage::kHandling) StartReply(*peer, std::move(frame), limits);
+    for (auto& reply : replies) {
+      const std::uint64_t id = reply.first;  // a lambda may not capture a structured binding in C++17
+      auto peer = std::find_if(peers_.begin(), peers_.end(), [id](const Peer& p) { return p.id == id; });
+      if (peer != peers_.end() && peer->stage == Peer::Stage::kHandling) {
+        StartReply(*peer, std::move(reply.second), limits);
+      }
     }
     return running;
   }

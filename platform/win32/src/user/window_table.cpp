@@ -31,8 +31,9 @@ void RemoveThreadWindows(DWORD threadId) {
       }
     }
   }
-  for (const auto& [folder, handles] : byFolder) {
-    ChangeSession(folder, [&](SessionState& state) {
+  for (const auto& entry : byFolder) {
+    const auto& handles = entry.second;  // a lambda may not capture a structured binding in C++17
+    ChangeSession(entry.first, [&handles](SessionState& state) {
       for (std::uint32_t handle : handles) state.Remove(handle);
     });
   }
