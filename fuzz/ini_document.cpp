@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "internal/ini_document.h"
-#include "internal/utf.h"
+#include "internal/profile/ini_document.h"
+#include "internal/text/utf.h"
 
 using fuzz::Require;
 using win32_impl::FoldCase;

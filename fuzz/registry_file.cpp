@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fuzz_check.h"
-#include "internal/registry_tree.h"
+#include "internal/registry/registry_tree.h"
 
 using fuzz::Require;
 using win32_impl::ParseTree;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/sound_cards.h"
+#include "internal/system/sound_cards.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/executable_path.h"
-#include "internal/utf.h"
+#include "internal/process/executable_path.h"
+#include "internal/text/utf.h"
 #include "kit/child_process.h"
 #include "windows.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/graphics_adapters.h"
+#include "internal/system/graphics_adapters.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 

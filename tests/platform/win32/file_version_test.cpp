@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/executable_path.h"
-#include "internal/version_resource.h"
+#include "internal/process/executable_path.h"
+#include "internal/version/version_resource.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 

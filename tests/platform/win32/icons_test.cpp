@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "internal/icon_object.h"
+#include "internal/user/icon_object.h"
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "windows.h"

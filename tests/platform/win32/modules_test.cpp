@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "internal/executable_path.h"
-#include "internal/utf.h"
+#include "internal/process/executable_path.h"
+#include "internal/text/utf.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/physical_drives.h"
+#include "internal/system/physical_drives.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "internal/power_supplies.h"
+#include "internal/system/power_supplies.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "internal/executable_path.h"
-#include "internal/handle_table.h"
-#include "internal/process_object.h"
-#include "internal/utf.h"
+#include "internal/process/executable_path.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/process/process_object.h"
+#include "internal/text/utf.h"
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"

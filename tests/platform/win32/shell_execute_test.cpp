@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/executable_path.h"
+#include "internal/process/executable_path.h"
 #include "kit/child_process.h"
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"

@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "internal/byte_codec.h"
-#include "internal/message_carriage.h"
-#include "internal/posix_io.h"
-#include "internal/process_identity.h"
-#include "internal/window_session.h"
-#include "internal/window_wire.h"
+#include "internal/text/byte_codec.h"
+#include "internal/user/message_carriage.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/process/process_identity.h"
+#include "internal/user/window_session.h"
+#include "internal/user/window_wire.h"
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"

@@ -1,4 +1,4 @@
-#include "internal/current_folder.h"
+#include "internal/files/current_folder.h"
 
 #include <unistd.h>
 

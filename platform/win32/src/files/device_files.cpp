@@ -1,4 +1,4 @@
-#include "internal/device_files.h"
+#include "internal/files/device_files.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "internal/file_errors.h"
-#include "internal/physical_drives.h"
+#include "internal/files/file_errors.h"
+#include "internal/system/physical_drives.h"
 #include "win32/error.h"
 
 using namespace win32_impl;

@@ -3,9 +3,9 @@
 
 #include <cerrno>
 
-#include "internal/file_errors.h"
-#include "internal/native_path.h"
-#include "internal/utf.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/native_path.h"
+#include "internal/text/utf.h"
 #include "win32/directories.h"
 #include "win32/error.h"
 

@@ -1,4 +1,4 @@
-#include "internal/drive_table.h"
+#include "internal/files/drive_table.h"
 
 #include <unistd.h>
 

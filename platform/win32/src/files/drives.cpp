@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "internal/drive_table.h"
-#include "internal/file_errors.h"
-#include "internal/native_path.h"
-#include "internal/utf.h"
+#include "internal/files/drive_table.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/native_path.h"
+#include "internal/text/utf.h"
 #include "win32/drives.h"
 #include "win32/error.h"
 

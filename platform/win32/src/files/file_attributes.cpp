@@ -1,8 +1,8 @@
 #include <cerrno>
 
-#include "internal/file_errors.h"
-#include "internal/file_info.h"
-#include "internal/native_path.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/file_info.h"
+#include "internal/files/native_path.h"
 #include "win32/error.h"
 #include "win32/files.h"
 

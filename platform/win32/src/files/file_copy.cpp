@@ -1,4 +1,4 @@
-#include "internal/file_copy.h"
+#include "internal/files/file_copy.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,10 +6,10 @@
 
 #include <cerrno>
 
-#include "internal/file_errors.h"
-#include "internal/file_info.h"
-#include "internal/posix_io.h"
-#include "internal/share_modes.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/file_info.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/files/share_modes.h"
 #include "win32/error.h"
 #include "win32/files.h"
 

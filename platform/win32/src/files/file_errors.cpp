@@ -1,4 +1,4 @@
-#include "internal/file_errors.h"
+#include "internal/files/file_errors.h"
 
 #include <sys/stat.h>
 

@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <memory>
 
-#include "internal/file_errors.h"
-#include "internal/file_info.h"
-#include "internal/file_object.h"
-#include "internal/native_path.h"
-#include "internal/physical_drives.h"
-#include "internal/share_modes.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/file_info.h"
+#include "internal/files/file_object.h"
+#include "internal/files/native_path.h"
+#include "internal/system/physical_drives.h"
+#include "internal/files/share_modes.h"
 #include "win32/error.h"
 #include "win32/files.h"
 

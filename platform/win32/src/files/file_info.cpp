@@ -1,4 +1,4 @@
-#include "internal/file_info.h"
+#include "internal/files/file_info.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,11 +5,11 @@
 
 #include <cerrno>
 
-#include "internal/file_copy.h"
-#include "internal/file_errors.h"
-#include "internal/native_path.h"
-#include "internal/posix_io.h"
-#include "internal/share_modes.h"
+#include "internal/files/file_copy.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/native_path.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/files/share_modes.h"
 #include "win32/error.h"
 #include "win32/files.h"
 

@@ -6,13 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "internal/drive_table.h"
-#include "internal/file_errors.h"
-#include "internal/file_info.h"
-#include "internal/handle_table.h"
-#include "internal/native_path.h"
-#include "internal/utf.h"
-#include "internal/wildcard.h"
+#include "internal/files/drive_table.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/file_info.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/files/native_path.h"
+#include "internal/text/utf.h"
+#include "internal/files/wildcard.h"
 #include "win32/directories.h"
 #include "win32/error.h"
 

@@ -1,9 +1,9 @@
-#include "internal/native_path.h"
+#include "internal/files/native_path.h"
 
 #include <vector>
 
-#include "internal/drive_table.h"
-#include "internal/utf.h"
+#include "internal/files/drive_table.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "internal/file_errors.h"
-#include "internal/native_path.h"
-#include "internal/utf.h"
-#include "internal/wide_buffer.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/native_path.h"
+#include "internal/text/utf.h"
+#include "internal/text/wide_buffer.h"
 #include "win32/error.h"
 #include "win32/paths.h"
 

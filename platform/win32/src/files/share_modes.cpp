@@ -1,4 +1,4 @@
-#include "internal/share_modes.h"
+#include "internal/files/share_modes.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,7 +6,7 @@
 
 #include <limits>
 
-#include "internal/posix_io.h"
+#include "internal/kernel/posix_io.h"
 #include "win32/error.h"
 #include "win32/files.h"
 

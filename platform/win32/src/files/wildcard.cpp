@@ -1,8 +1,8 @@
-#include "internal/wildcard.h"
+#include "internal/files/wildcard.h"
 
 #include <vector>
 
-#include "internal/utf.h"
+#include "internal/text/utf.h"
 #include "posix/ascii_case.h"
 
 namespace win32_impl {

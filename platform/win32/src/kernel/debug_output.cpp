@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "internal/posix_io.h"
-#include "internal/utf.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/text/utf.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 
-#include "internal/handle_table.h"
-#include "internal/object_table.h"
-#include "internal/posix_io.h"
-#include "internal/session.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/kernel/object_table.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/kernel/session.h"
 #include "win32/error.h"
 #include "win32/kernel_objects.h"
 

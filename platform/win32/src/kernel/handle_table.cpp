@@ -1,4 +1,4 @@
-#include "internal/handle_table.h"
+#include "internal/kernel/handle_table.h"
 
 #include <mutex>
 #include <unordered_map>

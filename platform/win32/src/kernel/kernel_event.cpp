@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "internal/shared_waitable.h"
+#include "internal/kernel/shared_waitable.h"
 #include "win32/error.h"
 #include "win32/kernel_objects.h"
 

@@ -1,9 +1,9 @@
-#include "internal/mutex_owner.h"
+#include "internal/kernel/mutex_owner.h"
 
 #include <unistd.h>
 
-#include "internal/process_identity.h"
-#include "internal/session.h"
+#include "internal/process/process_identity.h"
+#include "internal/kernel/session.h"
 
 namespace win32_impl {
 namespace {

@@ -1,11 +1,11 @@
-#include "internal/object_table.h"
+#include "internal/kernel/object_table.h"
 
 #include <unistd.h>
 
 #include <vector>
 
-#include "internal/mutex_owner.h"
-#include "internal/process_identity.h"
+#include "internal/kernel/mutex_owner.h"
+#include "internal/process/process_identity.h"
 #include "win32/error.h"
 
 namespace win32_impl {

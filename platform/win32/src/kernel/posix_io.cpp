@@ -1,4 +1,4 @@
-#include "internal/posix_io.h"
+#include "internal/kernel/posix_io.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "internal/session.h"
+#include "internal/kernel/session.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -15,9 +15,9 @@
 #include <map>
 #include <mutex>
 
-#include "internal/object_table.h"
-#include "internal/posix_io.h"
-#include "internal/standin_root.h"
+#include "internal/kernel/object_table.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/kernel/standin_root.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -1,13 +1,13 @@
-#include "internal/session_atoms.h"
+#include "internal/kernel/session_atoms.h"
 
 #include <map>
 #include <mutex>
 #include <vector>
 
-#include "internal/byte_codec.h"
-#include "internal/shared_file.h"
-#include "internal/utf.h"
-#include "internal/window_session.h"
+#include "internal/text/byte_codec.h"
+#include "internal/kernel/shared_file.h"
+#include "internal/text/utf.h"
+#include "internal/user/window_session.h"
 #include "win32/error.h"
 
 namespace win32_impl {

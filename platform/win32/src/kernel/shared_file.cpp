@@ -1,4 +1,4 @@
-#include "internal/shared_file.h"
+#include "internal/kernel/shared_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,8 +6,8 @@
 
 #include <cerrno>
 
-#include "internal/posix_io.h"
-#include "internal/process_identity.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/process/process_identity.h"
 
 namespace win32_impl {
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/shared_waitable.h"
+#include "internal/kernel/shared_waitable.h"
 
 namespace win32_impl {
 

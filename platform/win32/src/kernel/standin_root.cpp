@@ -1,4 +1,4 @@
-#include "internal/standin_root.h"
+#include "internal/kernel/standin_root.h"
 
 #include <cstdlib>
 #include <system_error>

@@ -8,9 +8,9 @@
 #include <memory>
 #include <mutex>
 
-#include "internal/mutex_owner.h"
-#include "internal/session.h"
-#include "internal/waitable.h"
+#include "internal/kernel/mutex_owner.h"
+#include "internal/kernel/session.h"
+#include "internal/kernel/waitable.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "internal/session.h"
-#include "internal/shared_waitable.h"
-#include "internal/waitable.h"
+#include "internal/kernel/session.h"
+#include "internal/kernel/shared_waitable.h"
+#include "internal/kernel/waitable.h"
 #include "win32/error.h"
 #include "win32/waits.h"
 

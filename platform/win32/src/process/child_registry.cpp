@@ -1,4 +1,4 @@
-#include "internal/child_registry.h"
+#include "internal/process/child_registry.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/command_line_parse.h"
-#include "internal/executable_path.h"
-#include "internal/utf.h"
+#include "internal/process/command_line_parse.h"
+#include "internal/process/executable_path.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 #include "win32/local_memory.h"
 

@@ -1,4 +1,4 @@
-#include "internal/command_line_parse.h"
+#include "internal/process/command_line_parse.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "internal/elevation.h"
+#include "internal/process/elevation.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "internal/executable_path.h"
+#include "internal/process/executable_path.h"
 
 #include <unistd.h>
 

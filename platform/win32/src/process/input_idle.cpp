@@ -2,10 +2,10 @@
 #include <memory>
 #include <thread>
 
-#include "internal/handle_table.h"
-#include "internal/process_identity.h"
-#include "internal/process_object.h"
-#include "internal/window_session.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/process/process_identity.h"
+#include "internal/process/process_object.h"
+#include "internal/user/window_session.h"
 #include "win32/error.h"
 #include "win32/processes.h"
 #include "win32/shell_execute.h"

@@ -1,12 +1,12 @@
-#include "internal/module_search.h"
+#include "internal/process/module_search.h"
 
 #include <link.h>
 #include <unistd.h>
 
 #include <mutex>
 
-#include "internal/current_folder.h"
-#include "internal/executable_path.h"
+#include "internal/files/current_folder.h"
+#include "internal/process/executable_path.h"
 #include "posix/ascii_case.h"
 
 namespace win32_impl {

@@ -7,11 +7,11 @@
 #include <map>
 #include <mutex>
 
-#include "internal/buffer_copy.h"
-#include "internal/executable_path.h"
-#include "internal/module_search.h"
-#include "internal/system_modules.h"
-#include "internal/utf.h"
+#include "internal/text/buffer_copy.h"
+#include "internal/process/executable_path.h"
+#include "internal/process/module_search.h"
+#include "internal/process/system_modules.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/process_identity.h"
+#include "internal/process/process_identity.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "internal/process_object.h"
+#include "internal/process/process_object.h"
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <utility>
 
-#include "internal/child_registry.h"
-#include "internal/executable_path.h"
+#include "internal/process/child_registry.h"
+#include "internal/process/executable_path.h"
 #include "win32/error.h"
 #include "win32/processes.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/handle_table.h"
-#include "internal/process_identity.h"
-#include "internal/utf.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/process/process_identity.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 #include "win32/processes.h"
 

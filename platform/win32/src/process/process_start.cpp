@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "internal/child_registry.h"
-#include "internal/process_object.h"
+#include "internal/process/child_registry.h"
+#include "internal/process/process_object.h"
 #include "win32/error.h"
 
 extern char** environ;

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/elevation.h"
-#include "internal/handle_table.h"
-#include "internal/process_object.h"
+#include "internal/process/elevation.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/process/process_object.h"
 #include "win32/error.h"
 #include "win32/processes.h"
 

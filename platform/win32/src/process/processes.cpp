@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "internal/buffer_copy.h"
-#include "internal/handle_table.h"
-#include "internal/process_object.h"
-#include "internal/utf.h"
+#include "internal/text/buffer_copy.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/process/process_object.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/program_search.h"
+#include "internal/process/program_search.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "internal/system_modules.h"
+#include "internal/process/system_modules.h"
 
 #include <cstring>
 #include <string>

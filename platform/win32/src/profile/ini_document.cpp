@@ -1,9 +1,9 @@
-#include "internal/ini_document.h"
+#include "internal/profile/ini_document.h"
 
 #include <algorithm>
 
-#include "internal/utf.h"
-#include "internal/utf_codec.h"
+#include "internal/text/utf.h"
+#include "internal/text/utf_codec.h"
 
 namespace win32_impl {
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/ini_file.h"
+#include "internal/profile/ini_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -9,9 +9,9 @@
 
 #include <cerrno>
 
-#include "internal/file_errors.h"
-#include "internal/file_info.h"
-#include "internal/posix_io.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/file_info.h"
+#include "internal/kernel/posix_io.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "internal/file_errors.h"
-#include "internal/ini_document.h"
-#include "internal/ini_file.h"
-#include "internal/native_path.h"
+#include "internal/files/file_errors.h"
+#include "internal/profile/ini_document.h"
+#include "internal/profile/ini_file.h"
+#include "internal/files/native_path.h"
 #include "win32/error.h"
 #include "win32/profile.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "internal/registry_keys.h"
-#include "internal/registry_store.h"
-#include "internal/utf.h"
+#include "internal/registry/registry_keys.h"
+#include "internal/registry/registry_store.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 
 namespace {

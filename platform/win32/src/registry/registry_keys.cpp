@@ -1,9 +1,9 @@
-#include "internal/registry_keys.h"
+#include "internal/registry/registry_keys.h"
 
 #include <memory>
 
-#include "internal/handle_table.h"
-#include "internal/utf.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -1,4 +1,4 @@
-#include "internal/registry_store.h"
+#include "internal/registry/registry_store.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <fstream>
 
-#include "internal/posix_io.h"
-#include "internal/standin_root.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/kernel/standin_root.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -1,8 +1,8 @@
-#include "internal/registry_tree.h"
+#include "internal/registry/registry_tree.h"
 
 #include <algorithm>
 
-#include "internal/utf.h"
+#include "internal/text/utf.h"
 #include "posix/ascii_case.h"
 #include "win32/registry.h"
 

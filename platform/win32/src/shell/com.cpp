@@ -3,7 +3,7 @@
 #include <errno.h>
 #include <sys/random.h>
 
-#include "internal/com_apartment.h"
+#include "internal/shell/com_apartment.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "win32/com_objects.h"
 
-#include "internal/com_apartment.h"
-#include "internal/com_classes.h"
+#include "internal/shell/com_apartment.h"
+#include "internal/shell/com_classes.h"
 #include "win32/shell_link.h"
 
 using namespace win32_impl;

@@ -1,8 +1,8 @@
-#include "internal/item_list.h"
+#include "internal/shell/item_list.h"
 
 #include <cstring>
 
-#include "internal/utf.h"
+#include "internal/text/utf.h"
 #include "win32/task_memory.h"
 
 namespace win32_impl {

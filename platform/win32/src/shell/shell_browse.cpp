@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "internal/browse_dialog_class.h"
-#include "internal/item_list.h"
-#include "internal/replaceable_handler.h"
-#include "internal/utf.h"
+#include "internal/shell/browse_dialog_class.h"
+#include "internal/shell/item_list.h"
+#include "internal/user/replaceable_handler.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

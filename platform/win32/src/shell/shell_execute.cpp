@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "internal/command_line_parse.h"
-#include "internal/handle_table.h"
-#include "internal/native_path.h"
-#include "internal/process_object.h"
-#include "internal/shell_target.h"
-#include "internal/utf.h"
+#include "internal/process/command_line_parse.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/files/native_path.h"
+#include "internal/process/process_object.h"
+#include "internal/shell/shell_target.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 
 using namespace win32_impl;

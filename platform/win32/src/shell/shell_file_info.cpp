@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <string>
 
-#include "internal/file_errors.h"
-#include "internal/icon_object.h"
-#include "internal/native_path.h"
+#include "internal/files/file_errors.h"
+#include "internal/user/icon_object.h"
+#include "internal/files/native_path.h"
 #include "win32/error.h"
 
 DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD, SHFILEINFOW* fileInfo, UINT fileInfoSize, UINT flags) {

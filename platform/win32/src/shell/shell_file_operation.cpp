@@ -10,11 +10,11 @@
 #include <system_error>
 #include <vector>
 
-#include "internal/drive_table.h"
-#include "internal/file_copy.h"
-#include "internal/file_errors.h"
-#include "internal/native_path.h"
-#include "internal/utf.h"
+#include "internal/files/drive_table.h"
+#include "internal/files/file_copy.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/native_path.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 #include "win32/message_box.h"
 #include "win32/window.h"

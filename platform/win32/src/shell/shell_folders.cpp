@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "internal/standin_root.h"
-#include "internal/utf.h"
+#include "internal/kernel/standin_root.h"
+#include "internal/text/utf.h"
 
 namespace {
 

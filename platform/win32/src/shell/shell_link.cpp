@@ -5,9 +5,9 @@
 #include <atomic>
 #include <string>
 
-#include "internal/com_classes.h"
-#include "internal/com_ref_count.h"
-#include "internal/shell_link_file.h"
+#include "internal/shell/com_classes.h"
+#include "internal/shell/com_ref_count.h"
+#include "internal/shell/shell_link_file.h"
 #include "win32/error.h"
 #include "win32/files.h"
 #include "win32/handles.h"

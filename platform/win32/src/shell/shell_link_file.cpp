@@ -1,12 +1,12 @@
-#include "internal/shell_link_file.h"
+#include "internal/shell/shell_link_file.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
 
-#include "internal/utf.h"
-#include "internal/utf_codec.h"
+#include "internal/text/utf.h"
+#include "internal/text/utf_codec.h"
 
 namespace win32_impl {
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/shell_target.h"
+#include "internal/shell/shell_target.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "internal/current_folder.h"
-#include "internal/file_errors.h"
-#include "internal/native_path.h"
-#include "internal/program_search.h"
-#include "internal/utf.h"
+#include "internal/files/current_folder.h"
+#include "internal/files/file_errors.h"
+#include "internal/files/native_path.h"
+#include "internal/process/program_search.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -1,8 +1,8 @@
 #include <cwchar>
 #include <string>
 
-#include "internal/native_path.h"
-#include "internal/utf.h"
+#include "internal/files/native_path.h"
+#include "internal/text/utf.h"
 #include "win32/files.h"
 #include "win32/shlwapi.h"
 

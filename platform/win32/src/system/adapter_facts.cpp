@@ -1,4 +1,4 @@
-#include "internal/adapter_facts.h"
+#include "internal/system/adapter_facts.h"
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>

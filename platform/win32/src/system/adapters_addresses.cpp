@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "internal/adapter_facts.h"
-#include "internal/buffer_arena.h"
-#include "internal/utf.h"
+#include "internal/system/adapter_facts.h"
+#include "internal/system/buffer_arena.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 #include "win32/network_adapters.h"
 

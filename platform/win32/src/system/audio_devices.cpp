@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/sound_cards.h"
-#include "internal/utf.h"
+#include "internal/system/sound_cards.h"
+#include "internal/text/utf.h"
 
 using namespace win32_impl;
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/com_ref_count.h"
-#include "internal/graphics_adapters.h"
-#include "internal/utf.h"
+#include "internal/shell/com_ref_count.h"
+#include "internal/system/graphics_adapters.h"
+#include "internal/text/utf.h"
 
 using namespace win32_impl;
 

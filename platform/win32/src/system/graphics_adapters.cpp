@@ -1,11 +1,11 @@
-#include "internal/graphics_adapters.h"
+#include "internal/system/graphics_adapters.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
-#include "internal/device_files.h"
+#include "internal/files/device_files.h"
 
 namespace win32_impl {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "internal/reported_version.h"
+#include "internal/system/reported_version.h"
 #include "win32/error.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/physical_drives.h"
+#include "internal/system/physical_drives.h"
 
 #include <unistd.h>
 
@@ -9,10 +9,10 @@
 #include <cwchar>
 #include <tuple>
 
-#include "internal/device_files.h"
-#include "internal/elevation.h"
-#include "internal/file_errors.h"
-#include "internal/utf.h"
+#include "internal/files/device_files.h"
+#include "internal/process/elevation.h"
+#include "internal/files/file_errors.h"
+#include "internal/text/utf.h"
 #include "win32/device_io.h"
 #include "win32/error.h"
 

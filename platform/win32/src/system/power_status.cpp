@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "internal/file_errors.h"
-#include "internal/power_supplies.h"
+#include "internal/files/file_errors.h"
+#include "internal/system/power_supplies.h"
 #include "win32/error.h"
 
 using namespace win32_impl;

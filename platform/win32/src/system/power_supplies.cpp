@@ -1,9 +1,9 @@
-#include "internal/power_supplies.h"
+#include "internal/system/power_supplies.h"
 
 #include <cstdlib>
 #include <vector>
 
-#include "internal/device_files.h"
+#include "internal/files/device_files.h"
 
 namespace win32_impl {
 namespace {

@@ -1,4 +1,4 @@
-#include "internal/reported_version.h"
+#include "internal/system/reported_version.h"
 
 #include <cstdio>
 #include <cstdlib>

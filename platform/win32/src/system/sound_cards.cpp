@@ -1,10 +1,10 @@
-#include "internal/sound_cards.h"
+#include "internal/system/sound_cards.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
-#include "internal/device_files.h"
+#include "internal/files/device_files.h"
 
 namespace win32_impl {
 namespace {

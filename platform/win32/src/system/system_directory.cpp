@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "internal/drive_table.h"
-#include "internal/utf.h"
-#include "internal/wide_buffer.h"
+#include "internal/files/drive_table.h"
+#include "internal/text/utf.h"
+#include "internal/text/wide_buffer.h"
 #include "win32/error.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/utf.h"
+#include "internal/text/utf.h"
 #include "posix/ascii_case.h"
 #include "win32/error.h"
 

@@ -1,4 +1,4 @@
-#include "internal/buffer_copy.h"
+#include "internal/text/buffer_copy.h"
 
 #include <algorithm>
 #include <cstring>

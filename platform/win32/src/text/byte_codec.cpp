@@ -1,4 +1,4 @@
-#include "internal/byte_codec.h"
+#include "internal/text/byte_codec.h"
 
 #include <cstring>
 

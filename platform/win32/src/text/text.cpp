@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "internal/utf_codec.h"
+#include "internal/text/utf_codec.h"
 #include "win32/error.h"
 
 namespace {

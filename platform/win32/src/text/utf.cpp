@@ -1,6 +1,6 @@
-#include "internal/utf.h"
+#include "internal/text/utf.h"
 
-#include "internal/utf_codec.h"
+#include "internal/text/utf_codec.h"
 #include "posix/ascii_case.h"
 
 namespace win32_impl {

@@ -1,4 +1,4 @@
-#include "internal/wide_buffer.h"
+#include "internal/text/wide_buffer.h"
 
 #include <algorithm>
 

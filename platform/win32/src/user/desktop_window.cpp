@@ -1,8 +1,8 @@
 #include "win32/desktop_window.h"
 
-#include "internal/desktop_window.h"
-#include "internal/display_layout.h"
-#include "internal/window_table.h"
+#include "internal/user/desktop_window.h"
+#include "internal/user/display_layout.h"
+#include "internal/user/window_table.h"
 #include "win32/window.h"
 
 namespace win32_impl {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/display_layout.h"
+#include "internal/user/display_layout.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

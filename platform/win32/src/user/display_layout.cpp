@@ -1,9 +1,9 @@
-#include "internal/display_layout.h"
+#include "internal/user/display_layout.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "internal/utf.h"
+#include "internal/text/utf.h"
 
 namespace win32_impl {
 namespace {

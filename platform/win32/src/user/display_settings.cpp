@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/display_layout.h"
+#include "internal/user/display_layout.h"
 #include "win32/error.h"
 
 namespace {

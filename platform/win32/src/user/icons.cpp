@@ -1,6 +1,6 @@
 #include "win32/icons.h"
 
-#include "internal/icon_object.h"
+#include "internal/user/icon_object.h"
 #include "win32/error.h"
 
 namespace win32_impl {

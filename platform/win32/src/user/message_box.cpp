@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "internal/replaceable_handler.h"
-#include "internal/utf.h"
+#include "internal/user/replaceable_handler.h"
+#include "internal/text/utf.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

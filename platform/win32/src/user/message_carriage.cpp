@@ -1,6 +1,6 @@
-#include "internal/message_carriage.h"
+#include "internal/user/message_carriage.h"
 
-#include "internal/browse_dialog_class.h"
+#include "internal/shell/browse_dialog_class.h"
 #include "posix/ascii_case.h"
 #include "win32/shell_browse.h"
 

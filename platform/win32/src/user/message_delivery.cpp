@@ -1,4 +1,4 @@
-#include "internal/message_delivery.h"
+#include "internal/user/message_delivery.h"
 
 #include <unistd.h>
 
@@ -8,9 +8,9 @@
 #include <cwchar>
 #include <string>
 
-#include "internal/message_limits.h"
-#include "internal/window_table.h"
-#include "internal/window_text.h"
+#include "internal/user/message_limits.h"
+#include "internal/user/window_table.h"
+#include "internal/user/window_text.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -1,4 +1,4 @@
-#include "internal/message_limits.h"
+#include "internal/user/message_limits.h"
 
 #include <mutex>
 

@@ -1,7 +1,7 @@
 // Taking messages from the calling thread's queue and handing them to window procedures.
-#include "internal/message_delivery.h"
-#include "internal/thread_queue.h"
-#include "internal/window_table.h"
+#include "internal/user/message_delivery.h"
+#include "internal/user/thread_queue.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

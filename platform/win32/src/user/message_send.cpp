@@ -1,8 +1,8 @@
 // Posting and sending messages, broadcasts and registered messages.
-#include "internal/message_carriage.h"
-#include "internal/message_delivery.h"
-#include "internal/session_atoms.h"
-#include "internal/window_table.h"
+#include "internal/user/message_carriage.h"
+#include "internal/user/message_delivery.h"
+#include "internal/kernel/session_atoms.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

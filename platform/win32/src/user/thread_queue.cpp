@@ -1,4 +1,4 @@
-#include "internal/thread_queue.h"
+#include "internal/user/thread_queue.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -11,7 +11,7 @@
 #include <fstream>
 #include <unordered_map>
 
-#include "internal/window_table.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 
 namespace win32_impl {

@@ -1,7 +1,7 @@
 // Timers of windows and threads.
-#include "internal/thread_queue.h"
-#include "internal/window_ref.h"
-#include "internal/window_table.h"
+#include "internal/user/thread_queue.h"
+#include "internal/user/window_ref.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/message.h"
 

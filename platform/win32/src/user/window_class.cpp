@@ -1,6 +1,6 @@
-#include "internal/session_atoms.h"
-#include "internal/utf.h"
-#include "internal/window_table.h"
+#include "internal/kernel/session_atoms.h"
+#include "internal/text/utf.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

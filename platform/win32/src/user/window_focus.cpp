@@ -2,10 +2,10 @@
 #include <set>
 #include <vector>
 
-#include "internal/message_delivery.h"
-#include "internal/thread_queue.h"
-#include "internal/window_ref.h"
-#include "internal/window_table.h"
+#include "internal/user/message_delivery.h"
+#include "internal/user/thread_queue.h"
+#include "internal/user/window_ref.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

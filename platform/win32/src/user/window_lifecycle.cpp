@@ -3,11 +3,11 @@
 #include <functional>
 #include <map>
 
-#include "internal/message_delivery.h"
-#include "internal/thread_queue.h"
-#include "internal/window_listener.h"
-#include "internal/window_ref.h"
-#include "internal/window_table.h"
+#include "internal/user/message_delivery.h"
+#include "internal/user/thread_queue.h"
+#include "internal/user/window_listener.h"
+#include "internal/user/window_ref.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

@@ -1,4 +1,4 @@
-#include "internal/window_listener.h"
+#include "internal/user/window_listener.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
-#include "internal/message_delivery.h"
-#include "internal/message_limits.h"
-#include "internal/posix_io.h"
-#include "internal/window_session.h"
-#include "internal/window_table.h"
-#include "internal/window_wire.h"
+#include "internal/user/message_delivery.h"
+#include "internal/user/message_limits.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/user/window_session.h"
+#include "internal/user/window_table.h"
+#include "internal/user/window_wire.h"
 
 namespace win32_impl {
 namespace {

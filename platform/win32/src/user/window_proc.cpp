@@ -1,8 +1,8 @@
 // The default window procedure.
-#include "internal/message_delivery.h"
-#include "internal/window_ref.h"
-#include "internal/window_table.h"
-#include "internal/window_text.h"
+#include "internal/user/message_delivery.h"
+#include "internal/user/window_ref.h"
+#include "internal/user/window_table.h"
+#include "internal/user/window_text.h"
 #include "win32/window.h"
 
 using namespace win32_impl;

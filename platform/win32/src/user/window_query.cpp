@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "internal/utf.h"
-#include "internal/window_ref.h"
-#include "internal/window_table.h"
+#include "internal/text/utf.h"
+#include "internal/user/window_ref.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

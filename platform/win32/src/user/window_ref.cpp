@@ -1,8 +1,8 @@
-#include "internal/window_ref.h"
+#include "internal/user/window_ref.h"
 
-#include "internal/desktop_window.h"
-#include "internal/thread_queue.h"
-#include "internal/window_table.h"
+#include "internal/user/desktop_window.h"
+#include "internal/user/thread_queue.h"
+#include "internal/user/window_table.h"
 #include "win32/desktop_window.h"
 #include "win32/error.h"
 

@@ -1,4 +1,4 @@
-#include "internal/window_session.h"
+#include "internal/user/window_session.h"
 
 #include <unistd.h>
 
@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <map>
 
-#include "internal/byte_codec.h"
-#include "internal/shared_file.h"
-#include "internal/standin_root.h"
-#include "internal/utf.h"
+#include "internal/text/byte_codec.h"
+#include "internal/kernel/shared_file.h"
+#include "internal/kernel/standin_root.h"
+#include "internal/text/utf.h"
 #include "win32/window.h"
 
 namespace win32_impl {

@@ -1,9 +1,9 @@
 // Visibility, minimised and enabled state, position and z-order.
 #include <algorithm>
 
-#include "internal/message_delivery.h"
-#include "internal/window_ref.h"
-#include "internal/window_table.h"
+#include "internal/user/message_delivery.h"
+#include "internal/user/window_ref.h"
+#include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

@@ -1,7 +1,7 @@
-#include "internal/window_table.h"
+#include "internal/user/window_table.h"
 
-#include "internal/session_atoms.h"
-#include "internal/utf.h"
+#include "internal/kernel/session_atoms.h"
+#include "internal/text/utf.h"
 
 namespace win32_impl {
 

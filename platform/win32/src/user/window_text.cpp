@@ -1,10 +1,10 @@
 // Window titles and class names.
-#include "internal/window_text.h"
+#include "internal/user/window_text.h"
 
 #include <algorithm>
 
-#include "internal/message_delivery.h"
-#include "internal/window_ref.h"
+#include "internal/user/message_delivery.h"
+#include "internal/user/window_ref.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

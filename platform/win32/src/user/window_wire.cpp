@@ -1,4 +1,4 @@
-#include "internal/window_wire.h"
+#include "internal/user/window_wire.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "internal/byte_codec.h"
+#include "internal/text/byte_codec.h"
 #include "win32/message.h"
 
 namespace win32_impl {

@@ -1,4 +1,4 @@
-#include "internal/elf_section.h"
+#include "internal/version/elf_section.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "internal/file_errors.h"
-#include "internal/posix_io.h"
+#include "internal/files/file_errors.h"
+#include "internal/kernel/posix_io.h"
 #include "win32/error.h"
 
 namespace win32_impl {

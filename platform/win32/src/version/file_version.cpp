@@ -1,8 +1,8 @@
 #include "win32/file_version.h"
 
-#include "internal/utf.h"
-#include "internal/version_block.h"
-#include "internal/version_resource.h"
+#include "internal/text/utf.h"
+#include "internal/version/version_block.h"
+#include "internal/version/version_resource.h"
 #include "win32/error.h"
 
 using namespace win32_impl;

@@ -1,10 +1,10 @@
-#include "internal/version_block.h"
+#include "internal/version/version_block.h"
 
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
-#include "internal/utf.h"
+#include "internal/text/utf.h"
 #include "posix/ascii_case.h"
 #include "win32/error.h"
 #include "win32/file_version.h"

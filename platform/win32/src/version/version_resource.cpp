@@ -1,15 +1,15 @@
-#include "internal/version_resource.h"
+#include "internal/version/version_resource.h"
 
 #include <sys/stat.h>
 
 #include <cstdlib>
 
-#include "internal/elf_section.h"
-#include "internal/module_search.h"
-#include "internal/native_path.h"
-#include "internal/reported_version.h"
-#include "internal/system_modules.h"
-#include "internal/utf.h"
+#include "internal/version/elf_section.h"
+#include "internal/process/module_search.h"
+#include "internal/files/native_path.h"
+#include "internal/system/reported_version.h"
+#include "internal/process/system_modules.h"
+#include "internal/text/utf.h"
 #include "posix/ascii_case.h"
 #include "win32/error.h"
 

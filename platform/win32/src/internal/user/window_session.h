@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/process_identity.h"
+#include "internal/process/process_identity.h"
 #include "win32/rect.h"
 
 namespace win32_impl {

@@ -1,7 +1,7 @@
 // Objects that WaitForSingleObject and WaitForMultipleObjects can wait for.
 #pragma once
 
-#include "internal/handle_table.h"
+#include "internal/kernel/handle_table.h"
 
 namespace win32_impl {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "internal/window_session.h"
+#include "internal/user/window_session.h"
 
 namespace win32_impl {
 

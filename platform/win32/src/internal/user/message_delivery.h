@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-#include "internal/thread_queue.h"
-#include "internal/window_ref.h"
-#include "internal/window_wire.h"
+#include "internal/user/thread_queue.h"
+#include "internal/user/window_ref.h"
+#include "internal/user/window_wire.h"
 
 namespace win32_impl {
 

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "internal/window_session.h"
+#include "internal/user/window_session.h"
 #include "win32/window.h"
 
 namespace win32_impl {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/version_resource.h"
+#include "internal/version/version_resource.h"
 #include "win32/types.h"
 
 namespace win32_impl {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "internal/ini_document.h"
+#include "internal/profile/ini_document.h"
 
 namespace win32_impl {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "internal/handle_table.h"
-#include "internal/kernel_namespace.h"
-#include "internal/session.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/kernel/kernel_namespace.h"
+#include "internal/kernel/session.h"
 
 namespace win32_impl {
 

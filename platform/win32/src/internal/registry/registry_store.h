@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "internal/posix_io.h"
-#include "internal/registry_tree.h"
+#include "internal/kernel/posix_io.h"
+#include "internal/registry/registry_tree.h"
 #include "win32/types.h"
 
 namespace win32_impl {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/message_carriage.h"
-#include "internal/posix_io.h"
+#include "internal/user/message_carriage.h"
+#include "internal/kernel/posix_io.h"
 #include "win32/message.h"
 
 namespace win32_impl {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/handle_table.h"
+#include "internal/kernel/handle_table.h"
 #include "win32/types.h"
 
 namespace win32_impl {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/registry_store.h"
+#include "internal/registry/registry_store.h"
 #include "win32/registry.h"
 
 namespace win32_impl {

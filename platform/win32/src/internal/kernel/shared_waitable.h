@@ -2,9 +2,9 @@
 // the namespace until it is closed.
 #pragma once
 
-#include "internal/object_table.h"
-#include "internal/session.h"
-#include "internal/waitable.h"
+#include "internal/kernel/object_table.h"
+#include "internal/kernel/session.h"
+#include "internal/kernel/waitable.h"
 
 namespace win32_impl {
 

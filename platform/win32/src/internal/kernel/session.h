@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "internal/kernel_namespace.h"
+#include "internal/kernel/kernel_namespace.h"
 
 namespace win32_impl {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "internal/window_session.h"
+#include "internal/user/window_session.h"
 #include "win32/types.h"
 
 namespace win32_impl {

@@ -3,8 +3,8 @@
 
 #include <utility>
 
-#include "internal/handle_table.h"
-#include "internal/posix_io.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/kernel/posix_io.h"
 
 namespace win32_impl {
 

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <optional>
 
-#include "internal/process_identity.h"
+#include "internal/process/process_identity.h"
 #include "win32/types.h"
 
 namespace win32_impl {

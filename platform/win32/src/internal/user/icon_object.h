@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "internal/handle_table.h"
+#include "internal/kernel/handle_table.h"
 #include "win32/window.h"
 
 namespace win32_impl {
