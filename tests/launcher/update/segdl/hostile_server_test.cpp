@@ -61,11 +61,14 @@ TEST_F(SegdlHostileServerTest, AnswersLongerThanTheRangeNeverLandInTheFile) {
     int diskCache;
     size_t excess;
     bool rangesRefused;  // one open slice over the whole file
+    bool lengthAnnounced;  // else the body ends when the connection closes
   };
   const Case cases[] = {
-      {"extra bytes written straight over the next slice", 0, 500, false},
-      {"extra bytes beyond the cache over the next slice", 4096, 20000, false},
-      {"one slice growing the file past its size", 0, 2000, true},
+      {"extra bytes written straight over the next slice", 0, 500, false, true},
+      {"extra bytes beyond the cache over the next slice", 4096, 20000, false, true},
+      {"a body without length running past its range", 0, 500, false, false},
+      {"one slice growing the file past its size", 0, 2000, true, true},
+      {"one slice without length growing the file past its size", 0, 2000, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,19 +83,18 @@ TEST_F(SegdlHostileServerTest, AnswersLongerThanTheRangeNeverLandInTheFile) {
         }
         if (misbehaved.exchange(true)) return Answer(HttpAnswer("200 OK", {length + std::to_string(content.size())}, content));
         // Announces even more than it sends, then closes: the attempt fails after its bytes.
-        return Answer(HttpAnswer("200 OK", {length + std::to_string(content.size() + c.excess + 100)},
-                                 content + Garbage(c.excess)),
-                      RawAnswer::Then::Close);
+        std::vector<std::string> headers;
+        if (c.lengthAnnounced) headers.push_back(length + std::to_string(content.size() + c.excess + 100));
+        return Answer(HttpAnswer("200 OK", headers, content + Garbage(c.excess)), RawAnswer::Then::Close);
       }
       if (request.method != "GET" || request.rangeFirst != 0 || misbehaved.exchange(true)) return nullptr;
       // Held until the slice after it is on disk, so the excess would land on finished bytes.
       kit::WaitUntil([&] { return GetsOf(static_cast<long long>(2 * slice)) > 0; });
       const std::string body = content.substr(0, slice) + Garbage(c.excess);
-      return Answer(HttpAnswer("206 Partial Content",
-                               {length + std::to_string(body.size()),
-                                "Content-Range: bytes 0-" + std::to_string(slice - 1) + "/" + std::to_string(content.size())},
-                               body),
-                    RawAnswer::Then::Close);
+      std::vector<std::string> headers = {"Content-Range: bytes 0-" + std::to_string(slice - 1) + "/" +
+                                          std::to_string(content.size())};
+      if (c.lengthAnnounced) headers.push_back(length + std::to_string(body.size()));
+      return Answer(HttpAnswer("206 Partial Content", headers, body), RawAnswer::Then::Close);
     });
     segdl::Downloader downloader;
     downloader.setThreadNum(2);
