@@ -251,6 +251,7 @@ Result Downloader::setLimits(const Limits& limits) {
   stored.index_write_interval_ms =
       limits.index_write_interval_ms > 0 ? limits.index_write_interval_ms : defaults.index_write_interval_ms;
   stored.stall_timeout_ms = limits.stall_timeout_ms > 0 ? limits.stall_timeout_ms : defaults.stall_timeout_ms;
+  stored.min_split_bytes = limits.min_split_bytes > 0 ? limits.min_split_bytes : defaults.min_split_bytes;
   return SUCCESSED;
 }
 

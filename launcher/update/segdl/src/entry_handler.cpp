@@ -253,9 +253,9 @@ void EntryHandler::collectFinishedSlices() {
   int left = 0;
   while (CURLMsg* message = curl_multi_info_read(multi_handle_.get(), &left)) {
     if (message->msg != CURLMSG_DONE) continue;
-    const CURLcode code = message->data.result;
     std::shared_ptr<Slice> slice = manager->findSlice(message->easy_handle);
     if (!slice) continue;
+    const CURLcode code = slice->endedAtShortenedEnd() ? CURLE_OK : message->data.result;
     const bool refused = slice->rangeRefused() || code == CURLE_RANGE_ERROR;
     if (code != CURLE_OK && refused && !single_slice_fallback_done_) {
       range_refused_ = true;
@@ -285,6 +285,13 @@ std::shared_ptr<Slice> EntryHandler::pickSlice() {
     if (failed->failureCount() >= options_->slice_retry_limit) return nullptr;
     EmitVerbose(log, "Re-download slice<%d>.\n", failed->index());
     return failed;
+  }
+  // A connection would sit idle while others still have far to go: it takes over half of the
+  // longest way left.
+  if (std::shared_ptr<Slice> piece = manager->splitLargestSlice(options_->limits.min_split_bytes)) {
+    EmitVerbose(log, "Slice<%d> takes over %lld-%lld.\n", piece->index(), static_cast<long long>(piece->begin()),
+                static_cast<long long>(piece->end()));
+    return piece;
   }
   if (manager->findSlice(Slice::TRANSFERRING)) return nullptr;
   std::shared_ptr<Slice> open = manager->findSlice(Slice::ENDED_OPEN);

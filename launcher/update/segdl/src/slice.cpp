@@ -19,16 +19,23 @@
 namespace segdl {
 namespace {
 
-// The share of the cache is the most a slice may hold; it writes at least every megabyte, since
-// the write stalls every transfer of the run and a longer stall lets the sender's window close
-// (a 10 MiB block per write made a single connection three times slower than 1 MiB blocks).
+// The share of the cache is the most a slice may hold, in two blocks. A block of a megabyte is
+// written in one call, and a pair of them per slice keeps the run's memory small.
 constexpr int64 kMaxCacheBlock = 1024 * 1024;
+// libcurl's receive buffer without a speed limit: its largest, since every read is a system call
+// on the one thread that serves all transfers.
+constexpr long kReceiveBufferSize = 512 * 1024;
 
 size_t SliceWriteBodyCallback(char* data, size_t size, size_t count, void* user) {
   auto* slice = static_cast<Slice*>(user);
   size_t bytes = size * count;
   if (!slice->acceptResponse()) return 0;
   return slice->appendData(data, static_cast<int64>(bytes)) ? bytes : 0;
+}
+
+// Default-initialised: the pages are touched only when bytes arrive.
+std::unique_ptr<char[]> AllocateBlock(int64 size) {
+  return std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<size_t>(size)]);
 }
 
 size_t SliceWriteHeaderCallback(char* data, size_t size, size_t count, void* user) {
@@ -39,11 +46,19 @@ size_t SliceWriteHeaderCallback(char* data, size_t size, size_t count, void* use
 }  // namespace
 
 Slice::Slice(int index, int64 begin, int64 end, int64 capacity, std::shared_ptr<SliceManager> manager)
-    : index_(index), begin_(begin), end_(end), capacity_(capacity), slice_manager_(std::move(manager)) {
+    : index_(index),
+      begin_(begin),
+      end_(end),
+      capacity_(capacity),
+      held_(capacity),
+      slice_manager_(std::move(manager)) {
   if (end_ != -1 && end_ - begin_ + 1 == capacity_) status_ = COMPLETED;
 }
 
-Slice::~Slice() { freeTransfer(nullptr); }
+Slice::~Slice() {
+  freeTransfer(nullptr);
+  waitForWrites();
+}
 
 int64 Slice::room() const {
   if (end_ != -1) return size();
@@ -53,8 +68,11 @@ int64 Slice::room() const {
 
 void Slice::freeCache() {
   cache_buffer_.reset();
+  spare_buffer_.reset();
   cache_capacity_ = 0;
-  cached_bytes_ = 0;
+  cache_used_ = 0;
+  spare_ticket_ = 0;
+  writer_.reset();
 }
 
 void Slice::freeTransfer(CURLM* multi) {
@@ -83,13 +101,13 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
   Options* options = slice_manager_->options();
   const VerboseFunctor& log = options->verbose_functor;
   status_ = TRANSFERRING;
-  cache_capacity_ = std::clamp<int64>(diskCacheSize, 0, kMaxCacheBlock);
+  held_ = capacity_.load();
+  cache_capacity_ = std::clamp<int64>(diskCacheSize / 2, 0, kMaxCacheBlock);
   if (cache_capacity_ > 0) {
-    try {
-      cache_buffer_ = std::make_unique<char[]>(static_cast<size_t>(cache_capacity_));
-    } catch (const std::bad_alloc&) {
-      cache_capacity_ = 0;
-    }
+    writer_ = slice_manager_->blockWriter();
+    cache_buffer_ = AllocateBlock(cache_capacity_);
+    spare_buffer_ = AllocateBlock(cache_capacity_);
+    if (!writer_ || !cache_buffer_ || !spare_buffer_) freeCache();
   }
   curl_.reset(curl_easy_init());
   if (!curl_) {
@@ -99,6 +117,8 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
     return INIT_CURL_FAILED;
   }
   request_offset_ = begin_ + capacity_;
+  request_last_ = end_;
+  ended_at_shortened_end_ = false;
   write_failed_ = false;
   response_checked_ = false;
   content_range_ = ContentRange();
@@ -141,6 +161,9 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
     // libcurl reads up to a hundred buffers per turn before it checks the limit; small buffers keep
     // such a burst near a tenth of a second, so the limit holds on fast links too.
     SEGDL_SET_OPTION(log, curl, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<int64>(maxSpeed / 1000, 1024, 16384)),
+                     "curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, buffer_size) failed, return: %ld.\n");
+  } else {
+    SEGDL_SET_OPTION(log, curl, CURLOPT_BUFFERSIZE, kReceiveBufferSize,
                      "curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, buffer_size) failed, return: %ld.\n");
   }
   SEGDL_SET_OPTION(log, curl, CURLOPT_FORBID_REUSE, 0L,
@@ -224,7 +247,8 @@ bool Slice::acceptResponse() {
   if (!ranged) {
     fits = code == 200 && (length < 0 || fileSize < 0 || length == fileSize);
   } else if (code == 206) {
-    const int64 lastByte = room() < 0 ? -1 : begin_ + room() - 1;
+    // What the request asked for: the range may have been shortened since.
+    const int64 lastByte = end_ != -1 ? request_last_ : room() < 0 ? -1 : begin_ + room() - 1;
     const ContentRange& range = content_range_;
     fits = range.first == request_offset_ && range.last >= range.first && (lastByte < 0 || range.last <= lastByte) &&
            (range.total < 0 || fileSize < 0 || range.total == fileSize) &&
@@ -242,7 +266,53 @@ int64 Slice::writeAt(const void* data, int64 size) {
   std::shared_ptr<TargetFile> file = slice_manager_ ? slice_manager_->targetFile() : nullptr;
   int64 written = file ? file->write(begin_ + capacity_, data, size) : 0;
   capacity_ += written;
+  held_ += written;
   return written;
+}
+
+void Slice::blockWritten(int64 requested, int64 written) {
+  if (write_failed_) return;
+  capacity_ += written;
+  if (written == requested) return;
+  short_written_ = written;
+  short_requested_ = requested;
+  write_failed_ = true;
+}
+
+void Slice::waitForWrites() {
+  if (writer_) writer_->waitFor(spare_ticket_);
+}
+
+void Slice::handOverBlock() {
+  if (cache_used_ == 0) return;
+  const int64 bytes = cache_used_;
+  const BlockWriter::Ticket ticket =
+      writer_->submit(begin_ + held_ - bytes, cache_buffer_.get(), bytes,
+                      [this, bytes](int64 written) { blockWritten(bytes, written); });
+  cache_buffer_.swap(spare_buffer_);
+  cache_used_ = 0;
+  writer_->waitFor(spare_ticket_);
+  spare_ticket_ = ticket;
+}
+
+bool Slice::store(const void* data, int64 size) {
+  if (!cache_buffer_) return writeAt(data, size) == size;
+  if (cache_capacity_ - cache_used_ < size) handOverBlock();
+  if (size <= cache_capacity_) {
+    memcpy(cache_buffer_.get() + cache_used_, data, static_cast<size_t>(size));
+    cache_used_ += size;
+    held_ += size;
+    return true;
+  }
+  // Too big for a block: written at once, behind the blocks before it.
+  waitForWrites();
+  if (write_failed_) return false;
+  int64 written = writeAt(data, size);
+  if (written < size) {
+    EmitVerbose(slice_manager_->options()->verbose_functor, "Warning: only write a part of buffer to file: %lld/%lld.\n",
+                static_cast<long long>(written), static_cast<long long>(size));
+  }
+  return written == size;
 }
 
 bool Slice::appendData(const void* data, int64 size) {
@@ -250,47 +320,34 @@ bool Slice::appendData(const void* data, int64 size) {
   last_received_ = Clock::now();
   if (!data || size <= 0) return true;
   if (write_failed_ || !slice_manager_ || !slice_manager_->targetFile()) return false;
-  if (room() >= 0 && size > room() - capacity_ - cached_bytes_) {
-    EmitVerbose(slice_manager_->options()->verbose_functor, "Slice<%d> got more bytes than its range holds.\n", index_);
-    return false;
-  }
-  if (!cache_buffer_) return writeAt(data, size) == size;
-  if (cache_capacity_ - cached_bytes_ >= size) {
-    memcpy(cache_buffer_.get() + cached_bytes_, data, static_cast<size_t>(size));
-    cached_bytes_ += size;
-    return true;
-  }
-  int64 pending = cached_bytes_.exchange(0);
-  if (writeAt(cache_buffer_.get(), pending) < pending) return false;
-  if (size > cache_capacity_) {
-    int64 written = writeAt(data, size);
-    if (written < size) {
-      EmitVerbose(slice_manager_->options()->verbose_functor, "Warning: only write a part of buffer to file: %lld/%lld.\n",
-                  static_cast<long long>(written), static_cast<long long>(size));
+  int64 kept = size;
+  if (room() >= 0 && size > room() - held_) {
+    if (end_ == -1 || end_ >= request_last_) {
+      EmitVerbose(slice_manager_->options()->verbose_functor, "Slice<%d> got more bytes than its range holds.\n", index_);
+      return false;
     }
-    return written == size;
+    // The rest of the answer belongs to the slice that took over the range's tail.
+    kept = room() - held_;
+    ended_at_shortened_end_ = true;
   }
-  memcpy(cache_buffer_.get(), data, static_cast<size_t>(size));
-  cached_bytes_ = size;
-  return true;
+  return (kept == 0 || store(data, kept)) && kept == size;
 }
 
 bool Slice::flush() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!cache_buffer_) return true;
-  int64 pending = cached_bytes_.exchange(0);
-  if (pending <= 0) return true;
-  int64 written = writeAt(cache_buffer_.get(), pending);
-  if (written == pending) return true;
-  // The cached bytes are gone: later bytes of this transfer would land before their place.
-  write_failed_ = true;
+  handOverBlock();
+  waitForWrites();
+  if (!write_failed_) return true;
+  // The bytes after a lost write are gone too: later bytes of this transfer would land before
+  // their place, so the transfer must end.
   EmitVerbose(slice_manager_ ? slice_manager_->options()->verbose_functor : VerboseFunctor(),
-              "Slice[%d] flush to disk failed: %lld/%lld.\n", index_, static_cast<long long>(written),
-              static_cast<long long>(pending));
+              "Slice[%d] flush to disk failed: %lld/%lld.\n", index_, static_cast<long long>(short_written_),
+              static_cast<long long>(short_requested_));
   return false;
 }
 
-bool Slice::isCompleted() const { return end_ != -1 && capacity_ + cached_bytes_ == end_ - begin_ + 1; }
+bool Slice::isCompleted() const { return end_ != -1 && held_ == end_ - begin_ + 1; }
 
 Result Slice::stop(CURLM* multi) {
   freeTransfer(multi);
@@ -302,17 +359,12 @@ Result Slice::stop(CURLM* multi) {
         slice_manager_ ? slice_manager_->options()->uncompleted_slice_save_policy : DISCARD_ALL;
     keep = policy != DISCARD_ALL && !(policy == KEEP_UNLESS_FAILED && status_ == FAILED);
   }
-  bool flushed = true;
-  if (keep) {
-    flushed = flush();
-  } else {
-    capacity_ = 0;
-    cached_bytes_ = 0;
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    freeCache();
-  }
+  const bool flushed = !keep || flush();
+  std::lock_guard<std::mutex> lock(mutex_);
+  waitForWrites();
+  if (!keep) capacity_ = 0;
+  held_ = capacity_.load();
+  freeCache();
   return flushed ? SUCCESSED : FLUSH_TMP_FILE_FAILED;
 }
 

@@ -1,5 +1,6 @@
 #include "slice_manager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <sstream>
@@ -32,6 +33,21 @@ std::string SliceManager::dataFilePath() const { return options_->target_file_pa
 std::shared_ptr<TargetFile> SliceManager::targetFile() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return target_file_;
+}
+
+std::shared_ptr<BlockWriter> SliceManager::blockWriter() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return block_writer_;
+}
+
+void SliceManager::setDataFile(std::shared_ptr<TargetFile> file) {
+  std::shared_ptr<BlockWriter> writer = file ? std::make_shared<BlockWriter>(file) : nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    target_file_.swap(file);
+    block_writer_.swap(writer);
+  }
+  // The old writer ends here, outside the lock, unless a slice still holds it.
 }
 
 void SliceManager::replaceSlices(std::vector<std::shared_ptr<Slice>> slices) {
@@ -90,10 +106,7 @@ Result SliceManager::restoreFromIndex(int64 fileSize, const std::string& content
   for (const IndexSlice& slice : index.slices) {
     restored.push_back(std::make_shared<Slice>(slice.index, slice.begin, slice.end, slice.capacity, self));
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    target_file_ = data;
-  }
+  setDataFile(data);
   replaceSlices(std::move(restored));
   content_md5_ = contentMd5;
   origin_file_size_ = fileSize;
@@ -143,18 +156,12 @@ std::vector<std::shared_ptr<Slice>> SliceManager::cutSlices(bool acceptRanges) {
 Result SliceManager::createSlices(bool acceptRanges) {
   replaceSlices({});
   auto data = std::make_shared<TargetFile>(dataFilePath());
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    target_file_.reset();
-  }
+  setDataFile(nullptr);
   if (!data->create(origin_file_size_)) {
     EmitVerbose(options_->verbose_functor, "Create target file failed, GLE: %d.\n", errno);
     return CREATE_TARGET_FILE_FAILED;
   }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    target_file_ = data;
-  }
+  setDataFile(data);
   replaceSlices(cutSlices(acceptRanges));
   logSliceStates();
   return SUCCESSED;
@@ -163,6 +170,28 @@ Result SliceManager::createSlices(bool acceptRanges) {
 Result SliceManager::restartAsSingleSlice(CURLM* multi) {
   for (const auto& slice : slices_) slice->stop(multi);
   return createSlices(false);
+}
+
+std::shared_ptr<Slice> SliceManager::splitLargestSlice(int64 minBytes) {
+  auto largest = slices_.end();
+  int64 most = 0;
+  int lastIndex = 0;
+  for (auto it = slices_.begin(); it != slices_.end(); ++it) {
+    lastIndex = std::max(lastIndex, (*it)->index());
+    if ((*it)->status() == Slice::TRANSFERRING && (*it)->bytesToCome() > most) {
+      most = (*it)->bytesToCome();
+      largest = it;
+    }
+  }
+  if (largest == slices_.end() || most < 2 * std::max<int64>(minBytes, 1)) return nullptr;
+  const std::shared_ptr<Slice> running = *largest;
+  const int64 tail = most / 2;
+  auto piece = std::make_shared<Slice>(lastIndex + 1, running->end() - tail + 1, running->end(), 0, shared_from_this());
+  running->shortenTo(running->end() - tail);
+  // In file order, as the index keeps its slices.
+  std::lock_guard<std::mutex> lock(mutex_);
+  slices_.insert(largest + 1, piece);
+  return piece;
 }
 
 bool SliceManager::matchesExpected(const std::string& computed, const std::string& expected) {
@@ -311,14 +340,13 @@ int SliceManager::pendingSliceCount() {
 int64 SliceManager::downloadedBytes() {
   std::lock_guard<std::mutex> lock(mutex_);
   int64 total = 0;
-  for (const auto& slice : slices_) total += slice->capacity() + slice->cachedByteCount();
+  for (const auto& slice : slices_) total += slice->heldBytes();
   return total;
 }
 
 void SliceManager::release() {
   replaceSlices({});
-  std::lock_guard<std::mutex> lock(mutex_);
-  target_file_.reset();
+  setDataFile(nullptr);
 }
 
 }  // namespace segdl

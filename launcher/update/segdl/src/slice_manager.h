@@ -1,5 +1,6 @@
 // The slices of one download and their data file: reuse of an earlier index or a new cut, the
-// totals the reporting threads read, the index file, and the finish (flush, checks, rename).
+// split of a running slice for an idle connection, the totals the reporting threads read, the
+// index file, and the finish (flush, checks, rename). It owns the block writer of the data file.
 #pragma once
 
 #include <curl/curl.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "block_writer.h"
 #include "index_format.h"
 #include "options.h"
 #include "segdl/result.h"
@@ -33,6 +35,9 @@ class SliceManager : public std::enable_shared_from_this<SliceManager> {
   // Ends every transfer and starts over with one slice over the whole file, for a server that
   // answers ranges with the whole file.
   Result restartAsSingleSlice(CURLM* multi);
+  // Hands half of what the running slice with the most bytes to come still awaits to a new
+  // slice, placed after it. Null when no running slice awaits at least twice minBytes.
+  std::shared_ptr<Slice> splitLargestSlice(int64 minBytes);
   // Judges the downloaded bytes: their total against the size, and the hash when asked.
   Result verifyResult(bool withHash);
   // Stops the slices, saves the index, checks and renames the data file to the target.
@@ -54,6 +59,7 @@ class SliceManager : public std::enable_shared_from_this<SliceManager> {
   std::string redirectUrl() const { return redirect_url_; }
   Options* options() const { return options_; }
   std::shared_ptr<TargetFile> targetFile() const;
+  std::shared_ptr<BlockWriter> blockWriter() const;
   std::string dataFilePath() const;
   std::string indexFilePath() const { return index_file_path_; }
   // Drops the slices and the data file.
@@ -61,6 +67,8 @@ class SliceManager : public std::enable_shared_from_this<SliceManager> {
 
  private:
   void replaceSlices(std::vector<std::shared_ptr<Slice>> slices);
+  // The data file and its writer; null drops both.
+  void setDataFile(std::shared_ptr<TargetFile> file);
   // The checks an index must pass besides its format; SUCCESSED when the download may go on.
   Result matchesThisDownload(const IndexRecord& index, int64 fileSize, const std::string& contentMd5);
   std::vector<std::shared_ptr<Slice>> cutSlices(bool acceptRanges);
@@ -72,6 +80,7 @@ class SliceManager : public std::enable_shared_from_this<SliceManager> {
   std::string index_file_path_;
   std::vector<std::shared_ptr<Slice>> slices_;
   std::shared_ptr<TargetFile> target_file_;
+  std::shared_ptr<BlockWriter> block_writer_;
   Options* options_;
   // Guards the slice list and the data file against the reporting threads while they change.
   mutable std::mutex mutex_;

@@ -56,6 +56,11 @@ bool TargetFile::sync() {
   return file_ && fdatasync(file_.get()) == 0;
 }
 
+void TargetFile::startWriteback(int64 pos, int64 size) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (file_ && size > 0) sync_file_range(file_.get(), pos, size, SYNC_FILE_RANGE_WRITE);
+}
+
 int64 TargetFile::fileSize() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!file_) return GetFileSize(path_);

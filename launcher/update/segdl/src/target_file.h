@@ -30,6 +30,9 @@ class TargetFile {
   int64 write(int64 pos, const void* data, int64 size);
   // Puts the written bytes on the device; false when they may not have reached it.
   bool sync();
+  // Starts putting the range on the device without waiting for it, so that a later sync has
+  // little left to do.
+  void startWriteback(int64 pos, int64 size);
   // -1 when the closed file cannot be read.
   int64 fileSize();
   std::string filePath() const;

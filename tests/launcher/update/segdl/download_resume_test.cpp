@@ -130,6 +130,42 @@ TEST_F(DownloadTest, AfterTheProcessWasKilledTheRestartCompletesFetchingOnlyTheL
   EXPECT_EQ(ServedBytes(*file), file->size() - kept) << "no more than the bytes the kill lost";
 }
 
+// Pieces split off for idle connections are slices of the index like the others: a stopped run
+// resumes from them.
+TEST_F(DownloadTest, SplitOffSlicesAreResumedFromTheIndex) {
+  constexpr long long kSize = 1024 * 1024;
+  Serve(kSize).SetBytesPerSecond(128 * 1024);
+  auto configure = [](segdl::Downloader& downloader) {
+    downloader.setThreadNum(4);
+    downloader.setSlicePolicy(segdl::FIXED_COUNT, 1);
+    downloader.setUncompletedSliceSavePolicy(segdl::KEEP_UNLESS_FAILED);
+    segdl::Limits limits;
+    limits.min_split_bytes = 32 * 1024;
+    downloader.setLimits(limits);
+  };
+  segdl::Downloader first;
+  configure(first);
+  first.setVerboseOutput(log.functor());
+  auto result = first.start(Url(), Target(), nullptr, nullptr, nullptr);
+  ASSERT_TRUE(kit::WaitUntil([&] { return file->gets().size() >= 4 && file->bytesSent() > kSize / 4; },
+                             std::chrono::seconds(30)));
+  first.stop();
+  EXPECT_EQ(result.get(), segdl::CANCELED) << log.text();
+  const Json index = ReadIndex(IndexFile());
+  ASSERT_FALSE(index.is_null());
+  EXPECT_GE(index["slices"].size(), 4u) << "the pieces are in the index";
+  EXPECT_GT(KeptBytes(index), 0);
+
+  file->ClearLog();
+  file->SetBytesPerSecond(0);
+  segdl::Downloader second;
+  configure(second);
+  ASSERT_EQ(Download(second), segdl::SUCCESSED) << log.text();
+  ExpectDownloaded();
+  EXPECT_TRUE(log.contains("Load exist slice success.\n"));
+  for (const kit::ServedGet& get : file->gets()) EXPECT_NE(get.first, 0) << "kept bytes are not fetched again";
+}
+
 TEST_F(DownloadTest, ADownloadThatFailedItsHashIsNotAcceptedNextTime) {
   Serve(3 * kSliceSize);
   const std::string wrong(32, '0');

@@ -56,10 +56,34 @@ TEST_F(DownloadTest, AutoPolicyCutsALargeFileIntoTenMegabyteSlices) {
   Serve(15728641);
   segdl::Downloader downloader;
   downloader.setThreadNum(4);
+  segdl::Limits unsplit;
+  unsplit.min_split_bytes = 15728641;  // the cut alone, without help for idle connections
+  downloader.setLimits(unsplit);
   ASSERT_EQ(Download(downloader), segdl::SUCCESSED) << log.text();
   ExpectDownloaded();
   ASSERT_EQ(file->gets().size(), 2u);
   EXPECT_TRUE(log.contains("<2> [10485760~15728640] (5242881), Disk: 0, Buffer: 0\r\n")) << log.text();
+}
+
+// One slice and four connections: the idle ones take over halves of what the running transfers
+// still await, so the file comes over several connections at once, each byte where it belongs.
+TEST_F(DownloadTest, IdleConnectionsTakeOverHalfOfTheLongestWayLeft) {
+  constexpr long long kSize = 1024 * 1024;
+  Serve(kSize).SetBytesPerSecond(kSize / 2);
+  segdl::Downloader downloader;
+  downloader.setThreadNum(4);
+  downloader.setSlicePolicy(segdl::FIXED_COUNT, 1);
+  segdl::Limits limits;
+  limits.min_split_bytes = 32 * 1024;
+  downloader.setLimits(limits);
+  ASSERT_EQ(Download(downloader), segdl::SUCCESSED) << log.text();
+  ExpectDownloaded();
+  const std::vector<kit::ServedGet> gets = file->gets();
+  EXPECT_GE(gets.size(), 4u) << log.text();
+  int fromTheStart = 0;
+  for (const kit::ServedGet& get : gets) fromTheStart += get.first == 0;
+  EXPECT_EQ(fromTheStart, 1) << "the others ask for tails, not for the file again";
+  EXPECT_TRUE(log.contains("Slice<4> takes over ")) << log.text();
 }
 
 TEST_F(DownloadTest, EmptyRemoteFileCreatesAnEmptyTargetOnly) {

@@ -44,15 +44,17 @@ TEST_F(SegdlSliceTest, StatusFollowsTheKeptBytes) {
   EXPECT_EQ(segdl::Slice(0, 0, -1, 500, manager).status(), segdl::Slice::PENDING);
 }
 
+// A share of 2000 bytes is two blocks of 1000: one fills while the other is written.
 TEST_F(SegdlSliceTest, CacheCollectsBlocksAndWritesWhenFull) {
   segdl::Slice slice(1, 0, 2999, 0, manager);
-  ASSERT_EQ(slice.start(multi, 1000, -1), segdl::SUCCESSED);
+  ASSERT_EQ(slice.start(multi, 2000, -1), segdl::SUCCESSED);
   EXPECT_EQ(slice.status(), segdl::Slice::TRANSFERRING);
   const std::string first(600, 'a'), second(600, 'b'), big(1500, 'c');
   ASSERT_TRUE(slice.appendData(first.data(), 600));
   EXPECT_EQ(slice.capacity(), 0);
   EXPECT_EQ(slice.cachedByteCount(), 600);
   ASSERT_TRUE(slice.appendData(second.data(), 600));
+  slice.waitForWrites();
   EXPECT_EQ(slice.capacity(), 600) << "the first block went to disk";
   EXPECT_EQ(slice.cachedByteCount(), 600);
   ASSERT_TRUE(slice.appendData(big.data(), 1500));
@@ -61,6 +63,29 @@ TEST_F(SegdlSliceTest, CacheCollectsBlocksAndWritesWhenFull) {
   EXPECT_EQ(DataFile().substr(0, 2700), first + second + big);
   slice.setStatus(segdl::Slice::COMPLETED);
   EXPECT_EQ(slice.stop(multi), segdl::SUCCESSED);
+}
+
+// The writer counts bytes on disk only while they are one run from the slice's start: after a
+// block the disk refused, a later block that did land counts for nothing, and the transfer ends.
+TEST_F(SegdlSliceTest, AfterARefusedBlockNothingMoreCountsAndTheTransferEnds) {
+  std::string log;
+  options.verbose_functor = [&](const std::string& line) { log += line; };
+  segdl::Slice slice(1, 0, 2999, 0, manager);
+  ASSERT_EQ(slice.start(multi, 2000, -1), segdl::SUCCESSED);
+  const std::string first(600, 'a'), second(600, 'b');
+  ASSERT_TRUE(slice.appendData(first.data(), 600));
+  manager->targetFile()->close();
+  ASSERT_TRUE(slice.appendData(second.data(), 600));
+  slice.waitForWrites();
+  ASSERT_TRUE(manager->targetFile()->open());
+  EXPECT_FALSE(slice.flush());
+  EXPECT_EQ(slice.capacity(), 0);
+  EXPECT_NE(log.find("Slice[1] flush to disk failed: 0/600.\n"), std::string::npos) << log;
+  EXPECT_FALSE(slice.appendData("c", 1)) << "later bytes would land before their place";
+  slice.setStatus(segdl::Slice::FAILED);
+  EXPECT_EQ(slice.stop(multi), segdl::SUCCESSED);
+  EXPECT_EQ(slice.capacity(), 0);
+  EXPECT_EQ(slice.cachedByteCount(), 0);
 }
 
 TEST_F(SegdlSliceTest, WithoutCacheEveryBlockIsWrittenAtOnce) {

@@ -9,6 +9,9 @@ struct Limits {
   // A request that receives nothing for this long fails: the file-information request counts a
   // failed attempt, a slice a failed transfer (retried up to its limit).
   int stall_timeout_ms = 30000;
+  // A running slice is split for an idle connection only while it awaits at least twice this
+  // many bytes: below that a new request costs about what it saves.
+  int min_split_bytes = 1024 * 1024;
 };
 
 }  // namespace segdl
