@@ -31,6 +31,11 @@ void BlockWriter::waitFor(Ticket ticket) {
   written_.wait(lock, [&] { return last_written_ >= ticket; });
 }
 
+bool BlockWriter::written(Ticket ticket) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return last_written_ >= ticket;
+}
+
 void BlockWriter::run() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {

@@ -37,6 +37,8 @@ class BlockWriter {
   Ticket submit(int64 offset, const char* data, int64 size, Done done);
   // Returns once the block of the ticket and every block before it are written.
   void waitFor(Ticket ticket);
+  // Whether waitFor() would return at once.
+  bool written(Ticket ticket);
 
  private:
   struct Block {

@@ -19,12 +19,17 @@
 namespace segdl {
 namespace {
 
-// The share of the cache is the most a slice may hold, in two blocks. A block of a megabyte is
-// written in one call, and a pair of them per slice keeps the run's memory small.
+// The share of the cache is the most a slice may hold, in blocks of at most a megabyte: each is
+// written in one call, and the more of them wait for the writer, the longer the disk may lag
+// behind the network without holding the transfers up.
 constexpr int64 kMaxCacheBlock = 1024 * 1024;
-// libcurl's receive buffer without a speed limit: its largest, since every read is a system call
-// on the one thread that serves all transfers.
-constexpr long kReceiveBufferSize = 512 * 1024;
+// libcurl's receive buffer without a speed limit. Several transfers keep the one thread that
+// serves them busy, and the largest buffer spares it system calls. A lone transfer reads less at
+// a time: libcurl waits for the socket again after a read that leaves its buffer unfilled, and
+// with nothing else to do the thread then sleeps per read; on a busy machine each wake-up comes
+// late (a buffer above the socket's first 128 KiB of room made one connection three times slower).
+constexpr long kSharedReceiveBufferSize = 512 * 1024;
+constexpr long kLoneReceiveBufferSize = 64 * 1024;
 
 size_t SliceWriteBodyCallback(char* data, size_t size, size_t count, void* user) {
   auto* slice = static_cast<Slice*>(user);
@@ -68,10 +73,10 @@ int64 Slice::room() const {
 
 void Slice::freeCache() {
   cache_buffer_.reset();
-  spare_buffer_.reset();
+  handed_over_.clear();
   cache_capacity_ = 0;
+  block_limit_ = 0;
   cache_used_ = 0;
-  spare_ticket_ = 0;
   writer_.reset();
 }
 
@@ -104,10 +109,10 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
   held_ = capacity_.load();
   cache_capacity_ = std::clamp<int64>(diskCacheSize / 2, 0, kMaxCacheBlock);
   if (cache_capacity_ > 0) {
+    block_limit_ = static_cast<size_t>(diskCacheSize / cache_capacity_);
     writer_ = slice_manager_->blockWriter();
     cache_buffer_ = AllocateBlock(cache_capacity_);
-    spare_buffer_ = AllocateBlock(cache_capacity_);
-    if (!writer_ || !cache_buffer_ || !spare_buffer_) freeCache();
+    if (!writer_ || !cache_buffer_) freeCache();
   }
   curl_.reset(curl_easy_init());
   if (!curl_) {
@@ -163,7 +168,8 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
     SEGDL_SET_OPTION(log, curl, CURLOPT_BUFFERSIZE, static_cast<long>(std::clamp<int64>(maxSpeed / 1000, 1024, 16384)),
                      "curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, buffer_size) failed, return: %ld.\n");
   } else {
-    SEGDL_SET_OPTION(log, curl, CURLOPT_BUFFERSIZE, kReceiveBufferSize,
+    SEGDL_SET_OPTION(log, curl, CURLOPT_BUFFERSIZE,
+                     options->thread_num > 1 ? kSharedReceiveBufferSize : kLoneReceiveBufferSize,
                      "curl_easy_setopt(curl_, CURLOPT_BUFFERSIZE, buffer_size) failed, return: %ld.\n");
   }
   SEGDL_SET_OPTION(log, curl, CURLOPT_FORBID_REUSE, 0L,
@@ -280,7 +286,7 @@ void Slice::blockWritten(int64 requested, int64 written) {
 }
 
 void Slice::waitForWrites() {
-  if (writer_) writer_->waitFor(spare_ticket_);
+  if (writer_ && !handed_over_.empty()) writer_->waitFor(handed_over_.back().ticket);
 }
 
 void Slice::handOverBlock() {
@@ -289,10 +295,16 @@ void Slice::handOverBlock() {
   const BlockWriter::Ticket ticket =
       writer_->submit(begin_ + held_ - bytes, cache_buffer_.get(), bytes,
                       [this, bytes](int64 written) { blockWritten(bytes, written); });
-  cache_buffer_.swap(spare_buffer_);
+  handed_over_.push_back({std::move(cache_buffer_), ticket});
   cache_used_ = 0;
-  writer_->waitFor(spare_ticket_);
-  spare_ticket_ = ticket;
+  WrittenBlock& oldest = handed_over_.front();
+  if (handed_over_.size() < block_limit_ && !writer_->written(oldest.ticket)) {
+    cache_buffer_ = AllocateBlock(cache_capacity_);
+    if (cache_buffer_) return;
+  }
+  writer_->waitFor(oldest.ticket);
+  cache_buffer_ = std::move(oldest.bytes);
+  handed_over_.pop_front();
 }
 
 bool Slice::store(const void* data, int64 size) {

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -34,8 +35,8 @@ class Slice {
   Slice& operator=(const Slice&) = delete;
 
   // Creates the transfer of the bytes not yet on disk and adds it to the multi handle. Its cache
-  // of diskCacheSize bytes is two blocks of at most 1 MiB: one fills while the block writer
-  // writes the other.
+  // of diskCacheSize bytes is blocks of at most 1 MiB, at least two: one fills while the block
+  // writer writes the others.
   Result start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed);
   // Ends the transfer; keeps or drops the bytes by status and save policy; frees the cache.
   Result stop(CURLM* multi);
@@ -90,7 +91,8 @@ class Slice {
   // Writes at once, after the blocks in the writer; only the task thread moves `capacity_` then.
   int64 writeAt(const void* data, int64 size);
   bool store(const void* data, int64 size);
-  // Gives the filling block to the writer and takes the other one once the writer is done with it.
+  // Gives the filling block to the writer and takes another: a written one, a new one while the
+  // share allows, or else the oldest once the writer is done with it.
   void handOverBlock();
   // Runs on the writer thread. Bytes after a short write do not count, so those on disk stay
   // one run from the range's start.
@@ -106,12 +108,16 @@ class Slice {
   std::atomic<int64> held_;
   GAMELAUNCHER::CurlEasy curl_;
   GAMELAUNCHER::CurlHeaderList header_chunk_;
-  // The size of each of the two cache blocks.
-  int64 cache_capacity_ = 0;
+  // The cache: the block being filled, and those handed to the writer, oldest first.
+  struct WrittenBlock {
+    std::unique_ptr<char[]> bytes;
+    BlockWriter::Ticket ticket;
+  };
+  int64 cache_capacity_ = 0;  // of each block
+  size_t block_limit_ = 0;
   std::unique_ptr<char[]> cache_buffer_;
   int64 cache_used_ = 0;
-  std::unique_ptr<char[]> spare_buffer_;
-  BlockWriter::Ticket spare_ticket_ = 0;
+  std::deque<WrittenBlock> handed_over_;
   std::shared_ptr<BlockWriter> writer_;
   Status status_ = PENDING;
   int failure_count_ = 0;
