@@ -60,6 +60,8 @@ TEST(ProcessControl, KillById) {
   EXPECT_FALSE(KillProcessById(0x7FFFFFF0));  // no such process
 }
 
+constexpr int kCannotRunAsOtherUser = 3;
+
 TEST(ProcessControl, KillByNameLeavesOtherUsersAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to start a process of another user";
   // A process of another user, named like ours: found by the lookup, never ended by name.
@@ -69,13 +71,22 @@ TEST(ProcessControl, KillByNameLeavesOtherUsersAlone) {
     if (setuid(65534) != 0) _exit(1);
     std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     execl(self.c_str(), "other_user_process.exe", "--kit-child=idle", static_cast<char*>(nullptr));
-    _exit(1);
+    _exit(kCannotRunAsOtherUser);
   }
-  ASSERT_TRUE(kit::WaitUntil([] { return FindProcessIdByName(L"other_user_process.exe") != 0; }));
+  int status = 0;
+  bool childEnded = false;
+  ASSERT_TRUE(kit::WaitUntil([&] {
+    childEnded = waitpid(pid, &status, WNOHANG) == pid;
+    return childEnded || FindProcessIdByName(L"other_user_process.exe") != 0;
+  }));
+  // A build folder that only its owner may enter (a fresh mktemp -d) keeps the other user out.
+  if (childEnded && WIFEXITED(status) && WEXITSTATUS(status) == kCannotRunAsOtherUser) {
+    GTEST_SKIP() << "the other user cannot run the test program from this folder";
+  }
+  ASSERT_FALSE(childEnded);
   EXPECT_FALSE(KillProcessByName(L"other_user_process.exe"));
   EXPECT_EQ(FindProcessIdByName(L"other_user_process.exe"), static_cast<std::uint32_t>(pid));
   EXPECT_TRUE(KillProcessById(static_cast<std::uint32_t>(pid)));  // by id it is the caller's choice
-  int status = 0;
   waitpid(pid, &status, 0);
 }
 
