@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Download benchmark: segdl against curl (one connection) and aria2c (8 connections), each writing
-# a 1 GiB file served by nginx on 127.0.0.1 to disk. Prints the median throughput of several runs,
-# the ratios, and segdl's peak memory; then how closely a 2 MiB/s speed limit holds. Not part of CI.
+# a 1 GiB file served by nginx on 127.0.0.1 to disk, once at loopback speed and once with nginx
+# holding each request to 16 MiB/s as a CDN does. Prints the median and range of the throughputs
+# of several runs, the ratios, segdl's peak memory, and how closely a 2 MiB/s speed limit holds.
+# Not part of CI; others' work on the machine shows in the ranges, so the load is printed too.
 #   bench/segdl/run.sh            (RUNS=5 SIZE_MIB=1024 WORK_DIR=/tmp/segdl-bench by default)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -11,6 +13,7 @@ size_mib=${SIZE_MIB:-1024}
 work=${WORK_DIR:-/tmp/segdl-bench}
 build=${BUILD_DIR:-build/bench-segdl}
 port=${PORT:-18431}
+cdn_rate_mib=16  # per request, as nginx's limit_rate counts
 
 # Tools from Debian, installed only when missing.
 bash scripts/setup-deps.sh
@@ -57,6 +60,10 @@ http {
   server {
     listen 127.0.0.1:$port;
     root $work/www;
+    location /cdn/ {
+      alias $work/www/;
+      limit_rate ${cdn_rate_mib}m;
+    }
   }
 }
 CONF
@@ -64,6 +71,7 @@ nginx -c "$work/nginx.conf" -p "$work" -g 'daemon off;' &
 nginx_pid=$!
 trap 'kill $nginx_pid 2>/dev/null; wait $nginx_pid 2>/dev/null || true' EXIT
 url="http://127.0.0.1:$port/big.bin"
+cdn_url="http://127.0.0.1:$port/cdn/big.bin"
 for _ in $(seq 100); do curl -sfI "$url" >/dev/null && break; sleep 0.1; done
 if ! kill -0 "$nginx_pid" 2>/dev/null; then
   echo "nginx did not start; is port $port taken? (PORT=... picks another)" >&2
@@ -101,25 +109,39 @@ measure() {
 }
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+range() { tr ' ' '\n' | grep -v '^$' | sort -g | awk 'NR == 1 {low = $1} {high = $1} END {printf "%.2f-%.2f", low, high}'; }
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 patch_slice=$((100 * 1024 * 1024))  # the runtime patch's slice size
+limit_ratios=""
 for i in $(seq "$runs"); do
   echo "run $i of $runs"
   measure segdl_1 /usr/bin/time -v -o "$work/out/time.txt" "$fetch" "$url" "$out" 1
   measure curl_1 curl -sS -o "$out" "$url"
   measure segdl_8 /usr/bin/time -v -o "$work/out/time.txt" "$fetch" "$url" "$out" 8 "$patch_slice"
   measure aria2c_8 aria2c -q -x8 -s8 --allow-overwrite=true --auto-file-renaming=false -d "$work/out" -o big.bin "$url"
+  measure cdn_segdl_8 /usr/bin/time -v -o "$work/out/time.txt" "$fetch" "$cdn_url" "$out" 8 "$patch_slice"
+  measure cdn_aria2c_8 aria2c -q -x8 -s8 --allow-overwrite=true --auto-file-renaming=false -d "$work/out" -o big.bin "$cdn_url"
+  rm -f "$work/out/limit.bin"*
+  # Exit 1 only says the run missed the goal; the summary below tells.
+  limit_text=$("$build/bench/segdl/segdl_speed_limit" "http://127.0.0.1:$port/limit.bin" "$work/out/limit.bin" "$limit" || true)
+  limit_ratios+="$(echo "$limit_text" | awk -F'= ' '/steady median/ {print $2}' | cut -d' ' -f1) "
 done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-printf '\n%-10s %12s\n' tool "MiB/s (median of $runs)"
+printf '\n%-13s %12s  %s\n' tool "MiB/s" "(median and range of $runs runs)"
 declare -A med
-for name in segdl_1 curl_1 segdl_8 aria2c_8; do
+for name in segdl_1 curl_1 segdl_8 aria2c_8 cdn_segdl_8 cdn_aria2c_8; do
   med[$name]=$(echo "${speeds[$name]}" | median)
-  printf '%-10s %12.1f\n' "$name" "${med[$name]}"
+  printf '%-13s %12.1f  %s\n' "$name" "${med[$name]}" "$(echo "${speeds[$name]}" | range)"
 done
-printf '\none connection:  segdl / curl   = %.2f (goal >= 0.90)\n' "$(echo "${med[segdl_1]} / ${med[curl_1]}" | bc -l)"
-printf '8 connections:   segdl / aria2c = %.2f (goal >= 1.00)\n' "$(echo "${med[segdl_8]} / ${med[aria2c_8]}" | bc -l)"
-printf 'segdl peak memory: %.1f MiB (goal < 50 MiB: the 20 MiB cache + 30 MiB)\n' "$(echo "$peak_kib / 1024" | bc -l)"
-
-rm -f "$work/out/limit.bin"*
-"$build/bench/segdl/segdl_speed_limit" "http://127.0.0.1:$port/limit.bin" "$work/out/limit.bin" "$limit"
+ratio() { echo "$1 / $2" | bc -l; }
+printf '\none connection:  segdl / curl   = %.2f (goal >= 0.95)\n' "$(ratio "${med[segdl_1]}" "${med[curl_1]}")"
+printf '8 connections:   segdl / curl   = %.2f (goal >= 1.00)\n' "$(ratio "${med[segdl_8]}" "${med[curl_1]}")"
+printf '8 connections:   segdl / aria2c = %.2f\n' "$(ratio "${med[segdl_8]}" "${med[aria2c_8]}")"
+printf '%s MiB/s per request, 8 connections: segdl / aria2c = %.2f (goal >= 1.00), segdl / %s MiB/s = %.2f (goal >= 0.95)\n' \
+  "$cdn_rate_mib" "$(ratio "${med[cdn_segdl_8]}" "${med[cdn_aria2c_8]}")" "$((8 * cdn_rate_mib))" \
+  "$(ratio "${med[cdn_segdl_8]}" $((8 * cdn_rate_mib)))"
+printf 'segdl peak memory: %.1f MiB (goal < 50 MiB)\n' "$(echo "$peak_kib / 1024" | bc -l)"
+printf 'speed limit of %s bytes/s: steady median / limit = %.3f, range %s (goal 0.85 to 1.15)\n' "$limit" \
+  "$(echo "$limit_ratios" | median)" "$(echo "$limit_ratios" | range)"
