@@ -40,7 +40,8 @@ std::vector<SliceRecord> Records(const segdl::SliceManager& manager) {
 
 std::string WithDataPath(std::string text, const std::string& dataPath) {
   const std::string placeholder = "@DATA@";
-  for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + dataPath.size())) {
+  for (std::size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + dataPath.size())) {
     text.replace(at, placeholder.size(), dataPath);
   }
   return text;

@@ -32,8 +32,20 @@ static_assert(std::is_same_v<std::uintmax_t, unsigned long> && std::is_same_v<st
 static_assert(std::is_same_v<wint_t, unsigned>);
 using Argument = std::variant<int, unsigned, long, unsigned long, long long, unsigned long long, double, long double,
                               const char*, const wchar_t*, void*>;
-enum Kind { kInt, kUnsigned, kLong, kUnsignedLong, kLongLong, kUnsignedLongLong, kDouble, kLongDouble, kNarrow, kWide,
-            kPointer, kNone };
+enum Kind {
+  kInt,
+  kUnsigned,
+  kLong,
+  kUnsignedLong,
+  kLongLong,
+  kUnsignedLongLong,
+  kDouble,
+  kLongDouble,
+  kNarrow,
+  kWide,
+  kPointer,
+  kNone
+};
 
 // One call passes at most this many arguments (a conversion with "*" width and precision), and
 // at most one of them is not an int: each other type would multiply the calls to compile.
@@ -57,12 +69,20 @@ struct SizePrefix {
 };
 
 constexpr SizePrefix kIntegerSizes[] = {
-    {"", kInt, kUnsigned, ""},       {"hh", kInt, kUnsigned, "hh"},   {"h", kInt, kUnsigned, "h"},
-    {"l", kInt, kUnsigned, ""},      {"I32", kInt, kUnsigned, ""},    {"ll", kLongLong, kUnsignedLongLong, "ll"},
-    {"I64", kLongLong, kUnsignedLongLong, "ll"}, {"z", kLong, kUnsignedLong, "z"}, {"I", kLong, kUnsignedLong, "z"},
-    {"t", kLong, kUnsignedLong, "t"}, {"j", kLong, kUnsignedLong, "j"},
+    {"", kInt, kUnsigned, ""},
+    {"hh", kInt, kUnsigned, "hh"},
+    {"h", kInt, kUnsigned, "h"},
+    {"l", kInt, kUnsigned, ""},
+    {"I32", kInt, kUnsigned, ""},
+    {"ll", kLongLong, kUnsignedLongLong, "ll"},
+    {"I64", kLongLong, kUnsignedLongLong, "ll"},
+    {"z", kLong, kUnsignedLong, "z"},
+    {"I", kLong, kUnsignedLong, "z"},
+    {"t", kLong, kUnsignedLong, "t"},
+    {"j", kLong, kUnsignedLong, "j"},
 };
-constexpr SizePrefix kFloatSizes[] = {{"", kDouble, kDouble, ""}, {"l", kDouble, kDouble, ""}, {"L", kLongDouble, kLongDouble, "L"}};
+constexpr SizePrefix kFloatSizes[] = {
+    {"", kDouble, kDouble, ""}, {"l", kDouble, kDouble, ""}, {"L", kLongDouble, kLongDouble, "L"}};
 // For text and characters: the size decides wide or byte; "" leaves it to the letter's case.
 constexpr const char* kTextSizes[] = {"", "h", "l", "w"};
 
@@ -72,14 +92,29 @@ struct Conversion {
 };
 
 constexpr Conversion kConversions[] = {
-    {'d', Family::SignedInteger},   {'i', Family::SignedInteger},   {'u', Family::UnsignedInteger},
-    {'o', Family::UnsignedInteger}, {'x', Family::UnsignedInteger}, {'X', Family::UnsignedInteger},
-    {'f', Family::Float},           {'F', Family::Float},           {'e', Family::Float},
-    {'E', Family::Float},           {'g', Family::Float},           {'G', Family::Float},
-    {'a', Family::Float},           {'A', Family::Float},           {'s', Family::Text},
-    {'S', Family::Text},            {'c', Family::Character},       {'C', Family::Character},
-    {'p', Family::Pointer},         {'n', Family::Refused},         {'y', Family::Refused},
-    {'Z', Family::Refused},         {'\0', Family::Refused},  // the format ends inside the conversion
+    {'d', Family::SignedInteger},
+    {'i', Family::SignedInteger},
+    {'u', Family::UnsignedInteger},
+    {'o', Family::UnsignedInteger},
+    {'x', Family::UnsignedInteger},
+    {'X', Family::UnsignedInteger},
+    {'f', Family::Float},
+    {'F', Family::Float},
+    {'e', Family::Float},
+    {'E', Family::Float},
+    {'g', Family::Float},
+    {'G', Family::Float},
+    {'a', Family::Float},
+    {'A', Family::Float},
+    {'s', Family::Text},
+    {'S', Family::Text},
+    {'c', Family::Character},
+    {'C', Family::Character},
+    {'p', Family::Pointer},
+    {'n', Family::Refused},
+    {'y', Family::Refused},
+    {'Z', Family::Refused},
+    {'\0', Family::Refused},  // the format ends inside the conversion
 };
 
 class InputReader {
@@ -157,23 +192,42 @@ void AddText(InputReader& input, Piece<Char>& piece, bool wide) {
 
 void AddNumber(InputReader& input, std::vector<Argument>& arguments, Kind kind) {
   switch (kind) {
-    case kInt: arguments.emplace_back(input.Bits<int>()); break;
-    case kUnsigned: arguments.emplace_back(input.Bits<unsigned>()); break;
-    case kLong: arguments.emplace_back(input.Bits<long>()); break;
-    case kUnsignedLong: arguments.emplace_back(input.Bits<unsigned long>()); break;
-    case kLongLong: arguments.emplace_back(input.Bits<long long>()); break;
-    case kUnsignedLongLong: arguments.emplace_back(input.Bits<unsigned long long>()); break;
-    case kDouble: arguments.emplace_back(input.Bits<double>()); break;
+    case kInt:
+      arguments.emplace_back(input.Bits<int>());
+      break;
+    case kUnsigned:
+      arguments.emplace_back(input.Bits<unsigned>());
+      break;
+    case kLong:
+      arguments.emplace_back(input.Bits<long>());
+      break;
+    case kUnsignedLong:
+      arguments.emplace_back(input.Bits<unsigned long>());
+      break;
+    case kLongLong:
+      arguments.emplace_back(input.Bits<long long>());
+      break;
+    case kUnsignedLongLong:
+      arguments.emplace_back(input.Bits<unsigned long long>());
+      break;
+    case kDouble:
+      arguments.emplace_back(input.Bits<double>());
+      break;
     // Only values a double holds: the formatter prints long doubles through double.
-    case kLongDouble: arguments.emplace_back(static_cast<long double>(input.Bits<double>())); break;
-    case kPointer: arguments.emplace_back(reinterpret_cast<void*>(input.Bits<std::uintptr_t>())); break;
-    default: break;
+    case kLongDouble:
+      arguments.emplace_back(static_cast<long double>(input.Bits<double>()));
+      break;
+    case kPointer:
+      arguments.emplace_back(reinterpret_cast<void*>(input.Bits<std::uintptr_t>()));
+      break;
+    default:
+      break;
   }
 }
 
 // Reads one conversion after its '%' into the piece. False when the piece would need more
-// arguments than one call passes, or a second one that is not an int; the piece is then left as it was. endsFormat: the conversion
-// is cut short by the format's end, so nothing may follow it.
+// arguments than one call passes, or a second one that is not an int; the piece is then left as it was. endsFormat: the
+// conversion is cut short by the format's end, so nothing may follow it.
 template <class Char>
 bool AddConversion(InputReader& input, Piece<Char>& piece, bool& endsFormat) {
   constexpr bool kWideFormat = std::is_same_v<Char, wchar_t>;
@@ -309,7 +363,8 @@ bool Format(std::basic_string<Char>& out, const Piece<Char>& piece, Values... va
     std::string ours;
     for (std::size_t i = before; i < out.size(); ++i) ours.push_back(static_cast<char>(out[i]));
     const std::string theirs = CLibrary(piece.inC->c_str(), values...);
-    if (ours != theirs) std::fprintf(stderr, "\"%s\": \"%s\", C: \"%s\"\n", piece.inC->c_str(), ours.c_str(), theirs.c_str());
+    if (ours != theirs)
+      std::fprintf(stderr, "\"%s\": \"%s\", C: \"%s\"\n", piece.inC->c_str(), ours.c_str(), theirs.c_str());
     Require(ours == theirs, "numbers print as the C library prints them");
   }
   return ok;

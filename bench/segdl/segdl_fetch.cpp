@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
     downloader.setThreadNum(connections);
     if (sliceBytes > 0) downloader.setSlicePolicy(segdl::FIXED_SIZE, sliceBytes);
     const auto begin = std::chrono::steady_clock::now();
-    auto future = downloader.start(argv[1], argv[2], nullptr,
-                                   [&size](segdl::int64 total, segdl::int64) { size = total; }, nullptr);
+    auto future = downloader.start(
+        argv[1], argv[2], nullptr, [&size](segdl::int64 total, segdl::int64) { size = total; }, nullptr);
     result = future.get();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   }

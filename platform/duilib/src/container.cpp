@@ -121,8 +121,8 @@ void CContainerUI::PlaceAt(const RECT& rc) {
   for (CControlUI* item : m_items) {
     if (item->IsVisible() && item->IsFloat()) item->PlaceAt(item->FloatRectIn(rc));
   }
-  LayoutFlow(RECT{rc.left + m_rcInset.left, rc.top + m_rcInset.top, rc.right - m_rcInset.right,
-                  rc.bottom - m_rcInset.bottom});
+  LayoutFlow(
+      RECT{rc.left + m_rcInset.left, rc.top + m_rcInset.top, rc.right - m_rcInset.right, rc.bottom - m_rcInset.bottom});
 }
 
 void CContainerUI::LayoutFlow(const RECT& rcInner) {

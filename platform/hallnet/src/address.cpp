@@ -5,9 +5,7 @@
 namespace hallnet {
 namespace {
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // ASCII only, whatever the locale says is a letter or digit.
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

@@ -12,8 +12,7 @@ constexpr std::string_view kAcceptGuid = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
 
 std::string Base64(const unsigned char* data, std::size_t size) {
   std::string out(4 * ((size + 2) / 3) + 1, '\0');
-  int written =
-      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
+  int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data, static_cast<int>(size));
   out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
   return out;
 }
@@ -101,11 +100,11 @@ std::optional<std::string> NewHandshakeKey() {
 }
 
 std::string BuildUpgradeRequest(const Address& address, const std::string& key) {
-  return "GET " + address.path + " HTTP/1.1\r\n" +
-         "Host: " + HostHeader(address) + "\r\n" +
+  return "GET " + address.path + " HTTP/1.1\r\n" + "Host: " + HostHeader(address) + "\r\n" +
          "Upgrade: websocket\r\n"
          "Connection: Upgrade\r\n"
-         "Sec-WebSocket-Key: " + key + "\r\n" +
+         "Sec-WebSocket-Key: " +
+         key + "\r\n" +
          "Sec-WebSocket-Version: 13\r\n"
          "\r\n";
 }
@@ -118,8 +117,7 @@ std::string AcceptValueFor(const std::string& key) {
   return Base64(digest, size);
 }
 
-UpgradeAnswer CheckUpgradeAnswer(std::string_view received, const std::string& key,
-                                 std::size_t& answerLength) {
+UpgradeAnswer CheckUpgradeAnswer(std::string_view received, const std::string& key, std::size_t& answerLength) {
   std::size_t end = received.find("\r\n\r\n");
   if (end == std::string_view::npos) {
     bool tooLong = received.size() > kMaxUpgradeAnswerSize;
@@ -130,8 +128,7 @@ UpgradeAnswer CheckUpgradeAnswer(std::string_view received, const std::string& k
   std::string_view head = received.substr(0, end);
   std::size_t statusEnd = head.find("\r\n");
   std::string_view status = head.substr(0, statusEnd);
-  std::string_view headers =
-      statusEnd == std::string_view::npos ? std::string_view() : head.substr(statusEnd + 2);
+  std::string_view headers = statusEnd == std::string_view::npos ? std::string_view() : head.substr(statusEnd + 2);
   if (!ValidStatusLine(status) || !ValidHeaders(headers, key)) return UpgradeAnswer::Rejected;
   return UpgradeAnswer::Accepted;
 }

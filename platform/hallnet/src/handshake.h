@@ -26,7 +26,6 @@ enum class UpgradeAnswer { Incomplete, Accepted, Rejected };
 
 // Checks the server's answer at the front of the received bytes. On Accepted, answerLength is the
 // size of the answer; the bytes after it are already frames.
-UpgradeAnswer CheckUpgradeAnswer(std::string_view received, const std::string& key,
-                                 std::size_t& answerLength);
+UpgradeAnswer CheckUpgradeAnswer(std::string_view received, const std::string& key, std::size_t& answerLength);
 
 }  // namespace hallnet

@@ -21,7 +21,7 @@ enum class LinkState {
   Connecting,  // TCP connect under way
   Upgrading,   // WebSocket: request sent, waiting for the server's answer
   Open,
-  Closing,     // WebSocket: close frame sent or received
+  Closing,  // WebSocket: close frame sent or received
 };
 
 struct Ending {
@@ -30,10 +30,8 @@ struct Ending {
 };
 
 struct Link {
-  Link(ConnectionId linkId, EventHandler linkHandler, void* linkUserData, bool isWebSocket,
-       std::size_t maxMessageSize)
-      : id(linkId), handler(linkHandler), userData(linkUserData), webSocket(isWebSocket),
-        reader(maxMessageSize) {}
+  Link(ConnectionId linkId, EventHandler linkHandler, void* linkUserData, bool isWebSocket, std::size_t maxMessageSize)
+      : id(linkId), handler(linkHandler), userData(linkUserData), webSocket(isWebSocket), reader(maxMessageSize) {}
 
   // The first reason to end wins; the manager ends the link at its next pass.
   void End(Status status, int systemError = 0) {

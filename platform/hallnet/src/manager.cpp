@@ -25,8 +25,7 @@ namespace {
 constexpr std::size_t kWebSocketReadChunk = 16384;
 
 bool HasDeadline(const Link& link) {
-  return link.state == LinkState::Connecting || link.state == LinkState::Upgrading ||
-         link.Closing();
+  return link.state == LinkState::Connecting || link.state == LinkState::Upgrading || link.Closing();
 }
 
 short Interest(const Link& link) {
@@ -48,8 +47,7 @@ bool TransientError(int error) { return error == EAGAIN || error == EWOULDBLOCK 
 
 // An open WebSocket connection that takes frames.
 bool OpenWebSocket(const Link* link) {
-  return link && link->webSocket && link->state == LinkState::Open && !link->ending &&
-         !link->closeRequested;
+  return link && link->webSocket && link->state == LinkState::Open && !link->ending && !link->closeRequested;
 }
 
 }  // namespace
@@ -84,8 +82,7 @@ struct Manager::Impl {
   bool polling = false;
 };
 
-ConnectionId Manager::Impl::Open(const std::string& url, Scheme scheme, EventHandler handler,
-                                 void* userData) {
+ConnectionId Manager::Impl::Open(const std::string& url, Scheme scheme, EventHandler handler, void* userData) {
   auto address = ParseAddress(url, scheme);
   if (!address) return 0;
   bool webSocket = scheme == Scheme::WebSocket;
@@ -161,8 +158,8 @@ void Manager::Impl::CompleteConnect(PendingEvents& events, Link& link) {
 }
 
 void Manager::Impl::Read(PendingEvents& events, Link& link, Clock::time_point now) {
-  std::size_t room = link.webSocket ? kWebSocketReadChunk
-                                    : link.receiveCapacity - std::min(link.receiveCapacity, link.in.size());
+  std::size_t room =
+      link.webSocket ? kWebSocketReadChunk : link.receiveCapacity - std::min(link.receiveCapacity, link.in.size());
   if (room == 0) return;
   std::size_t held = link.in.size();
   link.in.resize(held + room);
@@ -200,8 +197,7 @@ void Manager::Impl::CheckProgress(Link& link, Clock::time_point now) {
   }
 }
 
-void Manager::Impl::Finish(PendingEvents& events, ConnectionId id,
-                           std::vector<std::unique_ptr<Link>>& finished) {
+void Manager::Impl::Finish(PendingEvents& events, ConnectionId id, std::vector<std::unique_ptr<Link>>& finished) {
   auto it = links.find(id);
   std::unique_ptr<Link> link = std::move(it->second);
   links.erase(it);
@@ -227,8 +223,7 @@ ConnectionId Manager::connect(const std::string& url, EventHandler handler, void
   return impl_->Open(url, Scheme::Tcp, handler, userData);
 }
 
-ConnectionId Manager::connectWebSocket(const std::string& url, EventHandler handler,
-                                       void* userData) {
+ConnectionId Manager::connectWebSocket(const std::string& url, EventHandler handler, void* userData) {
   return impl_->Open(url, Scheme::WebSocket, handler, userData);
 }
 

@@ -85,9 +85,7 @@ void ChildProcess::KillAndReap() {
   }
 }
 
-void ChildProcess::Reap(int status) {
-  exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+void ChildProcess::Reap(int status) { exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
 bool ChildProcess::running() {
   if (exitCode_ || pid_ <= 0) return false;

@@ -16,8 +16,7 @@ constexpr size_t kWorkerThreads = 64;
 LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()) { Init(); }
 
 LocalHttpServer::LocalHttpServer(const TestCertificate& certificate)
-    : server_(std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key())),
-      scheme_("https") {
+    : server_(std::make_unique<httplib::SSLServer>(certificate.certificate(), certificate.key())), scheme_("https") {
   Init();
 }
 

@@ -101,7 +101,8 @@ std::string WebSocketAcceptAnswer(const std::string& key) {
   return "HTTP/1.1 101 Switching Protocols\r\n"
          "Upgrade: websocket\r\n"
          "Connection: Upgrade\r\n"
-         "Sec-WebSocket-Accept: " + WebSocketAccept(key) + "\r\n\r\n";
+         "Sec-WebSocket-Accept: " +
+         WebSocketAccept(key) + "\r\n\r\n";
 }
 
 std::string UpgradeRequestProblem(const WebSocketRequest& request) {
@@ -111,7 +112,8 @@ std::string UpgradeRequestProblem(const WebSocketRequest& request) {
   if (request.Header("host").empty()) return "no Host";
   if (Lower(request.Header("upgrade")) != "websocket") return "Upgrade " + request.Header("upgrade");
   if (!HasToken(request.Header("connection"), "upgrade")) return "Connection " + request.Header("connection");
-  if (request.Header("sec-websocket-version") != "13") return "version header " + request.Header("sec-websocket-version");
+  if (request.Header("sec-websocket-version") != "13")
+    return "version header " + request.Header("sec-websocket-version");
   if (!ValidKey(request.Header("sec-websocket-key"))) return "key " + request.Header("sec-websocket-key");
   return {};
 }
@@ -129,7 +131,8 @@ std::string EncodeWebSocketHeader(std::uint8_t firstByte, std::uint64_t length, 
     header.push_back(static_cast<char>(maskBit | 127));
     extra = 8;
   }
-  for (int shift = 8 * (extra - 1); shift >= 0; shift -= 8) header.push_back(static_cast<char>((length >> shift) & 0xFF));
+  for (int shift = 8 * (extra - 1); shift >= 0; shift -= 8)
+    header.push_back(static_cast<char>((length >> shift) & 0xFF));
   return header;
 }
 

@@ -102,9 +102,7 @@ void RangeFileService::AddSent(std::size_t record, std::int64_t bytes) {
 }
 
 void RangeFileService::Mount(httplib::Server& server, const std::string& path) {
-  auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-    Serve(request, response);
-  };
+  auto handler = [this](const httplib::Request& request, httplib::Response& response) { Serve(request, response); };
   server.Get(path, handler);
 }
 
@@ -179,14 +177,14 @@ void RangeFileService::Serve(const httplib::Request& request, httplib::Response&
   if (size_ == 0 && !lengthHidden_) {
     response.set_content("", "application/octet-stream");
   } else if (lengthHidden_) {
-    response.set_chunked_content_provider(
-        "application/octet-stream", [this, send](std::size_t offset, httplib::DataSink& sink) {
-          if (static_cast<std::int64_t>(offset) >= size_) {
-            sink.done();
-            return true;
-          }
-          return send(offset, static_cast<std::size_t>(size_) - offset, sink);
-        });
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [this, send](std::size_t offset, httplib::DataSink& sink) {
+                                            if (static_cast<std::int64_t>(offset) >= size_) {
+                                              sink.done();
+                                              return true;
+                                            }
+                                            return send(offset, static_cast<std::size_t>(size_) - offset, sink);
+                                          });
   } else {
     response.set_content_provider(static_cast<std::size_t>(size_), "application/octet-stream", send);
   }

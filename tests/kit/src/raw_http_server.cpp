@@ -188,7 +188,8 @@ RawAnswer ServeFile(const RawRequest& request, const std::string& content) {
   const long long first = request.rangeFirst;
   const long long last = request.rangeLast < 0 || request.rangeLast >= size ? size - 1 : request.rangeLast;
   if (first > last) {
-    return {HttpAnswer("416 Range Not Satisfiable", {"Content-Range: bytes */" + std::to_string(size), length + "0"}, "")};
+    return {
+        HttpAnswer("416 Range Not Satisfiable", {"Content-Range: bytes */" + std::to_string(size), length + "0"}, "")};
   }
   const std::string range =
       "Content-Range: bytes " + std::to_string(first) + "-" + std::to_string(last) + "/" + std::to_string(size);

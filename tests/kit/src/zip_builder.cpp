@@ -57,8 +57,8 @@ void ZipBuilder::Write(const std::string& path) const {
           "zipOpenNewFileInZip4_64");
     const std::string data = entry.deflate ? RawDeflate(entry.content) : entry.content;
     Check(zipWriteInFileInZip(archive, data.data(), static_cast<unsigned>(data.size())), "zipWriteInFileInZip");
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()),
-                            static_cast<uInt>(entry.content.size()));
+    const uLong crc =
+        crc32(0, reinterpret_cast<const Bytef*>(entry.content.data()), static_cast<uInt>(entry.content.size()));
     Check(zipCloseFileInZipRaw64(archive, entry.declaredSize.value_or(entry.content.size()),
                                  entry.declaredCrc.value_or(static_cast<std::uint32_t>(crc))),
           "zipCloseFileInZipRaw64");

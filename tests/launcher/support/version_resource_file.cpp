@@ -15,16 +15,18 @@ std::string VersionedFile(const kit::TempWorld& world, const std::string& name, 
   const std::string names = std::string("\0.shstrtab\0.dvversion\0", 23);
   const std::string section = versionText + '\0';
   const std::uint64_t shoff = 64 + names.size() + section.size();
-  std::string elf = "\x7f" "ELF";
+  std::string elf =
+      "\x7f"
+      "ELF";
   elf += std::string("\x02\x01\x01", 3) + std::string(9, '\0');  // 64 bits, little-endian
-  Put(elf, 2, 2);      // executable
-  Put(elf, 62, 2);     // x86-64
-  Put(elf, 1, 4);      // version
-  Put(elf, 0, 8);      // entry
-  Put(elf, 0, 8);      // no program headers
-  Put(elf, shoff, 8);  // section headers
-  Put(elf, 0, 4);      // flags
-  Put(elf, 64, 2);     // header size
+  Put(elf, 2, 2);                                                // executable
+  Put(elf, 62, 2);                                               // x86-64
+  Put(elf, 1, 4);                                                // version
+  Put(elf, 0, 8);                                                // entry
+  Put(elf, 0, 8);                                                // no program headers
+  Put(elf, shoff, 8);                                            // section headers
+  Put(elf, 0, 4);                                                // flags
+  Put(elf, 64, 2);                                               // header size
   Put(elf, 0, 2);
   Put(elf, 0, 2);
   Put(elf, 64, 2);  // section header size
@@ -40,7 +42,7 @@ std::string VersionedFile(const kit::TempWorld& world, const std::string& name, 
     Put(elf, 0, 4 + 4 + 8 + 8);
   };
   header(0, 0, 0, 0);
-  header(1, 3, 64, names.size());                      // the name table
+  header(1, 3, 64, names.size());                    // the name table
   header(11, 1, 64 + names.size(), section.size());  // ".dvversion"
   return world.WriteFile(name, elf);
 }

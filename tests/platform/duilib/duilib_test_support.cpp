@@ -4,9 +4,7 @@
 
 namespace duilib_test {
 
-void DuiTest::SetUp() {
-  DuiLib::CPaintManagerUI::SetResourcePath(Wide(world.Path("res")).c_str());
-}
+void DuiTest::SetUp() { DuiLib::CPaintManagerUI::SetResourcePath(Wide(world.Path("res")).c_str()); }
 
 void DuiTest::TearDown() { DuiLib::CPaintManagerUI::Term(); }
 
@@ -42,9 +40,7 @@ std::vector<std::wstring> TestWindow::Seen() const {
   return seen_;
 }
 
-HWND TestWindow::CreateTopLevel(HWND owner, DWORD style) {
-  return Create(owner, L"test window", style, 0, 0, 0, 0, 0);
-}
+HWND TestWindow::CreateTopLevel(HWND owner, DWORD style) { return Create(owner, L"test window", style, 0, 0, 0, 0, 0); }
 
 LPCWSTR TestWindow::GetWindowClassName() const { return className_.c_str(); }
 

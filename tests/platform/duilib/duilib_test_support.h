@@ -74,7 +74,6 @@ class TestWindow : public DuiLib::WindowImplBase {
 void DrainPosted();
 
 // Dispatches the calling thread's messages until the condition holds; false at the deadline.
-bool PumpUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds deadline = std::chrono::seconds(10));
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 }  // namespace duilib_test

@@ -73,8 +73,8 @@ TEST_F(Inspection, OnlyWhatAUserCouldReachCanBeClicked) {
     const wchar_t* name;
     bool clickable;
   } cases[] = {
-      {L"btn_go", true},          {L"btn_off", false},      {L"btn_hidden", false}, {L"btn_in_hidden", false},
-      {L"btn_in_off", false},     {L"lab", true},           {L"chk_hidden", false},
+      {L"btn_go", true},      {L"btn_off", false}, {L"btn_hidden", false}, {L"btn_in_hidden", false},
+      {L"btn_in_off", false}, {L"lab", true},      {L"chk_hidden", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Inspect::Click(hwnd, c.name), c.clickable) << std::string(c.name, c.name + wcslen(c.name));

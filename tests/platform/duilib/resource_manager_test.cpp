@@ -82,11 +82,8 @@ TEST_F(ResourceManager, TextsOfTheLanguageFallBackToTheirId) {
     const wchar_t* id;
     const wchar_t* text;
   } cases[] = {
-      {L"Notice", L"提示"},
-      {L"OK", L"确定"},
-      {L"Please restart the game.", L"Please restart the game."},
-      {L"notice", L"notice"},
-      {L"", L""},
+      {L"Notice", L"提示"},   {L"OK", L"确定"}, {L"Please restart the game.", L"Please restart the game."},
+      {L"notice", L"notice"}, {L"", L""},
   };
   for (const Case& c : cases) EXPECT_EQ(Resources().GetText(c.id), c.text) << c.id;
   EXPECT_EQ(Resources().GetText(nullptr), L"");

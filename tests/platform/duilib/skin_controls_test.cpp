@@ -87,12 +87,23 @@ TEST_F(SkinControls, EachElementBecomesItsControl) {
     const wchar_t* name;
     const wchar_t* className;
   } cases[] = {
-      {L"root", L"VerticalLayoutUI"},      {L"top_bar", L"HorizontalLayoutUI"}, {L"wnd_title", L"LabelUI"},
-      {L"closebtn", L"ButtonUI"},          {L"progress_area", L"ContainerUI"},  {L"path_edit", L"EditUI"},
-      {L"bar", L"ProgressUI"},             {L"tabs", L"TabLayoutUI"},           {L"ActiveXIE", L"WebBrowserUI"},
-      {L"custom", L"LabelUI"},             {L"opt", L"OptionUI"},               {L"check", L"CheckBoxUI"},
-      {L"text", L"LabelUI"},               {L"plain", L"ControlUI"},            {L"activex", L"ActiveXUI"},
-      {L"list", L"ListUI"},                {L"item", L"ListLabelElementUI"},
+      {L"root", L"VerticalLayoutUI"},
+      {L"top_bar", L"HorizontalLayoutUI"},
+      {L"wnd_title", L"LabelUI"},
+      {L"closebtn", L"ButtonUI"},
+      {L"progress_area", L"ContainerUI"},
+      {L"path_edit", L"EditUI"},
+      {L"bar", L"ProgressUI"},
+      {L"tabs", L"TabLayoutUI"},
+      {L"ActiveXIE", L"WebBrowserUI"},
+      {L"custom", L"LabelUI"},
+      {L"opt", L"OptionUI"},
+      {L"check", L"CheckBoxUI"},
+      {L"text", L"LabelUI"},
+      {L"plain", L"ControlUI"},
+      {L"activex", L"ActiveXUI"},
+      {L"list", L"ListUI"},
+      {L"item", L"ListLabelElementUI"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.name).className, c.className);
   EXPECT_FALSE(Inspect::ReadControl(hwnd, L"skipped")) << "an element nobody makes is skipped";
@@ -131,19 +142,15 @@ TEST_F(SkinControls, LayoutsPlaceTheirChildren) {
     const wchar_t* name;
     RECT pos;
   } cases[] = {
-      {L"root", {0, 0, 400, 300}},
-      {L"top_bar", {10, 10, 390, 40}},
-      {L"wnd_title", {10, 10, 360, 40}},       // shares what the fixed width leaves
-      {L"closebtn", {360, 10, 390, 40}},
-      {L"progress_area", {10, 40, 390, 80}},
-      {L"lab_bg", {10, 40, 390, 80}},          // fills its container
-      {L"lab_fg", {10, 40, 105, 80}},          // a quarter of the parent's width
-      {L"minbtn", {15, 45, 35, 65}},           // relative to the parent's corner
-      {L"path_edit", {10, 80, 390, 100}},
-      {L"bar", {10, 100, 390, 110}},
-      {L"tabs", {10, 110, 390, 200}},          // the hidden browser takes no room
-      {L"custom", {10, 200, 390, 290}},
-      {L"page1", {10, 110, 390, 200}},
+      {L"root", {0, 0, 400, 300}},        {L"top_bar", {10, 10, 390, 40}},
+      {L"wnd_title", {10, 10, 360, 40}},  // shares what the fixed width leaves
+      {L"closebtn", {360, 10, 390, 40}},  {L"progress_area", {10, 40, 390, 80}},
+      {L"lab_bg", {10, 40, 390, 80}},  // fills its container
+      {L"lab_fg", {10, 40, 105, 80}},  // a quarter of the parent's width
+      {L"minbtn", {15, 45, 35, 65}},   // relative to the parent's corner
+      {L"path_edit", {10, 80, 390, 100}}, {L"bar", {10, 100, 390, 110}},
+      {L"tabs", {10, 110, 390, 200}},  // the hidden browser takes no room
+      {L"custom", {10, 200, 390, 290}},   {L"page1", {10, 110, 390, 200}},
   };
   for (const Case& c : cases) {
     RECT pos = Read(c.name).pos;
@@ -257,9 +264,8 @@ TEST_F(LanguageTexts, ControlsShowTheTextOfTheirIdAndFollowAReload) {
   EXPECT_EQ(Inspect::ReadControl(hwnd, L"wnd_title")->text, L"Hinweis");
   EXPECT_EQ(Inspect::ReadControl(hwnd, L"btn_apply")->text, L"Gut");
 
-  Inspect::RunOnWindowThread(hwnd, [](DuiLib::CPaintManagerUI& manager) {
-    manager.FindControl(L"btn_apply")->SetText(L"Set by code");
-  });
+  Inspect::RunOnWindowThread(
+      hwnd, [](DuiLib::CPaintManagerUI& manager) { manager.FindControl(L"btn_apply")->SetText(L"Set by code"); });
   Switch(L"fr");
   EXPECT_EQ(Inspect::ReadControl(hwnd, L"wnd_title")->text, L"Avis");
   EXPECT_EQ(Inspect::ReadControl(hwnd, L"btn_apply")->text, L"Set by code") << "a text set by code stays";

@@ -31,7 +31,8 @@ TEST(Addresses, MalformedUrlsStartNothing) {
   };
   hallnet::Manager manager;
   for (const auto& c : cases) {
-    auto id = c.webSocket ? manager.connectWebSocket(c.url, nullptr, nullptr) : manager.connect(c.url, nullptr, nullptr);
+    auto id =
+        c.webSocket ? manager.connectWebSocket(c.url, nullptr, nullptr) : manager.connect(c.url, nullptr, nullptr);
     EXPECT_EQ(id, 0u) << c.url;
   }
 }

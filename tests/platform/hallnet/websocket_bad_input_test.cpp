@@ -115,7 +115,8 @@ TEST(WebSocketBadInput, TextThatIsNotUtf8FailsTheConnection) {
       {"overlong four-byte form", text("\xF0\x8F\xBF\xBF")},
       {"surrogate", text("\xED\xA0\x80")},
       {"past U+10FFFF", text("\xF4\x90\x80\x80")},
-      {"code point cut short by the next one", text("\xE2\x82" "a")},
+      {"code point cut short by the next one", text("\xE2\x82"
+                                                    "a")},
       {"code point cut short at the end", text("a\xE2\x82")},
       {"broken in a later fragment", text("fine so far", false) + continuation("\xFF")},
       {"code point begun in one fragment, broken in the next", text("\xE2", false) + continuation("\x28\xA1")},

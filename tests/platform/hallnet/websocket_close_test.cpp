@@ -47,8 +47,9 @@ TEST(WebSocketClose, ServerStartsTheHandshake) {
   WebSocketSession s;
   ASSERT_NO_FATAL_FAILURE(s.Open());
   // Nothing after the server's close frame counts.
-  ASSERT_TRUE(s.server.tcp().Send(kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1001, "going away")) +
-                                  kit::EncodeWebSocketFrame(kit::kWsText, "ignored")));
+  ASSERT_TRUE(
+      s.server.tcp().Send(kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(1001, "going away")) +
+                          kit::EncodeWebSocketFrame(kit::kWsText, "ignored")));
   auto answer = ReceiveClose(s.server);
   ASSERT_TRUE(answer);
   EXPECT_TRUE(answer->masked);

@@ -15,7 +15,7 @@
 namespace window_test {
 
 // Messages the recording procedure answers itself.
-constexpr UINT kDouble = WM_APP + 1;      // returns wParam * 2
+constexpr UINT kDouble = WM_APP + 1;       // returns wParam * 2
 constexpr UINT kWhichThread = WM_APP + 2;  // returns the id of the thread that handled it
 
 struct Seen {
@@ -51,8 +51,7 @@ HWND CreateMessageWindow();
 HWND CreateTopLevel(const wchar_t* title, DWORD style = WS_OVERLAPPEDWINDOW, HWND owner = nullptr);
 
 // Dispatches the calling thread's messages until the condition holds; false at the deadline.
-bool PumpUntil(const std::function<bool()>& condition,
-               std::chrono::milliseconds deadline = std::chrono::seconds(10));
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 // The thread's message loop until WM_QUIT; returns its exit code.
 int RunMessageLoop();

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "internal/base64_alphabet.h"
-#include "support/text/base64_bytes.h"
 #include "support/crypto/crypto_settings.h"
 #include "support/crypto/pkcs7.h"
+#include "support/text/base64_bytes.h"
 
 namespace GAMELAUNCHER {
 namespace {

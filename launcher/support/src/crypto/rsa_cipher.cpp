@@ -146,7 +146,8 @@ std::string RsaPublicEncrypt(const std::string& input, int* outLength, std::stri
 std::string RsaPublicEncryptChunked(const std::string& input, int* outLength, std::string pemPublicKey) {
   int total = 0;
   bool keyRead = false;
-  std::string cipher = EncryptChunked(input, pemPublicKey, [&total](int length) { total += length; }, keyRead);
+  std::string cipher = EncryptChunked(
+      input, pemPublicKey, [&total](int length) { total += length; }, keyRead);
   if (keyRead && outLength) *outLength = total;
   return cipher;
 }
@@ -154,7 +155,11 @@ std::string RsaPublicEncryptChunked(const std::string& input, int* outLength, st
 std::string RsaPublicEncryptChunkedAdd(const std::string& input, int* outLength, std::string pemPublicKey) {
   bool keyRead = false;
   return EncryptChunked(
-      input, pemPublicKey, [outLength](int length) { if (outLength) *outLength += length; }, keyRead);
+      input, pemPublicKey,
+      [outLength](int length) {
+        if (outLength) *outLength += length;
+      },
+      keyRead);
 }
 
 }  // namespace GAMELAUNCHER

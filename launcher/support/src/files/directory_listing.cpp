@@ -118,8 +118,8 @@ std::string GetNewestFileInDir(const std::wstring& folder) {
     std::printf("No files found in directory %s\n", WideToUtf8(folder).c_str());
     return std::string();
   }
-  auto newest = std::max_element(files.begin(), files.end(),
-                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto newest =
+      std::max_element(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return WideToUtf8(newest->second);
 }
 

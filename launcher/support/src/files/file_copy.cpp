@@ -12,8 +12,8 @@ namespace GAMELAUNCHER {
 bool CopyFileContents(const std::wstring& source, const std::wstring& destination) {
   std::wstring folder = GetParentDirectory(destination);
   if (!DirectoryExists(folder)) CreateDirectoryTree(folder);
-  HANDLE in = CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                          nullptr);
+  HANDLE in =
+      CreateFileW(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (in == INVALID_HANDLE_VALUE) return false;
   DWORD size = GetFileSize(in, nullptr);
   if (SetFilePointer(in, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER) {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "internal/native_path.h"
-#include "support/files/file_existence.h"
 #include "support/crypto/md5.h"
+#include "support/files/file_existence.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -46,8 +46,8 @@ int ReadFileToBuffer(const std::wstring& path, char* buffer, const int& maxBytes
 
 std::int64_t GetFileSize64(const std::wstring& path) {
   if (path.empty()) return 0;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE file =
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 0;
   LARGE_INTEGER size{};
   BOOL known = GetFileSizeEx(file, &size);

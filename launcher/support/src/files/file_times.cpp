@@ -19,8 +19,8 @@ std::uint64_t ValueOf(const FILETIME& time) {
 }
 
 std::wstring TimeText(const FILETIME& fileTime) {
-  auto seconds = static_cast<std::time_t>((static_cast<long long>(ValueOf(fileTime)) -
-                                           static_cast<long long>(kUnixEpochFileTime)) / 10000000LL);
+  auto seconds = static_cast<std::time_t>(
+      (static_cast<long long>(ValueOf(fileTime)) - static_cast<long long>(kUnixEpochFileTime)) / 10000000LL);
   std::tm local{};
   if (!localtime_r(&seconds, &local)) return std::wstring();
   std::wostringstream text;

@@ -42,9 +42,12 @@ bool ReadParts(const std::wstring& path, std::uint16_t parts[4]) {
 std::wstring TranslatedString(const std::wstring& path, const wchar_t* name, const wchar_t* noResource) {
   std::vector<BYTE> block;
   switch (ReadBlock(path, block)) {
-    case BlockRead::kNoResource: return noResource;
-    case BlockRead::kUnreadable: return std::wstring();
-    case BlockRead::kRead: break;
+    case BlockRead::kNoResource:
+      return noResource;
+    case BlockRead::kUnreadable:
+      return std::wstring();
+    case BlockRead::kRead:
+      break;
   }
   std::uint32_t translation = 0;
   if (!GetFirstTranslation(path, &translation)) return std::wstring();

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "posix/ascii_case.h"
-#include "support/text/base64.h"
 #include "support/files/file_existence.h"
+#include "support/text/base64.h"
 #include "support/text/string_trim.h"
 #include "support/text/text_conversion.h"
 

@@ -2,9 +2,9 @@
 
 #include "internal/data_folder_rules.h"
 #include "support/files/directory_creation.h"
-#include "support/folders/exe_paths.h"
 #include "support/files/file_existence.h"
 #include "support/files/hidden_attribute.h"
+#include "support/folders/exe_paths.h"
 #include "support/folders/install_drive.h"
 #include "support/system/registry_key.h"
 #include "support/text/string_replace.h"

@@ -4,8 +4,8 @@
 
 #include "internal/data_folder_rules.h"
 #include "support/files/directory_creation.h"
-#include "support/folders/exe_paths.h"
 #include "support/files/file_existence.h"
+#include "support/folders/exe_paths.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 

@@ -1,6 +1,5 @@
 #include "support/folders/special_folders.h"
 
-
 #include "internal/kept_folder.h"
 #include "support/files/directory_creation.h"
 #include "support/files/path_text.h"

@@ -5,9 +5,9 @@
 #include <cwchar>
 #include <string>
 
-#include "support/text/replace_all_in_buffer.h"
 #include "internal/utf16_units.h"
 #include "internal/windows_printf.h"
+#include "support/text/replace_all_in_buffer.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
+#include "internal/native_path.h"
 #include "support/net/curl_handles.h"
 #include "support/net/curl_tls.h"
-#include "internal/native_path.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -14,12 +14,18 @@ namespace {
 
 int MapCurlResult(int result) {
   switch (result) {
-    case CURLE_OK: return kHttpOk;
-    case CURLE_OPERATION_TIMEDOUT: return kHttpTimedOut;
-    case CURLE_COULDNT_RESOLVE_HOST: return kHttpHostNotResolved;
-    case CURLE_COULDNT_CONNECT: return kHttpConnectFailed;
-    case CURLE_HTTP_RETURNED_ERROR: return kHttpStatusError;
-    default: return kHttpOtherFailure;
+    case CURLE_OK:
+      return kHttpOk;
+    case CURLE_OPERATION_TIMEDOUT:
+      return kHttpTimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return kHttpHostNotResolved;
+    case CURLE_COULDNT_CONNECT:
+      return kHttpConnectFailed;
+    case CURLE_HTTP_RETURNED_ERROR:
+      return kHttpStatusError;
+    default:
+      return kHttpOtherFailure;
   }
 }
 
@@ -65,8 +71,8 @@ int HttpClient::Get(const std::string& url, std::string& response, const std::ws
   return Finish(TransferGet(timeoutSeconds), response);
 }
 
-int HttpClient::Post(const std::string& url, const std::string& body, std::string& response,
-                     const std::string& cookie, const int& timeout) {
+int HttpClient::Post(const std::string& url, const std::string& body, std::string& response, const std::string& cookie,
+                     const int& timeout) {
   if (!Begin(url)) return kHttpOtherFailure;
   cookie_ = cookie;
   body_ = body;

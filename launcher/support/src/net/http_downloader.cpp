@@ -9,12 +9,12 @@
 #include <limits>
 
 #include "internal/content_range.h"
-#include "support/net/curl_handles.h"
-#include "support/net/curl_tls.h"
 #include "support/files/directory_creation.h"
 #include "support/files/file_existence.h"
-#include "support/text/format.h"
 #include "support/files/path_text.h"
+#include "support/net/curl_handles.h"
+#include "support/net/curl_tls.h"
+#include "support/text/format.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -97,9 +97,7 @@ HttpDownloader::HttpDownloader() = default;
 
 HttpDownloader::~HttpDownloader() { Close(); }
 
-void HttpDownloader::SetDefaultHeaders(const std::map<std::string, std::string>& headers) {
-  defaultHeaders_ = headers;
-}
+void HttpDownloader::SetDefaultHeaders(const std::map<std::string, std::string>& headers) { defaultHeaders_ = headers; }
 
 bool HttpDownloader::Init(DownloadListener* listener, const double& progressScale, const int& progressOffset) {
   listener_ = listener;
@@ -140,8 +138,8 @@ bool HttpDownloader::Download(const wchar_t* url, const wchar_t* path) {
 
 bool HttpDownloader::PrepareFile() {
   if (resumeOffset_ == 0) DeleteFileW(path_.c_str());
-  file_ = CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                      nullptr);
+  file_ =
+      CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file_ == INVALID_HANDLE_VALUE) {
     errorCode_ = static_cast<int>(GetLastError());
     return false;
@@ -206,9 +204,8 @@ bool HttpDownloader::Perform() {
   lastResult_ = result;
   if (result != CURLE_OK) {
     errorCode_ = result;
-    errorText_ = result == CURLE_ABORTED_BY_CALLBACK
-                     ? "User cancel current download thread! (" + WideToAnsi(url_) + ")"
-                     : std::string(curl_easy_strerror(result));
+    errorText_ = result == CURLE_ABORTED_BY_CALLBACK ? "User cancel current download thread! (" + WideToAnsi(url_) + ")"
+                                                     : std::string(curl_easy_strerror(result));
     Close();
     return false;
   }
@@ -222,8 +219,8 @@ bool HttpDownloader::Perform() {
   }
   errorCode_ = static_cast<int>(status);
   serverError_ = true;
-  errorText_ = FormatA("下载服务器出错.(%d) Range: %lld- ", static_cast<int>(status),
-                       static_cast<long long>(resumeOffset_));
+  errorText_ =
+      FormatA("下载服务器出错.(%d) Range: %lld- ", static_cast<int>(status), static_cast<long long>(resumeOffset_));
   const bool holdsNothing = resumeOffset_ == 0;
   Close();
   if (holdsNothing) DeleteFileW(path_.c_str());

@@ -25,7 +25,8 @@ DWORD FindProcess(const wchar_t* name, bool (*accept)(DWORD)) {
   DWORD found = 0;
   if (Process32FirstW(snapshot, &entry)) {
     while (!found && Process32NextW(snapshot, &entry)) {
-      if (posix::AsciiLowered(std::wstring(entry.szExeFile)) == wanted && (!accept || accept(entry.th32ProcessID))) found = entry.th32ProcessID;
+      if (posix::AsciiLowered(std::wstring(entry.szExeFile)) == wanted && (!accept || accept(entry.th32ProcessID)))
+        found = entry.th32ProcessID;
     }
   }
   CloseHandle(snapshot);

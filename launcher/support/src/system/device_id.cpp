@@ -3,9 +3,9 @@
 #include <mutex>
 #include <vector>
 
-#include "support/text/format.h"
 #include "support/crypto/md5.h"
 #include "support/system/registry_key.h"
+#include "support/text/format.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -19,9 +19,9 @@ constexpr ULONG kFirstAdapterBuffer = 648;
 std::string NewGuidText() {
   GUID guid{};
   if (FAILED(CoCreateGuid(&guid))) return std::string();
-  return FormatA("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(guid.Data1),
-                 guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4],
-                 guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+  return FormatA("{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", static_cast<unsigned>(guid.Data1), guid.Data2,
+                 guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
+                 guid.Data4[6], guid.Data4[7]);
 }
 
 // The GUID text kept for this machine's user, made on first need. A GUID made on every call would

@@ -13,11 +13,16 @@ int GetNativeArchitecture() {
     return info.wProcessorArchitecture;
   });
   switch (architecture) {
-    case PROCESSOR_ARCHITECTURE_INTEL: return kArchitectureX86;
-    case PROCESSOR_ARCHITECTURE_AMD64: return kArchitectureX64;
-    case PROCESSOR_ARCHITECTURE_IA64: return kArchitectureIa64;
-    case PROCESSOR_ARCHITECTURE_ARM64: return kArchitectureArm64;
-    default: return kArchitectureOther;
+    case PROCESSOR_ARCHITECTURE_INTEL:
+      return kArchitectureX86;
+    case PROCESSOR_ARCHITECTURE_AMD64:
+      return kArchitectureX64;
+    case PROCESSOR_ARCHITECTURE_IA64:
+      return kArchitectureIa64;
+    case PROCESSOR_ARCHITECTURE_ARM64:
+      return kArchitectureArm64;
+    default:
+      return kArchitectureOther;
   }
 }
 

@@ -15,10 +15,14 @@ int GetOsVersionFlag() {
   const bool server = isExtended && extended.wProductType == VER_NT_SERVER;
   if (extended.dwMajorVersion == 5) {
     switch (extended.dwMinorVersion) {
-      case 2: return kOs2003;
-      case 1: return kOsXP;
-      case 0: return server ? kOs2000Server : kOs2000;
-      default: return 0;
+      case 2:
+        return kOs2003;
+      case 1:
+        return kOsXP;
+      case 0:
+        return server ? kOs2000Server : kOs2000;
+      default:
+        return 0;
     }
   }
   if (extended.dwMajorVersion == 6) {

@@ -1,6 +1,5 @@
 #include "support/system/os_version_name.h"
 
-
 #include "internal/os_version_query.h"
 #include "support/files/file_version_info.h"
 #include "support/kept.h"
@@ -13,17 +12,28 @@ constexpr int kNoVersion = 22;
 
 std::wstring NameOfId(int id) {
   switch (id) {
-    case 0: return L"Win2000Pre";
-    case 1: return L"WinXP";
-    case 2: return L"WinSer2003";
-    case 3: return L"WinVista";
-    case 4: return L"Win7";
-    case 5: return L"Win8";
-    case 6: return L"Win8.1";
-    case 7: return L"Win10";
-    case 21: return L"Win11";
-    case 22: return L"WinLast";
-    default: return L"WinUnknown";
+    case 0:
+      return L"Win2000Pre";
+    case 1:
+      return L"WinXP";
+    case 2:
+      return L"WinSer2003";
+    case 3:
+      return L"WinVista";
+    case 4:
+      return L"Win7";
+    case 5:
+      return L"Win8";
+    case 6:
+      return L"Win8.1";
+    case 7:
+      return L"Win10";
+    case 21:
+      return L"Win11";
+    case 22:
+      return L"WinLast";
+    default:
+      return L"WinUnknown";
   }
 }
 

@@ -6,9 +6,9 @@
 #include "internal/os_version_query.h"
 #include "support/files/file_version_info.h"
 #include "support/kept.h"
-#include "support/text/format.h"
 #include "support/system/registry_key.h"
 #include "support/system/registry_values.h"
+#include "support/text/format.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -107,8 +107,8 @@ int IsUacEnabled() {
   DWORD type = REG_NONE;
   DWORD value = 0;
   DWORD bytes = sizeof value;
-  bool read = RegQueryValueExW(key, L"EnableLUA", nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes) ==
-              ERROR_SUCCESS;
+  bool read =
+      RegQueryValueExW(key, L"EnableLUA", nullptr, &type, reinterpret_cast<BYTE*>(&value), &bytes) == ERROR_SUCCESS;
   RegCloseKey(key);
   return read && type == REG_DWORD && bytes == sizeof value && value == 1 ? 1 : 0;
 }

@@ -30,9 +30,7 @@ int Base64DecodeBytes(const char* input, int length, char* output, int* count) {
   if (!count) return 0;
   if (!input || !output || length <= 0) return *count;
   const auto end = static_cast<std::size_t>(length);
-  auto put = [&](unsigned value) {
-    output[(*count)++] = static_cast<char>(value & 0xFF);
-  };
+  auto put = [&](unsigned value) { output[(*count)++] = static_cast<char>(value & 0xFF); };
   for (std::size_t i = 0; i < end;) {
     if (input[i] == '\r' || input[i] == '\n') {
       ++i;
@@ -65,9 +63,7 @@ std::string Base64EncodeBytes(const unsigned char* data, int length) {
 
 bool IsBase64Text(const char* text) { return text && IsBase64Span(text, std::strlen(text)); }
 
-bool IsBase64TextPrefix(const char* text, unsigned n) {
-  return text && IsBase64Span(text, strnlen(text, n));
-}
+bool IsBase64TextPrefix(const char* text, unsigned n) { return text && IsBase64Span(text, strnlen(text, n)); }
 
 int CStrLength(const char* text) { return text ? static_cast<int>(std::strlen(text)) : 0; }
 

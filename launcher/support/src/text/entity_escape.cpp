@@ -18,23 +18,23 @@ std::wstring ApplySteps(std::wstring text, Steps steps) {
 }  // namespace
 
 std::wstring HtmlEscape(const std::wstring& text) {
-  return ApplySteps(text, {{L"&", L"&amp;"}, {L" ", L"&nbsp;"}, {L"<", L"&lt;"}, {L">", L"&gt;"},
-                           {L"\r", L"<br>"}, {L"\"", L"&quot;"}});
+  return ApplySteps(
+      text,
+      {{L"&", L"&amp;"}, {L" ", L"&nbsp;"}, {L"<", L"&lt;"}, {L">", L"&gt;"}, {L"\r", L"<br>"}, {L"\"", L"&quot;"}});
 }
 
 std::wstring HtmlUnescape(const std::wstring& text) {
-  return ApplySteps(text, {{L"&quot;", L"\""}, {L"<br>", L"\r\n"}, {L"&lt;", L"<"}, {L"&gt;", L">"},
-                           {L"&nbsp;", L" "}, {L"&amp;", L"&"}});
+  return ApplySteps(
+      text,
+      {{L"&quot;", L"\""}, {L"<br>", L"\r\n"}, {L"&lt;", L"<"}, {L"&gt;", L">"}, {L"&nbsp;", L" "}, {L"&amp;", L"&"}});
 }
 
 std::wstring XmlEscape(const std::wstring& text) {
-  return ApplySteps(text, {{L"&", L"&amp;"}, {L"<", L"&lt;"}, {L">", L"&gt;"}, {L"\"", L"&quot;"},
-                           {L"'", L"&apos;"}});
+  return ApplySteps(text, {{L"&", L"&amp;"}, {L"<", L"&lt;"}, {L">", L"&gt;"}, {L"\"", L"&quot;"}, {L"'", L"&apos;"}});
 }
 
 std::wstring XmlUnescape(const std::wstring& text) {
-  return ApplySteps(text, {{L"&lt;", L"<"}, {L"&gt;", L">"}, {L"&quot;", L"\""}, {L"&apos;", L"'"},
-                           {L"&amp;", L"&"}});
+  return ApplySteps(text, {{L"&lt;", L"<"}, {L"&gt;", L">"}, {L"&quot;", L"\""}, {L"&apos;", L"'"}, {L"&amp;", L"&"}});
 }
 
 }  // namespace GAMELAUNCHER

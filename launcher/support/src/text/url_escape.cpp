@@ -80,8 +80,10 @@ char* EscapeAmpersand(const char* text) {
   if (!text) return nullptr;
   std::string out;
   for (const char* p = text; *p; ++p) {
-    if (*p == '&') out += "%26";
-    else out.push_back(*p);
+    if (*p == '&')
+      out += "%26";
+    else
+      out.push_back(*p);
   }
   return CopyToNewArray(out);
 }

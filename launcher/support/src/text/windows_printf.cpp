@@ -52,12 +52,18 @@ bool ReadNumber(const Char*& p, int& value) {
 template <class Char>
 bool ParseDirective(const Char*& p, va_list* args, Directive& d) {
   for (;; ++p) {
-    if (IsAscii(*p, '-')) d.left = true;
-    else if (IsAscii(*p, '+')) d.plus = true;
-    else if (IsAscii(*p, ' ')) d.space = true;
-    else if (IsAscii(*p, '#')) d.alt = true;
-    else if (IsAscii(*p, '0')) d.zero = true;
-    else break;
+    if (IsAscii(*p, '-'))
+      d.left = true;
+    else if (IsAscii(*p, '+'))
+      d.plus = true;
+    else if (IsAscii(*p, ' '))
+      d.space = true;
+    else if (IsAscii(*p, '#'))
+      d.alt = true;
+    else if (IsAscii(*p, '0'))
+      d.zero = true;
+    else
+      break;
   }
   if (IsAscii(*p, '*')) {
     ++p;
@@ -83,18 +89,43 @@ bool ParseDirective(const Char*& p, va_list* args, Directive& d) {
     }
   }
   auto at = [&](std::size_t i, char c) { return IsAscii(p[i], c); };
-  if (at(0, 'h') && at(1, 'h')) { d.size = Size::Char; p += 2; }
-  else if (at(0, 'h')) { d.size = Size::Short; p += 1; }
-  else if (at(0, 'l') && at(1, 'l')) { d.size = Size::Int64; p += 2; }
-  else if (at(0, 'l')) { d.size = Size::Int32; p += 1; }
-  else if (at(0, 'L')) { d.size = Size::LongDouble; p += 1; }
-  else if (at(0, 'j')) { d.size = Size::IntMax; p += 1; }
-  else if (at(0, 'z')) { d.size = Size::SizeT; p += 1; }
-  else if (at(0, 't')) { d.size = Size::PtrDiff; p += 1; }
-  else if (at(0, 'I') && at(1, '6') && at(2, '4')) { d.size = Size::Int64; p += 3; }
-  else if (at(0, 'I') && at(1, '3') && at(2, '2')) { d.size = Size::Int32; p += 3; }
-  else if (at(0, 'I')) { d.size = Size::SizeT; p += 1; }
-  else if (at(0, 'w')) { d.size = Size::Wide; p += 1; }
+  if (at(0, 'h') && at(1, 'h')) {
+    d.size = Size::Char;
+    p += 2;
+  } else if (at(0, 'h')) {
+    d.size = Size::Short;
+    p += 1;
+  } else if (at(0, 'l') && at(1, 'l')) {
+    d.size = Size::Int64;
+    p += 2;
+  } else if (at(0, 'l')) {
+    d.size = Size::Int32;
+    p += 1;
+  } else if (at(0, 'L')) {
+    d.size = Size::LongDouble;
+    p += 1;
+  } else if (at(0, 'j')) {
+    d.size = Size::IntMax;
+    p += 1;
+  } else if (at(0, 'z')) {
+    d.size = Size::SizeT;
+    p += 1;
+  } else if (at(0, 't')) {
+    d.size = Size::PtrDiff;
+    p += 1;
+  } else if (at(0, 'I') && at(1, '6') && at(2, '4')) {
+    d.size = Size::Int64;
+    p += 3;
+  } else if (at(0, 'I') && at(1, '3') && at(2, '2')) {
+    d.size = Size::Int32;
+    p += 3;
+  } else if (at(0, 'I')) {
+    d.size = Size::SizeT;
+    p += 1;
+  } else if (at(0, 'w')) {
+    d.size = Size::Wide;
+    p += 1;
+  }
   if (*p == 0 || static_cast<unsigned long>(*p) > 0x7F) return false;
   d.conversion = static_cast<char>(*p);
   return true;
@@ -200,16 +231,28 @@ bool FormatNumber(const Directive& d, va_list* args, std::string& text) {
     case 'i': {
       long long value = 0;
       switch (d.size) {
-        case Size::Char: value = static_cast<signed char>(va_arg(*args, int)); break;
-        case Size::Short: value = static_cast<short>(va_arg(*args, int)); break;
-        case Size::Int64: value = va_arg(*args, long long); break;
-        case Size::IntMax: value = va_arg(*args, std::intmax_t); break;
+        case Size::Char:
+          value = static_cast<signed char>(va_arg(*args, int));
+          break;
+        case Size::Short:
+          value = static_cast<short>(va_arg(*args, int));
+          break;
+        case Size::Int64:
+          value = va_arg(*args, long long);
+          break;
+        case Size::IntMax:
+          value = va_arg(*args, std::intmax_t);
+          break;
         case Size::SizeT:
-        case Size::PtrDiff: value = va_arg(*args, std::ptrdiff_t); break;
-        default: value = va_arg(*args, int); break;
+        case Size::PtrDiff:
+          value = va_arg(*args, std::ptrdiff_t);
+          break;
+        default:
+          value = va_arg(*args, int);
+          break;
       }
-      unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                               : static_cast<unsigned long long>(value);
+      unsigned long long magnitude =
+          value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
       text = FormatInteger(magnitude, value < 0, true, d);
       return true;
     }
@@ -219,20 +262,39 @@ bool FormatNumber(const Directive& d, va_list* args, std::string& text) {
     case 'X': {
       unsigned long long value = 0;
       switch (d.size) {
-        case Size::Char: value = static_cast<unsigned char>(va_arg(*args, unsigned)); break;
-        case Size::Short: value = static_cast<unsigned short>(va_arg(*args, unsigned)); break;
-        case Size::Int64: value = va_arg(*args, unsigned long long); break;
-        case Size::IntMax: value = va_arg(*args, std::uintmax_t); break;
+        case Size::Char:
+          value = static_cast<unsigned char>(va_arg(*args, unsigned));
+          break;
+        case Size::Short:
+          value = static_cast<unsigned short>(va_arg(*args, unsigned));
+          break;
+        case Size::Int64:
+          value = va_arg(*args, unsigned long long);
+          break;
+        case Size::IntMax:
+          value = va_arg(*args, std::uintmax_t);
+          break;
         case Size::SizeT:
-        case Size::PtrDiff: value = va_arg(*args, std::size_t); break;
-        default: value = va_arg(*args, unsigned); break;
+        case Size::PtrDiff:
+          value = va_arg(*args, std::size_t);
+          break;
+        default:
+          value = va_arg(*args, unsigned);
+          break;
       }
       text = FormatInteger(value, false, false, d);
       return true;
     }
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A': {
-      double value = d.size == Size::LongDouble ? static_cast<double>(va_arg(*args, long double))
-                                                : va_arg(*args, double);
+    case 'e':
+    case 'E':
+    case 'f':
+    case 'F':
+    case 'g':
+    case 'G':
+    case 'a':
+    case 'A': {
+      double value =
+          d.size == Size::LongDouble ? static_cast<double>(va_arg(*args, long double)) : va_arg(*args, double);
       text = FormatFloat(value, d);
       return true;
     }
@@ -307,12 +369,16 @@ bool AppendArgument(std::basic_string<Char>& out, const Directive& d, va_list* a
       }
     } else if (wide) {
       wchar_t ch = static_cast<wchar_t>(va_arg(*args, wint_t));
-      if (ch == 0) piece.assign(1, Char());
-      else Convert(std::wstring(1, ch), piece);
+      if (ch == 0)
+        piece.assign(1, Char());
+      else
+        Convert(std::wstring(1, ch), piece);
     } else {
       char ch = static_cast<char>(va_arg(*args, int));
-      if (ch == 0) piece.assign(1, Char());
-      else Convert(std::string(1, ch), piece);
+      if (ch == 0)
+        piece.assign(1, Char());
+      else
+        Convert(std::string(1, ch), piece);
     }
     Directive padding = d;
     if (c == 'c' || c == 'C') padding.precision = -1;

@@ -80,8 +80,8 @@ bool Unzip(const std::wstring& zipPath, const std::wstring& destDir, UnzipProgre
       if (!traced) std::printf("CreateMultipleDirectory\n");
       ok = target.MakeFolders(WideToUtf8(name));
     } else {
-      if (callback) callback(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(count), destDir + name,
-                             context);
+      if (callback)
+        callback(static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(count), destDir + name, context);
       ok = WriteFileEntry(archive, info, target, WideToUtf8(name));
     }
     if (ok) unzGoToNextFile(archive.directory());

@@ -111,8 +111,8 @@ int ZipEntryReader::Open() {
 int ZipEntryReader::Fill() {
   if (stream_.avail_in > 0 || inputEnded_) return UNZ_OK;
   const std::uint64_t wanted = std::min<std::uint64_t>(input_.size(), compressedSize_ - consumed_);
-  const ssize_t read = pread(archiveFile_, input_.data(), static_cast<std::size_t>(wanted),
-                             static_cast<off_t>(dataStart_ + consumed_));
+  const ssize_t read =
+      pread(archiveFile_, input_.data(), static_cast<std::size_t>(wanted), static_cast<off_t>(dataStart_ + consumed_));
   if (read < 0) return UNZ_ERRNO;
   // The archive ends inside the entry's data.
   if (read == 0) return UNZ_BADZIPFILE;

@@ -5,8 +5,8 @@
 
 #include "verbose.h"
 
-#define SEGDL_SET_OPTION(log, curl, option, value, message)                   \
-  do {                                                                        \
-    CURLcode segdlCode = curl_easy_setopt(curl, option, value);               \
+#define SEGDL_SET_OPTION(log, curl, option, value, message)                             \
+  do {                                                                                  \
+    CURLcode segdlCode = curl_easy_setopt(curl, option, value);                         \
     if (segdlCode != CURLE_OK) EmitVerbose(log, message, static_cast<long>(segdlCode)); \
   } while (0)

@@ -73,10 +73,12 @@ std::shared_future<Result> Downloader::start(const std::string& url, const std::
     refusal = INVALID_TARGET_FILE_PATH;
   }
   if (refusal != SUCCESSED) {
-    return std::async(std::launch::async, [refusal, resultFunctor] {
-             if (resultFunctor) resultFunctor(refusal);
-             return refusal;
-           }).share();
+    return std::async(std::launch::async,
+                      [refusal, resultFunctor] {
+                        if (resultFunctor) resultFunctor(refusal);
+                        return refusal;
+                      })
+        .share();
   }
   // A stopped run reports STOPPED at once but may still be ending: let it finish before its
   // options change under it. It stays the current run until the next one has started, so a stop

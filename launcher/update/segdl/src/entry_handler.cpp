@@ -180,7 +180,8 @@ Result EntryHandler::transfer(const std::shared_ptr<SliceManager>& manager) {
   while (running > 0 || state_ == PAUSED || manager->findSlice(Slice::TRANSFERRING)) {
     holdWhilePaused(manager);
     if (stopping()) break;
-    if (std::chrono::steady_clock::now() - noted >= std::chrono::milliseconds(options_->limits.index_write_interval_ms)) {
+    if (std::chrono::steady_clock::now() - noted >=
+        std::chrono::milliseconds(options_->limits.index_write_interval_ms)) {
       manager->flushSlices();
       manager->writeIndexFile();
       noted = std::chrono::steady_clock::now();
@@ -188,7 +189,8 @@ Result EntryHandler::transfer(const std::shared_ptr<SliceManager>& manager) {
     // Poll rather than select: descriptors above FD_SETSIZE would overflow an fd_set.
     CURLMcode polled = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
     if (polled != CURLM_OK) {
-      EmitVerbose(log, "curl_multi_poll failed, code: %ld(%s).\n", static_cast<long>(polled), curl_multi_strerror(polled));
+      EmitVerbose(log, "curl_multi_poll failed, code: %ld(%s).\n", static_cast<long>(polled),
+                  curl_multi_strerror(polled));
       break;
     }
     if (stopping()) break;

@@ -83,10 +83,14 @@ class Crc32Hasher : public Hasher {
 
 std::unique_ptr<Hasher> MakeHasher(HashType type) {
   switch (type) {
-    case MD5: return std::make_unique<EvpHasher>(EVP_md5());
-    case CRC32: return std::make_unique<Crc32Hasher>();
-    case SHA1: return std::make_unique<Sha1Hasher>();
-    case SHA256: return std::make_unique<EvpHasher>(EVP_sha256());
+    case MD5:
+      return std::make_unique<EvpHasher>(EVP_md5());
+    case CRC32:
+      return std::make_unique<Crc32Hasher>();
+    case SHA1:
+      return std::make_unique<Sha1Hasher>();
+    case SHA256:
+      return std::make_unique<EvpHasher>(EVP_sha256());
   }
   return nullptr;
 }

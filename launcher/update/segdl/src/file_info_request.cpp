@@ -85,13 +85,18 @@ bool FileInfoRequest::fetch(const std::string& url, FileInfo& info) {
   }
   curl_easy_reset(curl);
   Transfer transfer{&info};
-  SEGDL_SET_OPTION(log, curl, CURLOPT_VERBOSE, 0L, "curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl, CURLOPT_NOSIGNAL, 1L, "curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl, CURLOPT_URL, url.c_str(), "curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_VERBOSE, 0L,
+                   "curl_easy_setopt(curl, CURLOPT_VERBOSE, 0L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_NOSIGNAL, 1L,
+                   "curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_URL, url.c_str(),
+                   "curl_easy_setopt(curl, CURLOPT_URL, url.c_str()) failed, return: %ld.\n");
   if (options_->fetch_file_info_head_method) {
-    SEGDL_SET_OPTION(log, curl, CURLOPT_NOBODY, 1L, "curl_easy_setopt(curl, CURLOPT_NOBODY, 1L) failed, return: %ld.\n");
+    SEGDL_SET_OPTION(log, curl, CURLOPT_NOBODY, 1L,
+                     "curl_easy_setopt(curl, CURLOPT_NOBODY, 1L) failed, return: %ld.\n");
   } else {
-    SEGDL_SET_OPTION(log, curl, CURLOPT_NOBODY, 0L, "curl_easy_setopt(curl, CURLOPT_NOBODY, 0L) failed, return: %ld.\n");
+    SEGDL_SET_OPTION(log, curl, CURLOPT_NOBODY, 0L,
+                     "curl_easy_setopt(curl, CURLOPT_NOBODY, 0L) failed, return: %ld.\n");
   }
   SEGDL_SET_OPTION(log, curl, CURLOPT_FOLLOWLOCATION, 1L,
                    "curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L) failed, return: %ld.\n");
@@ -112,14 +117,16 @@ bool FileInfoRequest::fetch(const std::string& url, FileInfo& info) {
   }
   GAMELAUNCHER::CurlHeaderList headerChunk;
   if (!options_->http_headers.empty()) {
-    for (const auto& [name, value] : options_->http_headers) GAMELAUNCHER::AppendHeaderLine(headerChunk, name + ": " + value);
+    for (const auto& [name, value] : options_->http_headers)
+      GAMELAUNCHER::AppendHeaderLine(headerChunk, name + ": " + value);
     SEGDL_SET_OPTION(log, curl, CURLOPT_HTTPHEADER, headerChunk.get(),
                      "curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerChunk) failed, return: %ld.\n");
   }
   // The same checks as every transfer of the launcher: verified peers, http and https only.
   if (CURLcode policy = GAMELAUNCHER::ApplyTransferPolicy(curl, GAMELAUNCHER::Utf8ToWide(options_->ca_bundle));
       policy != CURLE_OK) {
-    EmitVerbose(log, "Transfer policy failed, CURLcode: %ld(%s).\n", static_cast<long>(policy), curl_easy_strerror(policy));
+    EmitVerbose(log, "Transfer policy failed, CURLcode: %ld(%s).\n", static_cast<long>(policy),
+                curl_easy_strerror(policy));
     return false;
   }
   const CURLcode performed = Perform(multi_.get(), curl, options_, transfer);

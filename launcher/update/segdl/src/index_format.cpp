@@ -144,7 +144,8 @@ bool ReadRecord(const Json& index, IndexRecord& record, std::string& reason) {
 std::string FormatIndex(const IndexRecord& record) {
   Json slices = Json::array();
   for (const IndexSlice& slice : record.slices) {
-    slices.push_back({{"begin", slice.begin}, {"capacity", slice.capacity}, {"end", slice.end}, {"index", slice.index}});
+    slices.push_back(
+        {{"begin", slice.begin}, {"capacity", slice.capacity}, {"end", slice.end}, {"index", slice.index}});
   }
   // The object's keys come out sorted.
   Json index = {{"content_md5", record.content_md5},

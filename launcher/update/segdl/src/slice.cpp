@@ -133,7 +133,8 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
 
   const std::string redirect_url = slice_manager_->redirectUrl();
   const std::string& url = options->url;
-  SEGDL_SET_OPTION(log, curl, CURLOPT_VERBOSE, 0L, "curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_VERBOSE, 0L,
+                   "curl_easy_setopt(curl_, CURLOPT_VERBOSE, 0L) failed, return: %ld.\n");
   SEGDL_SET_OPTION(log, curl, CURLOPT_URL, (redirect_url.length() > 0 ? redirect_url.c_str() : url.c_str()),
                    "curl_easy_setopt(curl_, CURLOPT_URL, (redirect_url.length() > 0 ? redirect_url.c_str() : "
                    "url.c_str())) failed, return: %ld.\n");
@@ -142,7 +143,8 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
                      "curl_easy_setopt(curl_, CURLOPT_PROXY, slice_manager_->options()->proxy.c_str()) failed, "
                      "return: %ld.\n");
   }
-  SEGDL_SET_OPTION(log, curl, CURLOPT_NOSIGNAL, 1L, "curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_NOSIGNAL, 1L,
+                   "curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L) failed, return: %ld.\n");
   SEGDL_SET_OPTION(log, curl, CURLOPT_FOLLOWLOCATION, 1L,
                    "curl_easy_setopt(curl_, CURLOPT_FOLLOWLOCATION, 1L) failed, return: %ld.\n");
   if (options->min_speed == -1) {
@@ -158,7 +160,8 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
                      "curl_easy_setopt(curl_, CURLOPT_LOW_SPEED_TIME, slice_manager_->options()->min_speed_duration) "
                      "failed, return: %ld.\n");
   }
-  SEGDL_SET_OPTION(log, curl, CURLOPT_NOPROGRESS, 1L, "curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 1L) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_NOPROGRESS, 1L,
+                   "curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 1L) failed, return: %ld.\n");
   if (maxSpeed > 0) {
     SEGDL_SET_OPTION(log, curl, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(maxSpeed),
                      "curl_easy_setopt(curl_, CURLOPT_MAX_RECV_SPEED_LARGE, (curl_off_t)max_speed) failed, return: "
@@ -176,19 +179,23 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
                    "curl_easy_setopt(curl_, CURLOPT_FORBID_REUSE, 0L) failed, return: %ld.\n");
   SEGDL_SET_OPTION(log, curl, CURLOPT_WRITEFUNCTION, SliceWriteBodyCallback,
                    "curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, __SliceWriteBodyCallback) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl, CURLOPT_WRITEDATA, this, "curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_WRITEDATA, this,
+                   "curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this) failed, return: %ld.\n");
   SEGDL_SET_OPTION(log, curl, CURLOPT_HEADERFUNCTION, SliceWriteHeaderCallback,
                    "curl_easy_setopt(curl_, CURLOPT_HEADERFUNCTION, SliceWriteHeaderCallback) failed, return: %ld.\n");
-  SEGDL_SET_OPTION(log, curl, CURLOPT_HEADERDATA, this, "curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this) failed, return: %ld.\n");
+  SEGDL_SET_OPTION(log, curl, CURLOPT_HEADERDATA, this,
+                   "curl_easy_setopt(curl_, CURLOPT_HEADERDATA, this) failed, return: %ld.\n");
   if (!options->http_headers.empty()) {
-    for (const auto& [name, value] : options->http_headers) GAMELAUNCHER::AppendHeaderLine(header_chunk_, name + ": " + value);
+    for (const auto& [name, value] : options->http_headers)
+      GAMELAUNCHER::AppendHeaderLine(header_chunk_, name + ": " + value);
     SEGDL_SET_OPTION(log, curl, CURLOPT_HTTPHEADER, header_chunk_.get(),
                      "curl_easy_setopt(curl_, CURLOPT_HTTPHEADER, header_chunk_) failed, return: %ld.\n");
   }
   // A download that lands in the game folder must come from the named host, over http or https.
   if (CURLcode code = GAMELAUNCHER::ApplyTransferPolicy(curl, GAMELAUNCHER::Utf8ToWide(options->ca_bundle));
       code != CURLE_OK) {
-    EmitVerbose(log, "Slice<%d> transfer policy failed: %ld(%s).\n", index_, static_cast<long>(code), curl_easy_strerror(code));
+    EmitVerbose(log, "Slice<%d> transfer policy failed: %ld(%s).\n", index_, static_cast<long>(code),
+                curl_easy_strerror(code));
     return failStart(SET_CURL_OPTION_FAILED);
   }
 
@@ -196,7 +203,8 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
     CURLcode code = curl_easy_setopt(curl, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(request_offset_));
     EmitVerbose(log, "Slice<%d>, Range: %lld-INFINITE.\n", index_, static_cast<long long>(request_offset_));
     if (code != CURLE_OK) {
-      EmitVerbose(log, "CURLOPT_RESUME_FROM_LARGE failed: %ld(%s).\n", static_cast<long>(code), curl_easy_strerror(code));
+      EmitVerbose(log, "CURLOPT_RESUME_FROM_LARGE failed: %ld(%s).\n", static_cast<long>(code),
+                  curl_easy_strerror(code));
       return failStart(SET_CURL_OPTION_FAILED);
     }
   } else {
@@ -292,9 +300,8 @@ void Slice::waitForWrites() {
 void Slice::handOverBlock() {
   if (cache_used_ == 0) return;
   const int64 bytes = cache_used_;
-  const BlockWriter::Ticket ticket =
-      writer_->submit(begin_ + held_ - bytes, cache_buffer_.get(), bytes,
-                      [this, bytes](int64 written) { blockWritten(bytes, written); });
+  const BlockWriter::Ticket ticket = writer_->submit(begin_ + held_ - bytes, cache_buffer_.get(), bytes,
+                                                     [this, bytes](int64 written) { blockWritten(bytes, written); });
   handed_over_.push_back({std::move(cache_buffer_), ticket});
   cache_used_ = 0;
   WrittenBlock& oldest = handed_over_.front();
@@ -321,8 +328,9 @@ bool Slice::store(const void* data, int64 size) {
   if (write_failed_) return false;
   int64 written = writeAt(data, size);
   if (written < size) {
-    EmitVerbose(slice_manager_->options()->verbose_functor, "Warning: only write a part of buffer to file: %lld/%lld.\n",
-                static_cast<long long>(written), static_cast<long long>(size));
+    EmitVerbose(slice_manager_->options()->verbose_functor,
+                "Warning: only write a part of buffer to file: %lld/%lld.\n", static_cast<long long>(written),
+                static_cast<long long>(size));
   }
   return written == size;
 }
@@ -335,7 +343,8 @@ bool Slice::appendData(const void* data, int64 size) {
   int64 kept = size;
   if (room() >= 0 && size > room() - held_) {
     if (end_ == -1 || end_ >= request_last_) {
-      EmitVerbose(slice_manager_->options()->verbose_functor, "Slice<%d> got more bytes than its range holds.\n", index_);
+      EmitVerbose(slice_manager_->options()->verbose_functor, "Slice<%d> got more bytes than its range holds.\n",
+                  index_);
       return false;
     }
     // The rest of the answer belongs to the slice that took over the range's tail.

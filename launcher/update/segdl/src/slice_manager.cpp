@@ -66,8 +66,8 @@ Result SliceManager::matchesThisDownload(const IndexRecord& index, int64 fileSiz
     return TMP_FILE_EXPIRED;
   }
   if (index.file_size != fileSize) {
-    EmitVerbose(log, "File size has changed, tmp file expired: %lld -> %lld.\n", static_cast<long long>(index.file_size),
-                static_cast<long long>(fileSize));
+    EmitVerbose(log, "File size has changed, tmp file expired: %lld -> %lld.\n",
+                static_cast<long long>(index.file_size), static_cast<long long>(fileSize));
     return TMP_FILE_EXPIRED;
   }
   if (options_->content_md5_enabled && !posix::AsciiEqualNoCase(index.content_md5, contentMd5)) {

@@ -42,8 +42,8 @@ int64 TargetFile::write(int64 pos, const void* data, int64 size) {
   const char* bytes = static_cast<const char*>(data);
   int64 written = 0;
   while (written < size) {
-    ssize_t count = pwrite(file_.get(), bytes + written, static_cast<size_t>(size - written),
-                           static_cast<off_t>(pos + written));
+    ssize_t count =
+        pwrite(file_.get(), bytes + written, static_cast<size_t>(size - written), static_cast<off_t>(pos + written));
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) break;
     written += count;

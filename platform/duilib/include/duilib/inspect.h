@@ -21,8 +21,8 @@ struct ControlState {
   std::wstring text;
   std::wstring toolTip;
   std::wstring userData;
-  bool visible = false;    // the control's own flag
-  bool shown = false;      // visible, and every container above it too
+  bool visible = false;  // the control's own flag
+  bool shown = false;    // visible, and every container above it too
   bool enabled = false;
   RECT pos{0, 0, 0, 0};
   DWORD bkColor = 0;

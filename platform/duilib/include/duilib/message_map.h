@@ -46,16 +46,16 @@ class CNotifyPump {
 }  // namespace DuiLib
 
 // Leaves the class's access at protected.
-#define DUI_DECLARE_MESSAGE_MAP()                                \
- protected:                                                      \
-  static const ::DuiLib::DUI_MSGMAP* GetThisMessageMap();        \
+#define DUI_DECLARE_MESSAGE_MAP()                         \
+ protected:                                               \
+  static const ::DuiLib::DUI_MSGMAP* GetThisMessageMap(); \
   const ::DuiLib::DUI_MSGMAP* GetMessageMap() const override;
 
-#define DUI_BEGIN_MESSAGE_MAP(theClass, baseClass)                                         \
+#define DUI_BEGIN_MESSAGE_MAP(theClass, baseClass)                                            \
   const ::DuiLib::DUI_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const ::DuiLib::DUI_MSGMAP* theClass::GetThisMessageMap() {                              \
-    using ThisClass [[maybe_unused]] = theClass;                                           \
-    using TheBaseClass = baseClass;                                                        \
+  const ::DuiLib::DUI_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                              \
+    using TheBaseClass = baseClass;                                                           \
     static const ::DuiLib::DUI_MSGMAP_ENTRY entries[] = {
 #define DUI_MSGMAP_HANDLER(memberFxn) \
   [](::DuiLib::CNotifyPump* pump, ::DuiLib::TNotifyUI& msg) { static_cast<ThisClass*>(pump)->memberFxn(msg); }
@@ -64,12 +64,11 @@ class CNotifyPump {
 #define DUI_ON_CLICK_CTRNAME(ctrname, memberFxn) DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_CLICK, ctrname, memberFxn)
 #define DUI_ON_SELECTCHANGED_CTRNAME(ctrname, memberFxn) \
   DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_SELECTCHANGED, ctrname, memberFxn)
-#define DUI_ON_ITEMSELECT_CTRNAME(ctrname, memberFxn) \
-  DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_ITEMSELECT, ctrname, memberFxn)
-#define DUI_END_MESSAGE_MAP()                                                  \
-  {nullptr, nullptr, nullptr}                                                  \
-  }                                                                            \
-  ;                                                                            \
+#define DUI_ON_ITEMSELECT_CTRNAME(ctrname, memberFxn) DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_ITEMSELECT, ctrname, memberFxn)
+#define DUI_END_MESSAGE_MAP()                                                          \
+  { nullptr, nullptr, nullptr }                                                        \
+  }                                                                                    \
+  ;                                                                                    \
   static const ::DuiLib::DUI_MSGMAP map = {&TheBaseClass::GetThisMessageMap, entries}; \
-  return &map;                                                                 \
+  return &map;                                                                         \
   }

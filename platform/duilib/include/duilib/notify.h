@@ -13,8 +13,8 @@ struct TNotifyUI {
   std::wstring sType;        // DUI_MSGTYPE_...
   std::wstring sVirtualWnd;  // always empty: there are no virtual windows here
   CControlUI* pSender = nullptr;
-  DWORD dwTimestamp = 0;     // GetTickCount when raised
-  POINT ptMouse{0, 0};       // there is no pointer
+  DWORD dwTimestamp = 0;  // GetTickCount when raised
+  POINT ptMouse{0, 0};    // there is no pointer
   WPARAM wParam = 0;
   LPARAM lParam = 0;
 };

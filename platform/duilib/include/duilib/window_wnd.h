@@ -22,8 +22,7 @@ class CWindowWnd {
   // Null on failure; then OnFinalMessage is not called and the object stays the caller's.
   HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, int x = CW_USEDEFAULT,
               int y = CW_USEDEFAULT, int cx = CW_USEDEFAULT, int cy = CW_USEDEFAULT, HMENU hMenu = nullptr);
-  HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT rc,
-              HMENU hMenu = nullptr);
+  HWND Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD dwExStyle, const RECT rc, HMENU hMenu = nullptr);
 
   // Shows (SW_SHOWNORMAL, or SW_SHOWNOACTIVATE without the focus) or hides the window.
   void ShowWindow(bool bShow = true, bool bTakeFocus = true);

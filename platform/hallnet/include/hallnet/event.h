@@ -39,17 +39,16 @@ enum class Status {
 enum class Opcode : std::uint8_t { Text = 1, Binary = 2 };
 
 struct EventData {
-  Status status = Status::Ok;      // Connect and Close
-  int systemError = 0;             // Connect and Close: the errno behind a socket failure, else 0
-  Opcode opcode = Opcode::Text;    // WsMessage
-  std::string_view message;        // WsMessage: the whole payload, valid during the call
-  std::string* received = nullptr; // Read: the receive buffer; the handler erases what it has used
+  Status status = Status::Ok;       // Connect and Close
+  int systemError = 0;              // Connect and Close: the errno behind a socket failure, else 0
+  Opcode opcode = Opcode::Text;     // WsMessage
+  std::string_view message;         // WsMessage: the whole payload, valid during the call
+  std::string* received = nullptr;  // Read: the receive buffer; the handler erases what it has used
 };
 
 // Runs on the thread that polls the manager, inside poll(), with no lock of the manager held: it
 // may call the manager (send, close, connect; poll returns at once) and may wait for another
 // thread that does.
-using EventHandler = void (*)(Manager& manager, ConnectionId id, Event event, EventData& data,
-                              void* userData);
+using EventHandler = void (*)(Manager& manager, ConnectionId id, Event event, EventData& data, void* userData);
 
 }  // namespace hallnet

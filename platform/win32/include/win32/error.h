@@ -8,7 +8,8 @@ void SetLastError(DWORD error);
 
 // The HRESULT that carries a Win32 error code (ERROR_SUCCESS stays S_OK).
 constexpr HRESULT HRESULT_FROM_WIN32(DWORD error) {
-  return static_cast<HRESULT>(error) <= 0 ? static_cast<HRESULT>(error) : static_cast<HRESULT>((error & 0xFFFF) | 0x80070000u);
+  return static_cast<HRESULT>(error) <= 0 ? static_cast<HRESULT>(error)
+                                          : static_cast<HRESULT>((error & 0xFFFF) | 0x80070000u);
 }
 
 constexpr DWORD ERROR_SUCCESS = 0;

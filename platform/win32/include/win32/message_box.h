@@ -53,8 +53,8 @@ namespace win32_standin {
 struct MessageBoxRequest {
   HWND owner;
   std::wstring text;
-  std::wstring caption;    // "Error" when the caller gave none
-  UINT type;               // the caller's MB_* flags
+  std::wstring caption;      // "Error" when the caller gave none
+  UINT type;                 // the caller's MB_* flags
   std::vector<int> buttons;  // IDOK, IDCANCEL, ... in the order the box shows them
   int defaultButton;         // one of buttons
 };

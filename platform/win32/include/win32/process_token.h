@@ -43,5 +43,5 @@ BOOL OpenProcessToken(HANDLE process, DWORD desiredAccess, PHANDLE token);
 // TokenPrivileges or TokenElevation (others: ERROR_NOT_SUPPORTED); needs TOKEN_QUERY. returnLength
 // gets the bytes the answer takes; a smaller length fails with ERROR_INSUFFICIENT_BUFFER
 // (TokenElevation: ERROR_BAD_LENGTH).
-BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information,
-                         DWORD length, PDWORD returnLength);
+BOOL GetTokenInformation(HANDLE token, TOKEN_INFORMATION_CLASS informationClass, LPVOID information, DWORD length,
+                         PDWORD returnLength);

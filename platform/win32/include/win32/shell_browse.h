@@ -41,7 +41,7 @@ constexpr UINT BIF_STATUSTEXT = 0x00000004;
 constexpr UINT BFFM_INITIALIZED = 1;
 constexpr UINT BFFM_SELCHANGED = 2;  // lParam: the item list of the new selection
 // Sent by the callback to the dialog window.
-constexpr UINT BFFM_SETSELECTIONW = WM_USER + 103;  // wParam TRUE: lParam is a path, else an item list
+constexpr UINT BFFM_SETSELECTIONW = WM_USER + 103;   // wParam TRUE: lParam is a path, else an item list
 constexpr UINT BFFM_SETSTATUSTEXTW = WM_USER + 104;  // lParam: the text
 
 struct BROWSEINFOW {

@@ -29,8 +29,8 @@ constexpr FILEOP_FLAGS FOF_NOERRORUI = 0x0400;
 constexpr FILEOP_FLAGS FOF_NO_UI = FOF_SILENT | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_NOCONFIRMMKDIR;
 
 // The shell's own results for copies that cannot be.
-constexpr int DE_SAMEFILE = 0x71;      // a file or folder onto itself
-constexpr int DE_DESTSUBTREE = 0x76;   // a folder into a folder inside it
+constexpr int DE_SAMEFILE = 0x71;     // a file or folder onto itself
+constexpr int DE_DESTSUBTREE = 0x76;  // a folder into a folder inside it
 
 struct SHFILEOPSTRUCTW {
   HWND hwnd;  // owner of the confirmation box

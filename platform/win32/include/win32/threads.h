@@ -15,8 +15,8 @@ constexpr DWORD STILL_ACTIVE = 259;
 
 // The handle is signalled when the thread ends; closing it leaves the thread running. The stack
 // size is a minimum: a thread never gets less than the system's default.
-HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
-                    LPVOID parameter, DWORD creationFlags, LPDWORD threadId);
+HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
+                    DWORD creationFlags, LPDWORD threadId);
 // Returns the suspend count before the call, (DWORD)-1 on failure.
 DWORD ResumeThread(HANDLE thread);
 // STILL_ACTIVE while the thread runs, then the value its routine returned.

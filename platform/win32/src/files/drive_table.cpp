@@ -61,7 +61,8 @@ std::vector<Drive> DriveTable() {
   std::istringstream entries(text);
   for (std::string entry; std::getline(entries, entry, ';');) {
     auto drive = ParseEntry(entry);
-    bool known = drive && std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.letter == drive->letter; });
+    bool known =
+        drive && std::any_of(drives.begin(), drives.end(), [&](const Drive& d) { return d.letter == drive->letter; });
     if (drive && !known) drives.push_back(*drive);
   }
   std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) { return a.letter < b.letter; });

@@ -8,8 +8,8 @@
 
 #include "internal/files/file_errors.h"
 #include "internal/files/file_info.h"
-#include "internal/kernel/posix_io.h"
 #include "internal/files/share_modes.h"
+#include "internal/kernel/posix_io.h"
 #include "win32/error.h"
 #include "win32/files.h"
 
@@ -35,7 +35,8 @@ bool CopyFileNative(const std::string& from, const std::string& to, bool failIfE
   FileInfo sourceInfo;
   if (!ReadFileInfo(source.get(), sourceInfo)) return FailWith(errno, from);
   if (sourceInfo.isDirectory()) return Fail(ERROR_ACCESS_DENIED);
-  if (DWORD refusal = ClaimShareMode(source.get(), true, false, FILE_SHARE_READ | FILE_SHARE_DELETE)) return Fail(refusal);
+  if (DWORD refusal = ClaimShareMode(source.get(), true, false, FILE_SHARE_READ | FILE_SHARE_DELETE))
+    return Fail(refusal);
 
   FileInfo targetInfo;
   if (ReadFileInfo(to, targetInfo)) {

@@ -9,8 +9,8 @@
 #include "internal/files/file_info.h"
 #include "internal/files/file_object.h"
 #include "internal/files/native_path.h"
-#include "internal/system/physical_drives.h"
 #include "internal/files/share_modes.h"
+#include "internal/system/physical_drives.h"
 #include "win32/error.h"
 #include "win32/files.h"
 
@@ -80,8 +80,8 @@ bool IsUnchanged(const FILETIME* time) {
 
 }  // namespace
 
-HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
-                   DWORD flagsAndAttributes, HANDLE) {
+HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES,
+                   DWORD creationDisposition, DWORD flagsAndAttributes, HANDLE) {
   if (IsDeviceName(fileName)) return OpenDevice(fileName, desiredAccess, creationDisposition);
   std::string path;
   if (!NativePath(fileName, path)) return INVALID_HANDLE_VALUE;
@@ -101,7 +101,8 @@ HANDLE CreateFileW(LPCWSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSEC
     FailWithErrno();
     return INVALID_HANDLE_VALUE;
   }
-  DWORD refusal = opened.created ? ERROR_SUCCESS : RefusalOfExisting(info, write, creationDisposition, flagsAndAttributes);
+  DWORD refusal =
+      opened.created ? ERROR_SUCCESS : RefusalOfExisting(info, write, creationDisposition, flagsAndAttributes);
   if (refusal == ERROR_SUCCESS && opened.lockable) refusal = ClaimShareMode(file->fd(), read, write, shareMode);
   if (refusal != ERROR_SUCCESS) {
     Fail(refusal);
@@ -180,9 +181,10 @@ BOOL SetFilePointerEx(HANDLE handle, LARGE_INTEGER distance, PLARGE_INTEGER newP
 
 DWORD SetFilePointer(HANDLE handle, LONG distanceLow, PLONG distanceHigh, DWORD moveMethod) {
   LARGE_INTEGER distance{};
-  distance.QuadPart = distanceHigh ? static_cast<LONGLONG>((static_cast<ULONGLONG>(static_cast<DWORD>(*distanceHigh)) << 32) |
-                                                          static_cast<DWORD>(distanceLow))
-                                   : distanceLow;
+  distance.QuadPart = distanceHigh
+                          ? static_cast<LONGLONG>((static_cast<ULONGLONG>(static_cast<DWORD>(*distanceHigh)) << 32) |
+                                                  static_cast<DWORD>(distanceLow))
+                          : distanceLow;
   LARGE_INTEGER position{};
   if (!SetFilePointerEx(handle, distance, &position, moveMethod)) return INVALID_SET_FILE_POINTER;
   if (distanceHigh) *distanceHigh = static_cast<LONG>(position.QuadPart >> 32);

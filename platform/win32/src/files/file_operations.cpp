@@ -8,8 +8,8 @@
 #include "internal/files/file_copy.h"
 #include "internal/files/file_errors.h"
 #include "internal/files/native_path.h"
-#include "internal/kernel/posix_io.h"
 #include "internal/files/share_modes.h"
+#include "internal/kernel/posix_io.h"
 #include "win32/error.h"
 #include "win32/files.h"
 
@@ -72,7 +72,8 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags) {
 
   int result = replace || sameFile ? rename(from.c_str(), to.c_str())
                                    : renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-  if (result != 0 && errno == EINVAL && !replace) result = rename(from.c_str(), to.c_str());  // no RENAME_NOREPLACE here
+  if (result != 0 && errno == EINVAL && !replace)
+    result = rename(from.c_str(), to.c_str());  // no RENAME_NOREPLACE here
   if (result == 0) {
     if (writeThrough) SyncFolderOf(to);
     return TRUE;

@@ -9,10 +9,10 @@
 #include "internal/files/drive_table.h"
 #include "internal/files/file_errors.h"
 #include "internal/files/file_info.h"
-#include "internal/kernel/handle_table.h"
 #include "internal/files/native_path.h"
-#include "internal/text/utf.h"
 #include "internal/files/wildcard.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/text/utf.h"
 #include "win32/directories.h"
 #include "win32/error.h"
 
@@ -82,7 +82,8 @@ bool ListMatches(const std::string& folder, const std::wstring& pattern, std::ve
   if (!IsVolumeRoot(folder)) {
     for (const char* dot : {".", ".."}) {
       Entry entry{FromUtf8(dot), {}};
-      if (MatchesPattern(pattern, entry.name) && DescribeEntry(JoinNative(folder, dot), entry.info)) dots.push_back(entry);
+      if (MatchesPattern(pattern, entry.name) && DescribeEntry(JoinNative(folder, dot), entry.info))
+        dots.push_back(entry);
     }
   }
   while (const dirent* item = readdir(directory)) {

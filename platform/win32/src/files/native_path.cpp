@@ -9,9 +9,7 @@
 namespace win32_impl {
 namespace {
 
-bool IsForbidden(wchar_t c) {
-  return c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|';
-}
+bool IsForbidden(wchar_t c) { return c < 0x20 || c == L'<' || c == L'>' || c == L':' || c == L'"' || c == L'|'; }
 
 // ERROR_INVALID_NAME when a name holds a character Windows refuses there.
 DWORD CheckNames(const std::wstring& path, PathKind kind) {

@@ -1,8 +1,8 @@
 #include <memory>
 
 #include "internal/kernel/mutex_owner.h"
-#include "internal/process/process_identity.h"
 #include "internal/kernel/shared_waitable.h"
+#include "internal/process/process_identity.h"
 #include "win32/error.h"
 #include "win32/kernel_objects.h"
 

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include "internal/process/process_identity.h"
 #include "internal/kernel/session.h"
+#include "internal/process/process_identity.h"
 
 namespace win32_impl {
 namespace {

@@ -208,8 +208,7 @@ void SweepDeadHolders(Session& session) {
     ObjectSlot& slot = space.objects[i];
     if (slot.type == ObjectType::kFree) continue;
     slot.holders = holders[i];
-    if (slot.type == ObjectType::kMutex && slot.ownerPid != 0 &&
-        !alive.IsAlive(slot.ownerPid, slot.ownerStartTime)) {
+    if (slot.type == ObjectType::kMutex && slot.ownerPid != 0 && !alive.IsAlive(slot.ownerPid, slot.ownerStartTime)) {
       AbandonMutex(slot);
       changed = true;
     }
@@ -237,8 +236,9 @@ HANDLE HoldNamedObject(ObjectType type, LPCWSTR name, bool create,
   {
     SessionLock lock(*session);
     if (!lock.held()) return nullptr;
-    id = HoldObject(*session, type, checked, create,
-                    [&](ObjectSlot& slot, bool created) { return attach(*session, slot, created); }, existed);
+    id = HoldObject(
+        *session, type, checked, create,
+        [&](ObjectSlot& slot, bool created) { return attach(*session, slot, created); }, existed);
   }
   if (!id) return nullptr;
   HANDLE handle = AddHandle(makeHandle(*session, *id));

@@ -4,8 +4,8 @@
 #include <mutex>
 #include <vector>
 
-#include "internal/text/byte_codec.h"
 #include "internal/kernel/shared_file.h"
+#include "internal/text/byte_codec.h"
 #include "internal/text/utf.h"
 #include "internal/user/window_session.h"
 #include "win32/error.h"

@@ -1,8 +1,8 @@
 #include "internal/kernel/standin_root.h"
 
 #include <cstdlib>
-#include <system_error>
 #include <filesystem>
+#include <system_error>
 
 namespace win32_impl {
 

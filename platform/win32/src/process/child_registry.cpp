@@ -40,7 +40,8 @@ void Reap(const std::shared_ptr<ChildState>& child) {
     child->exitCodeKnown = true;
   } else if (reaped == pid && WIFSIGNALED(status)) {
     int signal = WTERMSIG(status);
-    child->exitCode = signal == SIGKILL && child->terminateCode ? *child->terminateCode : 128u + static_cast<DWORD>(signal);
+    child->exitCode =
+        signal == SIGKILL && child->terminateCode ? *child->terminateCode : 128u + static_cast<DWORD>(signal);
     child->exitCodeKnown = true;
   }
   // Otherwise someone else reaped it and its code is lost.

@@ -33,8 +33,6 @@ std::string ExecutableFolder() {
   return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
 }
 
-bool ProcessImagePath(pid_t pid, std::string& path) {
-  return ReadLink("/proc/" + std::to_string(pid) + "/exe", path);
-}
+bool ProcessImagePath(pid_t pid, std::string& path) { return ReadLink("/proc/" + std::to_string(pid) + "/exe", path); }
 
 }  // namespace win32_impl

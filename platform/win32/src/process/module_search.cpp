@@ -28,7 +28,6 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-
 struct LoadedSearch {
   std::string wanted;  // folded file name, or a path
   bool byFileName;

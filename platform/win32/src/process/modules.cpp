@@ -7,10 +7,10 @@
 #include <map>
 #include <mutex>
 
-#include "internal/text/buffer_copy.h"
 #include "internal/process/executable_path.h"
 #include "internal/process/module_search.h"
 #include "internal/process/system_modules.h"
+#include "internal/text/buffer_copy.h"
 #include "internal/text/utf.h"
 #include "win32/error.h"
 
@@ -85,7 +85,8 @@ HMODULE Load(const std::string& name) {
   if (HMODULE system = win32_impl::SystemModuleHandle(name)) return system;
   if (name.find('/') == std::string::npos) {
     if (auto loaded = win32_impl::FindLoadedLibrary(name)) {
-      if (void* handle = dlopen(loaded->c_str(), RTLD_NOW | RTLD_NOLOAD)) return ModuleOf(Remember(handle, *loaded, true));
+      if (void* handle = dlopen(loaded->c_str(), RTLD_NOW | RTLD_NOLOAD))
+        return ModuleOf(Remember(handle, *loaded, true));
     }
   }
   for (const std::string& candidate : win32_impl::LibraryCandidates(name)) {
@@ -199,9 +200,13 @@ HMODULE GetModuleHandleW(LPCWSTR moduleName) {
   return ModuleOf(Remember(handle, *path, false));
 }
 
-DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) { return CopyModuleFileName(module, fileName, size); }
+DWORD GetModuleFileNameW(HMODULE module, LPWSTR fileName, DWORD size) {
+  return CopyModuleFileName(module, fileName, size);
+}
 
-DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) { return CopyModuleFileName(module, fileName, size); }
+DWORD GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size) {
+  return CopyModuleFileName(module, fileName, size);
+}
 
 BOOL SetDllDirectoryW(LPCWSTR pathName) {
   win32_impl::SetLibraryFolder(pathName ? std::optional<std::string>(win32_impl::ToUtf8(pathName)) : std::nullopt);

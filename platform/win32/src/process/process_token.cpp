@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/process/elevation.h"
 #include "internal/kernel/handle_table.h"
+#include "internal/process/elevation.h"
 #include "internal/process/process_object.h"
 #include "win32/error.h"
 #include "win32/processes.h"
@@ -53,11 +53,30 @@ DWORD AttributesOf(DWORD privilege) {
 
 constexpr DWORD kStandardUser[] = {kShutdown, kChangeNotify, kUndock, kIncreaseWorkingSet, kTimeZone};
 
-constexpr DWORD kElevatedAdministrator[] = {
-    kIncreaseQuota, kSecurity, kTakeOwnership, kLoadDriver, kSystemProfile, kSystemTime, kProfileSingleProcess,
-    kIncreaseBasePriority, kCreatePagefile, kBackup, kRestore, kShutdown, kDebug, kSystemEnvironment, kChangeNotify,
-    kRemoteShutdown, kUndock, kManageVolume, kImpersonate, kCreateGlobal, kIncreaseWorkingSet, kTimeZone,
-    kCreateSymbolicLink, kDelegateSessionUserImpersonate};
+constexpr DWORD kElevatedAdministrator[] = {kIncreaseQuota,
+                                            kSecurity,
+                                            kTakeOwnership,
+                                            kLoadDriver,
+                                            kSystemProfile,
+                                            kSystemTime,
+                                            kProfileSingleProcess,
+                                            kIncreaseBasePriority,
+                                            kCreatePagefile,
+                                            kBackup,
+                                            kRestore,
+                                            kShutdown,
+                                            kDebug,
+                                            kSystemEnvironment,
+                                            kChangeNotify,
+                                            kRemoteShutdown,
+                                            kUndock,
+                                            kManageVolume,
+                                            kImpersonate,
+                                            kCreateGlobal,
+                                            kIncreaseWorkingSet,
+                                            kTimeZone,
+                                            kCreateSymbolicLink,
+                                            kDelegateSessionUserImpersonate};
 
 template <size_t count>
 std::vector<DWORD> ListOf(const DWORD (&privileges)[count]) {

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "internal/text/buffer_copy.h"
 #include "internal/kernel/handle_table.h"
 #include "internal/process/process_object.h"
+#include "internal/text/buffer_copy.h"
 #include "internal/text/utf.h"
 #include "win32/error.h"
 
@@ -18,7 +18,8 @@ HANDLE CurrentProcessPseudoHandle() { return reinterpret_cast<HANDLE>(static_cas
 
 std::shared_ptr<ProcessObject> ProcessOf(HANDLE process) {
   if (process == CurrentProcessPseudoHandle()) {
-    return std::make_shared<ProcessObject>(win32_impl::CurrentProcessIdentity(), nullptr, win32_impl::kAllProcessAccess);
+    return std::make_shared<ProcessObject>(win32_impl::CurrentProcessIdentity(), nullptr,
+                                           win32_impl::kAllProcessAccess);
   }
   return win32_impl::FindHandleOf<ProcessObject>(process);
 }

@@ -20,7 +20,7 @@ struct Export {
 struct SystemModule {
   const char* name;
   ULONG_PTR handle;  // far below any address dlopen hands out
-  Export exported;  // the one function programs look up in it
+  Export exported;   // the one function programs look up in it
 };
 
 template <typename Function>

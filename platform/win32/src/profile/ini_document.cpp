@@ -103,7 +103,8 @@ std::wstring IniDocument::Decode(const std::string& bytes) const {
   if (encoding_ != Encoding::Utf16Le) return FromUtf8(bytes);
   std::wstring text;
   auto unitAt = [&](size_t i) {
-    return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) | (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) |
+                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
   };
   size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) {
@@ -240,8 +241,9 @@ void IniDocument::DeleteKey(const std::wstring& section, const std::wstring& key
   std::wstring folded = FoldCase(key);
   auto first = lines_.begin() + static_cast<std::ptrdiff_t>(range->first + 1);
   auto last = lines_.begin() + static_cast<std::ptrdiff_t>(range->second);
-  lines_.erase(std::remove_if(first, last, [&](const Line& line) { return line.kind == Kind::Entry && line.folded == folded; }),
-               last);
+  lines_.erase(
+      std::remove_if(first, last, [&](const Line& line) { return line.kind == Kind::Entry && line.folded == folded; }),
+      last);
 }
 
 void IniDocument::DeleteSection(const std::wstring& section) {

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "internal/files/file_errors.h"
+#include "internal/files/native_path.h"
 #include "internal/profile/ini_document.h"
 #include "internal/profile/ini_file.h"
-#include "internal/files/native_path.h"
 #include "win32/error.h"
 #include "win32/profile.h"
 

@@ -93,8 +93,8 @@ std::vector<BYTE> DataOf(const RegistryValue& value, bool wide) {
   return bytes;
 }
 
-LONG QueryValue(HKEY key, const std::wstring& valueName, LPDWORD reserved, LPDWORD type, LPBYTE data,
-                LPDWORD dataBytes, bool wide) {
+LONG QueryValue(HKEY key, const std::wstring& valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataBytes,
+                bool wide) {
   if (reserved || (data && !dataBytes) || !IsValueName(valueName)) return ERROR_INVALID_PARAMETER;
   RegistrySession session(RegistrySession::Mode::Read);
   KeyPlace place;

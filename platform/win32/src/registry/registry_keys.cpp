@@ -42,7 +42,7 @@ RegistryNode* NodeAt(RegistrySession& session, Hive hive, const KeyPath& path, L
 
 LONG NameOfHandle(HKEY key, KeyName& name) {
   if (key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) {
-    name.root = key == HKEY_CLASSES_ROOT    ? RegistryRoot::ClassesRoot
+    name.root = key == HKEY_CLASSES_ROOT   ? RegistryRoot::ClassesRoot
                 : key == HKEY_CURRENT_USER ? RegistryRoot::CurrentUser
                                            : RegistryRoot::LocalMachine;
     name.path.clear();

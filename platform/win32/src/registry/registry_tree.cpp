@@ -210,12 +210,14 @@ bool ParseValueLine(LineReader& reader, RegistryNode* current) {
 bool IsRegistryText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ; }
 
 RegistryValue* RegistryNode::FindValue(const std::wstring& valueName) {
-  auto it = std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return SameName(v.name, valueName); });
+  auto it =
+      std::find_if(values.begin(), values.end(), [&](const RegistryValue& v) { return SameName(v.name, valueName); });
   return it == values.end() ? nullptr : &*it;
 }
 
 RegistryNode* RegistryNode::FindChild(const std::wstring& childName) {
-  auto it = std::find_if(children.begin(), children.end(), [&](const RegistryNode& c) { return SameName(c.name, childName); });
+  auto it = std::find_if(children.begin(), children.end(),
+                         [&](const RegistryNode& c) { return SameName(c.name, childName); });
   return it == children.end() ? nullptr : &*it;
 }
 
@@ -240,7 +242,8 @@ bool RegistryNode::RemoveValue(const std::wstring& valueName) {
 }
 
 RegistryNode& RegistryNode::AddChild(const std::wstring& childName, bool childIsVolatile) {
-  auto at = std::find_if(children.begin(), children.end(), [&](const RegistryNode& c) { return NameBefore(childName, c.name); });
+  auto at = std::find_if(children.begin(), children.end(),
+                         [&](const RegistryNode& c) { return NameBefore(childName, c.name); });
   RegistryNode child;
   child.name = childName;
   child.isVolatile = childIsVolatile;

@@ -5,8 +5,8 @@
 
 #include "internal/shell/browse_dialog_class.h"
 #include "internal/shell/item_list.h"
-#include "internal/user/replaceable_handler.h"
 #include "internal/text/utf.h"
+#include "internal/user/replaceable_handler.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "internal/process/command_line_parse.h"
-#include "internal/kernel/handle_table.h"
 #include "internal/files/native_path.h"
+#include "internal/kernel/handle_table.h"
+#include "internal/process/command_line_parse.h"
 #include "internal/process/process_object.h"
 #include "internal/shell/shell_target.h"
 #include "internal/text/utf.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "internal/files/file_errors.h"
-#include "internal/user/icon_object.h"
 #include "internal/files/native_path.h"
+#include "internal/user/icon_object.h"
 #include "win32/error.h"
 
 DWORD_PTR SHGetFileInfoW(LPCWSTR path, DWORD, SHFILEINFOW* fileInfo, UINT fileInfoSize, UINT flags) {

@@ -33,7 +33,6 @@ bool IsUrl(const std::wstring& file) {
   return true;
 }
 
-
 bool Exists(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0;

@@ -70,8 +70,8 @@ size_t Lay(const std::vector<const AdapterFacts*>& adapters, unsigned char* base
       arena.Write(more[k - 1], &entry, sizeof entry);
     }
     record.IpAddressList.Next = more.empty() ? nullptr : arena.PointerTo<IP_ADDR_STRING>(more[0]);
-    for (IP_ADDR_STRING* unknown : {&record.GatewayList, &record.DhcpServer, &record.PrimaryWinsServer,
-                                    &record.SecondaryWinsServer}) {
+    for (IP_ADDR_STRING* unknown :
+         {&record.GatewayList, &record.DhcpServer, &record.PrimaryWinsServer, &record.SecondaryWinsServer}) {
       SetAddress(*unknown, nullptr);
     }
     arena.Write(records[i], &record, sizeof record);

@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "internal/files/device_files.h"
-#include "internal/process/elevation.h"
 #include "internal/files/file_errors.h"
+#include "internal/process/elevation.h"
 #include "internal/text/utf.h"
 #include "win32/device_io.h"
 #include "win32/error.h"

@@ -31,11 +31,9 @@ struct Territory {
 
 const Territory kTerritories[] = {
     {"zh", "TW", 1}, {"zh", "CN", 2}, {"zh", "HK", 3}, {"zh", "SG", 4}, {"zh", "MO", 5},
-    {"en", "US", 1}, {"en", "GB", 2}, {"en", "AU", 3}, {"en", "CA", 4},
-    {"de", "DE", 1}, {"de", "CH", 2}, {"de", "AT", 3},
-    {"fr", "FR", 1}, {"fr", "BE", 2}, {"fr", "CA", 3}, {"fr", "CH", 4},
-    {"es", "MX", 2}, {"es", "ES", 3},
-    {"pt", "BR", 1}, {"pt", "PT", 2},
+    {"en", "US", 1}, {"en", "GB", 2}, {"en", "AU", 3}, {"en", "CA", 4}, {"de", "DE", 1},
+    {"de", "CH", 2}, {"de", "AT", 3}, {"fr", "FR", 1}, {"fr", "BE", 2}, {"fr", "CA", 3},
+    {"fr", "CH", 4}, {"es", "MX", 2}, {"es", "ES", 3}, {"pt", "BR", 1}, {"pt", "PT", 2},
 };
 
 // Where a territory is not given, the form most speakers use.

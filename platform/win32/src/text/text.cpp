@@ -68,8 +68,7 @@ int Deliver(const std::basic_string<Char>& result, Char* target, int targetSize)
 
 }  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR target,
-                        int targetChars) {
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR target, int targetChars) {
   if (!source || sourceBytes == 0 || sourceBytes < -1 || targetChars < 0 || (targetChars > 0 && !target)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -110,8 +109,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceByt
   return Deliver(wide, target, targetChars);
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceChars, LPSTR target,
-                        int targetBytes, LPCSTR defaultChar, LPBOOL usedDefaultChar) {
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceChars, LPSTR target, int targetBytes,
+                        LPCSTR defaultChar, LPBOOL usedDefaultChar) {
   if (!source || sourceChars == 0 || sourceChars < -1 || targetBytes < 0 || (targetBytes > 0 && !target)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;

@@ -7,7 +7,8 @@ namespace win32_impl {
 
 std::string ToUtf8(const std::wstring& text) {
   std::string out;
-  for (wchar_t c : text) AppendUtf8(out, IsScalarValue(static_cast<char32_t>(c)) ? static_cast<char32_t>(c) : kReplacement);
+  for (wchar_t c : text)
+    AppendUtf8(out, IsScalarValue(static_cast<char32_t>(c)) ? static_cast<char32_t>(c) : kReplacement);
   return out;
 }
 

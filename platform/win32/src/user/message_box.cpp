@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "internal/user/replaceable_handler.h"
 #include "internal/text/utf.h"
+#include "internal/user/replaceable_handler.h"
 #include "win32/error.h"
 #include "win32/window.h"
 
@@ -90,9 +90,7 @@ win32_impl::ReplaceableHandler<MessageBoxHandler>& TheHandler() {
 
 namespace win32_standin {
 
-MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
-  return TheHandler().Replace(std::move(handler));
-}
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) { return TheHandler().Replace(std::move(handler)); }
 
 }  // namespace win32_standin
 

@@ -1,7 +1,7 @@
 // Posting and sending messages, broadcasts and registered messages.
+#include "internal/kernel/session_atoms.h"
 #include "internal/user/message_carriage.h"
 #include "internal/user/message_delivery.h"
-#include "internal/kernel/session_atoms.h"
 #include "internal/user/window_table.h"
 #include "win32/error.h"
 #include "win32/window.h"

@@ -168,8 +168,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     return nullptr;
   }
 
-  CREATESTRUCTW create{param, instance, menu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
-                       className, exStyle};
+  CREATESTRUCTW create{param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+                       windowName, className, exStyle};
   if (!CallLocalWindow(hwnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
     if (IsLocalAlive(hwnd)) {
       CallLocalWindow(hwnd, WM_NCDESTROY, 0, 0);

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "internal/kernel/posix_io.h"
 #include "internal/user/message_delivery.h"
 #include "internal/user/message_limits.h"
-#include "internal/kernel/posix_io.h"
 #include "internal/user/window_session.h"
 #include "internal/user/window_table.h"
 #include "internal/user/window_wire.h"

@@ -2,9 +2,9 @@
 #include <cstring>
 #include <string>
 
+#include "internal/text/utf.h"
 #include "internal/user/window_ref.h"
 #include "internal/user/window_table.h"
-#include "internal/text/utf.h"
 #include "win32/error.h"
 #include "win32/window.h"
 

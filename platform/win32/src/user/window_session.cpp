@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <map>
 
-#include "internal/text/byte_codec.h"
 #include "internal/kernel/shared_file.h"
 #include "internal/kernel/standin_root.h"
+#include "internal/text/byte_codec.h"
 #include "internal/text/utf.h"
 #include "win32/window.h"
 
@@ -254,8 +254,8 @@ void SessionState::PlaceBehind(std::uint32_t handle, std::uint32_t other) {
   WindowRecord moved = *window;
   moved.exStyle = anchor->InTopmostBand() ? (moved.exStyle | WS_EX_TOPMOST) : (moved.exStyle & ~WS_EX_TOPMOST);
   windows.erase(windows.begin() + (window - windows.data()));
-  auto position = std::find_if(windows.begin(), windows.end(),
-                               [&](const WindowRecord& record) { return record.handle == other; });
+  auto position =
+      std::find_if(windows.begin(), windows.end(), [&](const WindowRecord& record) { return record.handle == other; });
   windows.insert(position + 1, std::move(moved));
 }
 

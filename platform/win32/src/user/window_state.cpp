@@ -126,18 +126,17 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   WindowRef window;
   WindowRecord before;
   WindowRecord after;
-  if (!ResolveWindow(hwnd, window) ||
-      !ChangeWindow(
-          window,
-          [&](SessionState& state, WindowRecord& record) {
-            if (enable) {
-              record.style &= ~WS_DISABLED;
-            } else {
-              record.style |= WS_DISABLED;
-              if (state.focus == record.handle) state.focus = 0;
-            }
-          },
-          &before, &after)) {
+  if (!ResolveWindow(hwnd, window) || !ChangeWindow(
+                                          window,
+                                          [&](SessionState& state, WindowRecord& record) {
+                                            if (enable) {
+                                              record.style &= ~WS_DISABLED;
+                                            } else {
+                                              record.style |= WS_DISABLED;
+                                              if (state.focus == record.handle) state.focus = 0;
+                                            }
+                                          },
+                                          &before, &after)) {
     return FALSE;
   }
   bool wasDisabled = (before.style & WS_DISABLED) != 0;

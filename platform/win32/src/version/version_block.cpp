@@ -27,9 +27,9 @@ struct Header {
 struct StringEntry {
   DWORD table;  // language << 16 | code page
   DWORD nameOffset;
-  DWORD nameLength;    // bytes, without terminator
+  DWORD nameLength;  // bytes, without terminator
   DWORD wideOffset;
-  DWORD wideLength;    // characters with the terminator
+  DWORD wideLength;  // characters with the terminator
   DWORD narrowOffset;
   DWORD narrowLength;  // bytes with the terminator
 };

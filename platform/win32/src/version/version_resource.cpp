@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "internal/version/elf_section.h"
-#include "internal/process/module_search.h"
 #include "internal/files/native_path.h"
-#include "internal/system/reported_version.h"
+#include "internal/process/module_search.h"
 #include "internal/process/system_modules.h"
+#include "internal/system/reported_version.h"
 #include "internal/text/utf.h"
+#include "internal/version/elf_section.h"
 #include "posix/ascii_case.h"
 #include "win32/error.h"
 
@@ -64,8 +64,8 @@ VersionResource SystemLibraryResource(const std::string& name) {
   resource.productVersion = resource.fileVersion;
   resource.isLibrary = true;
   resource.translation = kDefaultTranslation;
-  std::string text = std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
-                     std::to_string(version.build) + ".0";
+  std::string text =
+      std::to_string(version.major) + "." + std::to_string(version.minor) + "." + std::to_string(version.build) + ".0";
   resource.strings = {{"FileDescription", "Win32 stand-in system library"},
                       {"FileVersion", text},
                       {"InternalName", name},

@@ -18,8 +18,8 @@ struct ChildModeRegistrar {
   ChildModeRegistrar(const char* name, ChildMain main);
 };
 
-#define KIT_CHILD_MODE(name)                                                            \
-  static int KitChildMode_##name(const std::vector<std::string>& args);                 \
+#define KIT_CHILD_MODE(name)                                                                       \
+  static int KitChildMode_##name(const std::vector<std::string>& args);                            \
   static const ::kit::ChildModeRegistrar kitChildModeRegistrar_##name(#name, KitChildMode_##name); \
   static int KitChildMode_##name([[maybe_unused]] const std::vector<std::string>& args)
 

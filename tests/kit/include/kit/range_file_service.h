@@ -37,10 +37,10 @@ class RangeFileService {
   std::string Md5Hex() const;
 
   // Misbehaviours, off by default.
-  void SetRangesIgnored(bool on) { rangesIgnored_ = on; }          // 200 and the whole body to a Range
-  void SetAcceptRangesNone(bool on) { acceptRangesNone_ = on; }    // "Accept-Ranges: none"
-  void SetLengthHidden(bool on) { lengthHidden_ = on; }            // chunked, no Content-Length
-  void SetHeadRefused(bool on) { headRefused_ = on; }              // 405 to HEAD
+  void SetRangesIgnored(bool on) { rangesIgnored_ = on; }                // 200 and the whole body to a Range
+  void SetAcceptRangesNone(bool on) { acceptRangesNone_ = on; }          // "Accept-Ranges: none"
+  void SetLengthHidden(bool on) { lengthHidden_ = on; }                  // chunked, no Content-Length
+  void SetHeadRefused(bool on) { headRefused_ = on; }                    // 405 to HEAD
   void SetBytesPerSecond(std::int64_t rate) { bytesPerSecond_ = rate; }  // per response; 0 = no limit
   // The next `responses` GET bodies end after `bytes` bytes and the connection is closed.
   void CutNextResponses(int responses, std::int64_t bytes);

@@ -12,7 +12,7 @@ namespace kit {
 struct ZipEntry {
   std::string name;  // stored as it is; a name that is not ASCII gets the UTF-8 flag
   std::string content;
-  bool deflate = true;  // else stored
+  bool deflate = true;                     // else stored
   std::uint32_t dosDateTime = 0x58A36B2E;  // DOS date in the high 16 bits, time in the low: 2024-05-03 13:25:28
   std::uint32_t externalAttributes = 0;
   // What the archive declares instead of the truth.

@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "support/crypto/aes_cipher.h"
-#include "support/text/base64_bytes.h"
 #include "support/crypto/pkcs7.h"
+#include "support/text/base64_bytes.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 std::string FromHex(const std::string& hex) {
   std::string bytes;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return bytes;
 }
 
@@ -22,8 +23,12 @@ TEST(Aes, NistCbcVectorUnderTheBuiltInIv) {
   // The first NIST block, shifted by the difference between the NIST IV and the built-in one, so
   // that the ciphertext is the published one.
   std::string key = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
-  std::string plain = FromHex("5fa7db83620fced4915b026e14f27c1d" "ae2d8a571e03ac9c9eb76fac45af8e51");
-  std::string expected = FromHex("7649abac8119b246cee98e9b12e9197d" "5086cb9b507219ee95db113a917678b2");
+  std::string plain = FromHex(
+      "5fa7db83620fced4915b026e14f27c1d"
+      "ae2d8a571e03ac9c9eb76fac45af8e51");
+  std::string expected = FromHex(
+      "7649abac8119b246cee98e9b12e9197d"
+      "5086cb9b507219ee95db113a917678b2");
   std::vector<char> out(32);
   ASSERT_EQ(AesEncrypt(key.data(), plain.data(), 32, out.data(), false), 32);
   EXPECT_EQ(std::string(out.data(), 32), expected);
@@ -57,7 +62,7 @@ TEST(Aes, BadInputIsAFailureValue) {
   std::vector<char> out(70000, '\x55');
   const std::string cipher(32, 'x');
   EXPECT_EQ(AesDecrypt(nullptr, cipher.data(), 32, out.data(), false), 0);
-  EXPECT_EQ(AesDecrypt(kKey, cipher.data(), 20, out.data(), false), 0);   // not whole blocks
+  EXPECT_EQ(AesDecrypt(kKey, cipher.data(), 20, out.data(), false), 0);  // not whole blocks
   EXPECT_EQ(AesDecrypt(kKey, cipher.data(), -16, out.data(), false), 0);
   EXPECT_EQ(AesDecrypt(kKey, cipher.data(), 0, out.data(), false), 0);
   const char notBase64[] = "rc/SpHc8FdcWJF5/CT2H-A==";

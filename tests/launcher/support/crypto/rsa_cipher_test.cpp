@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "support/text/base64.h"
 #include "support/crypto/crypto_settings.h"
 #include "support/crypto/rsa_cipher.h"
+#include "support/text/base64.h"
 
 namespace GAMELAUNCHER {
 namespace {

@@ -82,8 +82,8 @@ TEST_F(DirectoryListing, NewestFileByCreationTime) {
   EXPECT_EQ(GetNewestFileInDir(logs), "newer.log");
 
   // A file written through another handle cannot be opened to read its time: it counts as oldest.
-  HANDLE writer = CreateFileW((logs + L"/newer.log").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              0, nullptr);
+  HANDLE writer =
+      CreateFileW((logs + L"/newer.log").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(writer, INVALID_HANDLE_VALUE);
   testing::internal::CaptureStdout();
   EXPECT_EQ(GetNewestFileInDir(logs), "older.log");

@@ -46,7 +46,7 @@ TEST(DirectoryRemoval, PartsOfTheTree) {
   EXPECT_FALSE(fs::exists(world.Path("t/top.txt")));
   EXPECT_FALSE(fs::exists(world.Path("t/a/b/deep.txt")));
   EXPECT_TRUE(fs::is_directory(world.Path("t/a/b/c")));
-  EXPECT_FALSE(DeleteFilesInTree(tree));  // no file left
+  EXPECT_FALSE(DeleteFilesInTree(tree));    // no file left
   EXPECT_TRUE(RemoveSubdirectories(tree));  // c before b before a
   EXPECT_TRUE(fs::is_empty(world.Path("t")));
   EXPECT_TRUE(RemoveSubdirectories(tree));  // none left

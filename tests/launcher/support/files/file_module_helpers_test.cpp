@@ -5,12 +5,12 @@
 
 #include "kit/temp_world.h"
 #include "support/files/file_tail_copy.h"
+#include "support/files/text_file_writer.h"
+#include "support/shell/shell_copy.h"
 #include "support/text/hex_bytes.h"
 #include "support/text/major_version.h"
-#include "support/shell/shell_copy.h"
 #include "support/text/string_replace.h"
 #include "support/text/text_conversion.h"
-#include "support/files/text_file_writer.h"
 
 namespace GAMELAUNCHER {
 namespace {

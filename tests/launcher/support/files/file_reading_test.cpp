@@ -47,7 +47,9 @@ TEST(FileReading, TextModeReadsAsWindowsDoes) {
   for (int i = 0; i < 10; ++i) expected += "line\n";
   EXPECT_EQ(std::string(buffer.data(), 60), expected + std::string(10, '.'));  // 10 bytes fewer written
 
-  std::wstring ended = Utf8ToWide(world.WriteFile("ended", std::string("ab\x1A" "cd", 5)));
+  std::wstring ended = Utf8ToWide(world.WriteFile("ended", std::string("ab\x1A"
+                                                                       "cd",
+                                                                       5)));
   std::vector<char> text(8, '.');
   EXPECT_EQ(ReadFileToBuffer(ended, text.data(), 8, L"r"), 5);
   EXPECT_EQ(std::string(text.data(), 5), "ab...");

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "support/folders/exe_paths.h"
 #include "support/files/file_times.h"
+#include "support/folders/exe_paths.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 

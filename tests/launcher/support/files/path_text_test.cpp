@@ -49,9 +49,15 @@ TEST(PathText, BaseNameAndExtension) {
   struct Case {
     std::wstring path, base, extension;
   } cases[] = {
-      {L"C:\\a\\b.txt", L"b", L"txt"},   {L"a.tar.gz", L"a.tar", L"gz"},    {L"C:\\my.dir\\file", L"file", L""},
-      {L"/x/y.tar.gz", L"y.tar", L"gz"}, {L".profile", L"", L""},           {L"name.", L"name", L""},
-      {L"a.b\\c", L"c", L""},            {L"a.b/c", L"c", L""},             {L"a.txt", L"a", L"txt"},
+      {L"C:\\a\\b.txt", L"b", L"txt"},
+      {L"a.tar.gz", L"a.tar", L"gz"},
+      {L"C:\\my.dir\\file", L"file", L""},
+      {L"/x/y.tar.gz", L"y.tar", L"gz"},
+      {L".profile", L"", L""},
+      {L"name.", L"name", L""},
+      {L"a.b\\c", L"c", L""},
+      {L"a.b/c", L"c", L""},
+      {L"a.txt", L"a", L"txt"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetFileBaseName(c.path), c.base) << c.path;

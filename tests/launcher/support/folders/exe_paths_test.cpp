@@ -37,11 +37,11 @@ TEST(ExePaths, FoldersOfTheRunningExecutable) {
   std::string root = world.root();
   std::string program = root + "/a/b.d/c/launcher.exe";
   PlaceProgram(program);
-  EXPECT_EQ(RunReport(world, program), program + "\n" +                 // path
-                                           root + "/a/b.d/c/\n" +      // folder, separator kept
-                                           root + "/a/b.d/c/\n" +      // the cached text
-                                           root + "/a/b.d/\n" +        // parent
-                                           root + "/a/sub/x.ini\n" +   // two levels above
+  EXPECT_EQ(RunReport(world, program), program + "\n" +               // path
+                                           root + "/a/b.d/c/\n" +     // folder, separator kept
+                                           root + "/a/b.d/c/\n" +     // the cached text
+                                           root + "/a/b.d/\n" +       // parent
+                                           root + "/a/sub/x.ini\n" +  // two levels above
                                            "launcher\n");
 }
 

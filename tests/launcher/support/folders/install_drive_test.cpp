@@ -31,9 +31,9 @@ std::uint64_t FreeKiBOf(const std::string& folder) {
 TEST(InstallDrive, ChoiceRules) {
   kit::TempWorld world;
   for (const char* folder : {"d", "e", "f", "g"}) fs::create_directories(world.Path(folder));
-  world.SetEnv("DV_WIN32_DRIVES", "C:=/;E:=" + world.Path("e") + ";D:=" + world.Path("d") + ",remote-storage;F:=" +
-                                      world.Path("f") + ",removable;G:=" + world.Path("g") + ";H:=" +
-                                      world.Path("missing"));
+  world.SetEnv("DV_WIN32_DRIVES", "C:=/;E:=" + world.Path("e") + ";D:=" + world.Path("d") +
+                                      ",remote-storage;F:=" + world.Path("f") + ",removable;G:=" + world.Path("g") +
+                                      ";H:=" + world.Path("missing"));
   const std::uint64_t free = FreeKiBOf(world.root());
   ASSERT_GT(free, 0u);
 
@@ -111,17 +111,16 @@ TEST(InstallDrive, DrivesWithDifferentFreeSpace) {
   for (const char* folder : {"d", "e", "f", "g", "h"}) fs::create_directories(world.Path(folder));
   // KiB: D: 3 MiB, E: 20 MiB, F: 50 MiB reporting remote storage, G: 60 MiB removable, H: 8 MiB.
   // The minimum asked for is 5 MiB; C: is the system drive.
-  world.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world.Path("d") + ";E:=" + world.Path("e") + ";F:=" +
-                                      world.Path("f") + ",remote-storage;G:=" + world.Path("g") + ",removable;H:=" +
-                                      world.Path("h"));
+  world.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world.Path("d") + ";E:=" + world.Path("e") + ";F:=" + world.Path("f") +
+                                      ",remote-storage;G:=" + world.Path("g") + ",removable;H:=" + world.Path("h"));
   std::string report = world.Path("report.txt");
   auto run = [&](const std::vector<std::string>& mounts) {
     std::vector<std::string> args{report};
     args.insert(args.end(), mounts.begin(), mounts.end());
     return kit::ChildProcess::StartMode("choose_on_sized_drives", args).Wait().value_or(-1);
   };
-  int code = run({world.Path("d"), "3072", world.Path("e"), "20480", world.Path("f"), "51200", world.Path("g"),
-                  "61440", world.Path("h"), "1024"});
+  int code = run({world.Path("d"), "3072", world.Path("e"), "20480", world.Path("f"), "51200", world.Path("g"), "61440",
+                  world.Path("h"), "1024"});
   if (code == kCannotMount) GTEST_SKIP() << "small file systems cannot be mounted here";
   ASSERT_EQ(code, 0);
   std::string lines = kit::ReadFile(report);
@@ -129,8 +128,8 @@ TEST(InstallDrive, DrivesWithDifferentFreeSpace) {
   EXPECT_EQ(lines.substr(lines.rfind('\n', lines.size() - 2) + 1), "1 C:/\n");  // the system drive is largest here
 
   // Two drives qualify: the lower letter, whatever the other has free.
-  ASSERT_EQ(run({world.Path("d"), "8192", world.Path("e"), "30720", world.Path("f"), "51200", world.Path("g"),
-                 "61440", world.Path("h"), "40960"}),
+  ASSERT_EQ(run({world.Path("d"), "8192", world.Path("e"), "30720", world.Path("f"), "51200", world.Path("g"), "61440",
+                 world.Path("h"), "40960"}),
             0);
   lines = kit::ReadFile(report);
   EXPECT_EQ(lines.substr(0, lines.find('\n')), "1 d:/ 8192");
@@ -138,8 +137,7 @@ TEST(InstallDrive, DrivesWithDifferentFreeSpace) {
   // Without a system drive in the table, the largest fixed drive is the one with most free space.
   world.SetEnv("DV_WIN32_DRIVES", "D:=" + world.Path("d") + ";E:=" + world.Path("e") + ";F:=" + world.Path("f") +
                                       ",remote-storage;G:=" + world.Path("g") + ",removable");
-  ASSERT_EQ(run({world.Path("d"), "1024", world.Path("e"), "2048", world.Path("f"), "4096", world.Path("g"),
-                 "61440"}),
+  ASSERT_EQ(run({world.Path("d"), "1024", world.Path("e"), "2048", world.Path("f"), "4096", world.Path("g"), "61440"}),
             0);
   EXPECT_EQ(kit::ReadFile(report), "0  5120\n1 F:/ 4096\n1 F:/\n");
 }

@@ -9,8 +9,8 @@
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "placed_program.h"
-#include "support/folders/app_data_folders.h"
 #include "support/files/hidden_attribute.h"
+#include "support/folders/app_data_folders.h"
 #include "support/folders/launcher_configured_folder.h"
 #include "support/folders/launcher_folders.h"
 #include "support/text/text_conversion.h"
@@ -106,12 +106,12 @@ class LauncherFoldersTest : public testing::Test {
 
 TEST_F(LauncherFoldersTest, FoldersAroundTheExecutable) {
   const std::string out = Run({"exe"});
-  EXPECT_EQ(out, root_ + "/Launcher\n" +                                    // no slash
-                     root_ + "/Launcher/\n" +                               // with slash
-                     "x.exe\n" +                                           // name
-                     root_ + "/\n" +                                        // install root
-                     root_ + "/cache/\n" + root_ + "/gamebag/\n" + root_ + "/plugin/\n" +
-                     root_ + "/news/\n" + root_ + "/news/12/");
+  EXPECT_EQ(out, root_ + "/Launcher\n" +       // no slash
+                     root_ + "/Launcher/\n" +  // with slash
+                     "x.exe\n" +               // name
+                     root_ + "/\n" +           // install root
+                     root_ + "/cache/\n" + root_ + "/gamebag/\n" + root_ + "/plugin/\n" + root_ + "/news/\n" + root_ +
+                     "/news/12/");
   EXPECT_EQ(kit::ReadFile(world_.Path("out.txt.stdout")), "Current executable name: x.exe\n");
   EXPECT_TRUE(fs::is_directory(root_ + "/news/12"));
   EXPECT_FALSE(fs::exists(root_ + "/cache"));

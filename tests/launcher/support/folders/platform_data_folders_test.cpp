@@ -98,8 +98,8 @@ TEST_F(PlatformDataFolders, UsableValueIsTrimmedWithItsDriveLetterLowered) {
 }
 
 TEST_F(PlatformDataFolders, UnusableValuesAreReplaced) {
-  for (const std::string& value : {std::string("G:\\Games\\"), std::string("g:/Games/"), world_.Path("missing"),
-                                   std::string("")}) {
+  for (const std::string& value :
+       {std::string("G:\\Games\\"), std::string("g:/Games/"), world_.Path("missing"), std::string("")}) {
     Configure(value);
     std::string out = Run({"configured", "dl_path", "1"});
     EXPECT_EQ(out.substr(0, out.find('\n')), "d:/Veltrove/") << value;

@@ -41,7 +41,7 @@ TEST(SpecialFolders, LocalDataFirstAndCreated) {
   world.SetEnv("XDG_DATA_HOME", local);
   world.SetEnv("XDG_CONFIG_HOME", world.Path("home/cfg/roaming"));
   world.SetEnv("DV_WIN32_COMMON_APPDATA", world.Path("ProgramData"));
-  EXPECT_EQ(Report(world), world.Path("tmp") + "/\n" +  // the temporary folder
+  EXPECT_EQ(Report(world), world.Path("tmp") + "/\n" +          // the temporary folder
                                world.Path("home/cfg") + "\n" +  // above the roaming folder
                                world.Path("ProgramData") + "\n" + local + "/\n" + local + "/X/\n" + local + "/X/\n" +
                                local + "/Z/\n" + local + "/Z/\n");

@@ -29,7 +29,8 @@ std::string ReadUtf16File(const std::string& path, bool expectMark = true) {
   }
   std::u16string units;
   for (std::size_t i = start; i + 1 < bytes.size(); i += 2) {
-    units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
+    units.push_back(
+        static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
   }
   std::wstring wide;
   for (std::size_t i = 0; i < units.size(); ++i) {
@@ -137,7 +138,8 @@ TEST_F(LauncherLogTest, FormatFaultGoesToTheDebuggerOnly) {
   WriteLog(L"bad %y here");
   WriteLog(L"good\n");
   Close();
-  EXPECT_NE(DebugText().find("\xE9\x94\x99\xE8\xAF\xAF\xE7\x9A\x84\xE6\x97\xA5\xE5\xBF\x97\xE6\xA0\xBC\xE5\xBC\x8F:bad %y here\n"),
+  EXPECT_NE(DebugText().find(
+                "\xE9\x94\x99\xE8\xAF\xAF\xE7\x9A\x84\xE6\x97\xA5\xE5\xBF\x97\xE6\xA0\xBC\xE5\xBC\x8F:bad %y here\n"),
             std::string::npos);
   EXPECT_EQ(LogText(), kBegin + "<T>good\r\n" + kEnd);
 }
@@ -188,9 +190,10 @@ TEST_F(LauncherLogTest, ManyThreadsKeepLinesWhole) {
     ++count;
   }
   EXPECT_EQ(count, kThreads * kLines);
-  EXPECT_EQ(text.size(), kBegin.size() + kEnd.size() +
-                             static_cast<std::size_t>(count) * std::string("<T>[worker 0] line 00 of the run\r\n").size() -
-                             10 * kThreads);  // lines 0 to 9 have one digit
+  EXPECT_EQ(text.size(),
+            kBegin.size() + kEnd.size() +
+                static_cast<std::size_t>(count) * std::string("<T>[worker 0] line 00 of the run\r\n").size() -
+                10 * kThreads);  // lines 0 to 9 have one digit
 }
 
 TEST_F(LauncherLogTest, AttachAndDetach) {

@@ -27,16 +27,18 @@ struct HostileCase {
 
 TEST(HostileServerTest, TheClientEndsEveryBrokenAnswer) {
   const HostileCase cases[] = {
-      {"reset in the body", {kit::HttpAnswer("200 OK", {"Content-Length: 1000"}, kBody.substr(0, 100)), Then::Reset},
+      {"reset in the body",
+       {kit::HttpAnswer("200 OK", {"Content-Length: 1000"}, kBody.substr(0, 100)), Then::Reset},
        kHttpOtherFailure},
       {"closed before the announced length",
        {kit::HttpAnswer("200 OK", {"Content-Length: 1000"}, kBody.substr(0, 100)), Then::Close},
        kHttpOtherFailure},
-      {"a length of 2^63 - 1", {kit::HttpAnswer("200 OK", {"Content-Length: 9223372036854775807"}, kBody), Then::Close},
+      {"a length of 2^63 - 1",
+       {kit::HttpAnswer("200 OK", {"Content-Length: 9223372036854775807"}, kBody), Then::Close},
        kHttpOtherFailure},
-      {"a negative length", {kit::HttpAnswer("200 OK", {"Content-Length: -5"}, kBody), Then::Close},
-       kHttpOtherFailure},
-      {"stalled in the body", {kit::HttpAnswer("200 OK", {"Content-Length: 1000"}, kBody.substr(0, 100)), Then::Stall},
+      {"a negative length", {kit::HttpAnswer("200 OK", {"Content-Length: -5"}, kBody), Then::Close}, kHttpOtherFailure},
+      {"stalled in the body",
+       {kit::HttpAnswer("200 OK", {"Content-Length: 1000"}, kBody.substr(0, 100)), Then::Stall},
        kHttpTimedOut},
       {"stalled before any byte", {"", Then::Stall}, kHttpTimedOut},
       {"no status line", {"garbage without a status\r\n\r\n", Then::Close}, kHttpOtherFailure},

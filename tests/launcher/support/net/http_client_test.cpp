@@ -30,9 +30,8 @@ std::string DescribeParts(const httplib::Request& request) {
 }
 
 void AddRoutes(httplib::Server& server, const std::shared_ptr<kit::Gate>& gate) {
-  server.Get("/page", [](const httplib::Request&, httplib::Response& response) {
-    response.set_content("hello", "text/plain");
-  });
+  server.Get("/page",
+             [](const httplib::Request&, httplib::Response& response) { response.set_content("hello", "text/plain"); });
   server.Get("/missing", [](const httplib::Request&, httplib::Response& response) {
     response.status = 404;
     response.set_content("not here", "text/html");
@@ -191,8 +190,9 @@ TEST_F(HttpClientTest, PostsEndWhenTheServerStalls) {
   std::string postResponse;
   std::string multipartResponse;
   int multipartResult = -1;
-  std::thread other(
-      [&] { multipartResult = multipart.PostMultipart(Url("/hang"), {{"a", "1"}}, {}, multipartResponse); });
+  std::thread other([&] {
+    multipartResult = multipart.PostMultipart(Url("/hang"), {{"a", "1"}}, {}, multipartResponse);
+  });
   EXPECT_EQ(client_.Post(Url("/hang"), "a=1", postResponse, "", 0), kHttpTimedOut);
   other.join();
   EXPECT_EQ(multipartResult, kHttpTimedOut);

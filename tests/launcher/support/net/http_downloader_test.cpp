@@ -63,9 +63,8 @@ class HttpDownloaderTest : public testing::Test {
   void SetUp() override {
     served_.Mount(server_.server(), "/file");
     other_.Mount(server_.server(), "/other");
-    server_.server().Get("/moved", [](const httplib::Request&, httplib::Response& response) {
-      response.set_redirect("/file");
-    });
+    server_.server().Get("/moved",
+                         [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/file"); });
     server_.server().Get("/missing", [](const httplib::Request&, httplib::Response& response) {
       response.status = 404;
       response.set_content("an error page of some length", "text/plain");
@@ -312,7 +311,8 @@ class HostileRangeTest : public testing::Test {
     downloader_.SetResumeState(Utf8ToWide(url).c_str(), Utf8ToWide(partial_).c_str(), -1);
     EXPECT_TRUE(downloader_.Init(nullptr, 1.0, 0));
     bool result = false;
-    std::thread downloading([&] { result = downloader_.Download(Utf8ToWide(url).c_str(), Utf8ToWide(partial_).c_str()); });
+    std::thread downloading(
+        [&] { result = downloader_.Download(Utf8ToWide(url).c_str(), Utf8ToWide(partial_).c_str()); });
     EXPECT_TRUE(server_.Accept());
     const std::optional<std::string> request = server_.ReceiveThrough("\r\n\r\n");
     EXPECT_TRUE(request && request->find("Range: bytes=100000-") != std::string::npos) << request.value_or("");

@@ -33,9 +33,8 @@ TEST(AutoStart, EnableAndDisableFromTheLaunchersFolder) {
   PlaceProgram(launcher);
   std::string config = world.Path("Games/config.ini");
 
-  EXPECT_EQ(kit::ChildProcess::Start(launcher, {"--kit-child=autostart", "enable", "/auto_start=1", "dvgame_abc"})
-                .Wait(),
-            0);
+  EXPECT_EQ(
+      kit::ChildProcess::Start(launcher, {"--kit-child=autostart", "enable", "/auto_start=1", "dvgame_abc"}).Wait(), 0);
   std::wstring value;
   ASSERT_TRUE(ReadRunValue(L"dvgame_abc", value));
   EXPECT_EQ(value, L"\"" + Utf8ToWide(launcher) + L"\"  /auto_start=1");

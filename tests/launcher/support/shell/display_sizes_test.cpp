@@ -14,8 +14,12 @@ TEST(DisplaySizesTest, PreferredWindowSizeFollowsTheDisplayModesWidth) {
     const char* display;
     std::uint32_t width, height;
   } const cases[] = {
-      {"800x600", 800, 447},   {"640x480", 640, 357},   {"801x600", 1024, 600},
-      {"1024x768", 1024, 600}, {"1025x768", 1252, 700}, {"1280x720", 1252, 700},
+      {"800x600", 800, 447},
+      {"640x480", 640, 357},
+      {"801x600", 1024, 600},
+      {"1024x768", 1024, 600},
+      {"1025x768", 1252, 700},
+      {"1280x720", 1252, 700},
       // The mode in pixels counts, not the size on the virtual screen.
       {"1280x720=800x450", 800, 447},
   };

@@ -12,9 +12,9 @@
 #include "placed_program.h"
 #include "support/shell/process_launch.h"
 #include "support/shell/recycle_bin.h"
-#include "support/text/text_conversion.h"
 #include "support/shell/url_opening.h"
 #include "support/shell/url_protocol.h"
+#include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -121,8 +121,8 @@ TEST_F(ShellIntegrationTest, LaunchDetachedPassesArgumentsWithoutAShell) {
   PlaceProgram(program);
   const std::string out = world_.Path("args.txt");
   const std::string marker = world_.Path("injected");
-  const std::wstring args = Params(out, 0, L" \"a b\" ;touch " + Utf8ToWide(marker) + L" $(touch " +
-                                               Utf8ToWide(marker) + L") '&&' |x");
+  const std::wstring args =
+      Params(out, 0, L" \"a b\" ;touch " + Utf8ToWide(marker) + L" $(touch " + Utf8ToWide(marker) + L") '&&' |x");
   ASSERT_TRUE(LaunchDetached(Utf8ToWide(program), args));
   ASSERT_TRUE(kit::WaitForFile(out));
   EXPECT_EQ(kit::ReadFile(out), "a b\n;touch\n" + marker + "\n$(touch\n" + marker + ")\n'&&'\n|x\n");

@@ -59,7 +59,7 @@ TEST(DeviceId, StableWithoutAnEthernetAdapter) {
   std::wstring guid;
   ASSERT_TRUE(key.GetString(L"device_guid", guid));
   EXPECT_TRUE(std::regex_match(WideToUtf8(guid), std::regex("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-"
-                                                             "[0-9A-F]{12}\\}")));
+                                                            "[0-9A-F]{12}\\}")));
   EXPECT_EQ(first, Md5Hex(WideToUtf8(guid)));
 
   kit::TempWorld otherMachine;

@@ -16,10 +16,18 @@ TEST(OsVersionFlag, FromTheReportedVersion) {
     const char* version;
     int flag;
   } cases[] = {
-      {"5.0.2195", kOs2000},  {"5.0.2195,server", kOs2000Server}, {"5.1.2600", kOsXP},
-      {"5.2.3790", kOs2003},  {"5.3.1", 0},                       {"6.0.6002", kOsVista},
-      {"6.0.6002,server", kOs2008}, {"6.1.7601", kOsWin7},        {"6.2.9200", kOsWin10},
-      {"6.3.9600", kOsWin10}, {"10.0.19045", 0},                  {"4.0.1381", 0},
+      {"5.0.2195", kOs2000},
+      {"5.0.2195,server", kOs2000Server},
+      {"5.1.2600", kOsXP},
+      {"5.2.3790", kOs2003},
+      {"5.3.1", 0},
+      {"6.0.6002", kOsVista},
+      {"6.0.6002,server", kOs2008},
+      {"6.1.7601", kOsWin7},
+      {"6.2.9200", kOsWin10},
+      {"6.3.9600", kOsWin10},
+      {"10.0.19045", 0},
+      {"4.0.1381", 0},
   };
   for (const auto& c : cases) {
     world.SetEnv("DV_WIN32_OS_VERSION", c.version);

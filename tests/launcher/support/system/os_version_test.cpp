@@ -20,9 +20,9 @@ TEST(OsVersion, Classify) {
     unsigned build;
     int id;
   } cases[] = {
-      {4, 0, 1381, 0},  {5, 0, 2195, 0}, {5, 1, 2600, 1},     {5, 2, 3790, 2},     {5, 3, 0, 2},   {6, 0, 6002, 3},
-      {6, 1, 7601, 4},  {6, 2, 9200, 5}, {6, 3, 9600, 6},     {6, 4, 0, 6},        {7, 0, 0, 22},  {8, 0, 0, 22},
-      {9, 0, 0, 22},    {12, 0, 0, 22},  {10, 0, 19045, 7},   {10, 0, 22000, 21},  {11, 0, 0, 21},
+      {4, 0, 1381, 0}, {5, 0, 2195, 0}, {5, 1, 2600, 1},   {5, 2, 3790, 2},    {5, 3, 0, 2},   {6, 0, 6002, 3},
+      {6, 1, 7601, 4}, {6, 2, 9200, 5}, {6, 3, 9600, 6},   {6, 4, 0, 6},       {7, 0, 0, 22},  {8, 0, 0, 22},
+      {9, 0, 0, 22},   {12, 0, 0, 22},  {10, 0, 19045, 7}, {10, 0, 22000, 21}, {11, 0, 0, 21},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ClassifyOsVersion(c.major, c.minor, c.build), c.id) << c.major << "." << c.minor << "." << c.build;
@@ -36,8 +36,8 @@ TEST(OsVersion, NameOfTheReportedVersion) {
     const wchar_t* name;
     int id;
   } cases[] = {
-      {"10.0.19045", L"Win10", 7}, {"10.0.22631", L"Win11", 21},      {"6.1.7601", L"Win7", 4},
-      {"6.3.9600", L"Win8.1", 6},  {"5.2.3790", L"WinSer2003", 2},    {"12.0.1", L"WinLast", 22},
+      {"10.0.19045", L"Win10", 7}, {"10.0.22631", L"Win11", 21},   {"6.1.7601", L"Win7", 4},
+      {"6.3.9600", L"Win8.1", 6},  {"5.2.3790", L"WinSer2003", 2}, {"12.0.1", L"WinLast", 22},
   };
   for (const auto& c : cases) {
     world.SetEnv("DV_WIN32_OS_VERSION", c.version);
@@ -61,8 +61,8 @@ TEST(OsVersion, PackedAndNamedNow) {
   struct Case {
     const char* version;
     const char* name;
-  } names[] = {{"5.0.2195", "Windows 2000"}, {"5.1.2600", "Windows XP"}, {"5.2.3790", "Windows 2003"},
-               {"6.0.6002", "windows vista"}, {"6.1.7601", "windows 7"}, {"6.2.9200", "windows 10"},
+  } names[] = {{"5.0.2195", "Windows 2000"},  {"5.1.2600", "Windows XP"}, {"5.2.3790", "Windows 2003"},
+               {"6.0.6002", "windows vista"}, {"6.1.7601", "windows 7"},  {"6.2.9200", "windows 10"},
                {"10.0.19045", "unchanged"}};
   for (const auto& c : names) {
     world.SetEnv("DV_WIN32_OS_VERSION", c.version);
@@ -101,10 +101,8 @@ TEST(OsVersion, WhatAStartedLauncherReports) {
     const char* report;
   } cases[] = {
       {"10.0.19045", "amd64", "1\nWin10_64\n64\n_64\n"},  // no flag above 6.x
-      {"10.0.22631", "amd64", "1\nWin11_64\n64\n_64\n"},
-      {"10.0.19045", "arm64", "0\nWin10_64\n32\n_32\n"},
-      {"6.1.7601", "x86", "0\nWin7_32\n32\nWin7_32\n"},
-      {"6.1.7601", "ia64", "1\nWin7_64\n64\nWin7_64\n"},
+      {"10.0.22631", "amd64", "1\nWin11_64\n64\n_64\n"},        {"10.0.19045", "arm64", "0\nWin10_64\n32\n_32\n"},
+      {"6.1.7601", "x86", "0\nWin7_32\n32\nWin7_32\n"},         {"6.1.7601", "ia64", "1\nWin7_64\n64\nWin7_64\n"},
       {"5.0.2195", "amd64", "0\nWin2000Pre_64\n64\n2000_64\n"},  // older than XP: never 64-bit
   };
   for (const auto& c : cases) {

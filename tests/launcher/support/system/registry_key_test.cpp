@@ -140,12 +140,12 @@ TEST(RegistryValues, OneCallReadsAndWrites) {
                             reinterpret_cast<const BYTE*>(text.c_str()),
                             static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)), KEY_WOW64_64KEY));
   wchar_t buffer[16] = {};
-  EXPECT_TRUE(RegReadValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\DvTest", L"Version", REG_SZ,
-                           reinterpret_cast<BYTE*>(buffer), sizeof buffer, KEY_WOW64_64KEY));
+  EXPECT_TRUE(RegReadValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\DvTest", L"Version", REG_SZ, reinterpret_cast<BYTE*>(buffer),
+                           sizeof buffer, KEY_WOW64_64KEY));
   EXPECT_EQ(std::wstring(buffer), text);
   wchar_t small[3] = {};
-  EXPECT_FALSE(RegReadValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\DvTest", L"Version", REG_SZ,
-                            reinterpret_cast<BYTE*>(small), sizeof small, KEY_WOW64_64KEY));  // longer than size
+  EXPECT_FALSE(RegReadValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\DvTest", L"Version", REG_SZ, reinterpret_cast<BYTE*>(small),
+                            sizeof small, KEY_WOW64_64KEY));  // longer than size
   EXPECT_FALSE(RegReadValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\DvTest", L"Missing", REG_SZ,
                             reinterpret_cast<BYTE*>(buffer), sizeof buffer, KEY_WOW64_64KEY));
 

@@ -71,8 +71,8 @@ TEST(SoftwareFacts, UacPolicy) {
   world.SetEnv("DV_WIN32_OS_VERSION", "10.0.19045");
   EXPECT_EQ(IsUacEnabled(), 0);
   RegistryKey key;
-  ASSERT_TRUE(key.Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", false,
-                       true));
+  ASSERT_TRUE(
+      key.Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", false, true));
   ASSERT_TRUE(key.SetDword(L"EnableLUA", 1));
   EXPECT_EQ(IsUacEnabled(), 1);
   world.SetEnv("DV_WIN32_OS_VERSION", "5.1.2600");

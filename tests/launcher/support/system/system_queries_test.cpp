@@ -4,9 +4,9 @@
 #include <string>
 
 #include "support/net/chunked_body.h"
+#include "support/shell/window_front.h"
 #include "support/text/hex_text.h"
 #include "support/text/size_unit_text.h"
-#include "support/shell/window_front.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -18,9 +18,9 @@ TEST(ChunkedBody, DecodesInPlace) {
   } cases[] = {
       {"4\r\nWiki\r\n5\r\npedia\r\n0\r\n\r\n", "Wikipedia"},
       {"1a;name=value\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n", "abcdefghijklmnopqrstuvwxyz"},  // an extension
-      {"A\r\n0123456789\r\n3\r\nabc\r\n", "0123456789abc"},  // no last chunk
-      {"10\r\nshort", "short"},                              // cut short: what there is
-      {"4\r\nWiki\r\n5", "Wiki"},                           // a size line without its end
+      {"A\r\n0123456789\r\n3\r\nabc\r\n", "0123456789abc"},                                        // no last chunk
+      {"10\r\nshort", "short"},    // cut short: what there is
+      {"4\r\nWiki\r\n5", "Wiki"},  // a size line without its end
       {"not chunked", ""},
       {"", ""},
   };

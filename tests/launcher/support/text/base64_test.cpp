@@ -16,7 +16,8 @@ namespace {
 std::string ClassEncode(const std::string& data) {
   std::vector<char> out(data.size() / 3 * 4 + data.size() / 54 * 2 + 8);
   Base64 codec;
-  EXPECT_EQ(codec.Encode(reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()), out.data()), 1);
+  EXPECT_EQ(
+      codec.Encode(reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()), out.data()), 1);
   return out.data();
 }
 
@@ -50,8 +51,8 @@ TEST(Base64Class, DecodeStopsAtPaddingOrAForeignCharacter) {
   struct Case {
     std::string text, bytes;
   } cases[] = {
-      {"YWJj=", "abc"},  {"YW Jj", "a"},   {"YWJj\r\nYWJj", "abcabc"}, {"YWI", "ab"},
-      {"YQ", "a"},       {"Y", ""},        {"", ""},                   {"YWJjZA==", "abcd"},
+      {"YWJj=", "abc"}, {"YW Jj", "a"}, {"YWJj\r\nYWJj", "abcabc"}, {"YWI", "ab"}, {"YQ", "a"},
+      {"Y", ""},        {"", ""},       {"YWJjZA==", "abcd"},
   };
   for (const auto& c : cases) EXPECT_EQ(codec.Decode(c.text), c.bytes) << c.text;
   std::string data = Bytes(200);
@@ -75,8 +76,8 @@ TEST(Base64Buffer, DecodeGroupsOfFour) {
       {"YWJjZA==", "abcd"},
       {"YWI=", "ab"},
       {"YWJj", "abc"},
-      {"YWJjYW", "abca"},      // a last group of two characters
-      {"YWJjY", "abc"},        // a single leftover character gives nothing
+      {"YWJjYW", "abca"},        // a last group of two characters
+      {"YWJjY", "abc"},          // a single leftover character gives nothing
       {"!!!!", "\xFF\xFF\xFF"},  // foreign characters count as 63
       {"", ""},
   };
@@ -90,8 +91,13 @@ TEST(Base64Buffer, DecodeGroupsOfFour) {
 TEST(Base64String, Rfc4648Vectors) {
   struct Case {
     std::string data, text;
-  } cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-               {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  } cases[] = {{"", ""},
+               {"f", "Zg=="},
+               {"fo", "Zm8="},
+               {"foo", "Zm9v"},
+               {"foob", "Zm9vYg=="},
+               {"fooba", "Zm9vYmE="},
+               {"foobar", "Zm9vYmFy"}};
   for (const auto& c : cases) EXPECT_EQ(Base64EncodeString(c.data, false), c.text);
   EXPECT_EQ(Base64EncodeString("\xFB\xFF", false), "+/8=");
   EXPECT_EQ(Base64EncodeString("\xFB\xFF", true), "-_8=");

@@ -35,9 +35,9 @@ TEST(UrlDecode, EscapesPlusAndOddInput) {
       {"100%25", "100%"},
       {"%G0", std::string("\0", 1)},  // letters past F read on: 16 * 16 + 0, kept to 8 bits
       {"a%00b", std::string("a\0b", 3)},
-      {"50%", "50%"},      // nothing after the "%"
-      {"%4", "%4"},        // one character only
-      {"%2%41", "%2A"},    // not two letters or digits: the "%" stays
+      {"50%", "50%"},    // nothing after the "%"
+      {"%4", "%4"},      // one character only
+      {"%2%41", "%2A"},  // not two letters or digits: the "%" stays
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(UrlDecode(c.text), c.decoded) << c.text;
@@ -48,11 +48,8 @@ TEST(UrlDecodeBuffer, ReadsLikeStrtol) {
     const char* text;
     std::string decoded;
   } cases[] = {
-      {"a+b%2Fc", "a b/c"},
-      {"%4G", "\x04"},
-      {"a%G4x", "a"},  // "%G4" decodes to NUL, where the result ends
-      {"x%4", "x%4"},
-      {"end%", "end%"},
+      {"a+b%2Fc", "a b/c"}, {"%4G", "\x04"},  {"a%G4x", "a"},  // "%G4" decodes to NUL, where the result ends
+      {"x%4", "x%4"},       {"end%", "end%"},
   };
   for (const auto& c : cases) {
     std::unique_ptr<char[]> decoded(UrlDecodeBuffer(c.text));

@@ -89,9 +89,7 @@ TEST(Format, CutTo4095Units) {
   EXPECT_EQ(FormatW(L"a%s", pairs.c_str()), L"a" + std::wstring(2047, L'\U0001F600'));
 }
 
-TEST(FormatW, WidthCountsUtf16Units) {
-  EXPECT_EQ(FormatW(L"%3s|%.1s", L"\U0001F600", L"\U0001F600"), L" \U0001F600|");
-}
+TEST(FormatW, WidthCountsUtf16Units) { EXPECT_EQ(FormatW(L"%3s|%.1s", L"\U0001F600", L"\U0001F600"), L" \U0001F600|"); }
 
 }  // namespace
 }  // namespace GAMELAUNCHER

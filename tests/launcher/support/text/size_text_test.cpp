@@ -27,12 +27,8 @@ TEST(FormatSpeedText, UnitsStartStrictlyAbove) {
     double rate;
     std::string text;
   } cases[] = {
-      {0, "0.0BYTE/S"},
-      {1024, "1024.0BYTE/S"},
-      {1536, "1.5KB/S"},
-      {1 << 20, "1024.0KB/S"},
-      {2.5 * (1 << 20), "2.5M/S"},
-      {3.0 * (1 << 30), "3.0G/S"},
+      {0, "0.0BYTE/S"},        {1024, "1024.0BYTE/S"},      {1536, "1.5KB/S"},
+      {1 << 20, "1024.0KB/S"}, {2.5 * (1 << 20), "2.5M/S"}, {3.0 * (1 << 30), "3.0G/S"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatSpeedText(c.rate), c.text) << c.rate;
 }

@@ -72,11 +72,8 @@ TEST(ReplaceAll, InsertedTextIsNotSearchedAgain) {
   struct Case {
     std::string text, from, to, result;
   } cases[] = {
-      {"aaa", "a", "aa", "aaaaaa"},
-      {"a-b-c", "-", "", "abc"},
-      {"abcabc", "bc", "X", "aXaX"},
-      {"none", "x", "y", "none"},
-      {"keep", "", "y", "keep"},  // an empty search text ends at once
+      {"aaa", "a", "aa", "aaaaaa"}, {"a-b-c", "-", "", "abc"}, {"abcabc", "bc", "X", "aXaX"},
+      {"none", "x", "y", "none"},   {"keep", "", "y", "keep"},  // an empty search text ends at once
   };
   for (const auto& c : cases) {
     std::string text = c.text;

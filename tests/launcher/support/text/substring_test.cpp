@@ -11,11 +11,8 @@ TEST(Substring, BeforeAndAfterTheFirstDelimiter) {
   struct Case {
     std::wstring text, before, after;
   } cases[] = {
-      {L"key=value=2", L"key", L"value=2"},
-      {L"k=", L"k", L""},
-      {L"=v", L"", L"v"},
-      {L"novalue", L"novalue", L""},
-      {L"", L"", L""},
+      {L"key=value=2", L"key", L"value=2"}, {L"k=", L"k", L""}, {L"=v", L"", L"v"},
+      {L"novalue", L"novalue", L""},        {L"", L"", L""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(SubstringBefore(c.text, L"="), c.before) << c.text.size();

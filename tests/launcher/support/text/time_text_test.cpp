@@ -47,7 +47,8 @@ TEST(GuidText, ShapeAndCase) {
   testing::internal::CaptureStdout();
   std::string guid = CreateGuidText();
   std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(std::regex_match(guid, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}"))) << guid;
+  EXPECT_TRUE(std::regex_match(guid, std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9a-f]{4}-[0-9A-F]{4}-[0-9A-F]{12}")))
+      << guid;
   EXPECT_EQ(printed, "guid: " + guid + "\n");
   EXPECT_NE(CreateGuidText(), guid);
 }

@@ -216,9 +216,9 @@ TEST_F(ZipExtractionTest, DamagedEntriesFailTheExtraction) {
 }
 
 TEST_F(ZipExtractionTest, NamesLeavingTheTargetAreRefused) {
-  const char* names[] = {"../evil.txt",        "..\\evil.txt",     "/evil.txt", "\\evil.txt",
-                         "C:evil.txt",         "C:\\evil.txt",     "c:/evil.txt",
-                         "ok/../../evil.txt",  "ok\\..\\..\\evil.txt", "ok/..\\../evil.txt"};
+  const char* names[] = {"../evil.txt",          "..\\evil.txt",      "/evil.txt",   "\\evil.txt",
+                         "C:evil.txt",           "C:\\evil.txt",      "c:/evil.txt", "ok/../../evil.txt",
+                         "ok\\..\\..\\evil.txt", "ok/..\\../evil.txt"};
   for (const char* name : names) {
     kit::ZipBuilder zip;
     zip.AddFile(name, "escaped");

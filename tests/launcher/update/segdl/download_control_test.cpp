@@ -48,8 +48,8 @@ TEST_F(DownloadTest, PauseHoldsTheTransferUntilResume) {
   downloader.setSlicePolicy(segdl::FIXED_COUNT, 2);
   Reports reports;
   downloader.setVerboseOutput(log.functor());
-  auto result = downloader.start(Url(), Target(), nullptr,
-                                 [&](segdl::int64 total, segdl::int64 done) { reports.Add(total, done); }, nullptr);
+  auto result = downloader.start(
+      Url(), Target(), nullptr, [&](segdl::int64 total, segdl::int64 done) { reports.Add(total, done); }, nullptr);
   ASSERT_TRUE(kit::WaitUntil([&] { return reports.Count() > 0 && reports.All().back().second > 0; }));
   downloader.pause();
   EXPECT_EQ(downloader.state(), segdl::PAUSED);
@@ -74,12 +74,13 @@ TEST_F(DownloadTest, StopEndsWithCanceledAndKeepsTheFilesForLater) {
   std::atomic<int> results{0};
   std::atomic<int> lastResult{-1};
   downloader.setVerboseOutput(log.functor());
-  auto result = downloader.start(Url(), Target(),
-                                 [&](segdl::Result r) {
-                                   lastResult = r;
-                                   ++results;
-                                 },
-                                 nullptr, nullptr);
+  auto result = downloader.start(
+      Url(), Target(),
+      [&](segdl::Result r) {
+        lastResult = r;
+        ++results;
+      },
+      nullptr, nullptr);
   ASSERT_TRUE(kit::WaitUntil([&] { return file->bytesSent() > 0; }));
   EXPECT_EQ(downloader.originFileSize(), 400 * 1024);
   downloader.stop();

@@ -100,7 +100,7 @@ TEST_P(SegdlResumeTest, AfterAStopOnlyTheMissingRangesAreFetched) {
 INSTANTIATE_TEST_SUITE_P(Policies, SegdlResumeTest, testing::Values(segdl::DISCARD_ALL, segdl::KEEP_UNLESS_FAILED),
                          [](const testing::TestParamInfo<segdl::UncompletedSliceSavePolicy>& param) {
                            return param.param == segdl::DISCARD_ALL ? std::string("DiscardAll")
-                                                                   : std::string("KeepUnlessFailed");
+                                                                    : std::string("KeepUnlessFailed");
                          });
 
 TEST_F(DownloadTest, AfterTheProcessWasKilledTheRestartCompletesFetchingOnlyTheLostBytes) {
@@ -191,14 +191,14 @@ TEST_F(DownloadTest, ADownloadThatFailedItsHashIsNotAcceptedNextTime) {
 class SegdlCompleteIndexTest : public DownloadTest {
  protected:
   void WriteCompleteIndex(const std::string& dataContent, const std::string& dataPath) {
-    Json index = {{"content_md5", ""},
-                  {"file_size", file->size()},
-                  {"redirect_url", Url()},
-                  {"slices", Json::array({{{"begin", 0}, {"capacity", file->size()}, {"end", file->size() - 1},
-                                            {"index", 1}}})},
-                  {"target_tmp_file_path", dataPath},
-                  {"update_time", static_cast<long long>(time(nullptr))},
-                  {"url", Url()}};
+    Json index = {
+        {"content_md5", ""},
+        {"file_size", file->size()},
+        {"redirect_url", Url()},
+        {"slices", Json::array({{{"begin", 0}, {"capacity", file->size()}, {"end", file->size() - 1}, {"index", 1}}})},
+        {"target_tmp_file_path", dataPath},
+        {"update_time", static_cast<long long>(time(nullptr))},
+        {"url", Url()}};
     world.WriteFile("dl/game.zip.segindex", segdl::kIndexMagic + index.dump());
     world.WriteFile(dataPath.substr(world.root().size() + 1), dataContent);
   }

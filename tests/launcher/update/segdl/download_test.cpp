@@ -134,9 +134,8 @@ TEST_F(DownloadTest, ServerIgnoringRangesFallsBackToOneSlice) {
 }
 
 TEST_F(DownloadTest, FollowsRedirectsAndFetchesFromTheFinalUrl) {
-  http.server().Get("/old", [](const httplib::Request&, httplib::Response& response) {
-    response.set_redirect("/file");
-  });
+  http.server().Get("/old",
+                    [](const httplib::Request&, httplib::Response& response) { response.set_redirect("/file"); });
   Serve(20000);
   segdl::Downloader downloader;
   downloader.setThreadNum(2);

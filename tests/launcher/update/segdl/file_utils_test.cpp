@@ -27,10 +27,20 @@ TEST(SegdlPathTest, NormalizeTargetPathChecksTheNameAndMakesThePathAbsolute) {
     bool accepted;
   };
   const std::vector<Case> cases = {
-      {"/dir/", false},      {"", false},           {"/dir/a?.zip", false}, {"/dir/a:b", false},
-      {"/dir/\"a\"", false}, {"/dir/a*", false},    {"/dir/a<b>", false},   {"/dir/a|b", false},
-      {"/dir/a.zip", true},  {"/dir/../x/a", true}, {"C:\\dir\\", false}, {"C:/dir/a\\b?", false},
-      {std::string("a\0b", 3), false}, {"Q:/no/such/drive.zip", false},
+      {"/dir/", false},
+      {"", false},
+      {"/dir/a?.zip", false},
+      {"/dir/a:b", false},
+      {"/dir/\"a\"", false},
+      {"/dir/a*", false},
+      {"/dir/a<b>", false},
+      {"/dir/a|b", false},
+      {"/dir/a.zip", true},
+      {"/dir/../x/a", true},
+      {"C:\\dir\\", false},
+      {"C:/dir/a\\b?", false},
+      {std::string("a\0b", 3), false},
+      {"Q:/no/such/drive.zip", false},
   };
   for (const Case& c : cases) {
     std::string absolute;

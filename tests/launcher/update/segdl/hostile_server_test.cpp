@@ -33,7 +33,8 @@ class SegdlHostileServerTest : public segdl_test::DownloadTest {
   std::string Url(const std::string& path = "/file") const { return server_->url(path); }
   int GetsOf(long long first) const {
     int count = 0;
-    for (const RawRequest& request : server_->requests()) count += request.method == "GET" && request.rangeFirst == first;
+    for (const RawRequest& request : server_->requests())
+      count += request.method == "GET" && request.rangeFirst == first;
     return count;
   }
   void ExpectTarget(const std::string& expected) {
@@ -60,7 +61,7 @@ TEST_F(SegdlHostileServerTest, AnswersLongerThanTheRangeNeverLandInTheFile) {
     const char* name;
     int diskCache;
     size_t excess;
-    bool rangesRefused;  // one open slice over the whole file
+    bool rangesRefused;    // one open slice over the whole file
     bool lengthAnnounced;  // else the body ends when the connection closes
   };
   const Case cases[] = {
@@ -81,7 +82,8 @@ TEST_F(SegdlHostileServerTest, AnswersLongerThanTheRangeNeverLandInTheFile) {
         if (request.method == "HEAD") {
           return Answer(HttpAnswer("200 OK", {length + std::to_string(content.size()), "Accept-Ranges: none"}, ""));
         }
-        if (misbehaved.exchange(true)) return Answer(HttpAnswer("200 OK", {length + std::to_string(content.size())}, content));
+        if (misbehaved.exchange(true))
+          return Answer(HttpAnswer("200 OK", {length + std::to_string(content.size())}, content));
         // Announces even more than it sends, then closes: the attempt fails after its bytes.
         std::vector<std::string> headers;
         if (c.lengthAnnounced) headers.push_back(length + std::to_string(content.size() + c.excess + 100));
@@ -119,8 +121,8 @@ TEST_F(SegdlHostileServerTest, FileSizeIsTheFinalAnswersWhateverItsLineEnds) {
       {"bare LF line ends", "/file",
        [](const RawRequest& request, const std::string& content) -> std::unique_ptr<RawAnswer> {
          if (request.method != "HEAD") return nullptr;
-         return Answer(HttpAnswer("200 OK", {"Content-Length: " + std::to_string(content.size()), "Accept-Ranges: bytes"},
-                                  "", "\n"));
+         return Answer(HttpAnswer(
+             "200 OK", {"Content-Length: " + std::to_string(content.size()), "Accept-Ranges: bytes"}, "", "\n"));
        }},
       {"no blank after the colon", "/file",
        [](const RawRequest& request, const std::string& content) -> std::unique_ptr<RawAnswer> {
@@ -129,7 +131,8 @@ TEST_F(SegdlHostileServerTest, FileSizeIsTheFinalAnswersWhateverItsLineEnds) {
        }},
       {"a redirect of length 0 before a final answer without length", "/old",
        [](const RawRequest& request, const std::string&) -> std::unique_ptr<RawAnswer> {
-         if (request.target == "/old") return Answer(HttpAnswer("302 Found", {"Location: /file", "Content-Length: 0"}, ""));
+         if (request.target == "/old")
+           return Answer(HttpAnswer("302 Found", {"Location: /file", "Content-Length: 0"}, ""));
          if (request.method != "HEAD") return nullptr;
          return Answer(HttpAnswer("200 OK", {"Accept-Ranges: bytes"}, ""), RawAnswer::Then::Close);
        }},

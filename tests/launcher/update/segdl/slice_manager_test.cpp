@@ -73,9 +73,7 @@ class SegdlSliceManagerTest : public testing::Test {
     std::string text = kit::ReadFile(IndexPath());
     return Json::parse(text.substr(segdl::kIndexMagicLength));
   }
-  void WriteIndex(const Json& index) {
-    world.WriteFile("dl/game.zip.segindex", segdl::kIndexMagic + index.dump());
-  }
+  void WriteIndex(const Json& index) { world.WriteFile("dl/game.zip.segindex", segdl::kIndexMagic + index.dump()); }
 
   kit::TempWorld world;
   segdl::Options options;
@@ -145,10 +143,12 @@ TEST_F(SegdlSliceManagerTest, RejectsIndexesThatDoNotFit) {
       {"expired", [now](Json& j) { j["update_time"] = now - 61; }, "", segdl::TMP_FILE_EXPIRED},
       {"size changed", [](Json&) {}, "", segdl::TMP_FILE_EXPIRED, 11},
       {"md5 changed", [](Json& j) { j["content_md5"] = "other"; }, "", segdl::TMP_FILE_EXPIRED},
-      {"data file elsewhere", [this](Json& j) { j["target_tmp_file_path"] = world.WriteFile("elsewhere", "0123456789"); },
-       "", segdl::INVALID_INDEX_FORMAT},
+      {"data file elsewhere",
+       [this](Json& j) { j["target_tmp_file_path"] = world.WriteFile("elsewhere", "0123456789"); }, "",
+       segdl::INVALID_INDEX_FORMAT},
       {"url changed", [](Json& j) { j["url"] = "http://127.0.0.1:9/other"; }, "", segdl::URL_DIFFERENT},
-      {"redirect changed", [](Json& j) { j["redirect_url"] = "http://mirror/file"; }, "", segdl::REDIRECT_URL_DIFFERENT},
+      {"redirect changed", [](Json& j) { j["redirect_url"] = "http://mirror/file"; }, "",
+       segdl::REDIRECT_URL_DIFFERENT},
       // Edits that would make the slices describe bytes outside their place.
       {"capacity past its slice", [](Json& j) { j["slices"][0]["capacity"] = 6; }, "", segdl::INVALID_INDEX_FORMAT},
       {"negative capacity", [](Json& j) { j["slices"][1]["capacity"] = -1; }, "", segdl::INVALID_INDEX_FORMAT},

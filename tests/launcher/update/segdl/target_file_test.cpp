@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/temp_world.h"
 #include "file_digest.h"
+#include "kit/temp_world.h"
 #include "options.h"
 #include "sha1_digest.h"
 #include "target_file.h"

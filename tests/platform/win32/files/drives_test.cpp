@@ -19,8 +19,8 @@ class DriveWorld : public testing::Test {
   void SetUp() override {
     for (const char* folder : {"d", "e", "f"}) fs::create_directories(world_.Path(folder));
     world_.SetEnv("DV_WIN32_DRIVES", "C:=/;d:=" + world_.Path("d") + "/;E:=" + world_.Path("e") + ",removable;" +
-                                          "F:=" + world_.Path("f") + ",remote-storage;G:=" + world_.Path("g") +
-                                          ",cdrom;X=/x;Y:=relative;Z:=/z,bogus;D:=/shadowed;");
+                                         "F:=" + world_.Path("f") + ",remote-storage;G:=" + world_.Path("g") +
+                                         ",cdrom;X=/x;Y:=relative;Z:=/z,bogus;D:=/shadowed;");
   }
   kit::TempWorld world_;
 };
@@ -49,9 +49,11 @@ TEST_F(DriveWorld, ListAndKinds) {
     const wchar_t* root;
     UINT type;
   } cases[] = {
-      {L"C:\\", DRIVE_FIXED},    {L"c:", DRIVE_FIXED},         {L"d:/", DRIVE_FIXED},
-      {L"E:\\", DRIVE_REMOVABLE}, {L"F:\\", DRIVE_FIXED},       {L"G:\\", DRIVE_CDROM},
-      {L"X:\\", DRIVE_NO_ROOT_DIR}, {L"C:\\Windows", DRIVE_NO_ROOT_DIR}, {L"", DRIVE_NO_ROOT_DIR},
+      {L"C:\\", DRIVE_FIXED},       {L"c:", DRIVE_FIXED},
+      {L"d:/", DRIVE_FIXED},        {L"E:\\", DRIVE_REMOVABLE},
+      {L"F:\\", DRIVE_FIXED},       {L"G:\\", DRIVE_CDROM},
+      {L"X:\\", DRIVE_NO_ROOT_DIR}, {L"C:\\Windows", DRIVE_NO_ROOT_DIR},
+      {L"", DRIVE_NO_ROOT_DIR},
   };
   for (const Case& c : cases) EXPECT_EQ(GetDriveTypeW(c.root), c.type) << c.root;
 }

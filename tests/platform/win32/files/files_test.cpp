@@ -35,7 +35,8 @@ class Opened {
   HANDLE handle_;
 };
 
-HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD disposition,
+            DWORD flags = FILE_ATTRIBUTE_NORMAL) {
   return CreateFileW(Wide(path).c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
@@ -173,13 +174,13 @@ TEST(ShareModes, BetweenHandles) {
     bool secondOpens;
   } cases[] = {
       {GENERIC_READ, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, true},
-      {GENERIC_READ, FILE_SHARE_READ, GENERIC_WRITE, kShareAll, false},  // the first does not share writing
+      {GENERIC_READ, FILE_SHARE_READ, GENERIC_WRITE, kShareAll, false},        // the first does not share writing
       {GENERIC_WRITE, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ, false},  // the second does not share writing
       {GENERIC_WRITE, FILE_SHARE_READ, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
       {kReadWrite, FILE_SHARE_READ | FILE_SHARE_WRITE, kReadWrite, FILE_SHARE_READ | FILE_SHARE_WRITE, true},
       {kReadWrite, 0, GENERIC_READ, kShareAll, false},
       {GENERIC_READ, kShareAll, kReadWrite, 0, false},  // a file in use cannot be locked
-      {0, 0, GENERIC_READ, kShareAll, true},              // no access claims nothing to share
+      {0, 0, GENERIC_READ, kShareAll, true},            // no access claims nothing to share
   };
   for (const Case& c : cases) {
     kit::TempWorld world;
@@ -187,7 +188,8 @@ TEST(ShareModes, BetweenHandles) {
     Opened first(Open(path, c.firstAccess, c.firstShare, OPEN_EXISTING));
     ASSERT_TRUE(first.valid());
     Opened second(Open(path, c.secondAccess, c.secondShare, OPEN_EXISTING));
-    SCOPED_TRACE(testing::Message() << c.firstAccess << "/" << c.firstShare << " then " << c.secondAccess << "/" << c.secondShare);
+    SCOPED_TRACE(testing::Message() << c.firstAccess << "/" << c.firstShare << " then " << c.secondAccess << "/"
+                                    << c.secondShare);
     EXPECT_EQ(second.valid(), c.secondOpens);
     if (!c.secondOpens) {
       EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
@@ -225,7 +227,8 @@ TEST(ShareModes, DeleteAndMoveNeedDeleteSharing) {
 }
 
 KIT_CHILD_MODE(hold_file_unshared) {
-  HANDLE file = CreateFileW(Wide(args.at(0)).c_str(), kReadWrite, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file =
+      CreateFileW(Wide(args.at(0)).c_str(), kReadWrite, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
   std::ofstream(args.at(1)) << "open";
   kit::WaitForFile(args.at(2), std::chrono::seconds(20));
@@ -336,7 +339,8 @@ TEST(Attributes, CreateAlwaysKeepsAHiddenFileUnlessAskedToHide) {
   Opened hidden(Open(path, GENERIC_WRITE, 0, CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN));
   EXPECT_TRUE(hidden.valid());
 
-  Opened created(Open(world.Path("new.txt"), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+  Opened created(
+      Open(world.Path("new.txt"), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
   ASSERT_TRUE(created.valid());
   Write(created.get(), "still writable through this handle");
   EXPECT_EQ(GetFileAttributesW(Wide(world.Path("new.txt")).c_str()), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
@@ -452,7 +456,8 @@ class OtherFileSystem {
   OtherFileSystem(const OtherFileSystem&) = delete;
   OtherFileSystem& operator=(const OtherFileSystem&) = delete;
   bool DiffersFrom(const std::string& path) const {
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     return !folder_.empty() && stat(path.c_str(), &here) == 0 && stat(folder_.c_str(), &there) == 0 &&
            here.st_dev != there.st_dev;
   }
@@ -480,7 +485,8 @@ TEST(MoveFile, AcrossFileSystemsOnlyWithCopyAllowed) {
   EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
   EXPECT_TRUE(fs::exists(source));
 
-  ASSERT_TRUE(MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH));
+  ASSERT_TRUE(MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH));
   EXPECT_FALSE(fs::exists(source));
   EXPECT_EQ(kit::ReadFile(other.Path("pkg.zip")), "package bytes");
   struct stat status {};
@@ -492,7 +498,8 @@ TEST(MoveFile, AcrossFileSystemsOnlyWithCopyAllowed) {
   EXPECT_EQ(movedWrite.dwLowDateTime, lastWrite.dwLowDateTime);
 
   fs::create_directories(world.Path("folder"));
-  EXPECT_FALSE(MoveFileExW(Wide(world.Path("folder")).c_str(), Wide(other.Path("folder")).c_str(), MOVEFILE_COPY_ALLOWED));
+  EXPECT_FALSE(
+      MoveFileExW(Wide(world.Path("folder")).c_str(), Wide(other.Path("folder")).c_str(), MOVEFILE_COPY_ALLOWED));
   EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
 }
 

@@ -42,18 +42,20 @@ TEST(FindFiles, WildcardsAsWindowsMatchesThem) {
     std::wstring pattern;
     Names names;
   } cases[] = {
-      {L"*", {".", "..", "a.txt", "a.txt.bak", "b.TXT", "file.txt", "file1.txt", "file12.txt", "readme", "sub", "x.y.z"}},
-      {L"*.*", {".", "..", "a.txt", "a.txt.bak", "b.TXT", "file.txt", "file1.txt", "file12.txt", "readme", "sub", "x.y.z"}},
+      {L"*",
+       {".", "..", "a.txt", "a.txt.bak", "b.TXT", "file.txt", "file1.txt", "file12.txt", "readme", "sub", "x.y.z"}},
+      {L"*.*",
+       {".", "..", "a.txt", "a.txt.bak", "b.TXT", "file.txt", "file1.txt", "file12.txt", "readme", "sub", "x.y.z"}},
       {L"*.txt", {"a.txt", "b.TXT", "file.txt", "file1.txt", "file12.txt"}},
-      {L"*.", {".", "..", "readme", "sub"}},             // names without a dot
-      {L"file?.txt", {"file.txt", "file1.txt"}},         // '?' also matches nothing before a dot
+      {L"*.", {".", "..", "readme", "sub"}},      // names without a dot
+      {L"file?.txt", {"file.txt", "file1.txt"}},  // '?' also matches nothing before a dot
       {L"file??.txt", {"file.txt", "file1.txt", "file12.txt"}},
       {L"?.TXT", {"a.txt", "b.TXT"}},
       {L"A.*", {"a.txt", "a.txt.bak"}},
-      {L"readme.*", {"readme"}},                         // ".*" also matches the end
-      {L"*.y", {notFound}},                              // '*' before a dot stops at the last dot
+      {L"readme.*", {"readme"}},  // ".*" also matches the end
+      {L"*.y", {notFound}},       // '*' before a dot stops at the last dot
       {L"*.Z", {"x.y.z"}},
-      {L"sub", {"sub"}},                                 // no wildcard: that entry only
+      {L"sub", {"sub"}},  // no wildcard: that entry only
       {L"nothing*", {notFound}},
   };
   for (const Case& c : cases) {

@@ -176,7 +176,8 @@ TEST(ShellCreateDirectory, CreatesEveryLevel) {
   EXPECT_TRUE(fs::is_directory(world.Path("a/b/c")));
   EXPECT_EQ(SHCreateDirectoryExW(nullptr, deep.c_str(), nullptr), static_cast<int>(ERROR_ALREADY_EXISTS));
   EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
-  EXPECT_EQ(SHCreateDirectoryExA(nullptr, (world.root() + "/a/x/y/").c_str(), nullptr), static_cast<int>(ERROR_SUCCESS));
+  EXPECT_EQ(SHCreateDirectoryExA(nullptr, (world.root() + "/a/x/y/").c_str(), nullptr),
+            static_cast<int>(ERROR_SUCCESS));
   EXPECT_TRUE(fs::is_directory(world.Path("a/x/y")));
   EXPECT_EQ(SHCreateDirectoryExA(nullptr, ".\\.plsdk", nullptr), static_cast<int>(ERROR_BAD_PATHNAME));
   world.WriteFile("blocker", "");

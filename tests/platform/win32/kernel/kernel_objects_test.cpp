@@ -35,9 +35,11 @@ TEST(KernelObjectNames, KindsAndMissingNames) {
   HANDLE mutex = CreateMutexW(nullptr, FALSE, L"taken");
   ASSERT_NE(mutex, nullptr);
   ExpectFailures({
-      {"create event on a mutex name", [] { return CreateEventW(nullptr, FALSE, FALSE, L"taken"); }, ERROR_INVALID_HANDLE},
+      {"create event on a mutex name", [] { return CreateEventW(nullptr, FALSE, FALSE, L"taken"); },
+       ERROR_INVALID_HANDLE},
       {"create mapping on a mutex name", [] { return CreateMapping(16, L"taken"); }, ERROR_INVALID_HANDLE},
-      {"open event on a mutex name", [] { return OpenEventW(EVENT_ALL_ACCESS, FALSE, L"taken"); }, ERROR_INVALID_HANDLE},
+      {"open event on a mutex name", [] { return OpenEventW(EVENT_ALL_ACCESS, FALSE, L"taken"); },
+       ERROR_INVALID_HANDLE},
       {"open mapping on a mutex name", [] { return OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, L"taken"); },
        ERROR_INVALID_HANDLE},
       {"open a missing mutex", [] { return OpenMutexW(MUTEX_ALL_ACCESS, FALSE, L"missing"); }, ERROR_FILE_NOT_FOUND},
@@ -173,10 +175,10 @@ TEST(FileMappings, BadArguments) {
   HANDLE someHandle = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   ExpectFailures({
       {"size 0", [] { return CreateMapping(0, L"m"); }, ERROR_INVALID_PARAMETER},
-      {"read-only page file",
-       [] { return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, 0x02, 0, 16, L"m"); }, ERROR_INVALID_PARAMETER},
-      {"backed by a file handle",
-       [&] { return CreateFileMappingW(someHandle, nullptr, PAGE_READWRITE, 0, 16, L"m"); }, ERROR_NOT_SUPPORTED},
+      {"read-only page file", [] { return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, 0x02, 0, 16, L"m"); },
+       ERROR_INVALID_PARAMETER},
+      {"backed by a file handle", [&] { return CreateFileMappingW(someHandle, nullptr, PAGE_READWRITE, 0, 16, L"m"); },
+       ERROR_NOT_SUPPORTED},
   });
   HANDLE mapping = CreateMapping(16, L"m");
   ASSERT_NE(mapping, nullptr);

@@ -34,10 +34,10 @@ TEST(CommandLineToArgvW, FollowsTheWindowsRules) {
       {LR"(C:\dir\prog.exe x)", {LR"(C:\dir\prog.exe)", L"x"}},  // no escapes in the program name
       {L"prog \"a b\" c", {L"prog", L"a b", L"c"}},
       {L"prog key=\"v w\" x", {L"prog", L"key=v w", L"x"}},
-      {LR"(prog a\\b c\)", {L"prog", LR"(a\\b)", LR"(c\)"}},        // backslashes alone are literal
-      {LR"(prog a\"b)", {L"prog", L"a\"b"}},                        // 2n+1 before a quote: literal quote
+      {LR"(prog a\\b c\)", {L"prog", LR"(a\\b)", LR"(c\)"}},  // backslashes alone are literal
+      {LR"(prog a\"b)", {L"prog", L"a\"b"}},                  // 2n+1 before a quote: literal quote
       {LR"(prog a\\\"b)", {L"prog", LR"(a\"b)"}},
-      {LR"(prog "a\\" b)", {L"prog", LR"(a\)", L"b"}},               // 2n before a quote: it groups
+      {LR"(prog "a\\" b)", {L"prog", LR"(a\)", L"b"}},  // 2n before a quote: it groups
       {LR"(prog a\\\\"b c" d)", {L"prog", LR"(a\\b c)", L"d"}},
       {L"prog \"\" x", {L"prog", L"", L"x"}},
       {L"prog \"a\"\"b\"", {L"prog", L"a\"b"}},

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "internal/process/executable_path.h"
 #include "internal/kernel/handle_table.h"
+#include "internal/process/executable_path.h"
 #include "internal/process/process_object.h"
 #include "internal/text/utf.h"
 #include "kit/child_process.h"
@@ -190,8 +190,7 @@ TEST(StartedProcesses, GetArgumentsAndWorkingFolder) {
   ASSERT_EQ(WaitForSingleObject(process, 60000), WAIT_OBJECT_0);
   EXPECT_EQ(ExitCodeOf(process), 0u);
   CloseHandle(process);
-  EXPECT_EQ(kit::ReadFile(report),
-            std::filesystem::canonical(folder).string() + "\ntwo words\n\n\"quoted\"\n");
+  EXPECT_EQ(kit::ReadFile(report), std::filesystem::canonical(folder).string() + "\ntwo words\n\n\"quoted\"\n");
 }
 
 TEST(StartedProcesses, FailuresAreWindowsCodes) {

@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
-std::wstring Get(const std::wstring& file, const wchar_t* section, const wchar_t* key, const wchar_t* fallback = L"dflt",
-                 DWORD size = 260) {
+std::wstring Get(const std::wstring& file, const wchar_t* section, const wchar_t* key,
+                 const wchar_t* fallback = L"dflt", DWORD size = 260) {
   std::wstring buffer(size, L'#');
   DWORD length = GetPrivateProfileStringW(section, key, fallback, buffer.data(), size, file.c_str());
   return buffer.substr(0, length);
@@ -55,15 +55,15 @@ TEST(ProfileRead, WindowsRules) {
     std::wstring value;
   } cases[] = {
       {L"General", L"lang_name", L"en"},
-      {L"GENERAL", L"LANG_NAME", L"en"},                  // without case
-      {L"General", L"Quoted", L"  spaced  "},             // quotes removed, blanks inside kept
+      {L"GENERAL", L"LANG_NAME", L"en"},       // without case
+      {L"General", L"Quoted", L"  spaced  "},  // quotes removed, blanks inside kept
       {L"General", L"single", L"x"},
-      {L"General", L"half", L"\"open"},                   // unmatched quotes stay
+      {L"General", L"half", L"\"open"},  // unmatched quotes stay
       {L"General", L"inline", L"1 ; not a comment"},
-      {L"General", L"dup", L"first"},                     // the first key and the first section count
+      {L"General", L"dup", L"first"},  // the first key and the first section count
       {L"General", L"empty", L""},
       {L"General", L"comment", L"dflt"},
-      {L"General", L"top", L"dflt"},                      // lines before the first section belong to none
+      {L"General", L"top", L"dflt"},  // lines before the first section belong to none
       {L"GameInfo", L"game_install_path", L"d:\\Veltrove\\"},
       {L"unclosed", L"k", L"v"},
       {L"Missing", L"lang_name", L"dflt"},
@@ -80,8 +80,7 @@ TEST(ProfileRead, Lists) {
   kit::TempWorld world;
   std::wstring file = Wide(world.WriteFile("x.ini", kSample));
   EXPECT_EQ(Get(file, nullptr, nullptr), std::wstring(L"General\0GameInfo\0unclosed\0", 26));
-  EXPECT_EQ(Get(file, L"general", nullptr),
-            std::wstring(L"lang_name\0Quoted\0single\0half\0inline\0dup\0empty\0", 46));
+  EXPECT_EQ(Get(file, L"general", nullptr), std::wstring(L"lang_name\0Quoted\0single\0half\0inline\0dup\0empty\0", 46));
   EXPECT_EQ(Get(file, L"Missing", nullptr), L"");
 }
 
@@ -96,7 +95,7 @@ TEST(ProfileRead, BufferLimits) {
     std::wstring buffer;  // the first returned + 1 (values) or + 2 (lists) characters
   } cases[] = {
       {L"A", L"k", 7, 6, std::wstring(L"abcdef\0", 7)},
-      {L"A", L"k", 6, 5, std::wstring(L"abcde\0", 6)},   // cut to size - 1
+      {L"A", L"k", 6, 5, std::wstring(L"abcde\0", 6)},  // cut to size - 1
       {L"A", L"k", 2, 1, std::wstring(L"a\0", 2)},
       {L"A", L"k", 1, 0, std::wstring(L"\0", 1)},
       {nullptr, nullptr, 11, 9, std::wstring(L"A\0BB\0CCC\0\0", 10)},
@@ -137,8 +136,9 @@ TEST(ProfileRead, Integers) {
     const wchar_t* key;
     UINT value;
   } cases[] = {
-      {L"plain", 1u},         {L"blanks", 42u}, {L"negative", static_cast<UINT>(-5)}, {L"tail", 12u},
-      {L"word", 0u},          {L"empty", 9u},   {L"missing", 9u},                     {L"hex", 0u},
+      {L"plain", 1u},   {L"blanks", 42u}, {L"negative", static_cast<UINT>(-5)},
+      {L"tail", 12u},   {L"word", 0u},    {L"empty", 9u},
+      {L"missing", 9u}, {L"hex", 0u},
   };
   for (const Case& c : cases) EXPECT_EQ(GetPrivateProfileIntW(L"S", c.key, 9, file.c_str()), c.value) << c.value;
 }
@@ -187,7 +187,8 @@ TEST(ProfileWrite, RewriteKeepsEverythingElse) {
 
 TEST(ProfileWrite, Deleting) {
   kit::TempWorld world;
-  std::string path = world.WriteFile("x.ini", "[UnZipDataInfo]\r\nuzipfile=a\r\nvercode=7\r\n[Keep]\r\nk=v\r\n[unzipdatainfo]\r\nx=y\r\n");
+  std::string path = world.WriteFile(
+      "x.ini", "[UnZipDataInfo]\r\nuzipfile=a\r\nvercode=7\r\n[Keep]\r\nk=v\r\n[unzipdatainfo]\r\nx=y\r\n");
   std::wstring file = Wide(path);
   ASSERT_TRUE(Put(file, L"UnZipDataInfo", L"uzipfile", nullptr));
   EXPECT_EQ(Get(file, L"UnZipDataInfo", L"uzipfile"), L"dflt");
@@ -237,7 +238,8 @@ TEST(ProfileEncodings, EachFileKeepsItsOwn) {
   kit::TempWorld world;
   // UTF-16LE with its mark: "[General]\r\nname=中文😀\r\n"
   std::string utf16("\xFF\xFE", 2);
-  for (char32_t c : std::u32string(U"[General]\r\nname=\u4E2D\u6587")) utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  for (char32_t c : std::u32string(U"[General]\r\nname=\u4E2D\u6587"))
+    utf16 += std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
   utf16 += std::string("\x3D\xD8\x00\xDE\r\0\n\0", 8);  // U+1F600 as a surrogate pair, then CR LF
   std::wstring wideFile = Wide(world.WriteFile("wide.ini", utf16));
   EXPECT_EQ(Get(wideFile, L"General", L"name"), L"\u4E2D\u6587\U0001F600");
@@ -257,11 +259,10 @@ TEST(ProfileEncodings, EachFileKeepsItsOwn) {
 TEST(ProfileRead, BrokenFilesNeverCrash) {
   kit::TempWorld world;
   const std::string broken[] = {
-      std::string("\xFF\xFE[", 3),                 // UTF-16 with an odd last byte
-      std::string("\xFF\xFE\x00\xD8=\0", 6),       // a lone surrogate
-      std::string("[\0S]\nk\0=v\n", 11),           // zero bytes
-      "\xC0\xAF=\xFF\n[\n]\n==\n[[]]\nk",
-      std::string(100000, '['),
+      std::string("\xFF\xFE[", 3),            // UTF-16 with an odd last byte
+      std::string("\xFF\xFE\x00\xD8=\0", 6),  // a lone surrogate
+      std::string("[\0S]\nk\0=v\n", 11),      // zero bytes
+      "\xC0\xAF=\xFF\n[\n]\n==\n[[]]\nk",    std::string(100000, '['),
   };
   for (const std::string& content : broken) {
     std::wstring file = Wide(world.WriteFile("broken.ini", content));

@@ -106,7 +106,9 @@ TEST(Registry, SizesAndErrorsAsWindowsGivesThem) {
   size = sizeof narrow;
   EXPECT_EQ(RegQueryValueExA(key, "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(narrow), &size), ERROR_SUCCESS);
   EXPECT_EQ(size, 10u);  // UTF-8: 3 + 3 + 3 bytes and the terminator
-  EXPECT_STREQ(narrow, "\xE4\xB8\xAD\xE6\x96\x87" "abc");
+  EXPECT_STREQ(narrow,
+               "\xE4\xB8\xAD\xE6\x96\x87"
+               "abc");
 
   wchar_t small[3] = {L'x', L'x', L'x'};
   size = sizeof small;
@@ -143,8 +145,9 @@ TEST(Registry, NamesAreMatchedWithoutCaseAndCheckedForLength) {
   };
   for (const auto& c : cases) {
     HKEY created = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, c.path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
-              c.status)
+    EXPECT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, c.path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
+        c.status)
         << c.path.size();
     if (created) RegCloseKey(created);
   }
@@ -177,7 +180,8 @@ TEST(Registry, NamesAndTextsThatAreNotUnicodeAreRefusedInsteadOfMangled) {
     EXPECT_EQ(RegQueryValueExW(key, name, nullptr, nullptr, nullptr, &size), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegDeleteValueW(key, name), ERROR_INVALID_PARAMETER);
     HKEY sub = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(key, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(RegCreateKeyExW(key, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &sub, nullptr),
+              ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegOpenKeyExW(key, name, 0, KEY_READ, &sub), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(RegDeleteKeyW(key, name), ERROR_INVALID_PARAMETER);
     EXPECT_EQ(sub, nullptr);
@@ -210,7 +214,8 @@ TEST(Registry, CreateOpenDeleteAndAccess) {
   RegCloseKey(key);
 
   HKEY readOnly = nullptr;
-  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\App", 0, KEY_READ | KEY_WOW64_32KEY, &readOnly), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\App", 0, KEY_READ | KEY_WOW64_32KEY, &readOnly),
+            ERROR_SUCCESS);
   EXPECT_EQ(SetString(readOnly, L"Name", L"x"), ERROR_ACCESS_DENIED);
   HKEY writeOnly = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\App", 0, KEY_WRITE, &writeOnly), ERROR_SUCCESS);
@@ -232,7 +237,8 @@ TEST(Registry, CreateOpenDeleteAndAccess) {
   EXPECT_EQ(RegCloseKey(writeOnly), ERROR_INVALID_HANDLE);
 
   // RegCreateKeyW, as the autostart entry is written.
-  ASSERT_EQ(RegCreateKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegCreateKeyW(HKEY_CURRENT_USER, L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", &key),
+            ERROR_SUCCESS);
   EXPECT_EQ(SetString(key, L"dvLauncher", L"\"/games/x/dvLauncher\"  /auto_start=1"), ERROR_SUCCESS);
   EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
   RegCloseKey(key);
@@ -285,8 +291,9 @@ TEST(Registry, VolatileKeysLastUntilTheMachineRestarts) {
   HKEY key = CreateKey(HKEY_CURRENT_USER, L"Software\\Run\\Volatile", REG_OPTION_VOLATILE);
   ASSERT_EQ(SetString(key, L"Value", L"until restart"), ERROR_SUCCESS);
   HKEY child = nullptr;
-  EXPECT_EQ(RegCreateKeyExW(key, L"Lasting", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &child, nullptr),
-            ERROR_CHILD_MUST_BE_VOLATILE);
+  EXPECT_EQ(
+      RegCreateKeyExW(key, L"Lasting", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &child, nullptr),
+      ERROR_CHILD_MUST_BE_VOLATILE);
   RegCloseKey(key);
   RegCloseKey(CreateKey(HKEY_CURRENT_USER, L"Software\\Run\\Lasting"));
   EXPECT_EQ(ReadString(HKEY_CURRENT_USER, L"Software\\Run\\Volatile", L"Value"), L"until restart");
@@ -319,8 +326,9 @@ TEST(Registry, ACorruptStoreFailsClearlyAndIsKept) {
     world.WriteFile("win32/registry/current_user.reg", content);
     HKEY key = nullptr;
     EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Before", 0, KEY_READ, &key), ERROR_BADDB) << content;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\After", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
-              ERROR_BADDB);
+    EXPECT_EQ(
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\After", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_BADDB);
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, L"anything", L""), L"error " + std::to_wstring(ERROR_BADDB));
     EXPECT_EQ(kit::ReadFile(UserHiveFile(world)), content);
   }
@@ -348,8 +356,10 @@ TEST(Registry, SaveAndRestoreASubtree) {
   ASSERT_EQ(RegRestoreKeyW(key, file.c_str(), 0), ERROR_SUCCESS);
   RegCloseKey(key);
   EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, L"Software\\Restored\\Inner", L"Name"), L"inner");
-  EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, L"Software\\Restored", L"Old"), L"error " + std::to_wstring(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, L"Software\\Restored\\Gone", L""), L"error " + std::to_wstring(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, L"Software\\Restored", L"Old"),
+            L"error " + std::to_wstring(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(ReadString(HKEY_LOCAL_MACHINE, L"Software\\Restored\\Gone", L""),
+            L"error " + std::to_wstring(ERROR_FILE_NOT_FOUND));
   std::wstring missing = file + L".missing";
   EXPECT_EQ(RegRestoreKeyW(HKEY_CURRENT_USER, missing.c_str(), 0), ERROR_FILE_NOT_FOUND);
 }
@@ -388,7 +398,8 @@ TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
       std::wstring name = prefix + std::to_wstring(i);
       DWORD value = 0;
       DWORD size = sizeof value;
-      if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+      if (RegQueryValueExW(key, name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) !=
+              ERROR_SUCCESS ||
           value != i) {
         ++missing;
       }

@@ -74,9 +74,8 @@ TEST(SystemInformation, ComputerNameIsTheNetBiosFormOfTheHostName) {
   struct Case {
     const char* host;
     const wchar_t* name;
-  } cases[] = {{"build-box.example.com", L"BUILD-BOX"},
-               {"averyveryverylongname", L"AVERYVERYVERYLO"},
-               {"Mixed9", L"MIXED9"}};
+  } cases[] = {
+      {"build-box.example.com", L"BUILD-BOX"}, {"averyveryverylongname", L"AVERYVERYVERYLO"}, {"Mixed9", L"MIXED9"}};
   for (const Case& c : cases) {
     world.SetEnv("DV_WIN32_COMPUTER_NAME", c.host);
     wchar_t name[MAX_COMPUTERNAME_LENGTH + 1] = {};
@@ -133,12 +132,12 @@ TEST(SystemInformation, UiLanguageFromTheLocale) {
     const char* locale;
     LANGID id;
   } cases[] = {
-      {"zh_CN.UTF-8", 0x0804}, {"zh_TW.UTF-8", 0x0404}, {"zh_HK", 0x0C04}, {"zh_SG.GB2312", 0x1004},
-      {"zh", 0x0804},          {"en_US.UTF-8", 0x0409}, {"en_GB", 0x0809}, {"de_DE@euro", 0x0407},
-      {"de_AT", 0x0C07},       {"fr_CA.UTF-8", 0x0C0C}, {"es_ES", 0x0C0A}, {"es", 0x0C0A},
+      {"zh_CN.UTF-8", 0x0804}, {"zh_TW.UTF-8", 0x0404}, {"zh_HK", 0x0C04},       {"zh_SG.GB2312", 0x1004},
+      {"zh", 0x0804},          {"en_US.UTF-8", 0x0409}, {"en_GB", 0x0809},       {"de_DE@euro", 0x0407},
+      {"de_AT", 0x0C07},       {"fr_CA.UTF-8", 0x0C0C}, {"es_ES", 0x0C0A},       {"es", 0x0C0A},
       {"pt_BR", 0x0416},       {"pt_PT", 0x0816},       {"ja_JP.UTF-8", 0x0411}, {"ko_KR", 0x0412},
-      {"ru_RU", 0x0419},       {"cs_CZ", 0x0405},       {"th_TH", 0x041E}, {"vi_VN", 0x042A},
-      {"C", 0x0409},           {"POSIX", 0x0409},       {"C.UTF-8", 0x0409}, {"xx_YY", 0x0409},
+      {"ru_RU", 0x0419},       {"cs_CZ", 0x0405},       {"th_TH", 0x041E},       {"vi_VN", 0x042A},
+      {"C", 0x0409},           {"POSIX", 0x0409},       {"C.UTF-8", 0x0409},     {"xx_YY", 0x0409},
   };
   for (const Case& c : cases) {
     world.SetEnv("LANG", c.locale);

@@ -16,7 +16,8 @@ std::wstring ToWide(UINT codePage, const std::string& bytes, DWORD flags = 0) {
 std::string ToBytes(UINT codePage, const std::wstring& wide) {
   int size = WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<size_t>(size), '\0');
-  if (size > 0) WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
+  if (size > 0)
+    WideCharToMultiByte(codePage, 0, wide.data(), static_cast<int>(wide.size()), out.data(), size, nullptr, nullptr);
   return out;
 }
 
@@ -45,7 +46,11 @@ TEST(CodePages, MinusOneLengthCountsTheTerminator) {
 
 TEST(CodePages, InvalidInput) {
   // Lenient conversion replaces, strict conversion fails.
-  EXPECT_EQ(ToWide(CP_UTF8, "a\xFF" "b"), L"a\uFFFD" L"b");
+  EXPECT_EQ(ToWide(CP_UTF8,
+                   "a\xFF"
+                   "b"),
+            L"a\uFFFD"
+            L"b");
   EXPECT_EQ(ToWide(CP_UTF8, "\xC0\xAF"), L"\uFFFD\uFFFD");  // overlong slash
   wchar_t buffer[8];
   EXPECT_EQ(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, "a\xFF", 2, buffer, 8), 0);

@@ -17,10 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "internal/text/byte_codec.h"
-#include "internal/user/message_carriage.h"
 #include "internal/kernel/posix_io.h"
 #include "internal/process/process_identity.h"
+#include "internal/text/byte_codec.h"
+#include "internal/user/message_carriage.h"
 #include "internal/user/window_session.h"
 #include "internal/user/window_wire.h"
 #include "kit/child_process.h"

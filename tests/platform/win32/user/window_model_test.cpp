@@ -37,8 +37,14 @@ LRESULT CALLBACK CreationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   if (message == WM_CREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     bool classByAtom = reinterpret_cast<ULONG_PTR>(create->lpszClass) <= 0xFFFF;
-    seenAtCreate = {create->lpCreateParams, create->x,        create->y, create->cx, create->cy, create->style,
-                    create->lpszName,       classByAtom ? L"" : create->lpszClass};
+    seenAtCreate = {create->lpCreateParams,
+                    create->x,
+                    create->y,
+                    create->cx,
+                    create->cy,
+                    create->style,
+                    create->lpszName,
+                    classByAtom ? L"" : create->lpszClass};
   }
   if (message == refuseAt) return message == WM_CREATE ? -1 : FALSE;
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -135,8 +141,8 @@ TEST_F(WindowModel, DestructionTakesOwnedWindowsFirstThenChildren) {
     if (seen.message == WM_DESTROY || seen.message == WM_NCDESTROY) order.emplace_back(seen.hwnd, seen.message);
   }
   std::vector<std::pair<HWND, UINT>> expected{
-      {owned, WM_DESTROY},    {owned, WM_NCDESTROY},  {parent, WM_DESTROY},    {child1, WM_DESTROY},
-      {child2, WM_DESTROY},   {child2, WM_NCDESTROY}, {child1, WM_NCDESTROY},  {parent, WM_NCDESTROY},
+      {owned, WM_DESTROY},  {owned, WM_NCDESTROY},  {parent, WM_DESTROY},   {child1, WM_DESTROY},
+      {child2, WM_DESTROY}, {child2, WM_NCDESTROY}, {child1, WM_NCDESTROY}, {parent, WM_NCDESTROY},
   };
   EXPECT_EQ(order, expected);
   for (HWND hwnd : {parent, child1, child2, owned}) EXPECT_FALSE(IsWindow(hwnd));
@@ -396,7 +402,11 @@ TEST_F(WindowModel, BadArgumentsFailWithWindowsErrors) {
       {"DestroyWindow", [&] { return !DestroyWindow(gone); }, ERROR_INVALID_WINDOW_HANDLE},
       {"ShowWindow", [&] { return !ShowWindow(garbage, SW_SHOW); }, ERROR_INVALID_WINDOW_HANDLE},
       {"SetWindowPos", [&] { return !SetWindowPos(gone, nullptr, 0, 0, 1, 1, 0); }, ERROR_INVALID_WINDOW_HANDLE},
-      {"GetWindowTextW", [&] { wchar_t t[4]; return GetWindowTextW(gone, t, 4) == 0 && t[0] == 0; },
+      {"GetWindowTextW",
+       [&] {
+         wchar_t t[4];
+         return GetWindowTextW(gone, t, 4) == 0 && t[0] == 0;
+       },
        ERROR_INVALID_WINDOW_HANDLE},
       {"SetWindowTextW", [&] { return !SetWindowTextW(garbage, L"x"); }, ERROR_INVALID_WINDOW_HANDLE},
       {"GetWindowThreadProcessId", [&] { return GetWindowThreadProcessId(gone, nullptr) == 0; },
@@ -404,12 +414,17 @@ TEST_F(WindowModel, BadArgumentsFailWithWindowsErrors) {
       {"SetForegroundWindow", [&] { return !SetForegroundWindow(gone); }, ERROR_INVALID_WINDOW_HANDLE},
       {"SendMessageW", [&] { return SendMessageW(gone, kDouble, 1, 0) == 0; }, ERROR_INVALID_WINDOW_HANDLE},
       {"SetTimer", [&] { return SetTimer(gone, 1, 10, nullptr) == 0; }, ERROR_INVALID_WINDOW_HANDLE},
-      {"GetMessageW filter", [&] { MSG m; return GetMessageW(&m, gone, 0, 0) == -1; }, ERROR_INVALID_WINDOW_HANDLE},
+      {"GetMessageW filter",
+       [&] {
+         MSG m;
+         return GetMessageW(&m, gone, 0, 0) == -1;
+       },
+       ERROR_INVALID_WINDOW_HANDLE},
       {"ShowWindow command", [] { return !ShowWindow(HWND_MESSAGE, 99); }, ERROR_INVALID_PARAMETER},
       {"EnumWindows without callback", [] { return !EnumWindows(nullptr, 0); }, ERROR_INVALID_PARAMETER},
       {"RegisterWindowMessageW empty", [] { return RegisterWindowMessageW(L"") == 0; }, ERROR_INVALID_PARAMETER},
-      {"RegisterWindowMessageW too long",
-       [] { return RegisterWindowMessageW(std::wstring(256, L'x').c_str()) == 0; }, ERROR_INVALID_PARAMETER},
+      {"RegisterWindowMessageW too long", [] { return RegisterWindowMessageW(std::wstring(256, L'x').c_str()) == 0; },
+       ERROR_INVALID_PARAMETER},
   };
   for (const Case& c : cases) {
     SetLastError(0);

@@ -16,8 +16,7 @@ bool ListSubdirectories(const std::wstring& folder, std::vector<std::wstring>* o
 // Adds every folder below root whose name matches the pattern, level by level (children of the
 // root first). A folder that cannot be searched ends the whole walk. Texts are joined as they
 // stand, so a root with a trailing separator gives doubled ones. True when out is not empty.
-bool ListSubdirectoriesRecursive(const std::wstring& root, std::vector<std::wstring>* out,
-                                 const std::wstring& pattern);
+bool ListSubdirectoriesRecursive(const std::wstring& root, std::vector<std::wstring>* out, const std::wstring& pattern);
 // Clears out, then adds ListFilesInDir (filePattern) of every folder that
 // ListSubdirectoriesRecursive (folderPattern) gives, then of root itself; true when out is not
 // empty.

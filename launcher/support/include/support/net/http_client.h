@@ -11,12 +11,12 @@
 namespace GAMELAUNCHER {
 
 // Results of the request operations.
-constexpr int kHttpOk = 0;                // the transfer completed, whatever the HTTP status
+constexpr int kHttpOk = 0;  // the transfer completed, whatever the HTTP status
 constexpr int kHttpTimedOut = 1;
 constexpr int kHttpHostNotResolved = 2;
 constexpr int kHttpConnectFailed = 3;
-constexpr int kHttpStatusError = 4;       // libcurl's HTTP error; no request asks libcurl for it
-constexpr int kHttpOtherFailure = 6;      // empty URL, busy object, or any other libcurl failure
+constexpr int kHttpStatusError = 4;   // libcurl's HTTP error; no request asks libcurl for it
+constexpr int kHttpOtherFailure = 6;  // empty URL, busy object, or any other libcurl failure
 
 class HttpClient {
  public:

@@ -35,8 +35,8 @@ class HttpDownloader {
   // created. On failure the error code is the Windows error of the file, libcurl's result, or
   // the HTTP status (then IsServerError). A 206 must hold the bytes from where the file ends to
   // the end of the remote file (Content-Range and Content-Length agreeing); any other answer
-  // fails with CURLE_RANGE_ERROR and leaves the file as it was, to be resumed again. The file never receives an error page: after a status
-  // of 400 or more it holds only the bytes kept for resuming (none: the file is removed).
+  // fails with CURLE_RANGE_ERROR and leaves the file as it was, to be resumed again. The file never receives an error
+  // page: after a status of 400 or more it holds only the bytes kept for resuming (none: the file is removed).
   bool Download(const wchar_t* url, const wchar_t* path);
   // Ends the transfer: releases libcurl's handle and closes the file.
   void Close();

@@ -17,12 +17,11 @@
 namespace GAMELAUNCHER {
 namespace ZLIBZIP {
 
-// 0 on success, also for an archive of no entries; -1 when the archive cannot be opened; -2 when its entry count cannot be read;
-// otherwise the first failure of an entry or of moving to the next one (see ExtractCurrentEntry).
-// The entries extracted before a failure stay. The callback gets the 1-based number of the entry
-// just extracted and an empty path: for every entry of an archive below 1,000 entries, else for
-// entries 1, step + 1, 2 * step + 1, ... with step = min(count / 500, 50), and once more after the
-// last entry.
+// 0 on success, also for an archive of no entries; -1 when the archive cannot be opened; -2 when its entry count cannot
+// be read; otherwise the first failure of an entry or of moving to the next one (see ExtractCurrentEntry). The entries
+// extracted before a failure stay. The callback gets the 1-based number of the entry just extracted and an empty path:
+// for every entry of an archive below 1,000 entries, else for entries 1, step + 1, 2 * step + 1, ... with step =
+// min(count / 500, 50), and once more after the last entry.
 int UnzipFileToFloder(const std::string& zipPath, const std::string& destDir, UnzipProgressCallback callback,
                       void* context);
 

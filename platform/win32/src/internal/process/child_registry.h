@@ -18,10 +18,10 @@ struct ChildState {
 
   const ProcessIdentity identity;
   std::mutex lock;
-  bool reaped = false;                 // under lock: the pid is free again
-  std::optional<UINT> terminateCode;   // under lock: the code TerminateProcess gave
-  DWORD exitCode = 0;                  // set before ended
-  bool exitCodeKnown = false;          // set before ended
+  bool reaped = false;                // under lock: the pid is free again
+  std::optional<UINT> terminateCode;  // under lock: the code TerminateProcess gave
+  DWORD exitCode = 0;                 // set before ended
+  bool exitCodeKnown = false;         // set before ended
   std::atomic<bool> ended{false};
 };
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/process/process_identity.h"
 #include "internal/kernel/waitable.h"
+#include "internal/process/process_identity.h"
 #include "win32/types.h"
 
 namespace win32_impl {

@@ -21,7 +21,7 @@ struct RegistryValue {
 struct RegistryNode {
   std::wstring name;
   bool isVolatile = false;
-  std::vector<RegistryValue> values;    // in the order they were first set
+  std::vector<RegistryValue> values;   // in the order they were first set
   std::vector<RegistryNode> children;  // ordered by folded name
 
   // Lookups without case; null when absent.

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "internal/user/message_carriage.h"
 #include "internal/kernel/posix_io.h"
+#include "internal/user/message_carriage.h"
 #include "win32/message.h"
 
 namespace win32_impl {

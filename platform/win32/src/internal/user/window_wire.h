@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "internal/user/message_carriage.h"
 #include "internal/kernel/posix_io.h"
+#include "internal/user/message_carriage.h"
 #include "win32/types.h"
 
 namespace win32_impl {

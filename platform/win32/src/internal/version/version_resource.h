@@ -17,7 +17,7 @@ struct VersionResource {
   std::array<WORD, 4> fileVersion{};
   std::array<WORD, 4> productVersion{};
   bool isLibrary = false;
-  std::optional<DWORD> translation;  // language << 16 | code page
+  std::optional<DWORD> translation;                          // language << 16 | code page
   std::vector<std::pair<std::string, std::string>> strings;  // name and UTF-8 value, in order
 };
 
