@@ -327,44 +327,64 @@ bool Slice::store(const void* data, int64 size) {
   waitForWrites();
   if (write_failed_) return false;
   int64 written = writeAt(data, size);
-  if (written < size) {
-    EmitVerbose(slice_manager_->options()->verbose_functor,
-                "Warning: only write a part of buffer to file: %lld/%lld.\n", static_cast<long long>(written),
-                static_cast<long long>(size));
-  }
-  return written == size;
+  if (written == size) return true;
+  short_written_ = written;
+  short_requested_ = size;
+  return false;
 }
 
 bool Slice::appendData(const void* data, int64 size) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  last_received_ = Clock::now();
-  if (!data || size <= 0) return true;
-  if (write_failed_ || !slice_manager_ || !slice_manager_->targetFile()) return false;
-  int64 kept = size;
-  if (room() >= 0 && size > room() - held_) {
-    if (end_ == -1 || end_ >= request_last_) {
-      EmitVerbose(slice_manager_->options()->verbose_functor, "Slice<%d> got more bytes than its range holds.\n",
-                  index_);
-      return false;
+  // The log line is emitted after the lock is let go: the functor is the caller's code.
+  bool overran = false;
+  bool stored = false;
+  int64 written = 0;
+  int64 requested = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    last_received_ = Clock::now();
+    if (!data || size <= 0) return true;
+    if (write_failed_ || !slice_manager_ || !slice_manager_->targetFile()) return false;
+    int64 kept = size;
+    if (room() >= 0 && size > room() - held_) {
+      overran = end_ == -1 || end_ >= request_last_;
+      // Otherwise the rest of the answer belongs to the slice that took over the range's tail.
+      kept = room() - held_;
+      if (!overran) ended_at_shortened_end_ = true;
     }
-    // The rest of the answer belongs to the slice that took over the range's tail.
-    kept = room() - held_;
-    ended_at_shortened_end_ = true;
+    if (!overran) {
+      stored = kept == 0 || store(data, kept);
+      written = short_written_;
+      requested = short_requested_;
+      if (stored) return kept == size;
+    }
   }
-  return (kept == 0 || store(data, kept)) && kept == size;
+  const VerboseFunctor& log = slice_manager_->options()->verbose_functor;
+  if (overran) {
+    EmitVerbose(log, "Slice<%d> got more bytes than its range holds.\n", index_);
+  } else if (requested > written) {
+    EmitVerbose(log, "Warning: only write a part of buffer to file: %lld/%lld.\n", static_cast<long long>(written),
+                static_cast<long long>(requested));
+  }
+  return false;
 }
 
 bool Slice::flush() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!cache_buffer_) return true;
-  handOverBlock();
-  waitForWrites();
-  if (!write_failed_) return true;
+  int64 written = 0;
+  int64 requested = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!cache_buffer_) return true;
+    handOverBlock();
+    waitForWrites();
+    if (!write_failed_) return true;
+    written = short_written_;
+    requested = short_requested_;
+  }
   // The bytes after a lost write are gone too: later bytes of this transfer would land before
   // their place, so the transfer must end.
   EmitVerbose(slice_manager_ ? slice_manager_->options()->verbose_functor : VerboseFunctor(),
-              "Slice[%d] flush to disk failed: %lld/%lld.\n", index_, static_cast<long long>(short_written_),
-              static_cast<long long>(short_requested_));
+              "Slice[%d] flush to disk failed: %lld/%lld.\n", index_, static_cast<long long>(written),
+              static_cast<long long>(requested));
   return false;
 }
 
