@@ -1,23 +1,35 @@
 #include "internal/process/child_registry.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <map>
 #include <system_error>
 #include <thread>
+#include <vector>
+
+#include "posix/unique_fd.h"
 
 namespace win32_impl {
 namespace {
+
+using posix::UniqueFd;
 
 struct Registry {
   std::mutex lock;
   std::map<pid_t, std::weak_ptr<ChildState>> children;
 };
 
+// Through syscall: Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+int OpenPidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
+
 Registry& TheRegistry() {
-  static Registry* registry = new Registry;  // reaper threads may outlive static destruction
+  static Registry* registry = new Registry;  // handles may outlive static destruction
   return *registry;
 }
 
@@ -48,14 +60,111 @@ void Reap(const std::shared_ptr<ChildState>& child) {
   child->ended = true;
 }
 
+// One thread reaps every child the moment it ends: it polls a pidfd per child, and an eventfd
+// that wakes it for a new child or for the stop. It is started with the first child and stopped
+// and joined when the process exits.
+class Reaper {
+ public:
+  ~Reaper() {
+    if (!thread_.joinable()) return;
+    if (owner_ != getpid()) {
+      // A forked copy of this process has no such thread: keep the handle, never join or end it.
+      static std::thread* inherited = new std::thread(std::move(thread_));
+      (void)inherited;
+      return;
+    }
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      stopping_ = true;
+    }
+    Wake();
+    thread_.join();
+  }
+
+  bool Watch(const std::shared_ptr<ChildState>& child) {
+    UniqueFd pidfd(OpenPidfd(child->identity.pid));
+    if (!pidfd) return false;
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!Started()) return false;
+    const int fd = pidfd.get();
+    watched_.emplace(fd, Watched{std::move(pidfd), child});
+    Wake();
+    return true;
+  }
+
+ private:
+  struct Watched {
+    UniqueFd pidfd;
+    std::shared_ptr<ChildState> child;
+  };
+
+  // Under lock_.
+  bool Started() {
+    if (thread_.joinable() && owner_ == getpid()) return true;
+    if (thread_.joinable()) return false;  // a forked copy does not start one of its own
+    wake_.reset(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!wake_) return false;
+    try {
+      thread_ = std::thread(&Reaper::Run, this);
+    } catch (const std::system_error&) {
+      return false;
+    }
+    owner_ = getpid();
+    return true;
+  }
+
+  void Wake() {
+    const std::uint64_t one = 1;
+    while (write(wake_.get(), &one, sizeof one) < 0 && errno == EINTR) {
+    }
+  }
+
+  void Run() {
+    std::vector<pollfd> fds;
+    for (;;) {
+      fds.assign(1, pollfd{wake_.get(), POLLIN, 0});
+      {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (stopping_) return;
+        for (const auto& entry : watched_) fds.push_back(pollfd{entry.first, POLLIN, 0});
+      }
+      if (poll(fds.data(), fds.size(), -1) < 0) continue;  // EINTR
+      if (fds[0].revents) {
+        std::uint64_t count = 0;
+        while (read(wake_.get(), &count, sizeof count) < 0 && errno == EINTR) {
+        }
+      }
+      for (std::size_t i = 1; i < fds.size(); ++i) {
+        if (!fds[i].revents) continue;
+        std::shared_ptr<ChildState> child;
+        {
+          std::lock_guard<std::mutex> guard(lock_);
+          auto it = watched_.find(fds[i].fd);
+          child = std::move(it->second.child);
+          watched_.erase(it);
+        }
+        Reap(child);
+      }
+    }
+  }
+
+  std::mutex lock_;
+  std::map<int, Watched> watched_;  // by pidfd
+  bool stopping_ = false;
+  UniqueFd wake_;
+  std::thread thread_;
+  pid_t owner_ = 0;
+};
+
+Reaper& TheReaper() {
+  static Reaper reaper;
+  return reaper;
+}
+
 }  // namespace
 
 bool WatchChild(const std::shared_ptr<ChildState>& child) {
-  try {
-    std::thread(Reap, child).detach();
-  } catch (const std::system_error&) {
-    return false;
-  }
+  if (!TheReaper().Watch(child)) return false;
   Registry& registry = TheRegistry();
   std::lock_guard<std::mutex> guard(registry.lock);
   for (auto it = registry.children.begin(); it != registry.children.end();) {

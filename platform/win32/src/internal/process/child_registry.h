@@ -26,7 +26,8 @@ struct ChildState {
 };
 
 // Keeps the child findable by pid while anything holds its state, and starts the thread that
-// reaps it the moment it ends. False when no thread can be started; the caller then reaps it.
+// reaps it the moment it ends (one reaper thread for all children, joined at exit). False when
+// the child cannot be watched; the caller then reaps it.
 bool WatchChild(const std::shared_ptr<ChildState>& child);
 // The state of a child started here, while a handle or its reaper still holds it.
 std::shared_ptr<ChildState> FindChild(pid_t pid);
