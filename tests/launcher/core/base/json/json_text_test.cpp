@@ -24,7 +24,9 @@ TEST(JsonTextTest, ReadsDataFilesLeniently) {
   for (const Case& c : cases) {
     Json::Value root;
     EXPECT_EQ(ParseJsonObject(c.text, root), c.object) << c.name;
-    if (c.object) EXPECT_EQ(root["a"].asString(), "b") << c.name;
+    if (c.object) {
+      EXPECT_EQ(root["a"].asString(), "b") << c.name;
+    }
   }
 }
 
@@ -44,7 +46,9 @@ TEST(JsonTextTest, WholeInt32AcceptsIntegralNumbersOnly) {
     ASSERT_TRUE(ParseJsonText(c.text, root)) << c.text;
     int32_t value = 0;
     EXPECT_EQ(JsonWholeInt32(root[0], value), c.whole) << c.text;
-    if (c.whole) EXPECT_EQ(value, c.value) << c.text;
+    if (c.whole) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 
