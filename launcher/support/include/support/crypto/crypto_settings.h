@@ -9,6 +9,10 @@ namespace GAMELAUNCHER {
 // The 16 characters of the AES-128-CBC initialisation vector (the terminator is not part of it).
 inline constexpr char kAesIvText[] = "4ggbHJWEpovtkle8";
 
+// The 16 characters of the AES-128 key of res/data/init.dat (the terminator is not part of it);
+// some channels encipher their per-user caches with it too, so changing it makes those unreadable.
+inline constexpr char kConfigAesKey[] = "wxyzbcklrstuvdeg";
+
 // The RSA public key of the public-key helpers, PEM SubjectPublicKeyInfo.
 inline constexpr char kDefaultRsaPublicKeyPem[] = R"PEM(-----BEGIN PUBLIC KEY-----
 MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEA5XqUjQbIQ09NG1a6y9N7

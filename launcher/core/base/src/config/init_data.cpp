@@ -1,0 +1,46 @@
+#include "core/base/config/init_data.h"
+
+#include <vector>
+
+#include "core/base/json/json_text.h"
+#include "support/crypto/aes_cipher.h"
+#include "support/crypto/crypto_settings.h"
+#include "support/files/file_reading.h"
+#include "support/folders/exe_paths.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr int kMaxInitDataBytes = 4096;
+constexpr int kDecipherSlack = 1024;
+
+}  // namespace
+
+int DecipherInitData(const char* data, int length, std::string& out) {
+  const std::string key(kConfigAesKey);
+  std::vector<char> buffer(static_cast<size_t>(length) + kDecipherSlack, 0);
+  AesDecrypt(key.c_str(), data, length, buffer.data(), false);
+  out.assign(buffer.data(), static_cast<size_t>(length));
+  return length;
+}
+
+bool ReadInitDataObject(const std::wstring& exeDir, Json::Value& root) {
+  root = Json::Value();
+  std::vector<char> buffer(kMaxInitDataBytes, 0);
+  const int read = ReadFileToBuffer(exeDir + L"res/data/init.dat", buffer.data(), kMaxInitDataBytes, L"rb");
+  if (read <= 0) return false;
+  std::string text;
+  DecipherInitData(buffer.data(), read, text);
+  return ParseJsonObject(text, root);
+}
+
+std::string ReadOpId(const std::wstring& exeDir) {
+  Json::Value root;
+  std::string opId;
+  if (ReadInitDataObject(exeDir, root)) CopyJsonString(root, "op_id", opId);
+  return opId;
+}
+
+std::string ReadOpId() { return ReadOpId(GetExeDir()); }
+
+}  // namespace GAMELAUNCHER

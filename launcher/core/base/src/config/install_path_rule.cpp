@@ -1,0 +1,81 @@
+#include "core/base/config/install_path_rule.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "support/files/file_existence.h"
+#include "support/folders/install_drive.h"
+#include "support/text/text_conversion.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr std::uint64_t kMinFreeKiB = 5242880;  // 5 GiB
+constexpr DWORD kMaxInstallPath = 1024;
+constexpr wchar_t kSection[] = L"GameInfo";
+constexpr wchar_t kKey[] = L"game_install_path";
+
+// The name of the folder that holds the executable's folder; "" when the path is too short.
+std::wstring ParentFolderName(const std::wstring& exePath) {
+  const size_t fileCut = exePath.rfind(L'/');
+  if (fileCut == std::wstring::npos || fileCut == 0) return std::wstring();
+  const std::wstring exeFolder = exePath.substr(0, fileCut);
+  const size_t folderCut = exeFolder.rfind(L'/');
+  if (folderCut == std::wstring::npos || folderCut == 0) return std::wstring();
+  const std::wstring parent = exeFolder.substr(0, folderCut);
+  const size_t nameCut = parent.rfind(L'/');
+  return nameCut == std::wstring::npos ? parent : parent.substr(nameCut + 1);
+}
+
+bool EndsWith(const std::wstring& text, const std::wstring& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A drive root such as "d:/" as the folder it stands for; "" when the drive table has no such drive.
+std::wstring NativeRoot(const std::wstring& root) {
+  std::vector<wchar_t> buffer(MAX_PATH, L'\0');
+  const DWORD length = GetFullPathNameW(root.c_str(), MAX_PATH, buffer.data(), nullptr);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  std::wstring folder(buffer.data(), length);
+  if (folder.back() != L'/') folder += L'/';
+  return folder;
+}
+
+std::wstring ChooseInstallPath(const std::wstring& folderName, const std::wstring& workDir) {
+  const std::wstring appTail = folderName + L"/app/";
+  if (EndsWith(workDir, appTail)) return workDir.substr(0, workDir.size() - 4) + L"game/";
+  std::wstring drive;
+  std::uint64_t minFreeKiB = kMinFreeKiB;
+  if (!SelectInstallDrive(drive, minFreeKiB) || drive.empty()) return std::wstring();
+  const std::wstring root = NativeRoot(drive);
+  if (root.empty()) return std::wstring();
+  return root + folderName + L"/game/";
+}
+
+}  // namespace
+
+void ResolveInstallPath(GameConfig& config, const std::wstring& exePath, const std::wstring& workDir) {
+  if (config.openAutoInstallPath != "1") return;
+  std::wstring folderName = !config.sdkFolderName.empty() ? config.sdkFolderName : Utf8ToWide("dvgame_" + config.sguid);
+  const std::wstring parentName = ParentFolderName(exePath);
+  if (parentName.size() > folderName.size() && parentName.compare(0, folderName.size(), folderName) == 0) {
+    folderName = parentName;
+  }
+  config.sdkFolderName = folderName;
+
+  const std::wstring iniPath = workDir + L"hardConfig.ini";
+  std::wstring path;
+  if (FileExists(iniPath)) {
+    std::vector<wchar_t> buffer(kMaxInstallPath, L'\0');
+    const DWORD length = GetPrivateProfileStringW(kSection, kKey, L"", buffer.data(), kMaxInstallPath, iniPath.c_str());
+    path.assign(buffer.data(), length);
+  }
+  if (path.empty()) {
+    path = ChooseInstallPath(folderName, workDir);
+    WritePrivateProfileStringW(kSection, kKey, path.c_str(), iniPath.c_str());
+  }
+  if (!path.empty()) config.gameFolder.Set(WideToUtf8(path));
+}
+
+}  // namespace GAMELAUNCHER
