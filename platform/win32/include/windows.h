@@ -5,6 +5,7 @@
 #include "win32/com.h"
 #include "win32/com_objects.h"
 #include "win32/command_line.h"
+#include "win32/completion_routines.h"
 #include "win32/debug.h"
 #include "win32/desktop_window.h"
 #include "win32/device_io.h"

@@ -22,6 +22,9 @@ DWORD ResumeThread(HANDLE thread);
 // STILL_ACTIVE while the thread runs, then the value its routine returned.
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 DWORD GetCurrentThreadId();
+// A pseudo handle for the calling thread, never closed; of the functions here only QueueUserAPC
+// takes it.
+HANDLE GetCurrentThread();
 // A thread cannot be stopped safely from outside on Linux, so this always fails with
 // ERROR_NOT_SUPPORTED and leaves the thread running: stop threads by telling them to end.
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 
+#include "internal/kernel/apc_queue.h"
 #include "internal/kernel/mutex_owner.h"
 #include "internal/kernel/session.h"
 #include "internal/kernel/waitable.h"
@@ -31,7 +32,9 @@ class ThreadObject : public Waitable {
       changed_.notify_all();
       changed_.wait(guard, [this] { return suspendCount_ == 0; });
     }
+    AdoptApcQueue(apcQueue_);
     DWORD code = start_(parameter_);
+    apcQueue_->Close();
     // As on Windows, the mutexes a thread leaves behind are abandoned before it counts as ended.
     AbandonMutexesOfThisThread();
     exitCode_.store(code);
@@ -53,10 +56,12 @@ class ThreadObject : public Waitable {
   }
 
   DWORD exitCode() const { return finished_.load() ? exitCode_.load() : STILL_ACTIVE; }
+  ApcQueue& apcQueue() { return *apcQueue_; }
 
  private:
   LPTHREAD_START_ROUTINE start_;
   LPVOID parameter_;
+  const std::shared_ptr<ApcQueue> apcQueue_ = std::make_shared<ApcQueue>();
   std::mutex lock_;
   std::condition_variable changed_;
   DWORD suspendCount_;
@@ -87,6 +92,9 @@ bool StartThread(const std::shared_ptr<ThreadObject>& thread, SIZE_T stackSize) 
   if (!started) delete argument;
   return started;
 }
+
+// The value Windows gives the pseudo handle; the handle table never hands it out.
+HANDLE const kCurrentThread = reinterpret_cast<HANDLE>(static_cast<LONG_PTR>(-2));
 
 }  // namespace
 }  // namespace win32_impl
@@ -126,6 +134,26 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
 }
 
 DWORD GetCurrentThreadId() { return static_cast<DWORD>(gettid()); }
+
+HANDLE GetCurrentThread() { return win32_impl::kCurrentThread; }
+
+DWORD QueueUserAPC(PAPCFUNC routine, HANDLE thread, ULONG_PTR parameter) {
+  using namespace win32_impl;
+  if (!routine) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  bool queued = false;
+  if (thread == kCurrentThread) {
+    queued = CurrentApcQueue()->Add(routine, parameter);
+  } else {
+    auto object = FindHandleOf<ThreadObject>(thread);
+    if (!object) return 0;
+    queued = object->apcQueue().Add(routine, parameter);
+  }
+  if (!queued) SetLastError(ERROR_GEN_FAILURE);
+  return queued ? 1 : 0;
+}
 
 BOOL TerminateThread(HANDLE thread, DWORD) {
   if (!win32_impl::FindHandleOf<win32_impl::ThreadObject>(thread)) return FALSE;
