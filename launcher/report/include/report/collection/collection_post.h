@@ -1,0 +1,24 @@
+// One POST of a JSON text to the collection service, as every reporter sends it: no header of its
+// own (libcurl's form content type), no cookie, and bounds so that a silent service cannot hold
+// the caller: the exit report runs on the UI thread, and the workers are joined at stop.
+#pragma once
+
+#include <string>
+
+namespace GAMELAUNCHER {
+
+struct PostBounds {
+  // Seconds to connect, and seconds in which no byte moves before the post ends as timed out
+  // (HttpClient's result 1). A silent service holds a post for at most about their sum.
+  long connectSeconds = 5;
+  long stallSeconds = 5;
+};
+
+// HttpClient's result (0 when the transfer completed, whatever the HTTP status); the reply is
+// copied out only when the transfer completed.
+int PostToCollection(const std::string& url, const std::string& body, std::string& reply, const PostBounds& bounds);
+
+// True when the reply is a JSON object whose "code" member is an integer, which goes to code.
+bool ReadReplyCode(const std::string& reply, int& code);
+
+}  // namespace GAMELAUNCHER

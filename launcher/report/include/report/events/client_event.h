@@ -1,0 +1,18 @@
+// What a caller reports: the event code and the four texts and number that every client-event
+// record carries (see the event table in report_mgr.h's callers).
+#pragma once
+
+#include <string>
+
+namespace GAMELAUNCHER {
+
+struct ClientEvent {
+  std::string eventId;  // "80002"
+  std::string label;    // extra_1
+  int number = 0;       // extra_2
+  std::string result;   // extra_3
+  std::string logType;  // "" means "pc_clientreport"
+  std::string sixth;    // extra_6: the version concerned, on the update flow's own package path
+};
+
+}  // namespace GAMELAUNCHER

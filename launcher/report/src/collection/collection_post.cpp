@@ -1,0 +1,29 @@
+#include "report/collection/collection_post.h"
+
+#include <json/value.h>
+
+#include "core/base/json/json_text.h"
+#include "support/net/http_client.h"
+
+namespace GAMELAUNCHER {
+
+int PostToCollection(const std::string& url, const std::string& body, std::string& reply, const PostBounds& bounds) {
+  HttpClient client;
+  client.SetPostTimeouts(bounds.connectSeconds, bounds.stallSeconds);
+  std::string received;
+  const int noTimeout = 0;
+  const int result = client.Post(url, body, received, "", noTimeout);
+  if (result == kHttpOk) reply = received;
+  return result;
+}
+
+bool ReadReplyCode(const std::string& reply, int& code) {
+  Json::Value root;
+  if (!ParseJsonObject(reply, root)) return false;
+  const Json::Value& member = root["code"];
+  if (!member.isInt()) return false;
+  code = member.asInt();
+  return true;
+}
+
+}  // namespace GAMELAUNCHER
