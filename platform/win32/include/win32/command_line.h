@@ -7,6 +7,9 @@
 // CommandLineToArgvW gives the same arguments back. The same buffer on every call; not to be
 // freed. An argv[0] holding a double quote loses it: the program-name rule cannot carry one.
 LPWSTR GetCommandLineW();
+// GetCommandLineW in the ANSI code page, which is UTF-8 here. The same buffer on every call; not
+// to be freed.
+LPSTR GetCommandLineA();
 
 // Splits by the Windows rules. The first argument is the program name: up to the first blank or
 // tab, or between a leading pair of double quotes, with no escapes. The others are separated by

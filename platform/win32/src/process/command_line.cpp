@@ -46,6 +46,11 @@ LPWSTR GetCommandLineW() {
   return line.data();
 }
 
+LPSTR GetCommandLineA() {
+  static std::string line = win32_impl::ToUtf8(GetCommandLineW());
+  return line.data();
+}
+
 LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* argumentCount) {
   if (!argumentCount) {
     SetLastError(ERROR_INVALID_PARAMETER);

@@ -79,23 +79,35 @@ KIT_CHILD_MODE(command_line_round_trip) {
   return 1;
 }
 
+// Exits 0 when the narrow command line is the wide one in UTF-8, in one buffer for the process.
+KIT_CHILD_MODE(narrow_command_line) {
+  LPSTR line = GetCommandLineA();
+  if (line != GetCommandLineA()) return 3;
+  if (std::string(line) == win32_impl::ToUtf8(GetCommandLineW())) return 0;
+  std::cerr << "narrow command line: " << line << '\n';
+  return 1;
+}
+
+// Arguments that the quoting rules must carry, after the child-mode flag.
+const std::vector<std::string> kAwkwardArguments{
+    "two words", "",     "quote\"inside", "back\\slash\\", "ends with space ",        "tab\there",
+    "trail\\\\", "\\\"", "\\\\\"\\",      "/flag=abc",     "\xE4\xB8\xAD\xE6\x96\x87"};
+
 TEST(GetCommandLineW, SplitsBackIntoTheRealArguments) {
-  std::vector<std::string> arguments{"--kit-child=command_line_round_trip",
-                                     "two words",
-                                     "",
-                                     "quote\"inside",
-                                     "back\\slash\\",
-                                     "ends with space ",
-                                     "tab\there",
-                                     "trail\\\\",
-                                     "\\\"",
-                                     "\\\\\"\\",
-                                     "/flag=abc",
-                                     "\xE4\xB8\xAD\xE6\x96\x87"};
+  std::vector<std::string> arguments{"--kit-child=command_line_round_trip"};
+  arguments.insert(arguments.end(), kAwkwardArguments.begin(), kAwkwardArguments.end());
   for (const char* argv0 : {"/opt/my games/dv Launcher", "/opt/dvLauncher"}) {
     auto child = kit::ChildProcess::Start(win32_impl::ExecutablePath(), arguments, std::string(argv0));
     EXPECT_EQ(child.Wait(), 0) << argv0;
   }
+}
+
+TEST(GetCommandLineA, IsTheWideLineInUtf8) {
+  std::vector<std::string> arguments{"--kit-child=narrow_command_line"};
+  arguments.insert(arguments.end(), kAwkwardArguments.begin(), kAwkwardArguments.end());
+  auto child =
+      kit::ChildProcess::Start(win32_impl::ExecutablePath(), arguments, std::string("/opt/中文 dir/dvLauncher"));
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 }  // namespace
