@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kit/child_process.h"
+#include "kit/placed_program.h"
 #include "kit/temp_world.h"
-#include "placed_program.h"
 #include "support/folders/exe_paths.h"
 #include "support/text/text_conversion.h"
 
@@ -36,7 +36,7 @@ TEST(ExePaths, FoldersOfTheRunningExecutable) {
   kit::TempWorld world;
   std::string root = world.root();
   std::string program = root + "/a/b.d/c/launcher.exe";
-  PlaceProgram(program);
+  kit::PlaceProgram(program);
   EXPECT_EQ(RunReport(world, program), program + "\n" +               // path
                                            root + "/a/b.d/c/\n" +     // folder, separator kept
                                            root + "/a/b.d/c/\n" +     // the cached text
@@ -49,13 +49,13 @@ TEST(ExePaths, NoExtensionAndOverLongPaths) {
   kit::TempWorld world;
   std::string root = world.root();
   std::string plain = root + "/my.dir/launcher";
-  PlaceProgram(plain);
+  kit::PlaceProgram(plain);
   EXPECT_EQ(RunReport(world, plain), plain + "\n" + root + "/my.dir/\n" + root + "/my.dir/\n" + root + "/\n" +
                                          std::filesystem::path(root).parent_path().string() + "/sub/x.ini\n\n");
 
   // A module path beyond the classic 260 units would be cut into some other folder: not found.
   std::string deep = root + "/" + std::string(150, 'd') + "/" + std::string(150, 'e') + "/launcher.exe";
-  PlaceProgram(deep);
+  kit::PlaceProgram(deep);
   EXPECT_EQ(RunReport(world, deep), "\n\n\n\n\n\n");
 }
 

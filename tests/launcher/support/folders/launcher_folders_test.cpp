@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/child_process.h"
+#include "kit/placed_program.h"
 #include "kit/temp_world.h"
-#include "placed_program.h"
 #include "support/files/hidden_attribute.h"
 #include "support/folders/app_data_folders.h"
 #include "support/folders/launcher_configured_folder.h"
@@ -61,7 +61,7 @@ class LauncherFoldersTest : public testing::Test {
     world_.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world_.Path("d") + ";G:=" + world_.Path("g"));
     fs::create_directories(world_.Path("d"));
     fs::create_directories(world_.Path("g/Emu"));
-    PlaceProgram(program_);
+    kit::PlaceProgram(program_);
   }
 
   std::string Run(const std::vector<std::string>& call) {

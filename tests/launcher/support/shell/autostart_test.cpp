@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kit/child_process.h"
+#include "kit/placed_program.h"
 #include "kit/temp_world.h"
-#include "placed_program.h"
 #include "support/shell/autostart.h"
 #include "support/system/registry_key.h"
 #include "support/text/text_conversion.h"
@@ -30,7 +30,7 @@ bool ReadRunValue(const std::wstring& name, std::wstring& value) {
 TEST(AutoStart, EnableAndDisableFromTheLaunchersFolder) {
   kit::TempWorld world;
   std::string launcher = world.Path("Games/x.exe");
-  PlaceProgram(launcher);
+  kit::PlaceProgram(launcher);
   std::string config = world.Path("Games/config.ini");
 
   EXPECT_EQ(
@@ -52,7 +52,7 @@ TEST(AutoStart, EnableAndDisableFromTheLaunchersFolder) {
 TEST(AutoStart, DisableWithoutRunKey) {
   kit::TempWorld world;
   std::string launcher = world.Path("app/launcher");
-  PlaceProgram(launcher);
+  kit::PlaceProgram(launcher);
   EXPECT_EQ(kit::ChildProcess::Start(launcher, {"--kit-child=autostart", "disable", "dvgame_x"}).Wait(), 1);
   EXPECT_EQ(kit::ReadFile(world.Path("app/config.ini")), "[General]\r\nauto_startup=0\r\n");
 }

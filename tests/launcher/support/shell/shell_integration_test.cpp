@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kit/child_process.h"
+#include "kit/placed_program.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "placed_program.h"
 #include "support/shell/process_launch.h"
 #include "support/shell/recycle_bin.h"
 #include "support/shell/url_opening.h"
@@ -118,7 +118,7 @@ TEST_F(ShellIntegrationTest, RunAsAdminWaitsAndReportsFailures) {
 
 TEST_F(ShellIntegrationTest, LaunchDetachedPassesArgumentsWithoutAShell) {
   const std::string program = world_.Path("Program Files/Game Launcher/launcher");
-  PlaceProgram(program);
+  kit::PlaceProgram(program);
   const std::string out = world_.Path("args.txt");
   const std::string marker = world_.Path("injected");
   const std::wstring args =
