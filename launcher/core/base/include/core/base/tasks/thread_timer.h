@@ -1,0 +1,86 @@
+// Runs tasks on a chosen thread, now or after a delay, through that thread's message loop, and
+// owns worker threads started for it.
+//
+// Thread rules:
+// - A runner belongs to the thread that constructs it (its owner), which must pump window
+//   messages: tasks run there, from the dispatch of a hidden window's messages. The runners of one
+//   thread share that window; the last one to go destroys it.
+// - Post and CancelAll may be called from any thread. Tasks, worker bodies and stop requests run
+//   with no lock held, so a task may post further tasks; a task runs at most once.
+// - Immediate tasks run in posting order; delayed ones when their window timers fire.
+// - Every worker started here is owned by the runner, which stops and waits for it at the latest
+//   when it is destroyed. A worker must not destroy its own runner.
+// - Failure to create the window or to start a worker throws the Windows error code, as an
+//   unsigned long.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+class ThreadTimer {
+ public:
+  // The class of the hidden windows.
+  static const wchar_t* const kWindowClass;
+  // Posted to the hidden window by code that wants the completion routines queued to the owner
+  // thread run: the window then sleeps alertably for a moment every 10 ms until it has been idle
+  // for the I/O idle limit since the last such request.
+  static constexpr UINT kStartIoPolling = WM_USER + 103;
+  static constexpr std::chrono::milliseconds kDefaultIoIdleLimit{5000};
+  // How long destruction waits for workers to end before it reports them as overrunning.
+  static constexpr int kStopThreadsWaitMs = 600;
+
+  ThreadTimer();
+  // Cancels the tasks not yet run, StopThreads(kStopThreadsWaitMs), then lets go of the window:
+  // destroyed at once on the owner thread, else by a message to it.
+  ~ThreadTimer();
+  ThreadTimer(const ThreadTimer&) = delete;
+  ThreadTimer& operator=(const ThreadTimer&) = delete;
+
+  // Runs task on the owner thread after delayMs (0 or less: as soon as the loop gets to it).
+  // False when the owner's window cannot be reached (its thread is gone); the task is dropped.
+  bool Post(int delayMs, std::function<void()> task);
+  // Drops every task this runner posted that has not run yet.
+  void CancelAll();
+
+  // Starts a worker running body. requestStop must make body return soon; StopThreads calls it
+  // from the stopping thread.
+  void StartThread(std::function<void()> body, std::function<void()> requestStop);
+  // Asks every worker to stop, waits at most milliseconds for them, then waits on for those that
+  // overran, logging each. A thread cannot be killed safely here, so unlike the Windows runner,
+  // which terminated stragglers with exit code 1, no worker is left running when this returns:
+  // a worker that ignores its stop request holds this call up.
+  void StopThreads(int milliseconds);
+
+  // The I/O idle limit of the owner thread's window, shared by the runners of that thread.
+  void SetIoIdleLimit(std::chrono::milliseconds limit);
+
+  DWORD owner() const { return owner_; }
+
+  // Runs and forgets one task (the hidden window's procedure calls it); a cancelled or already
+  // run id does nothing.
+  static void RunTask(std::uint32_t id);
+
+ private:
+  struct Worker {
+    HANDLE handle;
+    std::function<void()> body;
+    std::function<void()> requestStop;
+  };
+
+  static DWORD WINAPI ThreadProc(LPVOID runner);
+
+  const DWORD owner_;
+  // Ids of tasks posted here that may still be waiting; under the process-wide lock.
+  std::vector<std::uint32_t> pending_;
+  // Workers by thread id; under the process-wide lock.
+  std::map<DWORD, Worker> threads_;
+};
+
+}  // namespace GAMELAUNCHER

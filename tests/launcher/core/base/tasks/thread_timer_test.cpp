@@ -1,0 +1,249 @@
+// The runner on real threads: the test thread owns the runners and pumps their messages.
+#include "core/base/tasks/thread_timer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "kit/temp_world.h"
+#include "kit/wait.h"
+#include "tasks/message_pump.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+using std::chrono::milliseconds;
+using test::HiddenWindowCount;
+using test::HiddenWindowOf;
+using test::PumpUntil;
+
+struct ThreadTimerTest : testing::Test {
+  kit::TempWorld world;
+};
+
+TEST_F(ThreadTimerTest, TaskPostedFromAnotherThreadRunsOnTheOwner) {
+  auto runner = std::make_shared<ThreadTimer>();
+  EXPECT_EQ(runner->owner(), GetCurrentThreadId());
+  std::atomic<DWORD> ranOn{0};
+  std::atomic<DWORD> postedFrom{0};
+  std::thread poster([&] {
+    postedFrom = GetCurrentThreadId();
+    EXPECT_TRUE(runner->Post(0, [&] { ranOn = GetCurrentThreadId(); }));
+  });
+  poster.join();
+  ASSERT_TRUE(PumpUntil([&] { return ranOn.load() != 0; }));
+  EXPECT_EQ(ranOn.load(), GetCurrentThreadId());
+  EXPECT_NE(ranOn.load(), postedFrom.load());
+}
+
+TEST_F(ThreadTimerTest, ImmediateTasksRunInPostingOrderAndMayPostMore) {
+  ThreadTimer runner;
+  std::vector<int> order;
+  for (int i = 1; i <= 5; ++i) {
+    ASSERT_TRUE(runner.Post(0, [&, i] {
+      order.push_back(i);
+      // A task posts a further task: no lock of the runner is held while it runs.
+      if (i == 1) {
+        EXPECT_TRUE(runner.Post(0, [&] { order.push_back(6); }));
+      }
+    }));
+  }
+  ASSERT_TRUE(PumpUntil([&] { return order.size() == 6; }));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+TEST_F(ThreadTimerTest, DelayedTaskRunsOnceAfterItsDelay) {
+  ThreadTimer runner;
+  int runs = 0;
+  bool marker = false;
+  auto posted = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::duration waited{};
+  ASSERT_TRUE(runner.Post(300, [&] {
+    ++runs;
+    waited = std::chrono::steady_clock::now() - posted;
+  }));
+  ASSERT_TRUE(runner.Post(700, [&] { marker = true; }));
+  ASSERT_TRUE(PumpUntil([&] { return marker; }));
+  EXPECT_EQ(runs, 1);
+  EXPECT_GE(waited, milliseconds(300));
+}
+
+TEST_F(ThreadTimerTest, CancelledTasksNeverRun) {
+  ThreadTimer runner;
+  int cancelledRuns = 0;
+  ASSERT_TRUE(runner.Post(300, [&] { ++cancelledRuns; }));
+  ASSERT_TRUE(runner.Post(0, [&] { ++cancelledRuns; }));
+  runner.CancelAll();
+  bool marker = false;
+  ASSERT_TRUE(runner.Post(500, [&] { marker = true; }));
+  ASSERT_TRUE(PumpUntil([&] { return marker; }));
+  EXPECT_EQ(cancelledRuns, 0);
+}
+
+TEST_F(ThreadTimerTest, CancelledTaskLetsGoOfItsCapturesOutsideTheLock) {
+  // Dropping the task destroys the runner it holds, whose destructor takes the runners' lock.
+  auto runner = std::make_unique<ThreadTimer>();
+  auto held = std::make_shared<ThreadTimer>();
+  ASSERT_TRUE(runner->Post(10000, [held] {}));
+  std::weak_ptr<ThreadTimer> watch = held;
+  held.reset();
+  runner->CancelAll();
+  EXPECT_TRUE(watch.expired());
+
+  ASSERT_TRUE(runner->Post(10000, [inner = std::make_shared<ThreadTimer>()] {}));
+  runner.reset();  // cancels in its destructor
+  EXPECT_EQ(HiddenWindowCount(GetCurrentThreadId()), 0);
+}
+
+TEST_F(ThreadTimerTest, RunnersOfOneThreadShareAWindowTheLastDestroysIt) {
+  DWORD self = GetCurrentThreadId();
+  auto first = std::make_unique<ThreadTimer>();
+  auto second = std::make_unique<ThreadTimer>();
+  EXPECT_EQ(HiddenWindowCount(self), 1);
+  first.reset();
+  EXPECT_EQ(HiddenWindowCount(self), 1);
+  bool ran = false;
+  ASSERT_TRUE(second->Post(0, [&] { ran = true; }));
+  EXPECT_TRUE(PumpUntil([&] { return ran; }));
+  second.reset();
+  EXPECT_EQ(HiddenWindowCount(self), 0);
+}
+
+TEST_F(ThreadTimerTest, DestroyedOnAnotherThreadItAsksTheOwnerToStopTimersAndDestroyTheWindow) {
+  auto runner = std::make_unique<ThreadTimer>();
+  HWND hwnd = HiddenWindowOf(GetCurrentThreadId());
+  ASSERT_NE(hwnd, nullptr);
+  bool ran = false;
+  ASSERT_TRUE(runner->Post(10000, [&] { ran = true; }));
+  std::thread([&] { runner.reset(); }).join();
+
+  // The owner's queue now holds the task's start, then the stop of its timer and the window's end.
+  std::vector<MSG> seen;
+  ASSERT_TRUE(PumpUntil([&] {
+    MSG msg;
+    while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE)) {
+      seen.push_back(msg);
+      DispatchMessageW(&msg);
+    }
+    return !IsWindow(hwnd);
+  }));
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0].message, WM_USER + 100u);
+  EXPECT_EQ(seen[0].lParam, 10000);
+  EXPECT_EQ(seen[1].message, WM_USER + 102u);
+  EXPECT_EQ(seen[1].wParam, seen[0].wParam);
+  EXPECT_EQ(seen[2].message, WM_USER + 104u);
+  EXPECT_FALSE(ran);
+}
+
+TEST_F(ThreadTimerTest, PostFailsOnceTheOwnerThreadIsGone) {
+  std::unique_ptr<ThreadTimer> runner;
+  std::thread([&] { runner = std::make_unique<ThreadTimer>(); }).join();
+  auto captured = std::make_shared<int>(0);
+  EXPECT_FALSE(runner->Post(0, [captured] {}));
+  EXPECT_EQ(captured.use_count(), 1);
+  runner.reset();
+}
+
+// A worker that runs until asked to stop, then takes lingerMs more before it ends.
+struct Worker {
+  std::atomic<bool> stopRequested{false};
+  std::atomic<bool> ended{false};
+  std::atomic<DWORD> ranOn{0};
+  DWORD lingerMs = 0;
+
+  std::function<void()> Body() {
+    return [this] {
+      ranOn = GetCurrentThreadId();
+      kit::WaitUntil([&] { return stopRequested.load(); }, std::chrono::seconds(60));
+      if (lingerMs > 0) kit::WaitUntil([] { return false; }, milliseconds(lingerMs));
+      ended = true;
+    };
+  }
+  std::function<void()> RequestStop() {
+    return [this] { stopRequested = true; };
+  }
+};
+
+TEST_F(ThreadTimerTest, WorkersAreAskedToStopAndWaitedForEvenWhenTheyOverrun) {
+  struct Case {
+    const char* name;
+    bool byDestruction;
+    DWORD lingerMs;
+  } cases[] = {
+      {"StopThreads, prompt worker", false, 0},
+      {"StopThreads, worker that overruns the wait", false, 300},
+      {"destruction, prompt worker", true, 0},
+      {"destruction, worker that overruns the wait", true, ThreadTimer::kStopThreadsWaitMs + 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto runner = std::make_unique<ThreadTimer>();
+    Worker workers[2];
+    workers[1].lingerMs = c.lingerMs;
+    for (Worker& worker : workers) runner->StartThread(worker.Body(), worker.RequestStop());
+    ASSERT_TRUE(kit::WaitUntil([&] { return workers[0].ranOn != 0 && workers[1].ranOn != 0; }));
+    if (c.byDestruction) {
+      runner.reset();
+    } else {
+      runner->StopThreads(20);
+    }
+    for (Worker& worker : workers) {
+      EXPECT_TRUE(worker.stopRequested.load());
+      EXPECT_TRUE(worker.ended.load());
+      EXPECT_NE(worker.ranOn.load(), GetCurrentThreadId());
+    }
+  }
+}
+
+TEST_F(ThreadTimerTest, StartThreadRefusesAWorkerWithoutBodyOrStopRequest) {
+  ThreadTimer runner;
+  auto nothing = [] {};
+  EXPECT_THROW(runner.StartThread(nullptr, nothing), unsigned long);
+  EXPECT_THROW(runner.StartThread(nothing, nullptr), unsigned long);
+}
+
+// Completion routine that counts its runs on the owner thread and queues itself again until it
+// has run kRoutineRuns times.
+constexpr int kRoutineRuns = 5;
+struct RoutineRuns {
+  int count = 0;
+  std::vector<DWORD> threads;
+};
+void WINAPI CountAndRequeue(ULONG_PTR parameter) {
+  auto* runs = reinterpret_cast<RoutineRuns*>(parameter);
+  runs->threads.push_back(GetCurrentThreadId());
+  if (++runs->count < kRoutineRuns) QueueUserAPC(CountAndRequeue, GetCurrentThread(), parameter);
+}
+
+TEST_F(ThreadTimerTest, IoPollingRunsTheOwnersCompletionRoutinesUntilIdle) {
+  ThreadTimer runner;
+  constexpr milliseconds kIdleLimit{200};
+  runner.SetIoIdleLimit(kIdleLimit);
+  HWND hwnd = HiddenWindowOf(GetCurrentThreadId());
+  ASSERT_NE(hwnd, nullptr);
+
+  RoutineRuns runs;
+  ASSERT_NE(QueueUserAPC(CountAndRequeue, GetCurrentThread(), reinterpret_cast<ULONG_PTR>(&runs)), 0u);
+  // The message loop alone is not an alertable wait.
+  bool pumped = false;
+  ASSERT_TRUE(runner.Post(0, [&] { pumped = true; }));
+  ASSERT_TRUE(PumpUntil([&] { return pumped; }));
+  EXPECT_EQ(runs.count, 0);
+
+  auto requested = std::chrono::steady_clock::now();
+  ASSERT_TRUE(PostMessageW(hwnd, ThreadTimer::kStartIoPolling, 0, 0));
+  ASSERT_TRUE(PumpUntil([&] { return GetPropW(hwnd, L"COMPLETE_TIMER") != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return GetPropW(hwnd, L"COMPLETE_TIMER") == nullptr; }));
+  EXPECT_GT(std::chrono::steady_clock::now() - requested, kIdleLimit);
+  EXPECT_EQ(GetPropW(hwnd, L"IO_TIME"), nullptr);
+  EXPECT_EQ(runs.count, kRoutineRuns);
+  EXPECT_EQ(runs.threads, std::vector<DWORD>(kRoutineRuns, GetCurrentThreadId()));
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
