@@ -1,0 +1,120 @@
+#include "script.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+#include <stdexcept>
+
+namespace services {
+namespace {
+
+using Json = nlohmann::json;
+
+// A script that cannot be used; the text says where and why.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void OnlyMembers(const Json& object, const std::string& where, const std::set<std::string>& known) {
+  if (!object.is_object()) throw ScriptError(where + ": not an object");
+  for (const auto& [name, value] : object.items()) {
+    if (!known.count(name)) throw ScriptError(where + ": unknown member \"" + name + "\"");
+  }
+}
+
+std::string Text(const Json& object, const std::string& where, const std::string& name) {
+  const auto member = object.find(name);
+  if (member == object.end() || !member->is_string()) throw ScriptError(where + "." + name + ": not a text");
+  return member->get<std::string>();
+}
+
+long long Integer(const Json& object, const std::string& where, const std::string& name, long long low,
+                  long long high) {
+  const Json& value = object.at(name);
+  if (!value.is_number_integer()) throw ScriptError(where + "." + name + ": not an integer");
+  const long long number = value.get<long long>();
+  if (number < low || number > high) {
+    throw ScriptError(where + "." + name + ": not within " + std::to_string(low) + ".." + std::to_string(high));
+  }
+  return number;
+}
+
+// A line break would end the header early and let the rest pass for more of the reply.
+void NoLineBreak(const std::string& text, const std::string& where) {
+  if (text.find_first_of("\r\n") != std::string::npos) throw ScriptError(where + ": holds a line break");
+}
+
+Reply::Action ParseAction(const std::string& word, const std::string& where) {
+  if (word == "answer") return Reply::Action::Answer;
+  if (word == "stall") return Reply::Action::Stall;
+  if (word == "close") return Reply::Action::Close;
+  if (word == "reset") return Reply::Action::Reset;
+  throw ScriptError(where + ".action: \"" + word + "\" is none of answer, stall, close, reset");
+}
+
+Reply ParseReply(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"action", "delayMs", "status", "headers", "body"});
+  Reply reply;
+  if (json.contains("action")) reply.action = ParseAction(Text(json, where, "action"), where);
+  if (json.contains("delayMs")) reply.delay = std::chrono::milliseconds(Integer(json, where, "delayMs", 0, 86400000));
+  if (json.contains("status")) reply.status = static_cast<int>(Integer(json, where, "status", 100, 599));
+  if (json.contains("body")) reply.body = Text(json, where, "body");
+  if (json.contains("headers")) {
+    const Json& headers = json.at("headers");
+    if (!headers.is_object()) throw ScriptError(where + ".headers: not an object");
+    for (const auto& [name, value] : headers.items()) {
+      const std::string at = where + ".headers." + name;
+      if (name.empty() || name.find(':') != std::string::npos) throw ScriptError(at + ": not a header name");
+      if (!value.is_string()) throw ScriptError(at + ": not a text");
+      NoLineBreak(name, at);
+      NoLineBreak(value.get<std::string>(), at);
+      reply.headers.emplace_back(name, value.get<std::string>());
+    }
+  }
+  return reply;
+}
+
+Route ParseRoute(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"method", "path", "prefix", "replies"});
+  Route route;
+  route.method = Text(json, where, "method");
+  if (route.method.empty()) throw ScriptError(where + ".method: empty");
+  if (json.contains("path") == json.contains("prefix")) throw ScriptError(where + ": needs one of path and prefix");
+  route.prefix = json.contains("prefix");
+  route.path = Text(json, where, route.prefix ? "prefix" : "path");
+  if (route.path.empty() || route.path[0] != '/') throw ScriptError(where + ": the path must start with '/'");
+  const auto replies = json.find("replies");
+  if (replies == json.end() || !replies->is_array() || replies->empty()) {
+    throw ScriptError(where + ".replies: not a list of at least one reply");
+  }
+  for (size_t i = 0; i < replies->size(); ++i) {
+    route.replies.push_back(ParseReply((*replies)[i], where + ".replies[" + std::to_string(i) + "]"));
+  }
+  return route;
+}
+
+}  // namespace
+
+bool Route::Takes(const std::string& requestMethod, const std::string& requestPath) const {
+  if (requestMethod != method) return false;
+  return prefix ? requestPath.compare(0, path.size(), path) == 0 : requestPath == path;
+}
+
+ScriptOrError ParseScript(const std::string& text) {
+  try {
+    const Json json = Json::parse(text);
+    OnlyMembers(json, "script", {"routes"});
+    const auto routes = json.find("routes");
+    if (routes == json.end() || !routes->is_array()) return {std::nullopt, "script.routes: not a list"};
+    Script script;
+    for (size_t i = 0; i < routes->size(); ++i) {
+      script.routes.push_back(ParseRoute((*routes)[i], "routes[" + std::to_string(i) + "]"));
+    }
+    return {std::move(script), ""};
+  } catch (const ScriptError& error) {
+    return {std::nullopt, error.what()};
+  } catch (const Json::exception& error) {
+    return {std::nullopt, error.what()};
+  }
+}
+
+}  // namespace services
