@@ -1,7 +1,7 @@
 #include "core/base/config/game_config_loader.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
