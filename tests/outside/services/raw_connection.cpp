@@ -50,7 +50,7 @@ RawConnection::Received RawConnection::ReadToEnd(std::chrono::milliseconds time)
   }
 }
 
-const char* ToString(RawConnection::End end) {
+std::string ToString(RawConnection::End end) {
   switch (end) {
     case RawConnection::End::Closed:
       return "closed";

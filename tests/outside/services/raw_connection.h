@@ -27,7 +27,7 @@ class RawConnection {
   posix::UniqueFd socket_;
 };
 
-const char* ToString(RawConnection::End end);
+std::string ToString(RawConnection::End end);
 
 // "GET path HTTP/1.1" with a Host header.
 std::string RawGet(const std::string& path);

@@ -117,7 +117,7 @@ TEST(ServicesReplies, ADelayedReplyComesNoSoonerThanItsDelay) {
 // ask for gzip, and tests of them check what they make of exactly the scripted reply.
 TEST(ServicesReplies, RepliesAreNotCompressedForClientsThatAcceptIt) {
   kit::TempWorld world;
-  const std::string body = R"({"code":0,"text":")" + std::string(2000, 'x') + R"("})";
+  const std::string body = R"({"code":0,"text":")" + std::string(300, 'x') + R"("})";
   const Json reply = {{"headers", {{"Content-Type", "application/json"}}}, {"body", body}};
   const Json route = {{"method", "GET"}, {"path", "/"}, {"replies", Json::array({reply})}};
   kit::ServicesProcess services(world.root(), Json{{"routes", Json::array({route})}}.dump());

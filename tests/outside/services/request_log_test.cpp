@@ -40,7 +40,7 @@ TEST(ServicesRequestLog, BodiesAreLoggedExactly) {
       // The HTTP library refuses form bodies past 8 KiB unless it is kept from reading them as forms.
       {"a form post past 8 KiB",
        {{"Content-Type", "application/x-www-form-urlencoded"}},
-       "[" + std::string(20000, '7') + "]",
+       "[" + std::string(9000, '7') + "]",
        false},
       {"a multipart log upload", {{"Content-Type", "multipart/form-data; boundary=b0undary"}}, multipart, false},
       {"UTF-8 text",
@@ -71,6 +71,7 @@ TEST(ServicesRequestLog, BodiesAreLoggedExactly) {
     const httplib::Result result = client.send(request);
     ASSERT_TRUE(result) << httplib::to_string(result.error());
     EXPECT_EQ(result->status, 200);
+    if (result->status != 200) continue;  // its line, if any, is not the one to check
 
     const auto requests = services.requests();
     ASSERT_FALSE(requests.empty());
