@@ -13,10 +13,9 @@ namespace {
 constexpr DWORD kRecordMappingBytes = 10240;
 constexpr DWORD kExecutablePathUnits = 260;
 
-// A record mutex left by a writer that died: its record may be half written.
-bool Locked(DWORD waited, DWORD lockIndex, bool& abandoned) {
-  abandoned = waited == WAIT_ABANDONED_0 + lockIndex;
-  return waited == WAIT_OBJECT_0 + lockIndex || abandoned;
+// An abandoned lock (its last holder died) is taken all the same.
+bool TookLock(DWORD waited, DWORD lockIndex) {
+  return waited == WAIT_OBJECT_0 + lockIndex || waited == WAIT_ABANDONED_0 + lockIndex;
 }
 
 }  // namespace
@@ -71,8 +70,7 @@ bool InstanceGuard::WriteCommandRecord() {
   const CommandRecord record = MakeCommandRecord(GetCommandLineA());
   {
     const OwnedHandle lock(OpenMutexW(MUTEX_ALL_ACCESS, FALSE, RecordMutexName(sguid_, instanceName_).c_str()));
-    bool abandoned = false;
-    const bool locked = lock && Locked(WaitForSingleObject(lock.get(), INFINITE), 0, abandoned);
+    const bool locked = lock && TookLock(WaitForSingleObject(lock.get(), INFINITE), 0);
     // A record not read yet is replaced.
     std::memcpy(view.get(), &record, sizeof record);
     if (locked) ReleaseMutex(lock.get());
@@ -83,10 +81,10 @@ bool InstanceGuard::WriteCommandRecord() {
 }
 
 void InstanceGuard::BindWindow(HWND window, int activateMessage, int recordMessage) {
-  const HWND previous = targetWnd_.exchange(window);
   activateMsg_ = activateMessage;
   recordMsg_ = recordMessage;
-  if (!previous && IsWindow(window)) StartListener();
+  targetWnd_ = window;
+  if (!listenerThread_ && IsWindow(window)) StartListener();
 }
 
 bool InstanceGuard::StartListener() {
@@ -153,10 +151,11 @@ bool InstanceGuard::ReadCommandRecord(CommandRecord& record) {
   if (!view) return false;
   // The shut event is waited for too: a writer that keeps the lock must not keep Stop waiting.
   const HANDLE waits[] = {shutEvent_.get(), recordMutex_.get()};
-  bool abandoned = false;
-  if (!Locked(WaitForMultipleObjects(2, waits, FALSE, INFINITE), 1, abandoned)) return false;
+  const DWORD waited = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+  if (!TookLock(waited, 1)) return false;
   auto* shared = static_cast<CommandRecord*>(view.get());
-  const bool read = shared->length > 0 && !abandoned;
+  // A writer that died holding the lock may have left half a record.
+  const bool read = shared->length > 0 && waited != WAIT_ABANDONED_0 + 1;
   if (read) std::memcpy(&record, shared, sizeof record);
   *shared = CommandRecord();
   ReleaseMutex(recordMutex_.get());

@@ -89,6 +89,29 @@ TEST_F(InstanceGuardTest, StopWithoutListenerReturnsFalseAndLetsEverythingGo) {
   EXPECT_FALSE(again.multiOpen());
 }
 
+TEST_F(InstanceGuardTest, TheListenerPostsToTheWindowBoundLast) {
+  InstanceGuard guard(kInstance, AppFolder(R"({"sguid": "g"})"));
+  ASSERT_EQ(guard.Check(), 0);
+  HWND first = kit::CreatePlainWindow(0, 0, 0, 10, 10);
+  HWND last = kit::CreatePlainWindow(0, 0, 0, 10, 10);
+  ASSERT_TRUE(first && last);
+  guard.BindWindow(reinterpret_cast<HWND>(static_cast<ULONG_PTR>(0x7FFFFFF0)), 0x502, 0x503);  // no window
+  guard.BindWindow(first, 0x502, 0x503);
+  guard.BindWindow(last, 0x602, 0x603);
+
+  HANDLE activate = OpenEventW(EVENT_ALL_ACCESS, FALSE, ActivateEventName(L"g", kInstance).c_str());
+  ASSERT_NE(activate, nullptr);
+  SetEvent(activate);
+  CloseHandle(activate);
+  MSG message = {};
+  EXPECT_TRUE(kit::WaitUntil([&] { return PeekMessageW(&message, nullptr, 0x502, 0x603, PM_REMOVE) != FALSE; }));
+  EXPECT_EQ(message.hwnd, last);
+  EXPECT_EQ(message.message, 0x602u);
+  EXPECT_TRUE(guard.Stop(3000));
+  DestroyWindow(first);
+  DestroyWindow(last);
+}
+
 // Takes the named lock, says so through a file, and keeps it until a second file appears.
 KIT_CHILD_MODE(hold_record_lock) {
   HANDLE lock = OpenMutexW(SYNCHRONIZE, FALSE, Utf8ToWide(args.at(0)).c_str());
