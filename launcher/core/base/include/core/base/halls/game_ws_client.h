@@ -1,0 +1,35 @@
+// The TCP link to a hall client on this machine: every read's bytes are one message, sends go
+// out as given. Thread rules and lifetime: see hall_link.h.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "core/base/halls/hall_link.h"
+
+namespace GAMELAUNCHER {
+
+class GameWsClient {
+ public:
+  static constexpr std::size_t kReceiveCapacity = 65536;
+
+  GameWsClient() = default;
+
+  // Connects to "tcp://localhost:" + port; first is not used. True when the connection was
+  // started and is being polled; the outcome arrives as onConnected(true), or as onClosed alone
+  // when the connection fails. False for a port that makes no address, or when this client has
+  // connected before.
+  bool Connect(const std::wstring& first, const std::wstring& port, std::function<void(bool)> onConnected,
+               std::function<void(const std::string&)> onMessage, std::function<void()> onClosed);
+  // Queues the first length bytes of data (all of them when it is shorter). False before
+  // Connect, after the link closed, or when the bytes cannot be queued.
+  bool Send(const std::string& data, unsigned length);
+
+ private:
+  static void OnEvent(hallnet::Manager& manager, hallnet::ConnectionId id, hallnet::Event event,
+                      hallnet::EventData& data, void* self);
+
+  HallLink link_;
+};
+
+}  // namespace GAMELAUNCHER

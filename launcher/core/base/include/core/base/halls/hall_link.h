@@ -1,0 +1,70 @@
+// What the two local hall clients share: one connection of a hallnet manager polled on a worker
+// of a ThreadTimer, and the delivery of its events to the client's callbacks on the runner's
+// owner thread.
+//
+// Thread rules:
+// - Connect, the sends of the clients and destruction belong to the owner thread (the one that
+//   connects; destruction may also come from a callback). Events arrive on the poll thread and
+//   are handed over as tasks; the callbacks run on the owner thread, each only when set.
+// - Sending and polling share the manager, which serialises them itself; no lock of the link is
+//   held while the manager or a callback is called.
+// - Once destruction has begun no callback starts, a close it causes is not delivered, and
+//   deliveries still waiting are dropped. The poll thread is asked to stop (flag and wakeup) and
+//   waited for before the manager goes.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/base/tasks/thread_timer.h"
+#include "hallnet/manager.h"
+
+namespace GAMELAUNCHER {
+
+struct HallCallbacks {
+  std::function<void(bool)> onConnected;  // only ever called with true
+  std::function<void(const std::string&)> onMessage;
+  std::function<void()> onClosed;
+};
+
+class HallLink {
+ public:
+  static constexpr int kPollWaitMs = 1000;
+
+  HallLink();
+  ~HallLink();
+  HallLink(const HallLink&) = delete;
+  HallLink& operator=(const HallLink&) = delete;
+
+  // Takes the callbacks and opens the connection with open (0: none, a malformed address), then
+  // starts polling on a worker of a runner bound to this thread. A link connects once: false,
+  // with nothing changed, when it has a connection already. Throws the Windows error code when
+  // the runner's window or the poll thread cannot be made.
+  bool Connect(HallCallbacks callbacks, const std::function<hallnet::ConnectionId(hallnet::Manager&)>& open);
+
+  // Null before the first Connect.
+  hallnet::Manager* manager() const { return manager_.get(); }
+  // 0 until connected; it keeps its value after the connection ends, the manager then refuses it.
+  hallnet::ConnectionId connection() const { return connection_; }
+
+  // From the event handler on the poll thread.
+  void DeliverConnected();
+  void DeliverMessage(std::string message);
+  void DeliverClosed();
+
+ private:
+  class Callbacks;
+
+  void Deliver(std::function<void(const HallCallbacks&)> call);
+
+  // Shared with the deliveries in flight, so that one that outlives the link finds it closed.
+  const std::shared_ptr<Callbacks> callbacks_;
+  std::unique_ptr<hallnet::Manager> manager_;
+  hallnet::ConnectionId connection_ = 0;
+  std::shared_ptr<ThreadTimer> runner_;
+  std::atomic<bool> stopPolling_{false};
+};
+
+}  // namespace GAMELAUNCHER
