@@ -41,8 +41,9 @@ int InstanceGuard::Check() {
         return -3;
     }
   }
-  onlyMutex_ = OwnedHandle(CreateMutexW(nullptr, FALSE, OnlyInstanceMutexName(sguid_, instanceName_).c_str()));
+  const HANDLE onlyMutex = CreateMutexW(nullptr, FALSE, OnlyInstanceMutexName(sguid_, instanceName_).c_str());
   const DWORD error = GetLastError();
+  onlyMutex_ = OwnedHandle(onlyMutex);
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_ACCESS_DENIED) {
     if (settings.severalAllowed) {
       multiOpen_ = true;
