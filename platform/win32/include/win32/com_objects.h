@@ -1,6 +1,6 @@
 // COM objects: the IUnknown base of every interface, interface and class ids, and
-// CoCreateInstance for the classes the stand-in serves (CLSID_ShellLink). Every class is an
-// in-process server; objects live in this process only.
+// CoCreateInstance for the classes the stand-in serves (CLSID_ShellLink, CLSID_WbemLocator).
+// Every class is an in-process server; objects live in this process only.
 #pragma once
 
 #include "win32/types.h"

@@ -3,6 +3,7 @@
 #include "internal/shell/com_apartment.h"
 #include "internal/shell/com_classes.h"
 #include "win32/shell_link.h"
+#include "win32/wbem.h"
 
 using namespace win32_impl;
 
@@ -13,5 +14,6 @@ HRESULT CoCreateInstance(REFCLSID clsid, LPUNKNOWN outer, DWORD context, REFIID 
   if (outer) return CLASS_E_NOAGGREGATION;
   if (!(context & CLSCTX_INPROC_SERVER)) return REGDB_E_CLASSNOTREG;
   if (clsid == CLSID_ShellLink) return CreateShellLink(riid, object);
+  if (clsid == CLSID_WbemLocator) return CreateWbemLocator(riid, object);
   return REGDB_E_CLASSNOTREG;
 }

@@ -6,5 +6,6 @@
 namespace win32_impl {
 
 HRESULT CreateShellLink(REFIID riid, void** object);
+HRESULT CreateWbemLocator(REFIID riid, void** object);
 
 }  // namespace win32_impl
