@@ -200,6 +200,23 @@ TEST_F(ThreadTimerTest, WorkersAreAskedToStopAndWaitedForEvenWhenTheyOverrun) {
   }
 }
 
+TEST_F(ThreadTimerTest, ConstructionThrowsTheWindowsErrorWhenTheWindowCannotBeMade) {
+  // A window session cannot live under a plain file.
+  world.SetEnv("DV_WIN32_ROOT", world.WriteFile("plain_file", "x") + "/win32");
+  try {
+    ThreadTimer runner;
+    ADD_FAILURE() << "constructed without a window";
+  } catch (unsigned long error) {
+    EXPECT_NE(error, 0ul);
+  }
+  // The failure left nothing behind: the thread's next runner makes its window and works.
+  world.SetEnv("DV_WIN32_ROOT", world.Path("win32"));
+  ThreadTimer runner;
+  bool ran = false;
+  ASSERT_TRUE(runner.Post(0, [&] { ran = true; }));
+  EXPECT_TRUE(PumpUntil([&] { return ran; }));
+}
+
 TEST_F(ThreadTimerTest, StartThreadRefusesAWorkerWithoutBodyOrStopRequest) {
   ThreadTimer runner;
   auto nothing = [] {};
