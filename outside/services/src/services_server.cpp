@@ -1,18 +1,15 @@
 #include "services_server.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <thread>
 
 #include "connection.h"
+#include "growing_pool.h"
 #include "headers_as_sent.h"
 
 namespace services {
-namespace {
-
-// Enough workers that stalled requests leave room for the others a test sends meanwhile.
-constexpr size_t kWorkerThreads = 64;
-
-}  // namespace
 
 ServicesServer::ServicesServer(ScriptedAnswer answer) : answer_(answer) {}
 
@@ -25,7 +22,7 @@ std::string ServicesServer::Listen(const CommandLine& commandLine) {
     server_ = std::make_unique<httplib::SSLServer>(commandLine.certificate.c_str(), commandLine.key.c_str());
     if (!server_->is_valid()) return "cannot use the certificate " + commandLine.certificate + " and its key";
   }
-  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->new_task_queue = [] { return new GrowingPool(); };
   server_->set_keep_alive_max_count(1000);
   server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
     // The library hands this hook its own, non-const request before it reads the body.
@@ -38,12 +35,20 @@ std::string ServicesServer::Listen(const CommandLine& commandLine) {
   // HEAD goes to the GET handlers; the library refuses methods beyond these with 400.
   server_->Get(".*", answer).Post(".*", answer).Put(".*", answer).Patch(".*", answer).Delete(".*", answer);
   server_->Options(".*", answer);
+  server_->set_socket_options([this](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listener_ = socket;
+  });
   if (commandLine.port == 0) {
     port_ = server_->bind_to_any_port(commandLine.host);
   } else if (server_->bind_to_port(commandLine.host, commandLine.port)) {
     port_ = commandLine.port;
   }
   if (port_ <= 0) return "cannot listen on " + commandLine.host + ":" + std::to_string(commandLine.port);
+  // The library listens with a backlog of 5; a client that opens more connections at once (a
+  // downloader's slices) would have the others' first packets dropped and sent again a second
+  // later. Listening again sets the backlog.
+  if (listen(listener_, SOMAXCONN) != 0) return "cannot listen with a longer backlog";
   return "";
 }
 

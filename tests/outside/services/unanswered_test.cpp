@@ -89,4 +89,22 @@ TEST(ServicesUnanswered, AStopEndsHeldRequestsAndTheProgramCleanly) {
   }
 }
 
+// Each connection gets a worker of its own, so however many the script holds, the next request is
+// taken and answered.
+TEST(ServicesUnanswered, HeldRequestsNeverKeepAnotherWaiting) {
+  kit::TempWorld world;
+  kit::ServicesProcess services(world.root(), ScriptFor(R"({"action": "stall"})"));
+  std::vector<RawConnection> held;
+  for (int i = 0; i < 100; ++i) {
+    held.emplace_back(services.port());
+    held.back().Send(RawGet("/x"));
+  }
+  ASSERT_TRUE(kit::WaitUntil([&] { return services.requests().size() == held.size(); }))
+      << services.requests().size() << " of " << held.size() << " held requests taken";
+  httplib::Client client(services.url());
+  const httplib::Result result = client.Get("/ok");
+  ASSERT_TRUE(result) << httplib::to_string(result.error());
+  EXPECT_EQ(result->body, "ok");
+}
+
 }  // namespace
