@@ -224,42 +224,49 @@ TEST_F(ThreadTimerTest, StartThreadRefusesAWorkerWithoutBodyOrStopRequest) {
   EXPECT_THROW(runner.StartThread(nothing, nullptr), unsigned long);
 }
 
-// Completion routine that counts its runs on the owner thread and queues itself again until it
-// has run kRoutineRuns times.
-constexpr int kRoutineRuns = 5;
-struct RoutineRuns {
-  int count = 0;
+// Completion routines that keep coming for a while: each one, run on the owner thread, has the
+// runner queue the next for the following tick, until keepGoingFor has passed since the start.
+struct RoutineChain {
+  ThreadTimer* runner;
+  std::chrono::steady_clock::time_point start;
+  milliseconds keepGoingFor;
   std::vector<DWORD> threads;
-};
-void WINAPI CountAndRequeue(ULONG_PTR parameter) {
-  auto* runs = reinterpret_cast<RoutineRuns*>(parameter);
-  runs->threads.push_back(GetCurrentThreadId());
-  if (++runs->count < kRoutineRuns) QueueUserAPC(CountAndRequeue, GetCurrentThread(), parameter);
-}
+  std::chrono::steady_clock::time_point lastRun;
 
-TEST_F(ThreadTimerTest, IoPollingRunsTheOwnersCompletionRoutinesUntilIdle) {
+  static void WINAPI Run(ULONG_PTR parameter) {
+    auto* chain = reinterpret_cast<RoutineChain*>(parameter);
+    chain->threads.push_back(GetCurrentThreadId());
+    chain->lastRun = std::chrono::steady_clock::now();
+    if (chain->lastRun - chain->start < chain->keepGoingFor) {
+      chain->runner->Post(0, [parameter] { QueueUserAPC(Run, GetCurrentThread(), parameter); });
+    }
+  }
+};
+
+TEST_F(ThreadTimerTest, IoPollingRunsTheOwnersCompletionRoutinesWhileTheyComeThenStopsWhenIdle) {
   ThreadTimer runner;
   constexpr milliseconds kIdleLimit{200};
   runner.SetIoIdleLimit(kIdleLimit);
   HWND hwnd = HiddenWindowOf(GetCurrentThreadId());
   ASSERT_NE(hwnd, nullptr);
 
-  RoutineRuns runs;
-  ASSERT_NE(QueueUserAPC(CountAndRequeue, GetCurrentThread(), reinterpret_cast<ULONG_PTR>(&runs)), 0u);
+  RoutineChain chain{&runner, std::chrono::steady_clock::now(), 2 * kIdleLimit, {}, {}};
+  ASSERT_NE(QueueUserAPC(RoutineChain::Run, GetCurrentThread(), reinterpret_cast<ULONG_PTR>(&chain)), 0u);
   // The message loop alone is not an alertable wait.
   bool pumped = false;
   ASSERT_TRUE(runner.Post(0, [&] { pumped = true; }));
   ASSERT_TRUE(PumpUntil([&] { return pumped; }));
-  EXPECT_EQ(runs.count, 0);
+  EXPECT_TRUE(chain.threads.empty());
 
-  auto requested = std::chrono::steady_clock::now();
+  chain.start = std::chrono::steady_clock::now();
   ASSERT_TRUE(PostMessageW(hwnd, ThreadTimer::kStartIoPolling, 0, 0));
   ASSERT_TRUE(PumpUntil([&] { return GetPropW(hwnd, L"COMPLETE_TIMER") != nullptr; }));
   ASSERT_TRUE(PumpUntil([&] { return GetPropW(hwnd, L"COMPLETE_TIMER") == nullptr; }));
-  EXPECT_GT(std::chrono::steady_clock::now() - requested, kIdleLimit);
+  // Polling went on past the idle limit while routines kept running, and stopped once they ended.
+  EXPECT_GE(chain.lastRun - chain.start, chain.keepGoingFor);
   EXPECT_EQ(GetPropW(hwnd, L"IO_TIME"), nullptr);
-  EXPECT_EQ(runs.count, kRoutineRuns);
-  EXPECT_EQ(runs.threads, std::vector<DWORD>(kRoutineRuns, GetCurrentThreadId()));
+  ASSERT_FALSE(chain.threads.empty());
+  EXPECT_EQ(chain.threads, std::vector<DWORD>(chain.threads.size(), GetCurrentThreadId()));
 }
 
 }  // namespace
