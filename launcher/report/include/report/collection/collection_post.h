@@ -8,10 +8,11 @@
 namespace GAMELAUNCHER {
 
 struct PostBounds {
-  // Seconds to connect, and seconds in which no byte moves before the post ends as timed out
-  // (HttpClient's result 1). A silent service holds a post for at most about their sum.
+  // Seconds to connect, and seconds of silence before the post ends as timed out (HttpClient's
+  // result 1). libcurl averages the speed over its last five seconds, the body sent included, so a
+  // service that takes a post and stays silent holds it for about stallSeconds + 6: 10 s here.
   long connectSeconds = 5;
-  long stallSeconds = 5;
+  long stallSeconds = 4;
 };
 
 // HttpClient's result (0 when the transfer completed, whatever the HTTP status); the reply is

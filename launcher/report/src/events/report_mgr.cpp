@@ -1,0 +1,198 @@
+#include "report/events/report_mgr.h"
+
+#include <utility>
+
+#include "report/collection/batch_body.h"
+#include "report/collection/collection_address.h"
+#include "report/events/client_event_record.h"
+#include "support/log/launcher_log.h"
+#include "support/net/http_client.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+ReportMgr& ReportMgr::GetInstance() {
+  static ReportMgr instance;
+  return instance;
+}
+
+ReportMgr::ReportMgr(const ReportLimits& limits, RecordStampSource stamp) : limits_(limits), stamp_(std::move(stamp)) {}
+
+ReportMgr::~ReportMgr() { Stop(); }
+
+void ReportMgr::Start(std::shared_ptr<GameConfig> config, std::shared_ptr<const ReportContextTexts> appTexts) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (started_) return;
+  started_ = true;
+  config_ = std::move(config);
+  appTexts_ = std::move(appTexts);
+  if (stopping_) return;  // a stopped reporter's worker would end at once
+  worker_ = std::thread(&ReportMgr::Run, this);
+}
+
+void ReportMgr::Stop() {
+  std::thread worker;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!started_) return;
+    started_ = false;
+    stopping_ = true;
+    drainUntil_ = Clock::now() + limits_.stopDrainWindow;
+    worker = std::move(worker_);
+  }
+  wake_.notify_all();
+  if (worker.joinable()) worker.join();
+}
+
+std::string ReportMgr::Report(const std::string& eventId, const std::string& label, int number,
+                              const std::string& result, const std::string& logType, const std::string& sixth) {
+  std::string record = BuildRecord({eventId, label, number, result, logType, sixth});
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (records_.empty()) aloneSince_ = Clock::now();
+    records_.push_back(record);
+  }
+  wake_.notify_all();
+  return record;
+}
+
+bool ReportMgr::ReportSync(const std::string& eventId, const std::string& label, int number, const std::string& result,
+                           const std::string& logType) {
+  PostAlone(BuildRecord({eventId, label, number, result, logType, ""}));
+  return true;
+}
+
+bool ReportMgr::ReportSyncEx(const std::string& eventId, const std::string& label, int number,
+                             const std::string& result, const std::string& extra4, const std::string& logType) {
+  PostAlone(BuildSyncExRecord({eventId, label, number, result, logType, ""}, extra4));
+  return true;
+}
+
+bool ReportMgr::PostForm(const std::string& url, const std::map<std::string, std::string>& fields,
+                         const std::map<std::string, std::string>& files, int attempts, std::string& reply) {
+  bool failed = true;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    HttpClient client;
+    client.SetPostTimeouts(limits_.post.connectSeconds, limits_.post.stallSeconds);
+    std::string received;
+    failed = client.PostMultipart(url, fields, files, received) != kHttpOk;
+    if (failed) continue;
+    reply = received;
+    int code = 0;
+    if (ReadReplyCode(received, code)) return code != 0;
+  }
+  return failed;
+}
+
+int ReportMgr::PostJson(const std::string& url, const std::string& body, int attempts, std::string& reply,
+                        const PostBounds& bounds) {
+  int result = kHttpOtherFailure;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    std::string received;
+    result = PostToCollection(url, body, received, bounds);
+    if (result != kHttpOk) continue;
+    reply = received;
+    int code = 0;
+    if (ReadReplyCode(received, code)) return code;
+  }
+  return result;
+}
+
+std::string ReportMgr::BuildRecord(const ClientEvent& event) {
+  std::shared_ptr<GameConfig> config;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    config = config_;
+  }
+  const RecordStamp stamp = stamp_();
+  return WriteClientEventRecord(event, stamp, CollectRecordFields(event, config.get(), stamp));
+}
+
+std::string ReportMgr::BuildSyncExRecord(const ClientEvent& event, const std::string& extra4) {
+  std::shared_ptr<GameConfig> config;
+  std::shared_ptr<const ReportContextTexts> appTexts;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    config = config_;
+    appTexts = appTexts_;
+  }
+  const RecordStamp stamp = stamp_();
+  RecordFields fields = CollectRecordFields(event, config.get(), stamp);
+  fields["version"] = appTexts ? appTexts->Get().launcherVersion : "";
+  fields["extra_4"] = extra4;
+  fields["extra_5"] = "";
+  fields["extra_6"] = "";
+  fields["extra_7"] = "";
+  return WriteClientEventRecord(event, stamp, fields);
+}
+
+void ReportMgr::PostAlone(const std::string& record) {
+  std::string reply;
+  PostJson(CollectUrl(), "[" + record + "]", 1, reply, limits_.post);
+}
+
+std::string ReportMgr::CollectUrl() const {
+  std::shared_ptr<const ReportContextTexts> appTexts;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    appTexts = appTexts_;
+  }
+  return CollectUrlOrDefault(appTexts ? appTexts->Get().collectUrl : "");
+}
+
+void ReportMgr::Run() {
+  std::vector<std::string> batch;
+  while (WaitForBatch(batch)) {
+    const std::string body = JoinBatch(batch);
+    std::string reply;
+    // The address is read for each batch: the configuration's load sets it after the worker starts.
+    if (PostJson(CollectUrl(), body, 1, reply, limits_.post) != 0) {
+      if (stopping_) {
+        WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit  step two.");
+        return;
+      }
+      PostJson(CollectUrl(), body, 1, reply, limits_.post);
+    }
+    if (stopping_ && DrainIsOver()) {
+      WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit  step three.");
+      return;
+    }
+  }
+  WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit step one.");
+}
+
+bool ReportMgr::WaitForBatch(std::vector<std::string>& batch) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    const auto now = Clock::now();
+    if (stopping_) {
+      if (records_.empty() || now >= drainUntil_) return false;
+      break;
+    }
+    if (records_.size() >= 2) break;
+    if (records_.empty()) {
+      wake_.wait(lock);
+      continue;
+    }
+    const auto due = aloneSince_ + limits_.loneRecordWait;
+    if (now >= due) break;
+    wake_.wait_until(lock, due);
+  }
+  TakeBatch(batch);
+  if (!records_.empty()) aloneSince_ = Clock::now();
+  return true;
+}
+
+bool ReportMgr::DrainIsOver() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return records_.empty() || Clock::now() >= drainUntil_;
+}
+
+// mutex_ held.
+std::size_t ReportMgr::TakeBatch(std::vector<std::string>& batch) { return TakeOldest(records_, kMaxBatch, batch); }
+
+}  // namespace GAMELAUNCHER
