@@ -18,7 +18,6 @@ class HallLink::Callbacks {
   void Close() {
     std::shared_ptr<const HallCallbacks> old;
     std::lock_guard<std::mutex> guard(lock_);
-    closed_ = true;
     current_.swap(old);
   }
 
@@ -30,7 +29,6 @@ class HallLink::Callbacks {
 
  private:
   std::mutex lock_;
-  bool closed_ = false;
   std::shared_ptr<const HallCallbacks> current_;
 };
 
