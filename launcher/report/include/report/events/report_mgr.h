@@ -5,9 +5,10 @@
 // PostForm post on the caller's thread instead.
 //
 // Timing: the worker posts as soon as two records wait, and a record waiting alone after
-// limits.loneRecordWait. At Stop it posts what is still queued for limits.stopDrainWindow, then
-// ends; Stop returns once it has. Every post is held to limits.post, so a silent service holds
-// the caller (the UI thread for the exit report) about ten seconds at most.
+// limits.loneRecordWait. At Stop it posts what is still queued for limits.stopDrainWindow (a
+// failed post ends that, without the retry), then ends; Stop returns once it has. Every post is
+// held to limits.post, so a silent service holds the caller (the UI thread for the exit report)
+// about ten seconds at most.
 //
 // Threads:
 // - Report, ReportSync, ReportSyncEx, PostForm and PostJson may be called from any thread, at any
@@ -15,6 +16,8 @@
 // - Start and Stop belong to one thread (the UI thread). The worker is owned: Stop and the
 //   destructor join it, so it never outlives the reporter, the configuration or the texts it
 //   reads. After Stop no worker runs again, and what Report queues stays unposted.
+// - The configuration's plain fields are read without a lock: its load fills them on the UI thread
+//   before any other thread reports; its run-time fields are guarded.
 // - No lock is held while a post runs or a record is built.
 #pragma once
 
