@@ -2,11 +2,18 @@
 
 #include <fcntl.h>
 
+#include <thread>
+
 #include "posix/unique_fd.h"
 #include "report/crash/crash_pipe.h"
-#include "windows.h"
+#include "support/shell/process_control.h"
 
 namespace GAMELAUNCHER {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+
+}  // namespace
 
 std::optional<std::uint32_t> CrashServerProcessId(const std::wstring& pipeName) {
   std::optional<PipeSocketPath> path = PipeSocketPathFor(pipeName);
@@ -21,15 +28,17 @@ std::optional<std::uint32_t> CrashServerProcessId(const std::wstring& pipeName) 
 }
 
 bool EndCrashServer(const std::wstring& pipeName, std::chrono::milliseconds wait) {
-  std::optional<std::uint32_t> server = CrashServerProcessId(pipeName);
+  const std::optional<std::uint32_t> server = CrashServerProcessId(pipeName);
   if (!server) return true;
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, *server);
-  if (!process) return !CrashServerProcessId(pipeName);  // it may have ended meanwhile
-  // Its lock goes with it: until then a new server would find the pipe served and stop.
-  bool gone =
-      TerminateProcess(process, 0) && WaitForSingleObject(process, static_cast<DWORD>(wait.count())) == WAIT_OBJECT_0;
-  CloseHandle(process);
-  return gone;
+  KillProcessById(*server);
+  // The lock goes with the process's last thread, which may be after its process looks ended;
+  // until then a new server would find the pipe served and stop.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (CrashServerProcessId(pipeName) == server) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return true;
 }
 
 }  // namespace GAMELAUNCHER

@@ -13,8 +13,8 @@ namespace GAMELAUNCHER {
 // The serving process's id; nothing when no process serves the pipe.
 std::optional<std::uint32_t> CrashServerProcessId(const std::wstring& pipeName);
 
-// Ends the serving process with exit code 0 and waits at most `wait` until it is gone. True when no
-// process serves the pipe any more.
+// Ends the serving process with exit code 0 and waits at most `wait` until it has let the pipe go
+// (its lock goes with its last thread). True when that process no longer serves the pipe.
 bool EndCrashServer(const std::wstring& pipeName, std::chrono::milliseconds wait);
 
 }  // namespace GAMELAUNCHER
