@@ -3,7 +3,6 @@
 #include <sys/socket.h>
 
 #include <chrono>
-#include <thread>
 
 #include "connection.h"
 #include "growing_pool.h"
