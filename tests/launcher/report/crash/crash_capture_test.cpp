@@ -60,15 +60,17 @@ struct CrashCase {
   int signal;
   bool fromTerminate;
   bool overflowsTheStack;  // the stack pointer ran past its stack's end
+  bool onAnotherThread;    // while the main thread waits for it
 
   friend void PrintTo(const CrashCase& tested, std::ostream* out) { *out << tested.name; }
 };
 
 const CrashCase kCrashCases[] = {
-    {"NullWrite", "null_write", SIGSEGV, false, false},
-    {"Abort", "abort", SIGABRT, false, false},
-    {"UncaughtException", "uncaught_exception", SIGABRT, true, false},
-    {"StackOverflowOnTheAlternateStack", "stack_overflow", SIGSEGV, false, true},
+    {"NullWrite", "null_write", SIGSEGV, false, false, false},
+    {"NullWriteOnAnotherThread", "null_write_on_a_thread", SIGSEGV, false, false, true},
+    {"Abort", "abort", SIGABRT, false, false, false},
+    {"UncaughtException", "uncaught_exception", SIGABRT, true, false, false},
+    {"StackOverflowOnTheAlternateStack", "stack_overflow", SIGSEGV, false, true, false},
 };
 
 class CrashCaptureTest : public testing::TestWithParam<CrashCase> {};
@@ -91,7 +93,8 @@ TEST_P(CrashCaptureTest, TheDumpIsWrittenTheCallbackRunsAndTheSignalEndsTheChild
   ASSERT_TRUE(dump) << "a whole dump in the documented format";
   ASSERT_TRUE(dump->crash);
   EXPECT_EQ(dump->crash->processId, static_cast<std::uint32_t>(child.pid()));
-  EXPECT_EQ(dump->crash->threadId, static_cast<std::uint32_t>(child.pid())) << "the main thread crashed";
+  EXPECT_EQ(dump->crash->threadId == static_cast<std::uint32_t>(child.pid()), !crash.onAnotherThread)
+      << "the main thread's id is the process id";
   EXPECT_EQ(dump->crash->signal, crash.signal);
   EXPECT_EQ(dump->crash->cause, crash.fromTerminate ? 1u : 0u);
   EXPECT_EQ(dump->crash->flags, 0u) << "the stacks could be read";
@@ -115,6 +118,15 @@ TEST_P(CrashCaptureTest, TheDumpIsWrittenTheCallbackRunsAndTheSignalEndsTheChild
   EXPECT_EQ(dump->registers["sp"], crashing.stackPointer);
   EXPECT_EQ(dump->registers["pc"], crashing.instructionPointer);
 #endif
+  if (crash.onAnotherThread) {
+    auto waiting = std::find_if(dump->threads.begin(), dump->threads.end(), [&](const DumpThread& thread) {
+      return thread.threadId == static_cast<std::uint32_t>(child.pid());
+    });
+    ASSERT_NE(waiting, dump->threads.end()) << "every thread is in the dump";
+    EXPECT_EQ(waiting->flags, 2u) << "a waiting thread's stack pointer is known";
+    EXPECT_EQ(waiting->stackAddress, waiting->stackPointer);
+    EXPECT_FALSE(waiting->stack.empty());
+  }
   EXPECT_TRUE(std::any_of(dump->modules.begin(), dump->modules.end(), [&](const DumpModule& module) {
     return module.path == install.exeDir() + "dvLauncher" && module.permissions.find('x') != std::string::npos;
   })) << "the program's code is among the modules";

@@ -32,7 +32,8 @@ class CrashInstall {
   std::string handlerDumpFolder() const { return exeDir_ + "log/dump"; }
 
   // The placed program in the child mode "launcher" with key=value options:
-  //   crash=none|null_write|abort|uncaught_exception|stack_overflow (none: just set up)
+  //   crash=none|null_write|null_write_on_a_thread|abort|uncaught_exception|stack_overflow
+  //     (none: just set up)
   //   marker=<file the minidump callback writes>  setups=<n, 1 by default>
   //   ready_wait_ms=, dump_wait_ms=  (the capture's limits)
   kit::ChildProcess StartLauncher(const std::vector<std::string>& options) const;

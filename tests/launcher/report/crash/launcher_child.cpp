@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "crash/crash_install.h"
 #include "kit/child_process.h"
@@ -125,6 +126,7 @@ KIT_CHILD_MODE(launcher) {
   const std::string& crash = options["crash"];
   if (crash == "none") return 0;
   if (crash == "null_write") WriteThroughNull();
+  if (crash == "null_write_on_a_thread") std::thread(WriteThroughNull).join();
   if (crash == "abort") Abort();
   if (crash == "uncaught_exception") ThrowUncaught();
   if (crash == "stack_overflow") Recurse(0);

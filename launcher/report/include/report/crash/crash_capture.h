@@ -1,5 +1,7 @@
-// The process's crash capture: it owns the set-up threads (joined at exit, none detached) and the
-// settings they use, which tests may change before the first set-up.
+// The process's crash capture: it owns the set-up threads (none is detached) and the settings they
+// use, which tests may change before the first set-up. Every wait of a set-up is bounded (see
+// CrashLimits). The launcher's shutdown calls WaitForSetUps before main returns, while everything a
+// set-up uses still stands; the destructor joins whatever is left.
 #pragma once
 
 #include <chrono>
