@@ -11,10 +11,12 @@ namespace {
 using crash_wire::CpuArch;
 using crash_wire::CrashMessage;
 
-void Put(CrashMessage& message, const char (&name)[8], std::uint64_t value) {
+void Put(CrashMessage& message, const char* name, std::uint64_t value) {
   if (message.registerCount >= crash_wire::kMaxRegisters) return;
   crash_wire::RegisterValue& slot = message.registers[message.registerCount++];
-  for (std::size_t i = 0; i < sizeof slot.name; ++i) slot.name[i] = name[i];
+  std::size_t i = 0;
+  for (; i < sizeof slot.name && name[i]; ++i) slot.name[i] = name[i];
+  for (; i < sizeof slot.name; ++i) slot.name[i] = '\0';
   slot.value = value;
 }
 
