@@ -135,6 +135,8 @@ TEST_P(StartedServerTest, GetsItsArgumentsWholeAndTheExecutablesFolder) {
   } else {
     EXPECT_EQ(arguments[2], install.handlerDumpFolder());
   }
+  EXPECT_TRUE(std::filesystem::is_directory(install.exeDir() + "log")) << "the handler's folder's parent is made";
+  EXPECT_FALSE(std::filesystem::exists(install.handlerDumpFolder())) << "the dump folder waits for a dump";
   EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(*server) + "/cwd").string() + "/",
             install.exeDir());
 }
