@@ -25,8 +25,9 @@ inline constexpr char kAdsServiceUrl[] = "https://ads.dravon.example";
 
 struct AdsSettings {
   std::string serviceUrl = kAdsServiceUrl;  // "/upload.php" is appended
-  // Seconds to connect; the whole GET may take two more.
-  int getTimeoutSeconds = 10;
+  // Seconds to connect; the whole GET may take two more. With its retry an event's thread ends
+  // within about 15 s, which the destructor may wait at exit.
+  int getTimeoutSeconds = 5;
   std::chrono::milliseconds retryDelay{100};
 };
 

@@ -1,5 +1,5 @@
-// What a caller reports: the event code and the four texts and number that every client-event
-// record carries (see the event table in report_mgr.h's callers).
+// What a caller reports: the event code, and the label, number and texts that every client-event
+// record carries in its extra_1, extra_2, extra_3 and extra_6 columns.
 #pragma once
 
 #include <string>
