@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "kit/temp_world.h"
@@ -163,10 +164,12 @@ TEST(DefaultBrowser, WhatTheRegistryHolds) {
 TEST(FreeDiskMb, FixedDrivesOnly) {
   kit::TempWorld world;
   std::filesystem::create_directories(world.Path("c"));
-  struct statvfs volume {};
-  ASSERT_EQ(statvfs(world.Path("c").c_str(), &volume), 0);
-  const std::uint64_t oneDriveMb = (std::uint64_t{volume.f_bavail} * volume.f_frsize) >> 20;
   const std::string c = world.Path("c");
+  auto volumeFreeMb = [&c] {
+    struct statvfs volume {};
+    EXPECT_EQ(statvfs(c.c_str(), &volume), 0);
+    return (std::uint64_t{volume.f_bavail} * volume.f_frsize) >> 20;
+  };
   struct Case {
     const char* name;
     std::string drives;
@@ -183,11 +186,13 @@ TEST(FreeDiskMb, FixedDrivesOnly) {
   };
   for (const Case& cs : cases) {
     world.SetEnv("DV_WIN32_DRIVES", cs.drives);
-    std::uint64_t expected = oneDriveMb * cs.drivesOfTheVolume;
+    // Other programs use the volume meanwhile: the answer lies between a look before and one after,
+    // give or take the rounding of each drive.
+    std::uint64_t before = volumeFreeMb();
     std::uint64_t freeMb = GetFreeDiskMb();
-    // The volume's use may move a little between the two looks.
-    EXPECT_LE(freeMb, expected + 64 * cs.drivesOfTheVolume) << cs.name;
-    EXPECT_GE(freeMb + 64 * cs.drivesOfTheVolume, expected) << cs.name;
+    std::uint64_t after = volumeFreeMb();
+    EXPECT_LE(freeMb, std::max(before, after) * cs.drivesOfTheVolume + cs.drivesOfTheVolume) << cs.name;
+    EXPECT_GE(freeMb + cs.drivesOfTheVolume, std::min(before, after) * cs.drivesOfTheVolume) << cs.name;
   }
 
   std::string twentyOne;
