@@ -35,7 +35,9 @@
 // else the class holds one module named "Physical Memory" whose capacity is the total physical
 // memory (win32/system_info.h), with the other properties null. Serial numbers in /sys/class/dmi/id
 // are root's too, and null otherwise. A video controller's AdapterRAM stops at 0xFFF00000, as on
-// Windows, and is null when the driver tells no video memory.
+// Windows, and is null when the driver tells no video memory; its PNPDeviceID is
+// "PCI\VEN_vvvv&DEV_dddd&SUBSYS_ssssssss&REV_rr". A disk drive's PNPDeviceID is "BLOCK\" and the
+// kernel's name of the disk in capitals ("BLOCK\NVME0N1"), its Caption the device's model.
 #pragma once
 
 #include "win32/com_objects.h"
