@@ -1,0 +1,40 @@
+#include "update/install/version_file.h"
+
+#include <vector>
+
+#include "support/files/file_existence.h"
+#include "support/text/string_trim.h"
+#include "support/text/text_conversion.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr wchar_t kSection[] = L"General";
+constexpr wchar_t kVersionKey[] = L"version";
+constexpr wchar_t kVerCodeKey[] = L"ver_code";
+constexpr DWORD kValueChars = 260;
+
+std::wstring VersionFilePath(const GameConfig& config) { return Utf8ToWide(config.gameFolder.Get()) + L"ver.ini"; }
+
+}  // namespace
+
+void WriteVersionFile(const GameConfig& config, const std::string& version, const std::string& verCode) {
+  const std::wstring path = VersionFilePath(config);
+  if (!version.empty()) WritePrivateProfileStringW(kSection, kVersionKey, Utf8ToWide(version).c_str(), path.c_str());
+  if (!verCode.empty()) WritePrivateProfileStringW(kSection, kVerCodeKey, Utf8ToWide(verCode).c_str(), path.c_str());
+}
+
+void ReloadVersion(GameConfig& config) {
+  const std::wstring path = VersionFilePath(config);
+  if (!FileExists(path)) return;
+  std::vector<wchar_t> buffer(kValueChars, L'\0');
+  const DWORD length = GetPrivateProfileStringW(kSection, kVersionKey, L"", buffer.data(), kValueChars, path.c_str());
+  std::string version = WideToUtf8(std::wstring(buffer.data(), length));
+  TrimLeft(version);
+  TrimRight(version);
+  config.gameVersion.Set(version);
+  config.verCode = static_cast<int32_t>(GetPrivateProfileIntW(kSection, kVerCodeKey, 0, path.c_str()));
+}
+
+}  // namespace GAMELAUNCHER
