@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "kit/temp_world.h"
@@ -12,7 +13,10 @@ using GAMELAUNCHER::GameConfig;
 
 class VersionFileTest : public testing::Test {
  protected:
-  void SetUp() override { config.gameFolder.Set(world.Path("game") + "/"); }
+  void SetUp() override {
+    std::filesystem::create_directories(world.Path("game"));
+    config.gameFolder.Set(world.Path("game") + "/");
+  }
 
   kit::TempWorld world;
   GameConfig config;
