@@ -1,0 +1,102 @@
+#include "update/progress/progress_handler.h"
+
+#include <chrono>
+#include <utility>
+
+namespace GAMELAUNCHER {
+
+namespace {
+
+constexpr int32_t kDefaultPollPeriodMs = 500;
+
+}  // namespace
+
+int32_t PollPeriodMs(int32_t intervalMs) { return intervalMs > 0 ? intervalMs : kDefaultPollPeriodMs; }
+
+std::optional<int32_t> NextRampValue(int32_t current, int32_t to) {
+  if (current >= to) return std::nullopt;
+  return current + 1;
+}
+
+bool IsRampRange(int32_t from, int32_t to) { return to > 0 && to > from; }
+
+ProgressHandler::ProgressHandler(std::shared_ptr<GameConfig> config) : config_(std::move(config)) {
+  if (config_) config_->progressStop.unset();
+}
+
+ProgressHandler::~ProgressHandler() {
+  Stop();
+  std::thread loop;
+  {
+    std::lock_guard<std::mutex> lock(loopMutex_);
+    loop = std::move(loop_);
+  }
+  if (loop.joinable()) loop.join();
+}
+
+void ProgressHandler::Start(int32_t from, int32_t to, int32_t intervalMs, int32_t timeoutMs, IProgressSource* source) {
+  from_ = from;
+  to_ = to;
+  timeout_ = timeoutMs;
+  source_ = source;
+  current_ = from;
+  stop_.unset();
+  if (!config_) return;
+  std::lock_guard<std::mutex> lock(loopMutex_);
+  if (loop_.joinable()) return;
+  loop_ = std::thread(&ProgressHandler::Run, this, PollPeriodMs(intervalMs));
+}
+
+void ProgressHandler::SetProgress(int32_t percent) {
+  if (current_.exchange(percent) == percent) return;
+  if (config_) config_->onProgress.Call(percent, totalBytes_.load(), doneBytes_.load());
+}
+
+void ProgressHandler::SetText(const std::wstring& text) {
+  {
+    std::lock_guard<std::mutex> lock(textMutex_);
+    if (text_ == text) return;
+    text_ = text;
+  }
+  if (config_) config_->onText.Call(text);
+}
+
+void ProgressHandler::Stop() { stop_.set(); }
+
+void ProgressHandler::Run(int32_t periodMs) {
+  const auto started = std::chrono::steady_clock::now();
+  if (stop_.wait(periodMs)) return;
+  for (;;) {
+    if (stop_.isSetted()) return;
+    if (config_->progressStop.wait(periodMs)) return;
+    const int32_t timeout = timeout_;
+    if (timeout > 0 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(timeout)) {
+      config_->onLaunchTimeout.Call();
+      return;
+    }
+    Cycle();
+    if (stop_.wait(periodMs)) return;
+  }
+}
+
+void ProgressHandler::Cycle() {
+  if (!config_->onProgress.IsSet()) return;
+  if (IsRampRange(from_, to_)) {
+    // The ramp reports while it moves, whether or not a byte count is known: the game-start phase
+    // has none and still wants its bar to advance.
+    const std::optional<int32_t> next = NextRampValue(current_, to_);
+    if (!next) return;
+    current_ = *next;
+    config_->onProgress.Call(*next, totalBytes_.load(), doneBytes_.load());
+    return;
+  }
+  if (IProgressSource* source = source_) {
+    current_ = source->GetPercent();
+    doneBytes_ = source->GetDownloadedBytes();
+    totalBytes_ = source->GetTotalBytes();
+  }
+  const int64_t total = totalBytes_;
+  if (total > 0) config_->onProgress.Call(current_.load(), total, doneBytes_.load());
+}
+
+}  // namespace GAMELAUNCHER
