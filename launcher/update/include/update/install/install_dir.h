@@ -1,0 +1,18 @@
+// Where the update installs the game.
+#pragma once
+
+#include <string>
+
+#include "core/base/config/game_config.h"
+
+namespace GAMELAUNCHER {
+
+// With open_auto_install_path "1": hardConfig.ini's [GameInfo] game_install_path in workDir when
+// it is set; else a folder on the install drive (more than 5 GiB free, else the system drive)
+// named sdkFolderName or "dvgame_" + sguid, with "game/" below it, which is then written there.
+// Otherwise the configuration's game folder. Ends with a separator; "" when no drive could be
+// chosen. workDir ends with a separator. Callers check the folder (folder_guard.h) before they
+// change anything in it.
+std::wstring GetInstallDir(const GameConfig& config, const std::wstring& workDir);
+
+}  // namespace GAMELAUNCHER
