@@ -1,0 +1,33 @@
+// The process exit code and every value it can take. Linux keeps the low 8 bits: a shell sees -1
+// as 255, -2 as 254 and 999 as 231 (README.md lists them all).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace GAMELAUNCHER {
+
+enum ExitCode : int32_t {
+  kExitGameClosed = 0,          // game commands 409 and 513
+  kExitBrowserChild = 0,        // a browser-engine child process finished
+  kExitSelfUpdate = -1,         // the self-updater was started
+  kExitBrowserInitFailed = -2,  // the browser-engine host library could not be initialised
+  kExitSecondInstance = 149,    // a launcher of this game runs, or the instance limit is reached
+  kExitComFailed = 150,
+  kExitInitFailed = 151,  // application or channel initialisation
+  kExitGameStartFailed = 152,
+  kExitGameAssociationFailed = 153,
+  kExitHallLoginFailed = 154,
+  kExitGameVerificationFailed = 155,
+  kExitKickedOut = 156,
+  kExitHallLinkTimeout = 157,
+  kExitHallLinkLost = 158,
+  kExitWebLoginRefused = 159,
+  kExitUnset = 999,  // nothing decided; also an update failure shown in a box
+};
+
+// What the process returns after its main loop. Written on the UI thread by the part that ends
+// the run, before it asks the application to exit; read once after the loop.
+extern std::atomic<int32_t> g_exitCode;
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,7 @@
+#include "core/app/app/exit_codes.h"
+
+namespace GAMELAUNCHER {
+
+std::atomic<int32_t> g_exitCode{kExitUnset};
+
+}  // namespace GAMELAUNCHER
