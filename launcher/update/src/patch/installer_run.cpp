@@ -1,0 +1,61 @@
+#include "update/patch/installer_run.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/base/guard/owned_handle.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+
+namespace {
+
+std::string NativePath(const std::wstring& path) {
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+    if (length == 0) return "";
+    if (length < buffer.size()) return WideToUtf8(std::wstring(buffer.data(), length));
+    buffer.resize(length);
+  }
+}
+
+// The process's handle, empty when the shell gave none.
+OwnedHandle StartThroughShell(const std::wstring& path) {
+  SHELLEXECUTEINFOW info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpFile = path.c_str();
+  info.lpParameters = L"";
+  info.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&info)) return OwnedHandle();
+  return OwnedHandle(info.hProcess);
+}
+
+}  // namespace
+
+bool MarkExecutable(const std::wstring& path) {
+  const std::string native = NativePath(path);
+  struct stat status = {};
+  if (native.empty() || stat(native.c_str(), &status) != 0) return false;
+  return chmod(native.c_str(), status.st_mode | S_IXUSR) == 0;
+}
+
+InstallerOutcome RunInstaller(const std::wstring& path, std::chrono::milliseconds bound, HANDLE stopEvent) {
+  const OwnedHandle process = StartThroughShell(path);
+  if (!process) return InstallerOutcome::kNotStarted;
+  const HANDLE handles[] = {process.get(), stopEvent};
+  const auto wait = static_cast<DWORD>(std::clamp<std::chrono::milliseconds::rep>(bound.count(), 0, INFINITE - 1));
+  switch (WaitForMultipleObjects(2, handles, FALSE, wait)) {
+    case WAIT_OBJECT_0:
+      return InstallerOutcome::kEnded;
+    case WAIT_OBJECT_0 + 1:
+      return InstallerOutcome::kStopped;
+    default:
+      return InstallerOutcome::kTimedOut;
+  }
+}
+
+}  // namespace GAMELAUNCHER
