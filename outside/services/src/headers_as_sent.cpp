@@ -26,6 +26,9 @@ void DropOne(httplib::Headers& headers, const std::string& name, const std::stri
 }  // namespace
 
 void KeepRequestAsSent(httplib::Request& request) {
+  // The library would cut every answer to the ranges asked for; files routes serve ranges
+  // themselves, and scripted replies go out as scripted.
+  request.ranges.clear();
   DropOne(request.headers, "REMOTE_ADDR", request.remote_addr);
   DropOne(request.headers, "REMOTE_PORT", std::to_string(request.remote_port));
   DropOne(request.headers, "LOCAL_ADDR", request.local_addr);

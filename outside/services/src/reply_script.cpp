@@ -30,17 +30,18 @@ std::string ReplyScript::Load() {
   return ReadIfChanged();
 }
 
-std::optional<Reply> ReplyScript::Next(const std::string& method, const std::string& path) {
+std::optional<Turn> ReplyScript::Next(const std::string& method, const std::string& path,
+                                      const QueryParameters& query) {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string error = ReadIfChanged();
   if (!error.empty())
     std::cerr << "services: " << path_ << " cannot be used, the script before stays: " << error << "\n";
   for (size_t i = 0; i < script_.routes.size(); ++i) {
     const Route& route = script_.routes[i];
-    if (!route.Takes(method, path)) continue;
-    const Reply& reply = route.replies[next_[i]];
+    if (!route.Takes(method, path, query)) continue;
+    Turn turn{route.replies[next_[i]], route.folder, route.folder.empty() ? "" : path.substr(route.path.size())};
     if (next_[i] + 1 < route.replies.size()) ++next_[i];
-    return reply;
+    return turn;
   }
   return std::nullopt;
 }
@@ -65,7 +66,9 @@ std::string ReplyScript::ReadIfChanged() {
     if (count == 0) break;
     text.append(buffer, static_cast<size_t>(count));
   }
-  ScriptOrError parsed = ParseScript(text);
+  const size_t slash = path_.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  ScriptOrError parsed = ParseScript(text, folder);
   if (!parsed.script) return parsed.error;
   script_ = std::move(*parsed.script);
   next_.assign(script_.routes.size(), 0);

@@ -14,15 +14,22 @@
 
 namespace services {
 
+// What a request gets: the reply and, from a files route, where its file is.
+struct Turn {
+  Reply reply;
+  std::string folder;  // empty: the reply's own status, headers and body
+  std::string name;    // the request path after the route's prefix, as sent
+};
+
 class ReplyScript {
  public:
   explicit ReplyScript(std::string path);
 
   // Reads the file for the first time; the error when it cannot be used.
   std::string Load();
-  // The reply the first route that takes the request gives next; nothing when no route does. A
-  // newly read script starts every route at its first reply.
-  std::optional<Reply> Next(const std::string& method, const std::string& path);
+  // The turn of the first route that takes the request; nothing when no route does. A newly read
+  // script starts every route at its first reply.
+  std::optional<Turn> Next(const std::string& method, const std::string& path, const QueryParameters& query);
 
  private:
   // What tells one version of the file from another: a rewrite changes its size or times, a new

@@ -1,5 +1,9 @@
 #include "script.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -51,11 +55,20 @@ Reply::Action ParseAction(const std::string& word, const std::string& where) {
   throw ScriptError(where + ".action: \"" + word + "\" is none of answer, stall, close, reset");
 }
 
-Reply ParseReply(const Json& json, const std::string& where) {
-  OnlyMembers(json, where, {"action", "delayMs", "status", "headers", "body"});
+// A files route's replies say only how and when its files go out.
+Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
+  if (servesFiles) {
+    OnlyMembers(json, where, {"action", "delayMs", "cutAfterBytes"});
+  } else {
+    OnlyMembers(json, where, {"action", "delayMs", "status", "headers", "body", "cutAfterBytes"});
+  }
   Reply reply;
   if (json.contains("action")) reply.action = ParseAction(Text(json, where, "action"), where);
   if (json.contains("delayMs")) reply.delay = std::chrono::milliseconds(Integer(json, where, "delayMs", 0, 86400000));
+  if (json.contains("cutAfterBytes")) {
+    reply.cutAfter =
+        static_cast<std::uint64_t>(Integer(json, where, "cutAfterBytes", 0, std::numeric_limits<long long>::max()));
+  }
   if (json.contains("status")) reply.status = static_cast<int>(Integer(json, where, "status", 100, 599));
   if (json.contains("body")) reply.body = Text(json, where, "body");
   if (json.contains("headers")) {
@@ -73,33 +86,78 @@ Reply ParseReply(const Json& json, const std::string& where) {
   return reply;
 }
 
-Route ParseRoute(const Json& json, const std::string& where) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "replies"});
+std::map<std::string, std::string> ParseQueryMember(const Json& json, const std::string& where) {
+  if (!json.is_object()) throw ScriptError(where + ": not an object");
+  std::map<std::string, std::string> query;
+  for (const auto& [name, value] : json.items()) {
+    if (name.empty()) throw ScriptError(where + ": a parameter without a name");
+    if (!value.is_string()) throw ScriptError(where + "." + name + ": not a text");
+    query.emplace(name, value.get<std::string>());
+  }
+  return query;
+}
+
+// Relative to the script's folder; it must be there, so that a mistyped folder shows at once.
+std::string ParseFolder(const Json& json, const std::string& where, const std::string& scriptFolder) {
+  const std::string folder = Text(json, where, "files");
+  if (folder.empty()) throw ScriptError(where + ".files: empty");
+  const std::string path = folder[0] == '/' ? folder : scriptFolder + "/" + folder;
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    throw ScriptError(where + ".files: " + path + " is not a folder");
+  }
+  return path;
+}
+
+Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "files", "replies"});
   Route route;
-  route.method = Text(json, where, "method");
-  if (route.method.empty()) throw ScriptError(where + ".method: empty");
+  const bool servesFiles = json.contains("files");
+  if (servesFiles) route.folder = ParseFolder(json, where, scriptFolder);
+  if (json.contains("method") || !servesFiles) {
+    route.method = Text(json, where, "method");
+    if (route.method.empty()) throw ScriptError(where + ".method: empty");
+    if (servesFiles && route.method != "GET" && route.method != "HEAD") {
+      throw ScriptError(where + ".method: a files route takes GET or HEAD");
+    }
+  }
   if (json.contains("path") == json.contains("prefix")) throw ScriptError(where + ": needs one of path and prefix");
   route.prefix = json.contains("prefix");
   route.path = Text(json, where, route.prefix ? "prefix" : "path");
   if (route.path.empty() || route.path[0] != '/') throw ScriptError(where + ": the path must start with '/'");
+  // The file's name is what follows the prefix, so it never starts with '/'.
+  if (servesFiles && (!route.prefix || route.path.back() != '/')) {
+    throw ScriptError(where + ": a files route needs a prefix that ends with '/'");
+  }
+  if (json.contains("query")) route.query = ParseQueryMember(json.at("query"), where + ".query");
   const auto replies = json.find("replies");
+  if (replies == json.end() && servesFiles) {
+    route.replies.emplace_back();
+    return route;
+  }
   if (replies == json.end() || !replies->is_array() || replies->empty()) {
     throw ScriptError(where + ".replies: not a list of at least one reply");
   }
   for (size_t i = 0; i < replies->size(); ++i) {
-    route.replies.push_back(ParseReply((*replies)[i], where + ".replies[" + std::to_string(i) + "]"));
+    route.replies.push_back(ParseReply((*replies)[i], where + ".replies[" + std::to_string(i) + "]", servesFiles));
   }
   return route;
 }
 
 }  // namespace
 
-bool Route::Takes(const std::string& requestMethod, const std::string& requestPath) const {
-  if (requestMethod != method) return false;
-  return prefix ? requestPath.compare(0, path.size(), path) == 0 : requestPath == path;
+bool Route::Takes(const std::string& requestMethod, const std::string& requestPath,
+                  const QueryParameters& requestQuery) const {
+  if (method.empty() ? requestMethod != "GET" && requestMethod != "HEAD" : requestMethod != method) return false;
+  if (prefix ? requestPath.compare(0, path.size(), path) != 0 : requestPath != path) return false;
+  for (const auto& [name, value] : query) {
+    const auto sent = std::find(requestQuery.begin(), requestQuery.end(), std::make_pair(name, value));
+    if (sent == requestQuery.end()) return false;
+  }
+  return true;
 }
 
-ScriptOrError ParseScript(const std::string& text) {
+ScriptOrError ParseScript(const std::string& text, const std::string& folder) {
   try {
     const Json json = Json::parse(text);
     OnlyMembers(json, "script", {"routes"});
@@ -107,7 +165,7 @@ ScriptOrError ParseScript(const std::string& text) {
     if (routes == json.end() || !routes->is_array()) return {std::nullopt, "script.routes: not a list"};
     Script script;
     for (size_t i = 0; i < routes->size(); ++i) {
-      script.routes.push_back(ParseRoute((*routes)[i], "routes[" + std::to_string(i) + "]"));
+      script.routes.push_back(ParseRoute((*routes)[i], "routes[" + std::to_string(i) + "]", folder));
     }
     return {std::move(script), ""};
   } catch (const ScriptError& error) {

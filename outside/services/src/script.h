@@ -1,7 +1,9 @@
-// The script: which reply each request gets, by method and path.
+// The script: which reply each request gets, by method, path and query.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -11,7 +13,7 @@ namespace services {
 
 struct Reply {
   enum class Action {
-    Answer,  // status, headers and body
+    Answer,  // status, headers and body (a files route: the file the request names)
     Stall,   // no answer until the client hangs up or the server stops
     Close,   // the connection ends (FIN) without a byte of reply
     Reset,   // the connection is reset (RST) without a byte of reply
@@ -21,15 +23,23 @@ struct Reply {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // The connection ends once this many body bytes are out, whatever Content-Length says.
+  std::optional<std::uint64_t> cutAfter;
 };
 
-struct Route {
-  std::string method;
-  std::string path;
-  bool prefix = false;         // path starts the request paths it takes, instead of being the whole path
-  std::vector<Reply> replies;  // never empty: the next request gets the next one, the last one repeats
+// A query as name-value pairs, decoded, in the order sent.
+using QueryParameters = std::vector<std::pair<std::string, std::string>>;
 
-  bool Takes(const std::string& requestMethod, const std::string& requestPath) const;
+struct Route {
+  std::string method;  // empty (files routes only): GET and HEAD
+  std::string path;
+  bool prefix = false;                       // path starts the request paths it takes, instead of being the whole path
+  std::map<std::string, std::string> query;  // parameters the request must have, with these values
+  std::string folder;                        // not empty: the route serves the files in it
+  std::vector<Reply> replies;                // never empty: the next request gets the next one, the last one repeats
+
+  bool Takes(const std::string& requestMethod, const std::string& requestPath,
+             const QueryParameters& requestQuery) const;
 };
 
 struct Script {
@@ -41,6 +51,7 @@ struct ScriptOrError {
   std::string error;
 };
 
-ScriptOrError ParseScript(const std::string& text);
+// folder: the script's own, against which a files route's relative folder is read.
+ScriptOrError ParseScript(const std::string& text, const std::string& folder);
 
 }  // namespace services

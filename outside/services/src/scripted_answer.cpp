@@ -1,17 +1,40 @@
 #include "scripted_answer.h"
 
 #include <iostream>
+#include <memory>
 
 #include "connection.h"
+#include "file_answer.h"
 #include "headers_as_sent.h"
+#include "streamed_body.h"
+#include "url_text.h"
 
 namespace services {
 namespace {
 
 void Fill(const Reply& reply, httplib::Response& response) {
   response.status = reply.status;
+  if (reply.cutAfter) {
+    const auto body = std::make_shared<const std::string>(reply.body);
+    SetStreamedBody(
+        response, body->size(),
+        [body](std::uint64_t offset, size_t count, std::string& block) {
+          block.assign(*body, static_cast<size_t>(offset), count);
+          return true;
+        },
+        reply.cutAfter);
+  } else {
+    response.body = reply.body;
+  }
   for (const auto& [name, value] : reply.headers) response.set_header(name, value);
-  response.body = reply.body;
+}
+
+void Answer(const httplib::Request& request, const Turn& turn, httplib::Response& response) {
+  if (turn.folder.empty()) {
+    Fill(turn.reply, response);
+  } else {
+    AnswerWithFile(request, turn.folder, turn.name, turn.reply.cutAfter, response);
+  }
 }
 
 }  // namespace
@@ -19,14 +42,15 @@ void Fill(const Reply& reply, httplib::Response& response) {
 void ScriptedAnswer::operator()(const httplib::Request& request, httplib::Response& response) const {
   log_.Write(request, HeadersAsSent(request));
   const auto [path, query] = SplitTarget(request.target);
-  const std::optional<Reply> reply = script_.Next(request.method, path);
-  if (!reply) {
+  const std::optional<Turn> turn = script_.Next(request.method, path, ParseQuery(query));
+  if (!turn) {
     response.status = 404;
     response.set_content("no route takes " + request.method + " " + path + "\n", "text/plain");
     return;
   }
-  if (reply->action == Reply::Action::Answer && reply->delay.count() == 0) {
-    Fill(*reply, response);
+  const Reply& reply = turn->reply;
+  if (reply.action == Reply::Action::Answer && reply.delay.count() == 0) {
+    Answer(request, *turn, response);
     return;
   }
   const int connection = ConnectionOf(request);
@@ -37,13 +61,13 @@ void ScriptedAnswer::operator()(const httplib::Request& request, httplib::Respon
     return;
   }
   // A client that hangs up, or a server that stops, ends the wait, and the request with it.
-  if (reply->delay.count() > 0 && WaitForHangUp(connection, reply->delay)) {
+  if (reply.delay.count() > 0 && WaitForHangUp(connection, reply.delay)) {
     CloseWithoutReply(connection);
     return;
   }
-  switch (reply->action) {
+  switch (reply.action) {
     case Reply::Action::Answer:
-      Fill(*reply, response);
+      Answer(request, *turn, response);
       return;
     case Reply::Action::Stall:
       WaitForHangUp(connection, std::nullopt);
