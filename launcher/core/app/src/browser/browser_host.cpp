@@ -22,8 +22,7 @@ bool BrowserHost::Load(HINSTANCE instance, const std::wstring& cacheFolder, cons
   const std::wstring libraryFolder = exeDir_ + L"browserSource";
   // The engine's own files lie beside the library.
   SetDllDirectoryW(libraryFolder.c_str());
-  HMODULE module =
-      LoadLibraryExW((libraryFolder + L"/brwHostLib.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  HMODULE module = LoadLibraryExW((libraryFolder + L"/brwHostLib.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!module) return false;
   auto create = reinterpret_cast<CreateBrowserDllObjFn>(GetProcAddress(module, kCreateBrowserDllObj));
   IBrowserHost* host = create ? create() : nullptr;

@@ -29,8 +29,7 @@ class IBrowserHost {
  public:
   virtual void Unused() = 0;
   // 0: the engine runs. An empty cache folder starts one of the engine's child processes.
-  virtual int Init(HINSTANCE instance, const std::wstring& cacheFolder, const std::wstring& language,
-                   bool webMenu) = 0;
+  virtual int Init(HINSTANCE instance, const std::wstring& cacheFolder, const std::wstring& language, bool webMenu) = 0;
   // The process's main loop in browser mode; returns when the engine ends.
   virtual void RunLoop() = 0;
   virtual void Shutdown() = 0;
