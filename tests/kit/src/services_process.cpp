@@ -145,4 +145,31 @@ std::optional<int> ServicesProcess::Stop() {
   return code;
 }
 
+std::string PatchInstallerProgramPath() { return DV_PATCH_INSTALLER_PROGRAM; }
+
+std::vector<PatchInstallerRun> PatchInstallerRuns(const std::string& record) {
+  std::istringstream lines(ReadFile(record));
+  std::vector<PatchInstallerRun> runs;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (lines.eof()) break;  // a line not yet ended is not yet whole
+    const Json json = Json::parse(line);
+    const int pid = json.at("pid").get<int>();
+    if (json.at("event") == "start") {
+      PatchInstallerRun run;
+      run.pid = pid;
+      run.program = json.at("program").get<std::string>();
+      run.argv0 = json.at("argv0").get<std::string>();
+      run.args = json.at("args").get<std::vector<std::string>>();
+      run.folder = json.at("folder").get<std::string>();
+      runs.push_back(run);
+      continue;
+    }
+    for (PatchInstallerRun& run : runs) {
+      if (run.pid == pid && !run.exitCode) run.exitCode = json.at("exitCode").get<int>();
+    }
+  }
+  return runs;
+}
+
 }  // namespace kit

@@ -1,6 +1,9 @@
 // The services stand-in (outside/services) as a real child process: started with a script in a
 // folder of its own under a test's folder, its port told through a ready file, its request log read
 // back. The destructor stops it (SIGTERM; SIGKILL when it does not end in time).
+//
+// Beside it, the patch-installer stand-in (outside/patch_installer), which tests serve through the
+// services and which the launcher runs: where it is, and what its record says.
 #pragma once
 
 #include <optional>
@@ -64,5 +67,21 @@ class ServicesProcess {
   std::optional<ChildProcess> process_;
   int port_ = -1;
 };
+
+// The patch-installer stand-in's program, in the services' folder.
+std::string PatchInstallerProgramPath();
+
+// One run of the patch-installer stand-in, from its record.
+struct PatchInstallerRun {
+  int pid = 0;
+  std::string program;  // the file that ran, links followed
+  std::string argv0;
+  std::vector<std::string> args;
+  std::string folder;           // its working folder
+  std::optional<int> exitCode;  // once it has ended
+};
+
+// The runs in the record, in the order they started; none when there is no record.
+std::vector<PatchInstallerRun> PatchInstallerRuns(const std::string& record);
 
 }  // namespace kit
