@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "internal/native_path.h"
 #include "support/net/curl_handles.h"
@@ -17,6 +18,7 @@ int MapCurlResult(int result) {
     case CURLE_OK:
       return kHttpOk;
     case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK:  // only the POST cancel check aborts
       return kHttpTimedOut;
     case CURLE_COULDNT_RESOLVE_HOST:
       return kHttpHostNotResolved;
@@ -37,12 +39,24 @@ CurlHeaderList BuildHeaderList(const std::map<std::string, std::string>& headers
   return list;
 }
 
-// Connect time-out and stall limit: a request whose server never answers ends as timed out.
-void ApplyPostBounds(CURL* curl, long connectSeconds, long stallSeconds) {
+int AskCancelCheck(void* check, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return (*static_cast<const PostCancelCheck*>(check))() ? 1 : 0;
+}
+
+// Connect time-out and stall limit end a request whose server never answers; the total limit and
+// the cancel check end one whose server trickles.
+void ApplyPostBounds(CURL* curl, long connectSeconds, long stallSeconds, std::chrono::milliseconds total,
+                     const PostCancelCheck& cancelCheck) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectSeconds);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
+  if (cancelCheck) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AskCancelCheck);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelCheck);
+  }
 }
 
 }  // namespace
@@ -77,7 +91,7 @@ int HttpClient::Post(const std::string& url, const std::string& body, std::strin
   cookie_ = cookie;
   body_ = body;
   timeout_ = timeout;
-  return Finish(TransferPost(), response);
+  return Finish(MayStartPost() ? TransferPost() : CURLE_ABORTED_BY_CALLBACK, response);
 }
 
 int HttpClient::PostMultipart(const std::string& url, const std::map<std::string, std::string>& fields,
@@ -85,8 +99,10 @@ int HttpClient::PostMultipart(const std::string& url, const std::map<std::string
   if (!Begin(url)) return kHttpOtherFailure;
   fields_ = fields;
   files_ = files;
-  return Finish(TransferMultipart(), response);
+  return Finish(MayStartPost() ? TransferMultipart() : CURLE_ABORTED_BY_CALLBACK, response);
 }
+
+bool HttpClient::MayStartPost() const { return !postCancelCheck_ || !postCancelCheck_(); }
 
 void HttpClient::Reset() {
   response_.clear();
@@ -103,10 +119,13 @@ bool HttpClient::TakeResponse(std::string& out) const {
 
 void HttpClient::SetHeaders(const std::map<std::string, std::string>& headers) { headers_ = headers; }
 
-void HttpClient::SetPostTimeouts(long connectSeconds, long stallSeconds) {
+void HttpClient::SetPostTimeouts(long connectSeconds, long stallSeconds, std::chrono::milliseconds total) {
   postConnectSeconds_ = connectSeconds;
   postStallSeconds_ = stallSeconds;
+  postTotal_ = total;
 }
+
+void HttpClient::SetPostCancelCheck(PostCancelCheck check) { postCancelCheck_ = std::move(check); }
 
 std::size_t HttpClient::AppendBody(char* data, std::size_t size, std::size_t count, void* self) {
   static_cast<HttpClient*>(self)->response_.append(data, size * count);
@@ -152,7 +171,7 @@ int HttpClient::TransferPost() {
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendBody);
   if (!cookie_.empty()) curl_easy_setopt(curl.get(), CURLOPT_COOKIE, cookie_.c_str());
-  ApplyPostBounds(curl.get(), postConnectSeconds_, postStallSeconds_);
+  ApplyPostBounds(curl.get(), postConnectSeconds_, postStallSeconds_, postTotal_, postCancelCheck_);
   return curl_easy_perform(curl.get());
 }
 
@@ -182,7 +201,7 @@ int HttpClient::TransferMultipart() {
   curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, AppendBody);
   curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, this);
-  ApplyPostBounds(curl.get(), postConnectSeconds_, postStallSeconds_);
+  ApplyPostBounds(curl.get(), postConnectSeconds_, postStallSeconds_, postTotal_, postCancelCheck_);
   return curl_easy_perform(curl.get());
 }
 

@@ -3,6 +3,8 @@
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,6 +53,18 @@ void AddRoutes(httplib::Server& server, const std::shared_ptr<kit::Gate>& gate) 
       gate->Wait();
       sink.done();
       return true;
+    });
+  });
+  // One byte a tenth of a second, more than a low-speed check asks, until the gate opens or some
+  // twenty seconds have passed.
+  server.Post("/trickle", [gate](const httplib::Request&, httplib::Response& response) {
+    response.set_chunked_content_provider("application/octet-stream", [gate](size_t offset, httplib::DataSink& sink) {
+      constexpr size_t kTrickledBytes = 200;
+      if (offset >= kTrickledBytes || gate->Wait(std::chrono::milliseconds(100))) {
+        sink.done();
+        return true;
+      }
+      return sink.write(".", 1);
     });
   });
   auto hang = [gate](const httplib::Request&, httplib::Response& response) {
@@ -198,6 +212,81 @@ TEST_F(HttpClientTest, PostsEndWhenTheServerStalls) {
   EXPECT_EQ(multipartResult, kHttpTimedOut);
   EXPECT_TRUE(postResponse.empty());
   EXPECT_TRUE(multipartResponse.empty());
+}
+
+int PlainPost(HttpClient& client, const std::string& url, std::string& response) {
+  return client.Post(url, "a=1", response, "", 0);
+}
+
+int MultipartPost(HttpClient& client, const std::string& url, std::string& response) {
+  return client.PostMultipart(url, {{"a", "1"}}, {}, response);
+}
+
+// The two kinds of POST, which share their bounds and cancel check.
+struct PostKind {
+  const char* name;
+  int (*post)(HttpClient& client, const std::string& url, std::string& response);
+};
+const PostKind kPostKinds[] = {{"post", PlainPost}, {"multipart", MultipartPost}};
+
+TEST_F(HttpClientTest, TheTotalLimitEndsAPostWhoseServerTrickles) {
+  for (const PostKind& kind : kPostKinds) {
+    SCOPED_TRACE(kind.name);
+    HttpClient client;
+    // The trickle passes the stall check; only the total limit can end it.
+    client.SetPostTimeouts(5, 1, std::chrono::milliseconds(1500));
+    std::string response;
+    EXPECT_EQ(kind.post(client, Url("/trickle"), response), kHttpTimedOut);
+    EXPECT_FALSE(response.empty()) << "what trickled in is kept";
+  }
+}
+
+TEST_F(HttpClientTest, TheCancelCheckEndsAPostPromptly) {
+  struct Case {
+    const char* name;
+    const char* path;
+  };
+  const Case cases[] = {{"a silent server", "/hang"}, {"a trickling server", "/trickle"}};
+  for (const PostKind& kind : kPostKinds) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(kind.name) + " to " + c.name);
+      auto gate = std::make_shared<kit::Gate>();
+      kit::LocalHttpServer server;
+      AddRoutes(server.server(), gate);
+      server.Start();
+      HttpClient client;
+      client.SetPostTimeouts(5, 60);
+      std::atomic<bool> cancelled{false};
+      client.SetPostCancelCheck([&] { return cancelled.load(); });
+      std::atomic<bool> returned{false};
+      int result = -1;
+      std::string response;
+      std::thread posting([&] {
+        result = kind.post(client, server.url(c.path), response);
+        returned = true;
+      });
+      EXPECT_TRUE(kit::WaitUntil([&] { return gate->arrivals() > 0; }));
+      cancelled = true;
+      // The check is asked about once a second while nothing moves.
+      EXPECT_TRUE(kit::WaitUntil([&] { return returned.load(); }, std::chrono::seconds(5)));
+      gate->Open();
+      posting.join();
+      EXPECT_EQ(result, kHttpTimedOut);
+      server.Stop();
+    }
+  }
+}
+
+TEST_F(HttpClientTest, APostWhoseCancelCheckAlreadyHoldsSendsNothing) {
+  for (const PostKind& kind : kPostKinds) {
+    SCOPED_TRACE(kind.name);
+    HttpClient client;
+    client.SetPostCancelCheck([] { return true; });
+    std::string response = "old";
+    EXPECT_EQ(kind.post(client, Url("/form"), response), kHttpTimedOut);
+    EXPECT_EQ(response, "old");
+  }
+  EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(HttpClientTest, MultipartSendsFieldsAndFiles) {

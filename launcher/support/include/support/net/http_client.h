@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -18,10 +20,17 @@ constexpr int kHttpConnectFailed = 3;
 constexpr int kHttpStatusError = 4;   // libcurl's HTTP error; no request asks libcurl for it
 constexpr int kHttpOtherFailure = 6;  // empty URL, busy object, or any other libcurl failure
 
+// Asked on the posting thread while a POST runs: whenever bytes move, and about once a second
+// while none do (connecting included). True ends the transfer as timed out (result 1): callers
+// use it for a deadline that is set while the post runs, such as a reporter's stop. It must not
+// block; it is not asked after the request returns.
+using PostCancelCheck = std::function<bool()>;
+
 class HttpClient {
  public:
   // Bounds of POST and multipart POST: seconds to connect, and seconds in which no byte moves
-  // either way before the request ends as timed out.
+  // either way before the request ends as timed out. No total limit unless one is set, since a
+  // server that keeps sending keeps the stall limit from ever ending the request.
   static constexpr long kPostConnectTimeoutSeconds = 30;
   static constexpr long kPostStallSeconds = 60;
 
@@ -40,21 +49,29 @@ class HttpClient {
   int Get(const std::string& url, std::string& response, const std::wstring& unused, const std::string& cookie,
           int timeoutSeconds);
   // POST of the body as it is (libcurl's form-urlencoded content type), following redirects.
-  // timeout is kept but not applied; the POST bounds above apply.
+  // timeout is kept but not applied; the POST bounds and cancel check apply.
   int Post(const std::string& url, const std::string& body, std::string& response, const std::string& cookie,
            const int& timeout);
   // One text part per field, then one file part per file (part name to file path; libcurl picks
-  // the file name and content type), each in map order. No redirects; the POST bounds apply.
+  // the file name and content type), each in map order. No redirects; the POST bounds and cancel
+  // check apply.
   int PostMultipart(const std::string& url, const std::map<std::string, std::string>& fields,
                     const std::map<std::string, std::string>& files, std::string& response);
 
-  // Clears response, cookie, files and fields; keeps URL, body, headers, timeout and bounds.
+  // Clears response, cookie, files and fields; keeps URL, body, headers, timeout, POST bounds and
+  // cancel check.
   void Reset();
   // False when the last response is empty; else copies it out.
   bool TakeResponse(std::string& out) const;
   // Extra request headers, sent as name + ": " + value; entries with an empty name are skipped.
   void SetHeaders(const std::map<std::string, std::string>& headers);
-  void SetPostTimeouts(long connectSeconds, long stallSeconds);
+  // A total of zero sets no total limit; otherwise the whole POST, connecting included, ends as
+  // timed out once it has run that long.
+  void SetPostTimeouts(long connectSeconds, long stallSeconds,
+                       std::chrono::milliseconds total = std::chrono::milliseconds::zero());
+  // An empty check (the default) is never asked. A check that holds before the POST begins ends it
+  // as timed out before any connection is made.
+  void SetPostCancelCheck(PostCancelCheck check);
 
  private:
   bool Begin(const std::string& url);
@@ -62,6 +79,8 @@ class HttpClient {
   int TransferGet(int timeoutSeconds);
   int TransferPost();
   int TransferMultipart();
+  // False when the cancel check already holds.
+  bool MayStartPost() const;
   static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* self);
 
   std::atomic<bool> busy_{false};
@@ -75,6 +94,8 @@ class HttpClient {
   std::map<std::string, std::string> fields_;
   long postConnectSeconds_ = kPostConnectTimeoutSeconds;
   long postStallSeconds_ = kPostStallSeconds;
+  std::chrono::milliseconds postTotal_{0};
+  PostCancelCheck postCancelCheck_;
 };
 
 // libcurl's result of one GET of the URL with 10 seconds to connect and 10 in all; the body is
