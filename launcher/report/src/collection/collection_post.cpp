@@ -7,9 +7,11 @@
 
 namespace GAMELAUNCHER {
 
-int PostToCollection(const std::string& url, const std::string& body, std::string& reply, const PostBounds& bounds) {
+int PostToCollection(const std::string& url, const std::string& body, std::string& reply, const PostBounds& bounds,
+                     const PostCancelCheck& cancelCheck) {
   HttpClient client;
-  client.SetPostTimeouts(bounds.connectSeconds, bounds.stallSeconds);
+  client.SetPostTimeouts(bounds.connectSeconds, bounds.stallSeconds, bounds.total);
+  client.SetPostCancelCheck(cancelCheck);
   std::string received;
   const int noTimeout = 0;
   const int result = client.Post(url, body, received, "", noTimeout);

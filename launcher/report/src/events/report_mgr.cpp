@@ -89,11 +89,11 @@ bool ReportMgr::PostForm(const std::string& url, const std::map<std::string, std
 }
 
 int ReportMgr::PostJson(const std::string& url, const std::string& body, int attempts, std::string& reply,
-                        const PostBounds& bounds) {
+                        const PostBounds& bounds, const PostCancelCheck& cancelCheck) {
   int result = kHttpOtherFailure;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     std::string received;
-    result = PostToCollection(url, body, received, bounds);
+    result = PostToCollection(url, body, received, bounds, cancelCheck);
     if (result != kHttpOk) continue;
     reply = received;
     int code = 0;
@@ -145,17 +145,18 @@ std::string ReportMgr::CollectUrl() const {
 }
 
 void ReportMgr::Run() {
+  const PostCancelCheck windowEnded = [this] { return StopWindowHasEnded(); };
   std::vector<std::string> batch;
   while (WaitForBatch(batch)) {
     const std::string body = JoinBatch(batch);
     std::string reply;
     // The address is read for each batch: the configuration's load sets it after the worker starts.
-    if (PostJson(CollectUrl(), body, 1, reply, limits_.post) != 0) {
+    if (PostJson(CollectUrl(), body, 1, reply, limits_.post, windowEnded) != 0) {
       if (stopping_) {
         WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit  step two.");
         return;
       }
-      PostJson(CollectUrl(), body, 1, reply, limits_.post);
+      PostJson(CollectUrl(), body, 1, reply, limits_.post, windowEnded);
     }
     if (stopping_ && DrainIsOver()) {
       WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit  step three.");
@@ -190,6 +191,11 @@ bool ReportMgr::WaitForBatch(std::vector<std::string>& batch) {
 bool ReportMgr::DrainIsOver() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return records_.empty() || Clock::now() >= drainUntil_;
+}
+
+bool ReportMgr::StopWindowHasEnded() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stopping_ && Clock::now() >= drainUntil_;
 }
 
 // mutex_ held.

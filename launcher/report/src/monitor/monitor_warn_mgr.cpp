@@ -8,6 +8,11 @@
 #include "support/net/http_client.h"
 
 namespace GAMELAUNCHER {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
 
 MonitorWarnMgr& MonitorWarnMgr::GetInstance() {
   static MonitorWarnMgr instance;
@@ -38,6 +43,7 @@ void MonitorWarnMgr::Stop() {
     if (!started_) return;
     started_ = false;
     stopping_ = true;
+    drainUntil_ = Clock::now() + limits_.stopDrainWindow;
     worker = std::move(worker_);
   }
   wake_.notify_all();
@@ -54,33 +60,51 @@ void MonitorWarnMgr::Push(const std::string& text) {
   wake_.notify_all();
 }
 
-int MonitorWarnMgr::PostBatch(const std::string& url, const std::string& body, const PostBounds& bounds) {
+int MonitorWarnMgr::PostBatch(const std::string& url, const std::string& body, const PostBounds& bounds,
+                              const PostCancelCheck& cancelCheck) {
   std::string reply;
-  if (PostToCollection(url, body, reply, bounds) != kHttpOk) return -1;
+  if (PostToCollection(url, body, reply, bounds, cancelCheck) != kHttpOk) return -1;
   int code = 0;
   return ReadReplyCode(reply, code) ? code : -1;
 }
 
 void MonitorWarnMgr::Run(std::string url) {
-  while (!stopping_) {
-    std::vector<std::string> batch;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return !records_.empty() || stopping_; });
-      if (stopping_) break;
-      TakeBatch(batch);
-    }
+  const PostCancelCheck windowEnded = [this] { return StopWindowHasEnded(); };
+  std::vector<std::string> batch;
+  while (WaitForBatch(batch)) {
     const std::string body = JoinBatch(batch);
-    if (PostBatch(url, body, limits_.post) != 0) {
+    if (PostBatch(url, body, limits_.post, windowEnded) != 0) {
+      if (stopping_) {
+        WriteLog(L"%s", L"[MonitorWarnMgr] Stop launcher client monitor two.");
+        return;
+      }
       WriteLog(L"%s", L"[MonitorWarnMgr] Report launcher monitor data error, and will retry...");
-      PostBatch(url, body, limits_.post);
+      PostBatch(url, body, limits_.post, windowEnded);
     }
-    if (stopping_) {
+    if (stopping_ && DrainIsOver()) {
       WriteLog(L"%s", L"[MonitorWarnMgr] Stop launcher client monitor two.");
       return;
     }
   }
   WriteLog(L"%s", L"[MonitorWarnMgr] Stop launcher client monitor one.");
+}
+
+bool MonitorWarnMgr::WaitForBatch(std::vector<std::string>& batch) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  wake_.wait(lock, [this] { return !records_.empty() || stopping_; });
+  if (records_.empty() || (stopping_ && Clock::now() >= drainUntil_)) return false;
+  TakeBatch(batch);
+  return true;
+}
+
+bool MonitorWarnMgr::DrainIsOver() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return records_.empty() || Clock::now() >= drainUntil_;
+}
+
+bool MonitorWarnMgr::StopWindowHasEnded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return stopping_ && Clock::now() >= drainUntil_;
 }
 
 // mutex_ held.

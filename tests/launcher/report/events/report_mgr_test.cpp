@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "collection/collection_service.h"
+#include "collection/trickling_service.h"
 #include "events/record_columns.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
@@ -24,6 +25,8 @@ using report_test::CollectionService;
 using report_test::kClose;
 using report_test::kStall;
 using report_test::ReadClientEventRecord;
+using report_test::TricklingService;
+using Clock = std::chrono::steady_clock;
 
 const RecordStamp kStamp{"1700000000", "2023-11-14 22:13:20", "10.0.0.5"};
 
@@ -175,6 +178,69 @@ TEST_F(ReportMgrTest, WhatIsQueuedAtStopIsPostedBeforeStopReturns) {
     for (const auto& body : bodies) sizes.push_back(Labels(body).size());
     EXPECT_EQ(sizes, c.batches);
   }
+}
+
+TEST_F(ReportMgrTest, StopCutsOffAPostThatOutlastsTheWindow) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> replies;
+    int records;
+    std::vector<std::size_t> batches;
+  };
+  const Case cases[] = {
+      {"a silent service", {kStall}, 2, {2}},
+      {"a service that takes the first batch, then goes silent", {Answer(R"({"code":0})"), kStall}, 12, {10, 2}},
+  };
+  limits.loneRecordWait = std::chrono::hours(1);
+  limits.post = PostBounds();  // one post alone could outlast the window several times
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectionService service(world, c.replies);
+    SetCollectUrl(service.url());
+    ReportMgr reporter(limits, [] { return kStamp; });
+    Queue(reporter, Numbered("r", 1, c.records));
+    reporter.Start(config, texts);
+    const auto stopped = Clock::now();
+    reporter.Stop();
+    EXPECT_LT(Clock::now() - stopped, limits.stopDrainWindow + 3s);
+    // Each record went once: the acknowledged batch is not posted again, the cut-off one not retried.
+    std::vector<std::string> posted;
+    std::vector<std::size_t> sizes;
+    for (const auto& body : service.Bodies()) {
+      const auto batch = Labels(body);
+      posted.insert(posted.end(), batch.begin(), batch.end());
+      sizes.push_back(batch.size());
+    }
+    EXPECT_EQ(posted, Numbered("r", 1, c.records));
+    EXPECT_EQ(sizes, c.batches);
+  }
+}
+
+TEST_F(ReportMgrTest, StopCutsOffAPostToATricklingService) {
+  TricklingService service;
+  limits.post = PostBounds();
+  SetCollectUrl(service.url());
+  ReportMgr reporter(limits, [] { return kStamp; });
+  reporter.Start(config, texts);
+  Queue(reporter, {"a", "b"});
+  ASSERT_TRUE(kit::WaitUntil([&] { return service.Posts() == 1; }, 20s));
+  const auto stopped = Clock::now();
+  reporter.Stop();
+  EXPECT_LT(Clock::now() - stopped, limits.stopDrainWindow + 3s);
+  EXPECT_EQ(service.Posts(), 1u);
+}
+
+TEST_F(ReportMgrTest, TheSynchronousPostsEndAtTheirTotalBoundWhenTheServiceTrickles) {
+  TricklingService service;
+  limits.post.total = 1500ms;
+  SetCollectUrl(service.url());
+  ReportMgr reporter(limits, [] { return kStamp; });
+  reporter.Start(config, texts);
+  const auto started = Clock::now();
+  EXPECT_TRUE(reporter.ReportSync("80003", "exit", 0, ""));
+  EXPECT_TRUE(reporter.ReportSyncEx("82004", "game execution end", 0, "", "https://files.example/log.zip"));
+  EXPECT_LT(Clock::now() - started, 2 * limits.post.total + 3s);
+  EXPECT_EQ(service.Posts(), 2u);
 }
 
 TEST_F(ReportMgrTest, AfterStopTheWorkerPostsNothingButReportSyncStillPosts) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/collection_service.h"
+#include "collection/trickling_service.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 
@@ -19,6 +20,9 @@ using report_test::Answer;
 using report_test::ArrayElements;
 using report_test::CollectionService;
 using report_test::kClose;
+using report_test::kStall;
+using report_test::TricklingService;
+using Clock = std::chrono::steady_clock;
 
 // The texts of a posted batch, each a JSON text {"n": "..."}.
 std::vector<std::string> Names(const std::string& body) {
@@ -83,6 +87,56 @@ TEST_F(MonitorWarnMgrTest, OnlyTheIntegerCodeZeroSparesTheSecondPost) {
     ASSERT_EQ(Names(bodies.back()), std::vector<std::string>{"marker"});
     EXPECT_EQ(bodies.size() - 1, c.posts);
   }
+}
+
+TEST_F(MonitorWarnMgrTest, WhatIsQueuedAtStopIsPostedWithinTheWindow) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> replies;
+    int texts;
+    std::vector<std::size_t> batches;
+  };
+  const Case cases[] = {
+      {"an accepting service", {Answer(R"({"code":0})")}, 7, {5, 2}},
+      {"a silent service", {kStall}, 2, {2}},
+      {"a service that takes the first batch, then goes silent", {Answer(R"({"code":0})"), kStall}, 7, {5, 2}},
+  };
+  limits.post = PostBounds();  // one post alone could outlast the window several times
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CollectionService service(world, c.replies);
+    MonitorWarnMgr monitor(limits);
+    std::vector<std::string> queued;
+    for (int i = 1; i <= c.texts; ++i) queued.push_back("t" + std::to_string(i));
+    for (const auto& name : queued) monitor.Push(Text(name));
+    monitor.Start({}, service.url());
+    const auto stopped = Clock::now();
+    monitor.Stop();
+    EXPECT_LT(Clock::now() - stopped, limits.stopDrainWindow + 3s);
+    // Each text went once: an acknowledged batch is not posted again, a cut-off one not retried.
+    std::vector<std::string> posted;
+    std::vector<std::size_t> sizes;
+    for (const auto& body : service.Bodies()) {
+      const auto batch = Names(body);
+      posted.insert(posted.end(), batch.begin(), batch.end());
+      sizes.push_back(batch.size());
+    }
+    EXPECT_EQ(posted, queued);
+    EXPECT_EQ(sizes, c.batches);
+  }
+}
+
+TEST_F(MonitorWarnMgrTest, StopCutsOffAPostToATricklingService) {
+  TricklingService service;
+  limits.post = PostBounds();
+  MonitorWarnMgr monitor(limits);
+  monitor.Start({}, service.url());
+  monitor.Push(Text("one"));
+  ASSERT_TRUE(kit::WaitUntil([&] { return service.Posts() == 1; }, 20s));
+  const auto stopped = Clock::now();
+  monitor.Stop();
+  EXPECT_LT(Clock::now() - stopped, limits.stopDrainWindow + 3s);
+  EXPECT_EQ(service.Posts(), 1u);
 }
 
 TEST_F(MonitorWarnMgrTest, AWarningIsNeitherKeptNorPosted) {

@@ -6,9 +6,10 @@
 //
 // Timing: the worker posts as soon as two records wait, and a record waiting alone after
 // limits.loneRecordWait. At Stop it posts what is still queued for limits.stopDrainWindow (a
-// failed post ends that, without the retry), then ends; Stop returns once it has. Every post is
-// held to limits.post, so a silent service holds the caller (the UI thread for the exit report)
-// about ten seconds at most.
+// failed post ends that, without the retry), then ends; a post still running when the window
+// ends is cut off, so Stop returns within about a second of the window's end whatever the
+// service does. Every post is held to limits.post, so a silent or trickling service holds the
+// caller of a synchronous post (the UI thread for the exit report) about ten seconds at most.
 //
 // Threads:
 // - Report, ReportSync, ReportSyncEx, PostForm and PostJson may be called from any thread, at any
@@ -80,8 +81,9 @@ class ReportMgr {
   // Posts the body at most `attempts` times and returns the last result: the transfer's failure
   // code (1 time-out, 2 resolve, 3 connect, 6 other), else the reply's integer "code" (which ends
   // the attempts), else 0.
+  // A cancel check that holds ends the running attempt as timed out, and every later one.
   static int PostJson(const std::string& url, const std::string& body, int attempts, std::string& reply,
-                      const PostBounds& bounds = PostBounds());
+                      const PostBounds& bounds = PostBounds(), const PostCancelCheck& cancelCheck = {});
 
  private:
   std::string BuildRecord(const ClientEvent& event);
@@ -92,6 +94,8 @@ class ReportMgr {
   // Waits for a batch to post; false when the worker is to end.
   bool WaitForBatch(std::vector<std::string>& batch);
   bool DrainIsOver() const;
+  // True once Stop's window has ended: the worker's post then gives up.
+  bool StopWindowHasEnded() const;
   std::size_t TakeBatch(std::vector<std::string>& batch);
 
   const ReportLimits limits_;

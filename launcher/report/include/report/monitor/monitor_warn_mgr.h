@@ -4,14 +4,19 @@
 // then dropped. AddWarning keeps nothing (the launcher's failure paths call it; no text reaches the
 // queue but through Push).
 //
+// Timing: at Stop the worker posts what is still queued for limits.stopDrainWindow (a failed post
+// ends that, without the retry), then ends; a post still running when the window ends is cut off,
+// so Stop returns within about a second of the window's end whatever the service does. What is
+// left stays queued for the worker of a later Start. Every post is held to limits.post.
+//
 // Threads:
 // - Push and AddWarning may be called from any thread; Start and Stop belong to one thread.
-// - The worker is owned: Stop and the destructor join it (every post is held to limits.post), so
-//   it never outlives the monitor. Texts still queued at Stop are dropped.
+// - The worker is owned: Stop and the destructor join it, so it never outlives the monitor.
 // - Start after Stop starts a new worker. No lock is held while a post runs.
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -24,6 +29,7 @@
 namespace GAMELAUNCHER {
 
 struct MonitorLimits {
+  std::chrono::milliseconds stopDrainWindow{2000};
   PostBounds post;
 };
 
@@ -46,11 +52,18 @@ class MonitorWarnMgr {
   void AddWarning(const MonitorWarnInfo& warning);
   void Push(const std::string& text);
 
-  // The reply's integer "code"; -1 for a failed transfer or any other reply.
-  static int PostBatch(const std::string& url, const std::string& body, const PostBounds& bounds);
+  // The reply's integer "code"; -1 for a failed transfer (a cancel check that holds ends it) or
+  // any other reply.
+  static int PostBatch(const std::string& url, const std::string& body, const PostBounds& bounds,
+                       const PostCancelCheck& cancelCheck = {});
 
  private:
   void Run(std::string url);
+  // Waits for a batch to post; false when the worker is to end.
+  bool WaitForBatch(std::vector<std::string>& batch);
+  bool DrainIsOver();
+  // True once Stop's window has ended: the worker's post then gives up.
+  bool StopWindowHasEnded();
   std::size_t TakeBatch(std::vector<std::string>& batch);
 
   const MonitorLimits limits_;
@@ -61,6 +74,7 @@ class MonitorWarnMgr {
   std::vector<std::string> records_;
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::chrono::steady_clock::time_point drainUntil_;
   std::atomic<bool> stopping_{false};
   std::thread worker_;
 };
