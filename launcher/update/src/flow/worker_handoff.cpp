@@ -1,0 +1,36 @@
+#include "worker_handoff.h"
+
+#include <mutex>
+#include <utility>
+
+namespace GAMELAUNCHER {
+namespace {
+
+class HandedWorkers {
+ public:
+  ~HandedWorkers() { Join(Take(std::thread())); }
+
+  std::thread Take(std::thread replacement) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(last_, std::move(replacement));
+  }
+
+  static void Join(std::thread worker) {
+    if (worker.joinable()) worker.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::thread last_;
+};
+
+HandedWorkers& Workers() {
+  static HandedWorkers workers;
+  return workers;
+}
+
+}  // namespace
+
+void HandOffOwnWorker(std::thread worker) { HandedWorkers::Join(Workers().Take(std::move(worker))); }
+
+}  // namespace GAMELAUNCHER
