@@ -23,7 +23,8 @@ struct Reply {
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
-  // The connection ends once this many body bytes are out, whatever Content-Length says.
+  // The connection ends once this many body bytes are out, whatever Content-Length says; a body
+  // no longer than that is not cut.
   std::optional<std::uint64_t> cutAfter;
 };
 

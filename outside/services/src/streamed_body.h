@@ -17,8 +17,7 @@ namespace services {
 using BlockReader = std::function<bool(std::uint64_t offset, size_t count, std::string& block)>;
 
 // Sets the body (and Content-Length) of the response; Content-Type is left for the caller. The
-// connection ends after cutAfter body bytes when it is given (after the whole body when the body
-// is no longer); nothing is cut from an empty body.
+// connection ends after cutAfter body bytes when it is given and the body is longer.
 void SetStreamedBody(httplib::Response& response, std::uint64_t length, BlockReader read,
                      std::optional<std::uint64_t> cutAfter);
 

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 
 #include <cerrno>
@@ -62,6 +63,40 @@ std::string ToString(RawConnection::End end) {
   return "?";
 }
 
-std::string RawGet(const std::string& path) { return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"; }
+std::string RawGet(const std::string& path) { return RawRequest("GET", path); }
+
+std::string RawRequest(const std::string& method, const std::string& target,
+                       const std::vector<std::string>& headerLines) {
+  std::string request = method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  for (const std::string& line : headerLines) request += line + "\r\n";
+  return request + "\r\n";
+}
+
+std::string RawAnswer::header(const std::string& name) const {
+  for (const auto& [key, value] : headers) {
+    if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+  }
+  return "";
+}
+
+RawAnswer ParseAnswer(const std::string& bytes) {
+  RawAnswer answer;
+  const size_t headEnd = bytes.find("\r\n\r\n");
+  if (headEnd == std::string::npos || bytes.compare(0, 9, "HTTP/1.1 ") != 0) return answer;
+  size_t lineStart = bytes.find("\r\n") + 2;
+  while (lineStart < headEnd + 2) {
+    const size_t lineEnd = bytes.find("\r\n", lineStart);
+    const std::string line = bytes.substr(lineStart, lineEnd - lineStart);
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      const size_t value = line.find_first_not_of(' ', colon + 1);
+      answer.headers.emplace_back(line.substr(0, colon), value == std::string::npos ? "" : line.substr(value));
+    }
+    lineStart = lineEnd + 2;
+  }
+  answer.body = bytes.substr(headEnd + 4);
+  answer.status = std::stoi(bytes.substr(9, 3));
+  return answer;
+}
 
 }  // namespace services_test

@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "posix/unique_fd.h"
 
@@ -31,5 +33,23 @@ std::string ToString(RawConnection::End end);
 
 // "GET path HTTP/1.1" with a Host header.
 std::string RawGet(const std::string& path);
+
+// A request sent exactly as given (the target not normalised), with a Host header and the header
+// lines given ("Range: bytes=0-9", without line ends).
+std::string RawRequest(const std::string& method, const std::string& target,
+                       const std::vector<std::string>& headerLines = {});
+
+// An answer read off the wire: its status, headers and the body bytes that came.
+struct RawAnswer {
+  int status = 0;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;
+
+  // The header's value (names compared without case); empty when it was not sent.
+  std::string header(const std::string& name) const;
+};
+
+// Parses the bytes of one answer; a status of 0 when they hold no whole status line and headers.
+RawAnswer ParseAnswer(const std::string& bytes);
 
 }  // namespace services_test
