@@ -14,7 +14,7 @@ int UnzipWithFallback(const std::wstring& zipPath, const std::wstring& destDir, 
                       void* context);
 
 // The unzip hook of the install steps: context is the InstallRun. Shows number * 100 / count and
-// "[number/count]" when 0 < number <= count.
+// "[number/count]" when count > 0 and number <= count.
 void OnUnzipProgress(const std::uint32_t& number, const std::uint32_t& count, std::wstring text, void* context);
 
 }  // namespace GAMELAUNCHER
