@@ -1,0 +1,182 @@
+// The launcher's one application object: the start-up steps the process entry calls, the orderly
+// exit and the relaunch, the message boxes, the work folder, the languages, the default download
+// headers and the texts every report carries.
+//
+// Threads:
+// - Everything runs on the UI thread (the one that called Init), except the getters that worker
+//   threads call to read values fixed at start-up (GetWorkDir, GetLanguage, GetWebLocale,
+//   GetDefaultHeaders, reportContext) and SetGameWndShown, which the game-start bridge calls from
+//   its finder thread.
+// - The application starts no thread of its own. Uninit stops and joins, each within its own bound,
+//   every worker the launcher runs (reports, warning monitor, hardware report, crash set-up,
+//   instance-guard listener), so none outlives what it uses; the process entry calls StopWorkers on
+//   the ways out that never reach Uninit.
+// - A message box's callback may show the next box: a replaced box is destroyed at once but freed
+//   only once no message of it and no modal loop of it is on the stack.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/app/msg_box_wnd.h"
+#include "core/app/app/network_setup.h"
+#include "core/base/config/report_context.h"
+#include "core/base/language/languages.h"
+#include "report/events/report_mgr.h"
+#include "report/hardware/hardware_report.h"
+#include "report/monitor/monitor_warn_mgr.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+class InstanceGuard;
+
+// Where the application lives; the running launcher's are RunningAppPaths().
+struct AppPaths {
+  std::wstring exeDir;        // with its trailing separator
+  std::wstring exeParentDir;  // with its trailing separator
+  // The work folder rule (core/base's GetWorkDir for the running launcher).
+  std::function<std::wstring(const std::string& gameId)> workDir;
+};
+
+AppPaths RunningAppPaths();
+
+// What the application drives; empty members take the process's own.
+struct AppParts {
+  AppPaths paths = RunningAppPaths();
+  ReportMgr* reports = nullptr;       // nullptr: ReportMgr::GetInstance()
+  MonitorWarnMgr* monitor = nullptr;  // nullptr: MonitorWarnMgr::GetInstance()
+  HardwareReportOptions hardware = {SecondsSinceEpoch, {}};
+};
+
+class LauncherApp {
+ public:
+  // The process's application, made at the first call (on the UI thread, before any worker).
+  static LauncherApp& GetInstance();
+
+  explicit LauncherApp(AppParts parts = AppParts());
+  // Destroys and frees the message boxes still held.
+  ~LauncherApp();
+  LauncherApp(const LauncherApp&) = delete;
+  LauncherApp& operator=(const LauncherApp&) = delete;
+
+  // Start-up (process entry).
+
+  // Keeps the guard, opens this run's log in the work folder, sets up the network and chooses the
+  // language. Always true.
+  bool Init(InstanceGuard* guard);
+  // Opens folder + "log/" + prefix + local time + "_log.txt" as the launcher log (the executable's
+  // folder when folder is empty; "main_" when prefix is).
+  void InitLogFile(std::wstring prefix, const std::wstring& folder);
+  // libcurl's global set-up, the default download headers, the configured CA bundle.
+  void InitNetwork();
+  // Starts the self-updater when patchr.dat asks for it; true when it was started.
+  bool CheckSelfUpdate();
+  // True for the channels that run in the browser library ("2830", "3281", "3501", "3503"); the
+  // cache folder is then the work folder + "cefcachegame" (left alone when the work folder is "").
+  bool IsBrowserMode(std::wstring& cacheFolder);
+
+  // Exit.
+
+  // exitNow false hides the launcher window, nothing more. exitNow true runs the orderly exit once:
+  // further calls do nothing while it runs, unless the runtime check (offered while the game has
+  // not shown its window) cancels it.
+  void ExitApp(bool exitNow, bool notifyChannel);
+  // The orderly exit, after which the instance guard starts the launcher again with the arguments.
+  void RestartApp(std::wstring arguments);
+  // Sends the exit report, stops every worker and lets the instance guard go (relaunching when
+  // asked), then ends libcurl's global state.
+  void Uninit();
+  // Stops and joins the workers (each within its bound); later calls return at once.
+  void StopWorkers();
+  // Queues report 80016, then ExitApp.
+  void ReportQuitAndExit(bool exitNow, bool notifyChannel);
+  // The check ExitApp offers before an exit while the game never showed its window; false cancels
+  // the exit. None by default.
+  void SetRuntimeCheck(std::function<bool()> check);
+  // The game's window appeared (true) or a game start is under way (false). Any thread.
+  void SetGameWndShown(bool shown) { gameWndShown_ = shown; }
+  bool IsExiting() const { return exiting_; }
+
+  // Services.
+
+  // Runs the hardware report when its throttle says so; the run is joined at exit.
+  void ReportHardwareInfo();
+  // Opens the Epic launcher on the game after the run: the post-exit URL for the namespace.
+  void SetEpicRelaunchUrl(const std::string& nameSpace);
+  std::string GetPostExitUrl() const { return postExitUrl_; }
+  void SetPostExitUrl(std::string url) { postExitUrl_ = std::move(url); }
+  const std::wstring& GetLogPath() const { return logPath_; }
+
+  // A modeless box: returns at once. Any box still open is destroyed first, without its callback.
+  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
+                  std::wstring skin, MsgBoxCallback callback, int userValue);
+  // A modal box: returns once it is destroyed.
+  void ShowModalMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
+                       HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue, bool oneButton);
+
+  // The work folder with its trailing separator (core/base's rule), also stored in out.
+  std::wstring GetWorkDir(std::wstring& out, const std::string& gameId);
+  std::wstring GetWorkDir(const std::string& gameId);
+
+  // The guard's listener posts to the window (launcher windows pass 0x502 and 0x503).
+  void BindInstanceWnd(HWND window, int activateMessage, int recordMessage);
+  bool IsMultiOpen() const;
+  InstanceGuard* GetInstanceGuard() const { return instanceGuard_; }
+
+  // Copies of the headers every file download sends (set up by InitNetwork); HttpDownloader and
+  // the downloader take them with SetDefaultHeaders.
+  DefaultHeaders GetDefaultHeaders() const;
+  // The report-context texts, filled by the configuration's load and read by every report.
+  const std::shared_ptr<ReportContextTexts>& reportContext() const { return reportContext_; }
+  ReportMgr& reports() const { return reports_; }
+  MonitorWarnMgr& monitor() const { return monitor_; }
+
+  // Languages (see core/base/language/languages.h).
+  void LoadLanguageList();
+  std::wstring ReadLanguageSetting() const { return languages_.ReadLanguageSetting(); }
+  void SaveLanguage() const { languages_.SaveLanguage(); }
+  bool SwitchLanguage(const std::string& code) { return languages_.SwitchLanguage(code); }
+  void ApplyLanguage(const std::string& code) { languages_.ApplyLanguage(code); }
+  std::string GetLanguage() const { return languages_.GetLanguage(); }
+  size_t GetLanguageList(std::map<std::string, std::wstring>& names, std::vector<std::string>& order) const {
+    return languages_.GetLanguageList(names, order);
+  }
+  std::string GetWebLocale() const { return languages_.GetWebLocale(); }
+  std::string GetLanguageText(std::string& out, const std::string& code) const;
+  std::string GetCurrentLanguageText(std::string& out) const;
+
+ private:
+  // Steps of ExitApp after its first request; shared with RestartApp.
+  void ExitNow(bool notifyChannel);
+  void ShowBox(std::unique_ptr<MsgBoxWnd> box, HWND owner, const std::wstring& title, bool modal, bool oneButton);
+  // Destroys the current box's window and keeps it until it is no longer in use.
+  void RetireCurrentBox();
+  void FreeRetiredBoxes();
+
+  const AppPaths paths_;
+  ReportMgr& reports_;
+  MonitorWarnMgr& monitor_;
+  HardwareReport hardwareReport_;
+  std::shared_ptr<ReportContextTexts> reportContext_;
+  Languages languages_;
+  // Written by the game-start bridge's thread.
+  std::atomic<bool> gameWndShown_{true};
+  InstanceGuard* instanceGuard_ = nullptr;
+  std::wstring relaunchArgs_;
+  bool relaunch_ = false;
+  bool exiting_ = false;
+  std::function<bool()> runtimeCheck_;
+  DefaultHeaders defaultHeaders_;  // written by InitNetwork before any worker runs
+  std::unique_ptr<MsgBoxWnd> msgBox_;
+  std::list<std::unique_ptr<MsgBoxWnd>> retiredBoxes_;
+  std::wstring logPath_;
+  std::string postExitUrl_;
+};
+
+}  // namespace GAMELAUNCHER

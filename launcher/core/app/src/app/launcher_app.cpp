@@ -1,0 +1,219 @@
+#include "core/app/app/launcher_app.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/app/app/epic_settings.h"
+#include "core/app/app/self_update.h"
+#include "core/base/config/init_data.h"
+#include "core/base/config/work_dir.h"
+#include "core/base/guard/instance_guard.h"
+#include "report/crash/crash_capture.h"
+#include "segdl/downloader.h"
+#include "support/files/directory_creation.h"
+#include "support/files/file_existence.h"
+#include "support/folders/exe_paths.h"
+#include "support/log/launcher_log.h"
+#include "support/net/http_tls_settings.h"
+#include "support/text/time_text.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr char kReportLogType[] = "pc_clientreport";
+constexpr DWORD kGuardStopMs = 3000;
+// WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_DLGFRAME | WS_SYSMENU
+constexpr DWORD kMsgBoxStyle = 0x96C80000;
+
+bool IsBrowserChannel(const std::string& opId) {
+  return opId == "2830" || opId == "3281" || opId == "3501" || opId == "3503";
+}
+
+}  // namespace
+
+AppPaths RunningAppPaths() {
+  return AppPaths{GetExeDir(), GetExeParentDir(),
+                  [](const std::string& gameId) { return GAMELAUNCHER::GetWorkDir(gameId); }};
+}
+
+LauncherApp& LauncherApp::GetInstance() {
+  static LauncherApp app;
+  return app;
+}
+
+LauncherApp::LauncherApp(AppParts parts)
+    : paths_(std::move(parts.paths)),
+      reports_(parts.reports ? *parts.reports : ReportMgr::GetInstance()),
+      monitor_(parts.monitor ? *parts.monitor : MonitorWarnMgr::GetInstance()),
+      hardwareReport_(std::move(parts.hardware)),
+      reportContext_(std::make_shared<ReportContextTexts>()),
+      languages_(paths_.workDir("")) {}
+
+LauncherApp::~LauncherApp() { RetireCurrentBox(); }
+
+bool LauncherApp::Init(InstanceGuard* guard) {
+  instanceGuard_ = guard;
+  InitLogFile(L"", GetWorkDir(""));
+  InitNetwork();
+  languages_.ChooseStartupLanguage();
+  return true;
+}
+
+void LauncherApp::InitLogFile(std::wstring prefix, const std::wstring& folder) {
+  const std::wstring logFolder = (folder.empty() ? paths_.exeDir : folder) + L"log/";
+  if (!DirectoryExists(logFolder)) CreateDirectoryTree(logFolder);
+  if (prefix.empty()) prefix = L"main_";
+  logPath_ = logFolder + prefix + GetTimestampCompact() + L"_log.txt";
+  InitLog(true, true, logPath_.c_str());
+}
+
+void LauncherApp::InitNetwork() {
+  segdl::Downloader::GlobalInit();
+  AddDefaultDownloadHeaders(defaultHeaders_);
+  const std::wstring caBundle = ReadConfiguredCaBundle(paths_.exeDir);
+  if (!caBundle.empty()) SetHttpCaBundle(caBundle);
+}
+
+bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.exeDir, paths_.exeParentDir); }
+
+bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {
+  if (!IsBrowserChannel(ReadOpId(paths_.exeDir))) return false;
+  const std::wstring folder = GetWorkDir("");
+  if (!folder.empty()) cacheFolder = folder + L"cefcachegame";
+  return true;
+}
+
+void LauncherApp::ExitApp(bool exitNow, bool notifyChannel) {
+  WriteLog(L"[laun app] call exit app (%d,%d)", exitNow ? 1 : 0, notifyChannel ? 1 : 0);
+  if (!exitNow) return;
+  ExitNow(notifyChannel);
+}
+
+void LauncherApp::RestartApp(std::wstring arguments) {
+  relaunch_ = true;
+  relaunchArgs_ = std::move(arguments);
+  WriteLog(L"[laun app] call exit app (%d,%d)", 1, 1);
+  ExitNow(true);
+}
+
+void LauncherApp::ExitNow(bool /*notifyChannel*/) {
+  if (exiting_) return;
+  exiting_ = true;
+  if (!gameWndShown_ && runtimeCheck_ && !runtimeCheck_()) {
+    // Declined: the check is not offered again.
+    gameWndShown_ = true;
+    exiting_ = false;
+    return;
+  }
+  Uninit();
+  WriteLog(L"%s", L"[laun app] after uninit");
+}
+
+void LauncherApp::Uninit() {
+  reports_.ReportSync("80003", "exit", 0, "", kReportLogType);
+  reports_.Stop();
+  monitor_.Stop();
+  // The reporters' second stop in StopWorkers returns at once.
+  StopWorkers();
+  segdl::Downloader::GlobalUnInit();
+}
+
+void LauncherApp::StopWorkers() {
+  reports_.Stop();
+  monitor_.Stop();
+  if (instanceGuard_) {
+    instanceGuard_->Stop(kGuardStopMs);
+    if (relaunch_) instanceGuard_->Relaunch(relaunchArgs_);
+    instanceGuard_ = nullptr;
+  }
+  // Both use libcurl and the log, which go after this.
+  hardwareReport_.Wait();
+  CrashCapture::Instance().WaitForSetUps();
+}
+
+void LauncherApp::ReportQuitAndExit(bool exitNow, bool notifyChannel) {
+  reports_.Report("80016", "download patch update", 0, "渠道sdk中途退出!", kReportLogType, "");
+  ExitApp(exitNow, notifyChannel);
+}
+
+void LauncherApp::SetRuntimeCheck(std::function<bool()> check) { runtimeCheck_ = std::move(check); }
+
+void LauncherApp::ReportHardwareInfo() { hardwareReport_.Start(reportContext_->Get(), GetWorkDir("")); }
+
+void LauncherApp::SetEpicRelaunchUrl(const std::string& nameSpace) {
+  if (nameSpace.empty()) return;
+  postExitUrl_ = std::string(kEpicLauncherScheme) + "://apps/" + nameSpace + "%3A" + kEpicCatalogItemId + "%3A" +
+                 kEpicAppName + "?action=launch&silent=true";
+}
+
+void LauncherApp::ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
+                             HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue) {
+  auto box = std::make_unique<MsgBoxWnd>(title, std::move(content), std::move(applyText), std::move(cancelText),
+                                         std::move(skin), std::move(callback), userValue);
+  ShowBox(std::move(box), owner, title, false, false);
+}
+
+void LauncherApp::ShowModalMsgBox(std::wstring title, std::wstring content, std::wstring applyText,
+                                  std::wstring cancelText, HWND owner, std::wstring skin, MsgBoxCallback callback,
+                                  int userValue, bool oneButton) {
+  auto box = std::make_unique<MsgBoxWnd>(title, std::move(content), std::move(applyText), std::move(cancelText),
+                                         std::move(skin), std::move(callback), userValue);
+  ShowBox(std::move(box), owner, title, true, oneButton);
+}
+
+void LauncherApp::ShowBox(std::unique_ptr<MsgBoxWnd> box, HWND owner, const std::wstring& title, bool modal,
+                          bool oneButton) {
+  RetireCurrentBox();
+  FreeRetiredBoxes();
+  msgBox_ = std::move(box);
+  MsgBoxWnd* shown = msgBox_.get();
+  shown->Create(owner, title.c_str(), kMsgBoxStyle, WS_EX_TOPMOST, 0, 0, 0, 0);
+  if (modal && oneButton) shown->HideCancelButton();
+  shown->CenterWindow();
+  if (!modal) {
+    shown->ShowWindow(true, true);
+    return;
+  }
+  // A callback inside the loop may replace this box; it is then kept until the loop has returned.
+  shown->RunModal();
+  FreeRetiredBoxes();
+}
+
+void LauncherApp::RetireCurrentBox() {
+  if (!msgBox_) return;
+  if (IsWindow(msgBox_->GetHWND())) DestroyWindow(msgBox_->GetHWND());
+  retiredBoxes_.push_back(std::move(msgBox_));
+}
+
+void LauncherApp::FreeRetiredBoxes() {
+  retiredBoxes_.remove_if([](const std::unique_ptr<MsgBoxWnd>& box) { return !box->InUse() && !box->GetHWND(); });
+}
+
+std::wstring LauncherApp::GetWorkDir(std::wstring& out, const std::string& gameId) {
+  out = paths_.workDir(gameId);
+  return out;
+}
+
+std::wstring LauncherApp::GetWorkDir(const std::string& gameId) { return paths_.workDir(gameId); }
+
+void LauncherApp::BindInstanceWnd(HWND window, int activateMessage, int recordMessage) {
+  if (instanceGuard_) instanceGuard_->BindWindow(window, activateMessage, recordMessage);
+}
+
+bool LauncherApp::IsMultiOpen() const { return instanceGuard_ && instanceGuard_->multiOpen(); }
+
+DefaultHeaders LauncherApp::GetDefaultHeaders() const { return defaultHeaders_; }
+
+void LauncherApp::LoadLanguageList() { languages_.LoadLanguageList(ReadOpId(paths_.exeDir)); }
+
+std::string LauncherApp::GetLanguageText(std::string& out, const std::string& code) const {
+  out = languages_.GetLanguageText(code);
+  return out;
+}
+
+std::string LauncherApp::GetCurrentLanguageText(std::string& out) const {
+  out = languages_.GetCurrentLanguageText();
+  return out;
+}
+
+}  // namespace GAMELAUNCHER
