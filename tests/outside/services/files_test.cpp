@@ -1,5 +1,6 @@
 // Routes that serve a folder's files: the bytes of each range exactly, HEAD, 416, nothing outside
 // the folder, answers cut mid-body, and scripted misbehaviour before the files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
+#include "posix/unique_fd.h"
 #include "raw_connection.h"
 
 namespace {
@@ -147,6 +149,28 @@ TEST(ServicesFiles, HeadTellsTheLengthAGetWouldHaveWithoutTheBody) {
     EXPECT_EQ(answer.header("Accept-Ranges"), "bytes");
     EXPECT_EQ(answer.body, "");
   }
+}
+
+// Sizes and offsets past 32 bits, on a sparse file whose last bytes are known.
+TEST(ServicesFiles, AFilePastFourGiBIsServedByItsOffsets) {
+  constexpr std::uint64_t kSize = (std::uint64_t{5} << 30) + 10;
+  FilesWorld files;
+  {
+    posix::UniqueFd large(open((files.folder + "/large.bin").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    ASSERT_TRUE(large);
+    ASSERT_EQ(pwrite(large.get(), "0123456789", 10, static_cast<off_t>(kSize - 10)), 10);
+  }
+  kit::ServicesProcess services(files.world.root(), files.Script());
+  const RawAnswer head =
+      ParseAnswer(Exchange(services.port(), RawRequest("HEAD", "/p/large.bin", {"Connection: close"})).bytes);
+  EXPECT_EQ(head.header("Content-Length"), std::to_string(kSize));
+  httplib::Client client(services.url());
+  const httplib::Result tail = client.Get("/p/large.bin", {{"Range", "bytes=" + std::to_string(kSize - 12) + "-"}});
+  ASSERT_TRUE(tail) << httplib::to_string(tail.error());
+  EXPECT_EQ(tail->status, 206);
+  EXPECT_EQ(tail->get_header_value("Content-Range"),
+            "bytes " + std::to_string(kSize - 12) + "-" + std::to_string(kSize - 1) + "/" + std::to_string(kSize));
+  EXPECT_EQ(tail->body, std::string(2, '\0') + "0123456789");
 }
 
 TEST(ServicesFiles, NamesOnlyReachFilesInsideTheFolder) {
