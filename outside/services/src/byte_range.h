@@ -1,6 +1,7 @@
 // What a request's Range header asks of a file: one range of bytes ("bytes=a-b", "a-", "-n"), the
 // whole file, or bytes it does not have. A header that asks for several ranges, or that cannot be
-// read, is ignored, as HTTP lets a server do: the whole file goes out.
+// read, is ignored, as HTTP lets a server do: the whole file goes out. (The HTTP library answers
+// most headers it cannot read with 416 before they get here.)
 #pragma once
 
 #include <cstdint>
