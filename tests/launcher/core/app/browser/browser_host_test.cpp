@@ -1,0 +1,293 @@
+// The browser-engine host library's holder against the real stand-in, copied into a temporary
+// installation.
+#include "core/app/browser/browser_host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "browser_stand_ins.h"
+#include "kit/child_process.h"
+#include "kit/placed_program.h"
+#include "kit/temp_world.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+using browser_test::Installation;
+using browser_test::IsLoaded;
+using browser_test::LastLine;
+using browser_test::Lines;
+using browser_test::Names;
+using browser_test::Placed;
+using nlohmann::json;
+
+HINSTANCE const kLauncherInstance = reinterpret_cast<HINSTANCE>(0x5150);
+
+// A loaded host in a fresh installation, with the script given.
+struct LoadedHost {
+  explicit LoadedHost(const std::string& script = "{}") : installation(world), host(installation.wideExeDir()) {
+    installation.Place(Placed::HostLibrary, installation.hostLibrary());
+    installation.WriteScript(installation.hostLibrary(), script);
+    loaded = host.Load(kLauncherInstance, L"/cache/cefcachegame", L"en", false);
+  }
+  std::vector<json> Record() const { return installation.Record(installation.hostLibrary()); }
+
+  kit::TempWorld world;
+  Installation installation;
+  BrowserHost host;
+  bool loaded = false;
+};
+
+TEST(BrowserHost, LoadSucceedsOnlyWithTheLibraryItsObjectAndASuccessfulInit) {
+  struct Case {
+    const char* name;
+    Placed placed;
+    std::string script;
+    bool loads;
+    bool staysLoaded;  // the library, with its object
+  } cases[] = {
+      {"no library", Placed::Nothing, "{}", false, false},
+      {"a file that is no library", Placed::NotALibrary, "{}", false, false},
+      {"a library without CreateBrowserDllObj", Placed::WndLibrary, "{}", false, false},
+      {"CreateBrowserDllObj returns null", Placed::HostLibrary, R"({"create": false})", false, false},
+      {"Init answers 1", Placed::HostLibrary, R"({"init": 1})", false, true},
+      {"Init answers 0", Placed::HostLibrary, "{}", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::TempWorld world;
+    Installation installation(world);
+    installation.Place(c.placed, installation.hostLibrary());
+    installation.WriteScript(installation.hostLibrary(), c.script);
+    BrowserHost host(installation.wideExeDir());
+
+    EXPECT_EQ(host.Load(kLauncherInstance, L"/cache/cefcachegame", L"en", false), c.loads);
+    EXPECT_EQ(IsLoaded(installation.hostLibrary()), c.staysLoaded);
+    EXPECT_EQ(host.OpenWebWnd(L"https://pay.example/", 800, 600), c.staysLoaded);
+
+    host.Unload();
+    EXPECT_FALSE(IsLoaded(installation.hostLibrary()));
+    EXPECT_FALSE(host.OpenWebWnd(L"https://pay.example/", 800, 600));
+  }
+}
+
+TEST(BrowserHost, InitGetsTheLaunchersInstanceCacheFolderLanguageAndWebMenuFlag) {
+  kit::TempWorld world;
+  Installation installation(world);
+  installation.Place(Placed::HostLibrary, installation.hostLibrary());
+  BrowserHost host(installation.wideExeDir());
+  ASSERT_TRUE(host.Load(kLauncherInstance, L"/home/p/dv/cefcachegame", L"zh-cn", true));
+
+  std::vector<json> init = Lines(installation.Record(installation.hostLibrary()), "Init");
+  ASSERT_EQ(init.size(), 1u);
+  EXPECT_EQ(init[0]["instance"], reinterpret_cast<std::uintptr_t>(kLauncherInstance));
+  EXPECT_EQ(init[0]["cacheFolder"], "/home/p/dv/cefcachegame");
+  EXPECT_EQ(init[0]["language"], "zh-cn");
+  EXPECT_EQ(init[0]["webMenu"], true);
+}
+
+TEST(BrowserHost, UnloadEndsTheObjectThroughTheLibraryBeforeFreeingIt) {
+  LoadedHost loaded;
+  ASSERT_TRUE(loaded.loaded);
+  loaded.host.Unload();
+  EXPECT_EQ(Names(loaded.Record()), (std::vector<std::string>{"CreateBrowserDllObj", "Init", "DestroyBrowserDll"}));
+  EXPECT_FALSE(IsLoaded(loaded.installation.hostLibrary()));
+  loaded.host.Unload();  // nothing left to free
+}
+
+TEST(BrowserHost, WithoutTheLibrarysObjectEveryOperationFailsOrDoesNothing) {
+  kit::TempWorld world;
+  Installation installation(world);
+  BrowserHost host(installation.wideExeDir());
+  ASSERT_FALSE(host.Load(kLauncherInstance, L"/cache", L"en", false));
+
+  EXPECT_FALSE(host.OpenWebWnd(L"https://a/", 1, 1));
+  EXPECT_FALSE(host.OpenPayWnd(L"https://a/", 1, 1));
+  EXPECT_FALSE(host.OpenLoginWnd(L"https://a/", nullptr, nullptr));
+  EXPECT_EQ(host.OpenLoginPage(L"https://a/", nullptr), nullptr);
+  EXPECT_EQ(host.GetWnd(), nullptr);
+  host.Navigate(1, L"https://a/");
+  host.RunLoop();  // returns: there is no engine
+  host.Shutdown();
+}
+
+TEST(BrowserHost, EveryUrlReachesTheLibraryAsGiven) {
+  LoadedHost loaded;
+  ASSERT_TRUE(loaded.loaded);
+  BrowserHost& host = loaded.host;
+  struct Case {
+    const char* name;
+    void (*open)(BrowserHost& host);
+    json expected;
+  } cases[] = {
+      {"web window",
+       [](BrowserHost& h) { EXPECT_TRUE(h.OpenWebWnd(L"https://web.example/ä?x=1", 1000, 600)); },
+       {{"call", "OpenWebWnd"}, {"url", "https://web.example/ä?x=1"}, {"width", 1000}, {"height", 600}}},
+      {"payment window",
+       [](BrowserHost& h) { EXPECT_TRUE(h.OpenPayWnd(L"https://pay.example/o=7", 1024, 768)); },
+       {{"call", "OpenPayWnd"}, {"url", "https://pay.example/o=7"}, {"width", 1024}, {"height", 768}}},
+      {"login window",
+       [](BrowserHost& h) { EXPECT_TRUE(h.OpenLoginWnd(L"https://store.example/login", {}, {})); },
+       {{"call", "OpenLoginWnd"}, {"url", "https://store.example/login"}}},
+      {"login page",
+       [](BrowserHost& h) { EXPECT_NE(h.OpenLoginPage(L"file:///g/res/html/login.html", {}), nullptr); },
+       {{"call", "OpenLoginPage"}, {"url", "file:///g/res/html/login.html"}}},
+      {"navigation",
+       [](BrowserHost& h) { h.Navigate(1, L"file:///g/res/html/login.html?lang=de"); },
+       {{"call", "Navigate"}, {"target", 1}, {"url", "file:///g/res/html/login.html?lang=de"}}},
+  };
+  for (const Case& c : cases) {
+    c.open(host);
+    EXPECT_EQ(LastLine(loaded.Record()), c.expected) << c.name;
+  }
+}
+
+TEST(BrowserHost, TheWindowIsTheFirstLoginPages) {
+  LoadedHost loaded;
+  ASSERT_TRUE(loaded.loaded);
+  EXPECT_EQ(loaded.host.GetWnd(), nullptr);
+  HWND first = loaded.host.OpenLoginPage(L"file:///a", {});
+  HWND second = loaded.host.OpenLoginPage(L"file:///b", {});
+  EXPECT_NE(first, second);
+  EXPECT_EQ(loaded.host.GetWnd(), first);
+}
+
+TEST(BrowserHost, PageCommandsReachTheHandlerOnTheLoopsThreadAndTakeOneLaterReply) {
+  LoadedHost loaded(R"({"loop": "untilIdle", "loginPage": [
+      {"command": "getUserList", "arguments": "{\"max\":5}"}, {"command": "login", "arguments": "{\"u\":\"a\"}"}]})");
+  ASSERT_TRUE(loaded.loaded);
+  struct Received {
+    std::string command;
+    std::string arguments;
+    std::thread::id thread;
+  };
+  std::vector<Received> received;
+  std::vector<PageReply> replies;
+  loaded.host.OpenLoginPage(L"file:///g/res/html/login.html",
+                            [&](const std::string& command, const std::string& arguments, PageReply reply) {
+                              received.push_back({command, arguments, std::this_thread::get_id()});
+                              replies.push_back(std::move(reply));
+                              return command == "login";
+                            });
+  EXPECT_TRUE(received.empty()) << "commands come from the loop";
+
+  loaded.host.RunLoop();
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].command, "getUserList");
+  EXPECT_EQ(received[0].arguments, "{\"max\":5}");
+  EXPECT_EQ(received[1].command, "login");
+  for (const Received& r : received) EXPECT_EQ(r.thread, std::this_thread::get_id());
+
+  bool firstTaken = false;
+  std::thread later([&] { firstTaken = replies[0]("[\"a\",\"b\"]"); });
+  later.join();
+  EXPECT_TRUE(firstTaken);
+  EXPECT_FALSE(replies[0]("again"));
+
+  std::vector<json> record = loaded.Record();
+  std::vector<json> commands = Lines(record, "PageCommand");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_EQ(commands[0]["handled"], false);
+  EXPECT_EQ(commands[1]["handled"], true);
+  std::vector<json> answers = Lines(record, "PageReply");
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0]["command"], "getUserList");
+  EXPECT_EQ(answers[0]["reply"], "[\"a\",\"b\"]");
+  EXPECT_EQ(answers[0]["accepted"], true);
+  EXPECT_EQ(answers[1]["accepted"], false);
+}
+
+TEST(BrowserHost, TheLoginWindowDeliversItsCookieAndLoginValues) {
+  LoadedHost loaded(R"({"loop": "untilIdle", "loginWnd": [
+      {"cookie": {"name": "session", "value": "c=1; path=/"}},
+      {"login": {"code": 0, "text": "ok", "record": {"texts": ["a", "b", "user-77", "d"], "numbers": [3, -4]}}},
+      {"login": {"code": 2, "text": "launcher"}}]})");
+  ASSERT_TRUE(loaded.loaded);
+  std::vector<std::string> steps;
+  QLKITDLL::tag_userMsg delivered;
+  ASSERT_TRUE(loaded.host.OpenLoginWnd(
+      L"https://store.example/login",
+      [&](const int& code, const std::string& text, const QLKITDLL::tag_userMsg& record) {
+        steps.push_back("login " + std::to_string(code) + " " + text);
+        if (code == 0) delivered = record;
+        return true;
+      },
+      [&](const std::string& name, const std::string& value) {
+        steps.push_back("cookie " + name + "=" + value);
+        return false;
+      }));
+  loaded.host.RunLoop();
+
+  EXPECT_EQ(steps, (std::vector<std::string>{"cookie session=c=1; path=/", "login 0 ok", "login 2 launcher"}));
+  EXPECT_EQ(delivered.user_id, "user-77");
+  EXPECT_EQ(delivered.spare1, "a");
+  EXPECT_EQ(delivered.spare3, "d");
+  EXPECT_EQ(delivered.spare9, "");
+  EXPECT_EQ(delivered.spareNumber1, 3);
+  EXPECT_EQ(delivered.spareNumber2, -4);
+  EXPECT_EQ(Lines(loaded.Record(), "Cookie")[0]["result"], false);
+}
+
+TEST(BrowserHost, TheLoopEndsOnShutdown) {
+  struct Case {
+    const char* name;
+    bool fromHandler;  // else from another thread
+  } cases[] = {{"from another thread", false}, {"from a page's handler", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedHost loaded(R"({"loginPage": [{"command": "exit"}]})");
+    ASSERT_TRUE(loaded.loaded);
+    loaded.host.OpenLoginPage(L"file:///g/login.html", [&](const std::string&, const std::string&, PageReply) {
+      if (c.fromHandler) loaded.host.Shutdown();
+      return true;
+    });
+    std::thread stopper;
+    if (!c.fromHandler) {
+      stopper = std::thread([&] {
+        kit::WaitUntil([&] { return !Lines(loaded.Record(), "PageCommand").empty(); });
+        loaded.host.Shutdown();
+      });
+    }
+    loaded.host.RunLoop();  // returns only through Shutdown: the script keeps the loop running
+    if (stopper.joinable()) stopper.join();
+    EXPECT_EQ(Names(loaded.Record()).back(), "LoopEnded");
+  }
+}
+
+TEST(BrowserHost, InAChildProcessOfTheEngineTheLoopReturnsAtOnce) {
+  kit::TempWorld world;
+  Installation installation(world);
+  installation.Place(Placed::HostLibrary, installation.hostLibrary());
+  BrowserHost host(installation.wideExeDir());
+  EXPECT_TRUE(host.Load(kLauncherInstance, L"", L"", false));
+  host.RunLoop();
+  host.Shutdown();
+  host.Unload();
+  EXPECT_EQ(Names(installation.Record(installation.hostLibrary())),
+            (std::vector<std::string>{"CreateBrowserDllObj", "Init", "RunLoop", "LoopEnded", "Shutdown",
+                                      "DestroyBrowserDll"}));
+}
+
+KIT_CHILD_MODE(load_process_browser_host) {
+  return BrowserHost::GetInstance().Load(GetModuleHandleW(nullptr), L"/cache", L"en", false) ? 0 : 1;
+}
+
+TEST(BrowserHost, TheProcessesHostLooksInBrowserSourceBesideTheExecutable) {
+  kit::TempWorld world;
+  Installation installation(world);
+  installation.Place(Placed::HostLibrary, installation.hostLibrary());
+  std::string program = installation.exeDir() + "launcher";
+  kit::PlaceProgram(program);
+
+  kit::ChildProcess child = kit::ChildProcess::Start(program, {"--kit-child=load_process_browser_host"});
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_EQ(Lines(installation.Record(installation.hostLibrary()), "Init").size(), 1u);
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
