@@ -2,9 +2,17 @@
 
 #include <utility>
 
+#include "core/app/app/launcher_app.h"
+#include "support/folders/exe_paths.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
+
+WebLoginBridge& WebLoginBridge::GetInstance() {
+  static WebLoginBridge bridge(BrowserHost::GetInstance(), GetExeDir(),
+                               [] { return LauncherApp::GetInstance().GetWebLocale(); });
+  return bridge;
+}
 
 WebLoginBridge::WebLoginBridge(BrowserHost& host, std::wstring exeDir, std::function<std::string()> webLocale)
     : host_(host), exeDir_(std::move(exeDir)), webLocale_(std::move(webLocale)) {}
