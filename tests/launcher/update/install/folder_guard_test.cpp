@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct FolderCase {
   std::function<std::string(const kit::TempWorld& world)> folder;
   FolderCheck expected;
 };
+
+void PrintTo(const FolderCase& value, std::ostream* out) { *out << value.name; }
 
 class FolderGuardTest : public testing::TestWithParam<FolderCase> {};
 

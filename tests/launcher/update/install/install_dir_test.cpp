@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "kit/temp_world.h"
@@ -31,6 +32,8 @@ struct InstallDirCase {
   std::function<std::string(const std::string& root)> expected;
   bool storesChoice;
 };
+
+void PrintTo(const InstallDirCase& value, std::ostream* out) { *out << value.name; }
 
 class InstallDirTest : public testing::TestWithParam<InstallDirCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,8 @@ struct InstallCase {
   std::vector<ReportedEvent> reports;
 };
 
+void PrintTo(const InstallCase& value, std::ostream* out) { *out << value.name; }
+
 class PackageInstallTest : public testing::TestWithParam<InstallCase> {};
 
 TEST_P(PackageInstallTest, GameFolderRecordAndReports) {
@@ -187,7 +190,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UpdateInfo reply = Reply();
                       reply.fullLocalPath =
                           Utf8ToWide(w.Package("game_all_package_9", update_test::ZipOf(update_test::NewGame())));
-                      return GAMELAUNCHER::InstallPackages(w.run, reply, w.WideDownloadDir(), L"games/dv/game/");
+                      // Were it taken, the folder would be below the current one: the world's.
+                      const fs::path previous = fs::current_path();
+                      fs::current_path(w.world.root());
+                      const bool installed =
+                          GAMELAUNCHER::InstallPackages(w.run, reply, w.WideDownloadDir(), L"games/dv/game/");
+                      fs::current_path(previous);
+                      return installed;
                     },
                     false, update_test::OldGame, "7", kPackageFailure},
         InstallCase{"IncrementLaidOverTheGame",
@@ -226,6 +235,8 @@ struct WarningCase {
   std::string shown;  // the display text after "[abc] "
   std::function<std::string(InstallWorld&)> detailStart;
 };
+
+void PrintTo(const WarningCase& value, std::ostream* out) { *out << value.name; }
 
 const std::string kTitleUtf8 = "游戏包解压失败";
 const std::string kTitle936 = "\xD3\xCE\xCF\xB7\xB0\xFC\xBD\xE2\xD1\xB9\xCA\xA7\xB0\xDC";

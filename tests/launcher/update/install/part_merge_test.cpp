@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct MergeCase {
   std::vector<std::string> parts;
   std::size_t blockBytes;
 };
+
+void PrintTo(const MergeCase& value, std::ostream* out) { *out << value.name; }
 
 class PartMergeTest : public testing::TestWithParam<MergeCase> {};
 
