@@ -25,9 +25,9 @@ class BrowserHost {
   BrowserHost(const BrowserHost&) = delete;
   BrowserHost& operator=(const BrowserHost&) = delete;
 
-  // Loads the library, makes its object and starts the engine. False when the library or its
-  // object is missing (nothing stays loaded) or Init fails (the library stays loaded with its
-  // object).
+  // Loads the library (after unloading one loaded before), makes its object and starts the
+  // engine. False when the library or its object is missing (nothing stays loaded) or Init fails
+  // (the library stays loaded with its object).
   bool Load(HINSTANCE instance, const std::wstring& cacheFolder, const std::wstring& language, bool webMenu);
   // Ends the library's object through its DestroyBrowserDll, when it exports one, and frees it.
   void Unload();

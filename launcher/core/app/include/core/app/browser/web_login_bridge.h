@@ -21,8 +21,8 @@ class WebLoginBridge {
   // exeDir with its trailing separator; webLocale is asked each time the page's URL is built.
   WebLoginBridge(BrowserHost& host, std::wstring exeDir, std::function<std::string()> webLocale);
 
-  // "file:///" + the executable's folder + "res/html/login.html?lang=" + the web locale ("" when
-  // the language has none).
+  // The file URL of res/html/login.html beside the executable with "?lang=" and the web locale
+  // ("" when the language has none): "file:///opt/game/res/html/login.html?lang=en-US".
   std::wstring GetLoginPageUrl() const;
   // The page's window; null without the host's object.
   HWND OpenLoginPage(PageCommandHandler handler) const;
