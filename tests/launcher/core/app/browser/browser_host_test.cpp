@@ -100,6 +100,16 @@ TEST(BrowserHost, UnloadEndsTheObjectThroughTheLibraryBeforeFreeingIt) {
   loaded.host.Unload();  // nothing left to free
 }
 
+TEST(BrowserHost, ASecondLoadEndsTheFirstLibraryBeforeLoadingAgain) {
+  LoadedHost loaded;
+  ASSERT_TRUE(loaded.loaded);
+  EXPECT_TRUE(loaded.host.Load(kLauncherInstance, L"/cache/cefcachegame", L"de", false));
+  EXPECT_EQ(Names(loaded.Record()), (std::vector<std::string>{"CreateBrowserDllObj", "Init", "DestroyBrowserDll",
+                                                              "CreateBrowserDllObj", "Init"}));
+  loaded.host.Unload();
+  EXPECT_FALSE(IsLoaded(loaded.installation.hostLibrary()));
+}
+
 TEST(BrowserHost, WithoutTheLibrarysObjectEveryOperationFailsOrDoesNothing) {
   kit::TempWorld world;
   Installation installation(world);
