@@ -1,4 +1,4 @@
-#include "download_counters.h"
+#include "update/flow/download_counters.h"
 
 #include <algorithm>
 

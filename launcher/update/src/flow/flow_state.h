@@ -17,10 +17,10 @@
 #include <string>
 
 #include "core/base/config/game_config.h"
-#include "download_counters.h"
 #include "report/events/report_mgr.h"
 #include "report/monitor/monitor_records.h"
 #include "segdl/downloader.h"
+#include "update/flow/download_counters.h"
 #include "update/flow/full_package_failures.h"
 #include "update/flow/incre_upgrade_handler.h"
 #include "update/install/install_run.h"
