@@ -77,6 +77,7 @@ bool ReportMgr::PostForm(const std::string& url, const std::map<std::string, std
   bool failed = true;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     HttpClient client;
+    // No total: see the header.
     client.SetPostTimeouts(limits_.post.connectSeconds, limits_.post.stallSeconds);
     std::string received;
     failed = client.PostMultipart(url, fields, files, received) != kHttpOk;

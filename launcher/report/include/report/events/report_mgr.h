@@ -8,8 +8,10 @@
 // limits.loneRecordWait. At Stop it posts what is still queued for limits.stopDrainWindow (a
 // failed post ends that, without the retry), then ends; a post still running when the window
 // ends is cut off, so Stop returns within about a second of the window's end whatever the
-// service does. Every post is held to limits.post, so a silent or trickling service holds the
-// caller of a synchronous post (the UI thread for the exit report) about ten seconds at most.
+// service does. Every post of a record is held to limits.post, so a silent or trickling service
+// holds the caller of ReportSync or ReportSyncEx (the UI thread for the exit report) about ten
+// seconds at most. PostForm's upload is held to limits.post without its total: an archive may
+// take longer than that on a slow link; the stall bound ends a dead upload.
 //
 // Threads:
 // - Report, ReportSync, ReportSyncEx, PostForm and PostJson may be called from any thread, at any
