@@ -1,6 +1,7 @@
 #include "update/progress/progress_handler.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace GAMELAUNCHER {
@@ -9,16 +10,18 @@ namespace {
 
 constexpr int32_t kDefaultPollPeriodMs = 500;
 
-}  // namespace
-
 int32_t PollPeriodMs(int32_t intervalMs) { return intervalMs > 0 ? intervalMs : kDefaultPollPeriodMs; }
 
+// Nothing once the next step would pass the top.
 std::optional<int32_t> NextRampValue(int32_t current, int32_t to) {
   if (current >= to) return std::nullopt;
   return current + 1;
 }
 
+// The ramp mode: without a source the bar moves from `from` towards `to`.
 bool IsRampRange(int32_t from, int32_t to) { return to > 0 && to > from; }
+
+}  // namespace
 
 ProgressHandler::ProgressHandler(std::shared_ptr<GameConfig> config) : config_(std::move(config)) {
   if (config_) config_->progressStop.unset();

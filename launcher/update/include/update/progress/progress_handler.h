@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,14 +31,6 @@
 #include "update/progress/progress_source.h"
 
 namespace GAMELAUNCHER {
-
-// The polling interval actually used: interval, or 500 ms when it is 0 or negative.
-int32_t PollPeriodMs(int32_t intervalMs);
-// The ramp's next value after current, or nothing when the ramp stands still (current + 1 would
-// pass `to`). Only meaningful in the ramp mode (IsRampRange).
-std::optional<int32_t> NextRampValue(int32_t current, int32_t to);
-// The ramp mode: to is above 0 and above from.
-bool IsRampRange(int32_t from, int32_t to);
 
 class ProgressHandler {
  public:
