@@ -1,0 +1,125 @@
+// The channel context: what the launch of one game needs (the game configuration, the one channel
+// state of the installation, the running update handler, the start flow) and the notify window
+// through which worker threads hand work to the UI thread (channel_messages.h). Its start-up loads
+// the configuration, starts the reporters, the warning monitor and the crash capture, and creates
+// the channel state from the channel table through the registries.
+//
+// Threads:
+// - Everything runs on the UI thread, the one that constructed the object and runs its message
+//   loop, except PostStartGame, OnGameStarted, GetStatus and GetStatusText, which any thread may
+//   call (they post, or read values fixed at start-up and atomics).
+// - The configuration and the channel state are made by Init before any worker exists and kept
+//   until the object is destroyed; the update handler is replaced on the UI thread.
+// - The object calls its host and its channel state with no lock held.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/app/channels/channel_registries.h"
+#include "core/app/channels/channel_state.h"
+#include "core/app/channels/channel_table.h"
+#include "core/app/channels/launcher_wnd_base.h"
+#include "core/app/context/channel_flow.h"
+#include "core/app/context/channel_host.h"
+#include "core/app/context/notify_window.h"
+#include "core/base/config/game_config.h"
+#include "core/base/config/game_config_loader.h"
+#include "report/crash/crash_report_params.h"
+#include "update/flow/incre_upgrade_handler.h"
+
+namespace GAMELAUNCHER {
+
+// The codes Init stores when it fails.
+enum ChannelInitError : int {
+  kChannelStateNotBuilt = 200,  // no channel for op_id, or its Init failed
+  kGameConfigNotLoaded = 201,   // init.dat missing or unreadable
+};
+
+// What a channel context works with; empty members take the launcher's own.
+struct ChannelContextParts {
+  LoadPaths paths = RunningLauncherPaths();
+  ChannelRegistries* registries = nullptr;  // nullptr: the process's
+  // Starts the crash capture (InitCrashReport by default).
+  std::function<void(CrashReportParams)> startCrashCapture;
+};
+
+class ChannelContext : public LauncherNotifyWnd {
+ public:
+  // Makes the notify window. The host outlives the object.
+  explicit ChannelContext(ChannelHost& host, ChannelContextParts parts = ChannelContextParts());
+  // Deletes the channel state first; then the window goes.
+  ~ChannelContext() override;
+
+  // Start-up (UI thread, before the launcher window exists).
+
+  // The channels this launcher knows; the process entry sets launcher/main's table before Init.
+  void SetChannelTable(ChannelTable table);
+  // The start flow the messages run; none at first.
+  void SetFlow(std::unique_ptr<ChannelFlow> flow);
+  // Loads the configuration (instanceId: the installation's sguid), starts the reporters, the crash
+  // capture and the warning monitor, and creates the channel state. False with *errorCode set to a
+  // ChannelInitError; 200 also sends report 80002 at once.
+  bool Init(const std::wstring& instanceId, int* errorCode);
+  // The warning monitor with the loaded configuration's record, posting to its collect URL.
+  void StartMonitor();
+  // Registers the table's channel states, creates the one of op_id and runs its Init.
+  bool CreateChannelState();
+  // Registers the table's launcher windows, creates the one of op_id (its icon preset from the game
+  // executable) and hands it to the channel state, which then gets OnAction once the window lives.
+  // Null when the channel has no window or CreateWnd failed (the object is then deleted). The
+  // window owns itself.
+  LauncherWndBase* CreateLauncherWnd();
+
+  // Any thread.
+
+  // Posts the start of the game (message 4025) when the window exists; true in every case.
+  bool PostStartGame();
+  // The game-start bridge's report: true posts 4028.
+  void OnGameStarted(bool started);
+  // The status index kept in the configuration; 0 before Init.
+  uint16_t GetStatus() const;
+  // The channel state's text of that index; "" without a channel state.
+  std::string GetStatusText() const;
+
+  // UI thread.
+
+  // The channel's exit hook (the application's orderly exit).
+  void NotifyChannelExit();
+  // At shutdown: stops the update, detaches the launcher window from the channel state and
+  // uninitialises it.
+  void Uninit();
+
+  std::shared_ptr<GameConfig> gameConfig() const { return gameConfig_; }
+  ChannelState* channelState() const { return channelState_.get(); }
+  // The update run under way, kept until the game start begins.
+  void SetUpgradeHandler(std::shared_ptr<IncreUpgradeHandler> handler) { upgradeHandler_ = std::move(handler); }
+  const std::shared_ptr<IncreUpgradeHandler>& upgradeHandler() const { return upgradeHandler_; }
+
+ protected:
+  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnDownloadStall();
+  bool OnStartGame();
+  void OnUpgradeFailed(int code);
+  void OnVersionRecheck();
+  // 0 without a channel state.
+  int IsWndVisible() const;
+  // A notice box about a failed start, whose closing tells the channel that the game is closed.
+  void ShowFailureBox(const std::wstring& content, HWND owner);
+
+  ChannelHost& host_;
+  const LoadPaths paths_;
+  ChannelRegistries& registries_;
+  const std::function<void(CrashReportParams)> startCrashCapture_;
+  ChannelTable table_;
+  std::shared_ptr<GameConfig> gameConfig_;
+  std::shared_ptr<IncreUpgradeHandler> upgradeHandler_;
+  std::unique_ptr<ChannelFlow> flow_;
+  std::unique_ptr<ChannelState> channelState_;  // destroyed first
+};
+
+}  // namespace GAMELAUNCHER

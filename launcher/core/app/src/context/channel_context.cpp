@@ -1,0 +1,50 @@
+#include "core/app/context/channel_context.h"
+
+#include <utility>
+
+#include "core/app/context/channel_messages.h"
+#include "report/crash/crash_report.h"
+
+namespace GAMELAUNCHER {
+
+ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
+    : host_(host),
+      paths_(std::move(parts.paths)),
+      registries_(parts.registries ? *parts.registries : ChannelRegistries::Process()),
+      startCrashCapture_(parts.startCrashCapture ? std::move(parts.startCrashCapture)
+                                                 : std::function<void(CrashReportParams)>(InitCrashReport)) {}
+
+ChannelContext::~ChannelContext() = default;
+
+void ChannelContext::SetChannelTable(ChannelTable table) { table_ = std::move(table); }
+
+void ChannelContext::SetFlow(std::unique_ptr<ChannelFlow> flow) { flow_ = std::move(flow); }
+
+bool ChannelContext::PostStartGame() {
+  if (notifyWnd()) PostMessageW(notifyWnd(), kStartGameMessage, 0, 0);
+  return true;
+}
+
+void ChannelContext::OnGameStarted(bool started) {
+  if (started) PostMessageW(notifyWnd(), kGameStartedMessage, 0, 0);
+}
+
+uint16_t ChannelContext::GetStatus() const { return gameConfig_ ? gameConfig_->status.load() : 0; }
+
+std::string ChannelContext::GetStatusText() const {
+  return channelState_ ? channelState_->GetStatusText(GetStatus()) : std::string();
+}
+
+void ChannelContext::NotifyChannelExit() {
+  if (channelState_) channelState_->OnExitApp();
+}
+
+void ChannelContext::Uninit() {
+  if (upgradeHandler_) upgradeHandler_->Stop();
+  if (channelState_) {
+    channelState_->SetLauncherWnd(nullptr);
+    channelState_->Uninit();
+  }
+}
+
+}  // namespace GAMELAUNCHER
