@@ -1,6 +1,7 @@
 #include "support/files/file_existence.h"
 
 #include "support/files/path_text.h"
+#include "support/system/owned_handle.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -43,10 +44,9 @@ int GetPathKind(const wchar_t* path) {
 
 bool IsFileLocked(const std::wstring& path) {
   if (!FileExists(path)) return false;
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return true;
-  CloseHandle(file);
-  return false;
+  const OwnedHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  return !file;
 }
 
 bool IsDotOrDotDot(const std::wstring& name) { return name == L"." || name == L".."; }

@@ -8,6 +8,7 @@
 #include "internal/native_path.h"
 #include "support/crypto/md5.h"
 #include "support/files/file_existence.h"
+#include "support/system/owned_handle.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -46,13 +47,10 @@ int ReadFileToBuffer(const std::wstring& path, char* buffer, const int& maxBytes
 
 std::int64_t GetFileSize64(const std::wstring& path) {
   if (path.empty()) return 0;
-  HANDLE file =
-      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 0;
+  const OwnedHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
   LARGE_INTEGER size{};
-  BOOL known = GetFileSizeEx(file, &size);
-  CloseHandle(file);
-  return known ? size.QuadPart : 0;
+  return file && GetFileSizeEx(file.get(), &size) ? size.QuadPart : 0;
 }
 
 std::string Md5FileHex(const std::wstring& path) {

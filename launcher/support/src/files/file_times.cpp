@@ -6,6 +6,7 @@
 
 #include "support/folders/exe_paths.h"
 #include "support/kept.h"
+#include "support/system/owned_handle.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -42,15 +43,13 @@ bool TimeTextOf(const std::wstring& path, FILETIME WIN32_FILE_ATTRIBUTE_DATA::*w
 }  // namespace
 
 std::uint64_t GetFileCreationTime(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const OwnedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) {
     std::printf("Failed to open file %s\n", WideToUtf8(path).c_str());
     return 0;
   }
   FILETIME creation{};
-  BOOL read = GetFileTime(file, &creation, nullptr, nullptr);
-  CloseHandle(file);
-  return read ? ValueOf(creation) : 0;
+  return GetFileTime(file.get(), &creation, nullptr, nullptr) ? ValueOf(creation) : 0;
 }
 
 bool GetFileAccessTimeText(const std::wstring& path, std::wstring& out) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "posix/ascii_case.h"
+#include "support/system/owned_handle.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -17,28 +18,24 @@ bool BelongsToCurrentUser(DWORD processId) {
 // The first match after the snapshot's first entry that the filter accepts; 0 when none.
 DWORD FindProcess(const wchar_t* name, bool (*accept)(DWORD)) {
   if (!name) return 0;
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return 0;
+  const OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return 0;
   const std::wstring wanted = posix::AsciiLowered(std::wstring(name));
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   DWORD found = 0;
-  if (Process32FirstW(snapshot, &entry)) {
-    while (!found && Process32NextW(snapshot, &entry)) {
+  if (Process32FirstW(snapshot.get(), &entry)) {
+    while (!found && Process32NextW(snapshot.get(), &entry)) {
       if (posix::AsciiLowered(std::wstring(entry.szExeFile)) == wanted && (!accept || accept(entry.th32ProcessID)))
         found = entry.th32ProcessID;
     }
   }
-  CloseHandle(snapshot);
   return found;
 }
 
 bool Terminate(DWORD processId) {
-  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, processId);
-  if (!process) return false;
-  BOOL ended = TerminateProcess(process, 0);
-  CloseHandle(process);
-  return ended != FALSE;
+  const OwnedHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, processId));
+  return process && TerminateProcess(process.get(), 0) != FALSE;
 }
 
 }  // namespace

@@ -9,26 +9,12 @@ namespace {
 
 constexpr DWORD kElevationCancelled = 1223;
 
-// The shell-execute record of the launches: a process handle wanted, everything unset stays zero.
-HANDLE ShellStart(const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t* dir, int show) {
-  SHELLEXECUTEINFOW info{};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  info.lpVerb = verb;
-  info.lpFile = file;
-  info.lpParameters = params;
-  info.lpDirectory = dir;
-  info.nShow = show;
-  if (!ShellExecuteExW(&info)) return nullptr;
-  return info.hProcess;
-}
-
 int ShowCommand(bool show) { return show ? SW_SHOWNORMAL : SW_HIDE; }
 
-DWORD WaitForExit(HANDLE process) {
-  WaitForSingleObject(process, INFINITE);
+DWORD WaitForExit(const OwnedHandle& process) {
+  WaitForSingleObject(process.get(), INFINITE);
   DWORD code = 0;
-  GetExitCodeProcess(process, &code);
+  GetExitCodeProcess(process.get(), &code);
   return code;
 }
 
@@ -39,24 +25,38 @@ void PrintInChineseCodePage(const wchar_t* text) {
 
 }  // namespace
 
+OwnedHandle StartThroughShell(const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t* dir,
+                              int show) {
+  // Everything unset stays zero.
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.fMask = SEE_MASK_NOCLOSEPROCESS;
+  info.lpVerb = verb;
+  info.lpFile = file;
+  info.lpParameters = params;
+  info.lpDirectory = dir;
+  info.nShow = show;
+  if (!ShellExecuteExW(&info)) return OwnedHandle();
+  return OwnedHandle(info.hProcess);
+}
+
 HANDLE RunProcess(const wchar_t* file, const wchar_t* params, const wchar_t* dir, bool show, const wchar_t* verb) {
-  return ShellStart(verb, file, params, dir, ShowCommand(show));
+  return StartThroughShell(verb, file, params, dir, ShowCommand(show)).release();
 }
 
 bool RunProcessAndWait(const wchar_t* file, const wchar_t* params, const wchar_t* dir, bool wait, bool show,
                        const wchar_t* verb, DWORD* exitCode) {
-  HANDLE process = ShellStart(verb, file, params, dir, ShowCommand(show));
+  const OwnedHandle process = StartThroughShell(verb, file, params, dir, ShowCommand(show));
   if (!process) return false;
   if (wait) {
     const DWORD code = WaitForExit(process);
     if (exitCode) *exitCode = code;
   }
-  CloseHandle(process);
   return true;
 }
 
 bool RunAsAdmin(const wchar_t* file, const wchar_t* params, const wchar_t*, bool wait, bool show, DWORD* result) {
-  HANDLE process = ShellStart(L"runas", file, params, nullptr, ShowCommand(show));
+  const OwnedHandle process = StartThroughShell(L"runas", file, params, nullptr, ShowCommand(show));
   if (!process) {
     if (result) *result = GetLastError();
     return false;
@@ -65,7 +65,6 @@ bool RunAsAdmin(const wchar_t* file, const wchar_t* params, const wchar_t*, bool
     const DWORD code = WaitForExit(process);
     if (result) *result = code;
   }
-  CloseHandle(process);
   return true;
 }
 
@@ -84,10 +83,7 @@ bool RunAsAdminVerbose(const wchar_t* file, const wchar_t* params, const wchar_t
 
 bool LaunchDetached(const std::wstring& path, const std::wstring& args) {
   if (!PathFileExistsW(path.c_str())) return false;
-  HANDLE process = ShellStart(nullptr, path.c_str(), args.c_str(), nullptr, SW_SHOWNORMAL);
-  if (!process) return false;
-  CloseHandle(process);
-  return true;
+  return static_cast<bool>(StartThroughShell(nullptr, path.c_str(), args.c_str(), nullptr, SW_SHOWNORMAL));
 }
 
 }  // namespace GAMELAUNCHER

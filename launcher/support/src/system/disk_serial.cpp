@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "support/system/owned_handle.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -14,15 +15,15 @@ enum class DriveAnswer { Serial, NotOpened, NotAnswered };
 // the descriptor has no serial (offset 0).
 DriveAnswer QueryDriveSerial(int index, DWORD access, std::string& serial) {
   std::wstring name = L"\\\\.\\PhysicalDrive" + std::to_wstring(index);
-  HANDLE drive = CreateFileW(name.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (drive == INVALID_HANDLE_VALUE) return DriveAnswer::NotOpened;
+  const OwnedHandle drive(CreateFileW(name.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!drive) return DriveAnswer::NotOpened;
   STORAGE_PROPERTY_QUERY query{StorageDeviceProperty, PropertyStandardQuery, {0}};
   char buffer[552] = {};
   DWORD returned = 0;
-  BOOL answered = DeviceIoControl(drive, IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, buffer, sizeof buffer,
-                                  &returned, nullptr);
-  CloseHandle(drive);
-  if (!answered) return DriveAnswer::NotAnswered;
+  if (!DeviceIoControl(drive.get(), IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, buffer, sizeof buffer,
+                       &returned, nullptr)) {
+    return DriveAnswer::NotAnswered;
+  }
   DWORD offset = 0;
   std::memcpy(&offset, buffer + offsetof(STORAGE_DEVICE_DESCRIPTOR, SerialNumberOffset), sizeof offset);
   serial.clear();

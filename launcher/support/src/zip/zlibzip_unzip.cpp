@@ -9,6 +9,7 @@
 #include "internal/zip_archive_file.h"
 #include "internal/zip_entry_name.h"
 #include "internal/zip_entry_reader.h"
+#include "support/system/owned_handle.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -26,16 +27,15 @@ constexpr std::uint64_t kMaxStep = 50;
 
 // The entry's DOS time, taken as local time, becomes the file's creation and last-write time.
 void RestoreFileTime(const std::string& path, uLong dosDateTime) {
-  HANDLE file = CreateFileW(AnsiToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return;
+  const OwnedHandle file(CreateFileW(AnsiToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return;
   FILETIME local{};
   FILETIME utc{};
   if (DosDateTimeToFileTime(HIWORD(dosDateTime), LOWORD(dosDateTime), &local) &&
       LocalFileTimeToFileTime(&local, &utc)) {
-    SetFileTime(file, &utc, nullptr, &utc);
+    SetFileTime(file.get(), &utc, nullptr, &utc);
   }
-  CloseHandle(file);
 }
 
 int WriteEntry(ZipEntryReader& reader, int file, std::uint64_t size) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/base/guard/owned_handle.h"
+#include "support/shell/process_launch.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -22,18 +22,6 @@ std::string NativePath(const std::wstring& path) {
   }
 }
 
-// The process's handle, empty when the shell gave none.
-OwnedHandle StartThroughShell(const std::wstring& path) {
-  SHELLEXECUTEINFOW info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  info.lpFile = path.c_str();
-  info.lpParameters = L"";
-  info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&info)) return OwnedHandle();
-  return OwnedHandle(info.hProcess);
-}
-
 }  // namespace
 
 bool MarkExecutable(const std::wstring& path) {
@@ -44,7 +32,7 @@ bool MarkExecutable(const std::wstring& path) {
 }
 
 InstallerOutcome RunInstaller(const std::wstring& path, std::chrono::milliseconds bound, HANDLE stopEvent) {
-  const OwnedHandle process = StartThroughShell(path);
+  const OwnedHandle process = StartThroughShell(nullptr, path.c_str(), L"", nullptr, SW_SHOWNORMAL);
   if (!process) return InstallerOutcome::kNotStarted;
   const HANDLE handles[] = {process.get(), stopEvent};
   const auto wait = static_cast<DWORD>(std::clamp<std::chrono::milliseconds::rep>(bound.count(), 0, INFINITE - 1));

@@ -6,6 +6,7 @@
 #include "core/base/guard/instance_settings.h"
 #include "core/base/guard/kernel_object_names.h"
 #include "support/files/path_text.h"
+#include "support/shell/process_launch.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -204,14 +205,7 @@ bool InstanceGuard::Relaunch(const std::wstring& arguments) {
   GetModuleFileNameW(nullptr, executable, kExecutablePathUnits);
   const std::wstring folder = GetDirectoryOfPath(executable);
   if (!PathFileExistsW(executable)) return false;
-  SHELLEXECUTEINFOW info = {};
-  info.cbSize = sizeof info;
-  info.fMask = SEE_MASK_NOCLOSEPROCESS;
-  info.lpFile = executable;
-  info.lpParameters = arguments.c_str();
-  info.lpDirectory = folder.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  if (ShellExecuteExW(&info) && info.hProcess) CloseHandle(info.hProcess);
+  StartThroughShell(nullptr, executable, arguments.c_str(), folder.c_str(), SW_SHOWNORMAL);
   return true;
 }
 

@@ -115,19 +115,20 @@ void ThreadTimer::RunTask(std::uint32_t id) {
 void ThreadTimer::StartThread(std::function<void()> body, std::function<void()> requestStop) {
   if (!body || !requestStop) throw static_cast<unsigned long>(ERROR_INVALID_PARAMETER);
   DWORD id = 0;
-  HANDLE handle = CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &id);
+  OwnedHandle handle(CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &id));
   if (!handle) throw static_cast<unsigned long>(GetLastError());
-  HANDLE ended = nullptr;
+  const HANDLE started = handle.get();
+  OwnedHandle ended;  // closed once the lock is let go
   {
     RunnerTables& tables = Tables();
     std::lock_guard<std::mutex> guard(tables.lock);
     // Thread ids are reused once a thread has ended: an entry under this id is an ended worker.
     auto previous = threads_.find(id);
-    if (previous != threads_.end()) ended = previous->second.handle;
-    threads_[id] = {handle, std::move(body), std::move(requestStop)};
+    if (previous != threads_.end()) ended = std::move(previous->second.handle);
+    threads_[id] = {std::move(handle), std::move(body), std::move(requestStop)};
   }
-  if (ended) CloseHandle(ended);
-  ResumeThread(handle);
+  ended.Close();
+  ResumeThread(started);
 }
 
 DWORD WINAPI ThreadTimer::ThreadProc(LPVOID runner) {
@@ -158,11 +159,11 @@ void ThreadTimer::StopThreads(int milliseconds) {
   for (auto& [id, worker] : workers) {
     auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     DWORD waitMs = static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-    if (WaitForSingleObject(worker.handle, waitMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(worker.handle.get(), waitMs) != WAIT_OBJECT_0) {
       WriteLog(L"[ThreadTimer] worker %u did not stop within %d ms; waiting for it", id, milliseconds);
-      WaitForSingleObject(worker.handle, INFINITE);
+      WaitForSingleObject(worker.handle.get(), INFINITE);
     }
-    CloseHandle(worker.handle);
+    worker.handle.Close();
   }
 }
 

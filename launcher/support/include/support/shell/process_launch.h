@@ -5,10 +5,16 @@
 
 #include <string>
 
+#include "support/system/owned_handle.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
 
+// Starts file through ShellExecuteExW with the verb, parameters and working folder (each may be
+// null) and the show command (SW_*). The new process's handle; none when the shell refuses or
+// gives no process.
+OwnedHandle StartThroughShell(const wchar_t* verb, const wchar_t* file, const wchar_t* params, const wchar_t* dir,
+                              int show);
 // The new process's handle, which the caller closes; 0 when the shell refuses.
 HANDLE RunProcess(const wchar_t* file, const wchar_t* params, const wchar_t* dir, bool show, const wchar_t* verb);
 // False when the shell refuses or gives no process. With wait, waits for the process without a

@@ -31,9 +31,9 @@
 #include <thread>
 
 #include "core/base/config/game_config.h"
-#include "core/base/guard/owned_handle.h"
 #include "report/events/report_mgr.h"
 #include "segdl/downloader.h"
+#include "support/system/owned_handle.h"
 #include "update/flow/launcher_result.h"
 #include "update/progress/progress_handler.h"
 #include "update/progress/progress_source.h"

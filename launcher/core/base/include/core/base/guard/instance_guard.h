@@ -26,7 +26,7 @@
 
 #include "core/base/guard/command_record.h"
 #include "core/base/guard/instance_slots.h"
-#include "core/base/guard/owned_handle.h"
+#include "support/system/owned_handle.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {

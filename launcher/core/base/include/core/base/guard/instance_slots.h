@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/guard/owned_handle.h"
+#include "support/system/owned_handle.h"
 
 namespace GAMELAUNCHER {
 

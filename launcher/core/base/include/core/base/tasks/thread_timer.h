@@ -20,6 +20,7 @@
 #include <map>
 #include <vector>
 
+#include "support/system/owned_handle.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -69,7 +70,7 @@ class ThreadTimer {
 
  private:
   struct Worker {
-    HANDLE handle;
+    OwnedHandle handle;
     std::function<void()> body;
     std::function<void()> requestStop;
   };

@@ -1,6 +1,8 @@
-// Owners of the Win32 stand-in's kernel handles and mapped views: each closes what it holds once,
-// when it goes or when told to.
+// Owners of the Win32 stand-in's kernel handles (objects, files, threads, processes, snapshots)
+// and mapped views: each closes what it holds once, when it goes or when told to.
 #pragma once
+
+#include <utility>
 
 #include "windows.h"
 
@@ -9,14 +11,15 @@ namespace GAMELAUNCHER {
 class OwnedHandle {
  public:
   OwnedHandle() = default;
-  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  // Takes a handle as the calls give it: null and INVALID_HANDLE_VALUE (the file calls' failure)
+  // both mean none.
+  explicit OwnedHandle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
   ~OwnedHandle() { Close(); }
-  OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.release()) {}
   OwnedHandle& operator=(OwnedHandle&& other) noexcept {
     if (this != &other) {
       Close();
-      handle_ = other.handle_;
-      other.handle_ = nullptr;
+      handle_ = other.release();
     }
     return *this;
   }
@@ -25,9 +28,10 @@ class OwnedHandle {
 
   HANDLE get() const { return handle_; }
   explicit operator bool() const { return handle_ != nullptr; }
+  // Gives the handle up without closing it; the caller closes it.
+  HANDLE release() { return std::exchange(handle_, nullptr); }
   void Close() {
-    if (handle_) CloseHandle(handle_);
-    handle_ = nullptr;
+    if (handle_) CloseHandle(release());
   }
 
  private:
@@ -39,12 +43,11 @@ class OwnedView {
   OwnedView() = default;
   explicit OwnedView(void* address) : address_(address) {}
   ~OwnedView() { Unmap(); }
-  OwnedView(OwnedView&& other) noexcept : address_(other.address_) { other.address_ = nullptr; }
+  OwnedView(OwnedView&& other) noexcept : address_(std::exchange(other.address_, nullptr)) {}
   OwnedView& operator=(OwnedView&& other) noexcept {
     if (this != &other) {
       Unmap();
-      address_ = other.address_;
-      other.address_ = nullptr;
+      address_ = std::exchange(other.address_, nullptr);
     }
     return *this;
   }
@@ -54,8 +57,7 @@ class OwnedView {
   void* get() const { return address_; }
   explicit operator bool() const { return address_ != nullptr; }
   void Unmap() {
-    if (address_) UnmapViewOfFile(address_);
-    address_ = nullptr;
+    if (address_) UnmapViewOfFile(std::exchange(address_, nullptr));
   }
 
  private:
