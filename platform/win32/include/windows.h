@@ -44,6 +44,7 @@
 #include "win32/shell_folders.h"
 #include "win32/shell_link.h"
 #include "win32/shlwapi.h"
+#include "win32/standin_root.h"
 #include "win32/system_directory.h"
 #include "win32/system_info.h"
 #include "win32/system_names.h"

@@ -4,23 +4,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "support/text/text_conversion.h"
+#include "win32/standin_root.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 constexpr wchar_t kPipePrefix[] = L"\\\\.\\pipe\\";
-
-// The Win32 stand-in's folder for state outside the process, found by the stand-in's own rule.
-std::string StandInRoot() {
-  if (const char* root = std::getenv("DV_WIN32_ROOT"); root && *root) return root;
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::string(data) + "/dvwin32";
-  const char* home = std::getenv("HOME");
-  return std::string(home && *home ? home : "/tmp") + "/.local/share/dvwin32";
-}
 
 bool FillAddress(const std::string& path, sockaddr_un& address) {
   if (path.size() >= sizeof address.sun_path) return false;
@@ -39,7 +31,7 @@ socklen_t AddressLength(const sockaddr_un& address) {
 std::optional<PipeSocketPath> PipeSocketPathFor(const std::wstring& pipeName) {
   const std::wstring prefix = kPipePrefix;
   if (pipeName.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  std::string folder = StandInRoot() + "/pipes";
+  std::string folder = win32_standin::StandInRoot() + "/pipes";
   std::string name;
   std::size_t start = prefix.size();
   while (true) {

@@ -1,6 +1,8 @@
 // The process's command line, and splitting a command line into arguments.
 #pragma once
 
+#include <string>
+
 #include "win32/types.h"
 
 // The process's real arguments (/proc/self/cmdline) in one text, quoted so that
@@ -19,3 +21,10 @@ LPSTR GetCommandLineA();
 // An empty command line gives the executable's path. The array and its texts are one block,
 // freed with LocalFree. Null with ERROR_INVALID_PARAMETER when argumentCount is null.
 LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* argumentCount);
+
+namespace win32_standin {
+
+// Writes an argument after the program name so that CommandLineToArgvW reads it back unchanged.
+std::wstring QuoteArgument(const std::wstring& argument);
+
+}  // namespace win32_standin

@@ -155,7 +155,7 @@ long Futex(std::uint32_t* word, int operation, std::uint32_t value, const timesp
 }  // namespace
 
 Session* Session::Current() {
-  std::string root = StandInRoot();
+  std::string root = win32_standin::StandInRoot();
   Sessions& sessions = TheSessions();
   std::lock_guard<std::mutex> guard(sessions.lock);
   auto known = sessions.byRoot.find(root);

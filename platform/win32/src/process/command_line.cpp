@@ -34,7 +34,7 @@ std::wstring BuildCommandLine() {
   for (size_t i = 0; i < arguments.size(); ++i) {
     std::wstring argument = win32_impl::FromUtf8(arguments[i]);
     if (i > 0) line += L' ';
-    line += i == 0 ? win32_impl::QuoteProgramName(argument) : win32_impl::QuoteArgument(argument);
+    line += i == 0 ? win32_impl::QuoteProgramName(argument) : win32_standin::QuoteArgument(argument);
   }
   return line;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win32/command_line.h"
+
 namespace win32_impl {
 namespace {
 
@@ -81,6 +83,10 @@ std::wstring QuoteProgramName(const std::wstring& name) {
   return L'"' + inner + L'"';
 }
 
+}  // namespace win32_impl
+
+namespace win32_standin {
+
 std::wstring QuoteArgument(const std::wstring& argument) {
   bool needsQuotes = argument.empty() || argument.find_first_of(L" \t\"") != std::wstring::npos;
   if (!needsQuotes) return argument;
@@ -100,4 +106,4 @@ std::wstring QuoteArgument(const std::wstring& argument) {
   return quoted + L'"';
 }
 
-}  // namespace win32_impl
+}  // namespace win32_standin

@@ -54,7 +54,7 @@ std::optional<std::string> FolderOf(int folder) {
     case CSIDL_LOCAL_APPDATA:
       return AbsoluteSetting("XDG_DATA_HOME").value_or(InHome(".local/share"));
     case CSIDL_COMMON_APPDATA:
-      return AbsoluteSetting("DV_WIN32_COMMON_APPDATA").value_or(win32_impl::StandInRoot() + "/ProgramData");
+      return AbsoluteSetting("DV_WIN32_COMMON_APPDATA").value_or(win32_standin::StandInRoot() + "/ProgramData");
     case CSIDL_DESKTOP:
     case CSIDL_DESKTOPDIRECTORY:
       return Desktop();

@@ -64,32 +64,6 @@ TEST(CrashServerLaunch, APlainFolderIsWrittenAsItIsWithATrailingBlank) {
             std::wstring(kCrashPipeName) + L" /games/Launcher/log/dump ");
 }
 
-struct QuoteCase {
-  const char* name;
-  std::wstring argument;
-
-  friend void PrintTo(const QuoteCase& tested, std::ostream* out) { *out << tested.name; }
-};
-
-const QuoteCase kQuoteCases[] = {
-    {"Empty", L""},
-    {"Blank", L"a b"},
-    {"Quote", L"say \"hi\""},
-    {"BackslashesBeforeAQuote", L"a\\\\\"b c"},
-    {"BackslashesBeforeTheEnd", L"a b\\\\"},
-    {"BackslashesElsewhere", L"a\\b c\\d"},
-};
-
-class QuoteTest : public testing::TestWithParam<QuoteCase> {};
-
-TEST_P(QuoteTest, TheWindowsRulesReadTheArgumentBackUnchanged) {
-  const std::wstring& argument = GetParam().argument;
-  EXPECT_EQ(SplitLikeTheShell(QuoteCommandLineArgument(argument) + L" next"),
-            (std::vector<std::wstring>{argument, L"next"}));
-}
-
-INSTANTIATE_TEST_SUITE_P(Arguments, QuoteTest, testing::ValuesIn(kQuoteCases), crash_test::CaseName());
-
 std::vector<std::string> CommandLineOf(std::uint32_t processId) {
   std::string all = kit::ReadFile("/proc/" + std::to_string(processId) + "/cmdline");
   std::vector<std::string> arguments;

@@ -51,6 +51,26 @@ TEST(CommandLineToArgvW, FollowsTheWindowsRules) {
   for (const auto& c : cases) EXPECT_EQ(Split(c.commandLine), c.arguments) << c.commandLine;
 }
 
+TEST(QuoteArgument, CommandLineToArgvWReadsTheArgumentBackUnchanged) {
+  struct Case {
+    const char* name;
+    std::wstring argument;
+  } cases[] = {
+      {"Empty", L""},
+      {"Blank", L"a b"},
+      {"Tab", L"a\tb"},
+      {"Quote", L"say \"hi\""},
+      {"BackslashesBeforeAQuote", L"a\\\\\"b c"},
+      {"BackslashesBeforeTheEnd", L"a b\\\\"},
+      {"BackslashesElsewhere", L"a\\b c\\d"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Split((L"prog " + win32_standin::QuoteArgument(c.argument) + L" next").c_str()),
+              (std::vector<std::wstring>{L"prog", c.argument, L"next"}))
+        << c.name;
+  }
+}
+
 TEST(CommandLineToArgvW, EmptyGivesTheExecutableAndNullCountFails) {
   std::wstring self = win32_impl::FromUtf8(win32_impl::ExecutablePath());
   EXPECT_EQ(Split(L""), std::vector<std::wstring>{self});

@@ -1,6 +1,6 @@
 // The crash server's named pipe, as a Unix socket. "\\.\pipe\A\B" is the socket B in the folder
-// <root>/pipes/A, where <root> is the Win32 stand-in's folder for outside state ($DV_WIN32_ROOT,
-// else $XDG_DATA_HOME/dvwin32, else ~/.local/share/dvwin32), so each test world has its own pipes.
+// <root>/pipes/A, where <root> is the Win32 stand-in's folder for outside state
+// (win32_standin::StandInRoot), so each test world has its own pipes.
 // The folder belongs to the server's user and only that user may enter it (0700). Beside the
 // socket, B.lock is locked by the serving process for as long as it serves (a POSIX record lock).
 #pragma once

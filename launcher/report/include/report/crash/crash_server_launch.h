@@ -30,7 +30,4 @@ CrashServerLaunch PlanCrashServerLaunch(const std::wstring& exeDir, const std::w
 // The dump folder the crash handler is given: exeDir + "log/dump", wherever the executable lies.
 std::wstring HandlerDumpFolder(const std::wstring& exeDir);
 
-// One argument written so that the Windows rules read it back unchanged.
-std::wstring QuoteCommandLineArgument(const std::wstring& argument);
-
 }  // namespace GAMELAUNCHER

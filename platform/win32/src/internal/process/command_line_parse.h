@@ -11,9 +11,7 @@ namespace win32_impl {
 std::vector<std::wstring> SplitCommandLine(const std::wstring& text, bool programFirst);
 
 // Writes a program name so that the program-name rule reads it back (double quotes in it are
-// dropped: that rule cannot carry them).
+// dropped: that rule cannot carry them). Later arguments: win32_standin::QuoteArgument.
 std::wstring QuoteProgramName(const std::wstring& name);
-// Writes any later argument so that SplitCommandLine reads it back.
-std::wstring QuoteArgument(const std::wstring& argument);
 
 }  // namespace win32_impl
