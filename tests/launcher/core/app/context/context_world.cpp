@@ -1,0 +1,175 @@
+#include "context/context_world.h"
+
+#include <filesystem>
+#include <thread>
+
+#include "core/base/json/json_text.h"
+#include "kit/init_data.h"
+#include "report/events/client_event_record.h"
+#include "support/text/text_conversion.h"
+#include "support/text/url_escape.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+class TestLauncherWnd : public LauncherWndBase {
+ public:
+  explicit TestLauncherWnd(TestChannel& channel) : channel_(channel) { channel_.calls.push_back("window made"); }
+  ~TestLauncherWnd() override { channel_.calls.push_back("window deleted"); }
+
+  bool CreateWnd(std::shared_ptr<WndConfig> config) override {
+    channel_.calls.push_back("CreateWnd");
+    channel_.configGiven = std::move(config);
+    channel_.iconAtCreation = GetIcon();
+    if (!channel_.createWnd) return false;
+    return Create(nullptr, L"test launcher", WS_POPUP, 0, 0, 0, 0, 0) != nullptr;
+  }
+  void ShowLauncher(const bool& show) override { ShowWindow(show); }
+
+ protected:
+  DuiLib::LPCTSTR GetWindowClassName() const override { return L"TestLauncherWnd"; }
+  std::wstring GetSkinFile() override { return L"test_launcher.xml"; }
+  void OnFinalMessage(HWND hwnd) override {
+    WindowImplBase::OnFinalMessage(hwnd);
+    delete this;
+  }
+
+ private:
+  TestChannel& channel_;
+};
+
+class TestChannelState : public ChannelState {
+ public:
+  explicit TestChannelState(TestChannel& channel) : channel_(channel) { channel_.calls.push_back("state made"); }
+  ~TestChannelState() override { channel_.calls.push_back("state deleted"); }
+
+  bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) override {
+    channel_.calls.push_back("Init");
+    channel_.initContext = ctx;
+    channel_.initConfig = std::move(config);
+    return channel_.initResult;
+  }
+  void Uninit() override { channel_.calls.push_back("Uninit"); }
+  int IsWndVisible() override { return channel_.wndVisible; }
+  std::shared_ptr<WndConfig> GetWndConfig() override { return channel_.wndConfig; }
+  void SetLauncherWnd(LauncherWndBase* wnd) override {
+    channel_.calls.push_back(wnd ? "SetLauncherWnd(window)" : "SetLauncherWnd(null)");
+  }
+  void OnAction() override { channel_.calls.push_back("OnAction"); }
+  void OnRevGameClosed() override { channel_.calls.push_back("OnRevGameClosed"); }
+  void OnExitApp() override { channel_.calls.push_back("OnExitApp"); }
+  void OnGameStarted() override { channel_.calls.push_back("OnGameStarted"); }
+  std::string GetStatusText(uint16_t index) override { return "status " + std::to_string(index); }
+
+ private:
+  TestChannel& channel_;
+};
+
+// Where a field sits among the "|"-separated columns of a record's field line.
+std::size_t ColumnOf(const std::string& field) {
+  const std::string line = BuildExtraLine(RecordFields{{field, "@@"}});
+  const std::string columns = line.substr(line.find('\t') + 1);
+  std::size_t index = 0;
+  for (std::size_t at = 0; at < columns.find("@@"); ++at) {
+    if (columns[at] == '|') ++index;
+  }
+  return index;
+}
+
+std::string ColumnText(const std::string& line, std::size_t index) {
+  std::size_t start = line.find('\t') + 1;
+  for (std::size_t column = 0; column < index && start != 0; ++column) start = line.find('|', start) + 1;
+  if (start == 0) return "";
+  return UrlDecode(line.substr(start, line.find('|', start) - start));
+}
+
+std::string CreatedFolder(const kit::TempWorld& world, const std::string& relative) {
+  std::filesystem::create_directories(world.Path(relative));
+  return world.Path(relative) + "/";
+}
+
+}  // namespace
+
+ChannelTableEntry TestChannel::Entry(const std::string& channelId) {
+  return {channelId, [this] { return std::make_unique<TestChannelState>(*this); },
+          [this] { return std::make_unique<TestLauncherWnd>(*this); }};
+}
+
+ContextWorld::ContextWorld()
+    : exeDir(CreatedFolder(world, "inst/app")),
+      reports([] {
+        ReportLimits limits;
+        limits.loneRecordWait = std::chrono::milliseconds(20);
+        return limits;
+      }()),
+      host(reports, monitor) {
+  std::filesystem::create_directories(world.Path("services"));
+  services = std::make_unique<kit::ServicesProcess>(
+      world.Path("services"),
+      R"({"routes":[{"method":"POST","path":"/collect","replies":[{"body":"{\"code\":0}"}]}]})");
+  // The test window's skin.
+  world.WriteFile("res/test_launcher.xml", R"(<?xml version="1.0" encoding="utf-8"?>
+<Window size="400,300"><VerticalLayout name="root"><Label name="lab_step"/></VerticalLayout></Window>
+)");
+  DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
+  DuiLib::CPaintManagerUI::SetResourcePath(Utf8ToWide(world.Path("res") + "/").c_str());
+}
+
+ContextWorld::~ContextWorld() {
+  reports.Stop();
+  monitor.Stop();
+  DuiLib::CPaintManagerUI::Term();
+}
+
+void ContextWorld::WriteInitData(const std::string& opId, const std::string& moreMembers) {
+  std::string members =
+      R"("op_id":")" + opId + R"(","game_id":"408","collect_url":")" + services->url("/collect") + "\"";
+  if (!moreMembers.empty()) members += "," + moreMembers;
+  kit::WriteInitData(exeDir, "{" + members + "}");
+}
+
+ChannelContextParts ContextWorld::Parts() {
+  const std::wstring folder = Utf8ToWide(exeDir);
+  ChannelContextParts parts;
+  parts.paths = LoadPaths{folder, folder + L"dvLauncher", [folder](const std::string&) { return folder; }};
+  parts.registries = &registries;
+  parts.startCrashCapture = [this](CrashReportParams params) { crashCaptures.push_back(std::move(params)); };
+  return parts;
+}
+
+std::vector<CollectedEvent> ContextWorld::CollectedEvents() const {
+  static const std::size_t number = ColumnOf("extra_2");
+  static const std::size_t value = ColumnOf("extra_3");
+  std::vector<CollectedEvent> events;
+  for (const std::string& body : CollectBodies()) {
+    Json::Value batch;
+    if (!ParseJsonText(body, batch) || !batch.isArray()) continue;
+    for (const Json::Value& record : batch) {
+      if (!record.isObject() || !record.isMember("event_id")) continue;
+      const std::string extra = record.get("extra", "").asString();
+      events.push_back({record["event_id"].asString(), ColumnText(extra, number), ColumnText(extra, value)});
+    }
+  }
+  return events;
+}
+
+std::vector<std::string> ContextWorld::CollectBodies() const {
+  std::vector<std::string> bodies;
+  for (const kit::ServicesRequest& request : services->requests()) {
+    if (request.method == "POST" && request.path == "/collect") bodies.push_back(request.body);
+  }
+  return bodies;
+}
+
+void DispatchPending() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+}
+
+void Deliver(HWND window, UINT message, WPARAM wParam) {
+  std::thread worker([=] { PostMessageW(window, message, wParam, 0); });
+  worker.join();
+  DispatchPending();
+}
+
+}  // namespace GAMELAUNCHER

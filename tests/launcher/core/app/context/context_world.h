@@ -1,0 +1,123 @@
+// A channel context in a temporary world: the executable's folder "inst/app/" (also the work
+// folder, so the game folder is "inst/app/game/"), a host that records what the context asks of
+// the application, the collection service played by a real services process that the host's
+// reporter and warning monitor post to, registries of the test's own, and a test channel whose
+// state and launcher window record what the core does with them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/context/channel_context.h"
+#include "kit/services_process.h"
+#include "kit/temp_world.h"
+
+namespace GAMELAUNCHER {
+
+struct ExitRequest {
+  bool exitNow = false;
+  bool notifyChannel = false;
+};
+
+struct ShownBox {
+  std::wstring title;
+  std::wstring content;
+  std::wstring applyText;
+  std::wstring cancelText;
+  HWND owner = nullptr;
+  std::wstring skin;
+  MsgBoxCallback callback;
+};
+
+class TestHost : public ChannelHost {
+ public:
+  TestHost(ReportMgr& reports, MonitorWarnMgr& monitor) : reports_(reports), monitor_(monitor) {}
+
+  void ExitApp(bool exitNow, bool notifyChannel) override { exits.push_back({exitNow, notifyChannel}); }
+  HWND GetMainWnd() const override { return mainWnd; }
+  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
+                  std::wstring skin, MsgBoxCallback callback, int) override {
+    boxes.push_back({title, content, applyText, cancelText, owner, skin, std::move(callback)});
+  }
+  void SetEpicRelaunchUrl(const std::string& nameSpace) override { epicNamespaces.push_back(nameSpace); }
+  const std::wstring& GetLogPath() const override { return logPath; }
+  std::string GetLanguage() const override { return "en"; }
+  const std::shared_ptr<ReportContextTexts>& reportContext() const override { return texts_; }
+  ReportMgr& reports() const override { return reports_; }
+  MonitorWarnMgr& monitor() const override { return monitor_; }
+
+  std::vector<ExitRequest> exits;
+  std::vector<ShownBox> boxes;
+  std::vector<std::string> epicNamespaces;
+  HWND mainWnd = nullptr;
+  std::wstring logPath = L"/logs/main_run_log.txt";
+
+ private:
+  ReportMgr& reports_;
+  MonitorWarnMgr& monitor_;
+  std::shared_ptr<ReportContextTexts> texts_ = std::make_shared<ReportContextTexts>();
+};
+
+// What the test channel is told to do, and what was done with it, in order: "state made",
+// "Init", "window made", "CreateWnd", "SetLauncherWnd(window)" / "SetLauncherWnd(null)",
+// "OnAction", "window deleted", "OnGameStarted", "OnRevGameClosed", "OnExitApp", "Uninit",
+// "state deleted". Everything happens on the test's thread.
+struct TestChannel {
+  bool initResult = true;
+  int wndVisible = 1;
+  bool createWnd = true;
+  std::shared_ptr<WndConfig> wndConfig = std::make_shared<WndConfig>();
+
+  std::vector<std::string> calls;
+  ChannelContext* initContext = nullptr;
+  std::shared_ptr<GameConfig> initConfig;
+  std::shared_ptr<WndConfig> configGiven;  // to CreateWnd
+  HICON iconAtCreation = nullptr;
+
+  // The channel's entry in a channel table.
+  ChannelTableEntry Entry(const std::string& channelId);
+};
+
+// One client event as the collection service received it.
+struct CollectedEvent {
+  std::string id;
+  std::string number;  // extra_2
+  std::string value;   // extra_3
+
+  bool operator==(const CollectedEvent& other) const {
+    return id == other.id && number == other.number && value == other.value;
+  }
+};
+
+class ContextWorld {
+ public:
+  ContextWorld();
+  ~ContextWorld();
+
+  // res/data/init.dat with op_id, the collection service's address and the members given (a JSON
+  // object's members without braces, may be empty).
+  void WriteInitData(const std::string& opId, const std::string& moreMembers = "");
+  // A context's parts in this world: the paths, the world's registries, crash capture recorded.
+  ChannelContextParts Parts();
+  // The events posted to the collection service so far.
+  std::vector<CollectedEvent> CollectedEvents() const;
+  // Every body posted to the collection service so far.
+  std::vector<std::string> CollectBodies() const;
+
+  kit::TempWorld world;
+  const std::string exeDir;  // ends with '/'
+  std::unique_ptr<kit::ServicesProcess> services;
+  ReportMgr reports;
+  MonitorWarnMgr monitor;
+  TestHost host;
+  ChannelRegistries registries;
+  std::vector<CrashReportParams> crashCaptures;
+};
+
+// Posts the message from another thread, as the launcher's workers do, then dispatches every
+// message waiting for this thread.
+void Deliver(HWND window, UINT message, WPARAM wParam = 0);
+void DispatchPending();
+
+}  // namespace GAMELAUNCHER
