@@ -6,7 +6,8 @@
 //
 // The installer runs only when the file can be trusted (patch_source.h): its SHA-256 matched the
 // pin of the configured URL, or it came over https from a verified peer. Otherwise the run ends
-// with LR_DOWNLOAD_FAILED and nothing is run.
+// with LR_DOWNLOAD_FAILED and nothing is run. The transfer policy still follows a redirect from
+// https to http; only a pin covers that.
 //
 // Threads:
 // - StartPatch and Stop may be called from any thread; StartPatch returns at once.
@@ -60,7 +61,8 @@ class UpgradeHandler : public IProgressSource {
   UpgradeHandler& operator=(const UpgradeHandler&) = delete;
 
   // Replaces the configuration's five callbacks and starts the patch task. A handler runs one task:
-  // a later call changes nothing and returns the first task's future.
+  // a later call changes nothing and returns the first task's future. Without a configuration
+  // nothing starts and the future is empty.
   std::shared_future<LauncherResult> StartPatch(std::shared_ptr<GameConfig> config, ResultCallback onResult,
                                                 ProgressCallback onProgress, SpeedCallback onSpeed,
                                                 StatusCallback onStatus, TextCallback onText);
