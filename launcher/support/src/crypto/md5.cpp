@@ -1,28 +1,37 @@
 #include "support/crypto/md5.h"
 
+#include <fcntl.h>
 #include <openssl/evp.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 
 #include "internal/hex_nibble.h"
+#include "posix/unique_fd.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 constexpr std::size_t kDigestBytes = 16;
-constexpr std::size_t kReadSize = 1024;
+// Large reads straight into one buffer: a package of a gigabyte is hashed at the speed of the
+// digest itself, not of the system calls.
+constexpr std::size_t kReadSize = 128 * 1024;
 
 bool DigestFile(const std::string& path, unsigned char digest[16]) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  const posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file) return false;
+  const std::unique_ptr<char[]> buffer(new char[kReadSize]);
   Md5Context context;
   Md5Init(context);
-  char buffer[kReadSize];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) Md5Update(context, buffer, static_cast<unsigned>(got));
-  std::fclose(file);
+  for (;;) {
+    const ssize_t got = ::read(file.get(), buffer.get(), kReadSize);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // the end, or a read error, which ends the data as it always has
+    Md5Update(context, buffer.get(), static_cast<unsigned>(got));
+  }
   Md5Final(context, digest);
   return true;
 }

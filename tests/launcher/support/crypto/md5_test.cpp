@@ -75,6 +75,17 @@ TEST(Md5, Files) {
   EXPECT_FALSE(Md5FileA(nullptr, digest));
 }
 
+TEST(Md5, FileOfSeveralReads) {
+  kit::TempWorld world;
+  std::string content;
+  for (unsigned i = 0; content.size() < 3 * 128 * 1024 + 77; ++i) content += static_cast<char>((i * 2654435761u) >> 24);
+  unsigned char digest[16];
+  EXPECT_TRUE(Md5FileW(Utf8ToWide(world.WriteFile("several", content)).c_str(), digest));
+  unsigned char expected[16];
+  Md5Buffer(content.data(), static_cast<int>(content.size()), expected);
+  EXPECT_EQ(HexOf(digest), HexOf(expected));
+}
+
 TEST(Md5, HexBackToDigest) {
   unsigned char digest[16] = {};
   EXPECT_EQ(Md5HexToDigest("900150983cd24fb0d6963f7d28e17f72", digest), 16);

@@ -36,7 +36,7 @@ void Md5Final(Md5Context& context, unsigned char digest[16]);
 // The digest of the text up to its terminating zero.
 void Md5String(const char* text, unsigned char digest[16]);
 void Md5Buffer(const char* data, int length, unsigned char digest[16]);
-// Reads the file in binary 1024-byte reads; false, with no digest, when it cannot be opened.
+// Reads the file in binary reads of 128 KiB; false, with no digest, when it cannot be opened.
 bool Md5FileW(const wchar_t* path, unsigned char digest[16]);
 bool Md5FileA(const char* path, unsigned char digest[16]);
 // "%02x" of each byte into out[33]; returns 32.
