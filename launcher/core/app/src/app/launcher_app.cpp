@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "core/app/app/epic_settings.h"
+#include "core/app/app/exit_codes.h"
 #include "core/app/app/self_update.h"
 #include "core/base/config/init_data.h"
-#include "core/base/config/work_dir.h"
 #include "core/base/guard/instance_guard.h"
 #include "report/crash/crash_capture.h"
 #include "segdl/downloader.h"
@@ -31,23 +31,20 @@ bool IsBrowserChannel(const std::string& opId) {
 
 }  // namespace
 
-AppPaths RunningAppPaths() {
-  return AppPaths{GetExeDir(), GetExeParentDir(),
-                  [](const std::string& gameId) { return GAMELAUNCHER::GetWorkDir(gameId); }};
-}
-
 LauncherApp& LauncherApp::GetInstance() {
   static LauncherApp app;
   return app;
 }
 
 LauncherApp::LauncherApp(AppParts parts)
-    : paths_(std::move(parts.paths)),
+    : paths_(parts.context.paths),
+      exeParentDir_(parts.exeParentDir.empty() ? GetExeParentDir() : parts.exeParentDir),
       reports_(parts.reports ? *parts.reports : ReportMgr::GetInstance()),
       monitor_(parts.monitor ? *parts.monitor : MonitorWarnMgr::GetInstance()),
       hardwareReport_(std::move(parts.hardware)),
       reportContext_(std::make_shared<ReportContextTexts>()),
-      languages_(paths_.workDir("")) {}
+      languages_(paths_.workDir("")),
+      context_(*this, std::move(parts.context)) {}
 
 LauncherApp::~LauncherApp() { RetireCurrentBox(); }
 
@@ -74,7 +71,22 @@ void LauncherApp::InitNetwork() {
   if (!caBundle.empty()) SetHttpCaBundle(caBundle);
 }
 
-bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.exeDir, paths_.exeParentDir); }
+bool LauncherApp::InitChannel(InstanceGuard* guard) {
+  int errorCode = 0;
+  if (context_.Init(guard ? guard->sguid() : std::wstring(), &errorCode)) return true;
+  WriteLog(L"%s", L"[launcher app] channel init failed.");
+  if (g_exitCode != kExitWebLoginRefused) {
+    MessageBoxW(nullptr, L"Program initialization failed, please try again！", L"Warning", MB_OK);
+  }
+  return false;
+}
+
+HWND LauncherApp::CreateMainWnd() {
+  if (!mainWnd_) mainWnd_ = context_.CreateLauncherWnd();
+  return GetMainWnd();
+}
+
+bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.exeDir, exeParentDir_); }
 
 bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {
   if (!IsBrowserChannel(ReadOpId(paths_.exeDir))) return false;
@@ -85,7 +97,10 @@ bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {
 
 void LauncherApp::ExitApp(bool exitNow, bool notifyChannel) {
   WriteLog(L"[laun app] call exit app (%d,%d)", exitNow ? 1 : 0, notifyChannel ? 1 : 0);
-  if (!exitNow) return;
+  if (!exitNow) {
+    if (mainWnd_) mainWnd_->ShowLauncher(false);
+    return;
+  }
   ExitNow(notifyChannel);
 }
 
@@ -96,7 +111,7 @@ void LauncherApp::RestartApp(std::wstring arguments) {
   ExitNow(true);
 }
 
-void LauncherApp::ExitNow(bool /*notifyChannel*/) {
+void LauncherApp::ExitNow(bool notifyChannel) {
   if (exiting_) return;
   exiting_ = true;
   if (!gameWndShown_ && runtimeCheck_ && !runtimeCheck_()) {
@@ -105,15 +120,22 @@ void LauncherApp::ExitNow(bool /*notifyChannel*/) {
     exiting_ = false;
     return;
   }
+  if (notifyChannel) context_.NotifyChannelExit();
   Uninit();
   WriteLog(L"%s", L"[laun app] after uninit");
+  if (mainWnd_) {
+    // Closing the launcher window ends the message loop.
+    PostMessageW(mainWnd_->GetHWND(), WM_CLOSE, 0, 0);
+    mainWnd_ = nullptr;
+  }
 }
 
 void LauncherApp::Uninit() {
   reports_.ReportSync("80003", "exit", 0, "", kReportLogType);
   reports_.Stop();
   monitor_.Stop();
-  // The reporters' second stop in StopWorkers returns at once.
+  context_.Uninit();
+  // The reporters' and the channel's second stop in StopWorkers returns at once.
   StopWorkers();
   segdl::Downloader::GlobalUnInit();
 }
@@ -121,14 +143,26 @@ void LauncherApp::Uninit() {
 void LauncherApp::StopWorkers() {
   reports_.Stop();
   monitor_.Stop();
-  if (instanceGuard_) {
-    instanceGuard_->Stop(kGuardStopMs);
-    if (relaunch_) instanceGuard_->Relaunch(relaunchArgs_);
-    instanceGuard_ = nullptr;
-  }
+  StopUpdate();
+  ReleaseInstanceGuard();
   // Both use libcurl and the log, which go after this.
   hardwareReport_.Wait();
   CrashCapture::Instance().WaitForSetUps();
+}
+
+void LauncherApp::StopUpdate() {
+  const std::shared_ptr<IncreUpgradeHandler> handler = context_.upgradeHandler();
+  if (!handler) return;
+  handler->Stop();
+  context_.SetUpgradeHandler(nullptr);
+  // The last reference goes here: the handler waits for its run, which Stop has asked to end.
+}
+
+void LauncherApp::ReleaseInstanceGuard() {
+  if (!instanceGuard_) return;
+  instanceGuard_->Stop(kGuardStopMs);
+  if (relaunch_) instanceGuard_->Relaunch(relaunchArgs_);
+  instanceGuard_ = nullptr;
 }
 
 void LauncherApp::ReportQuitAndExit(bool exitNow, bool notifyChannel) {
@@ -137,6 +171,13 @@ void LauncherApp::ReportQuitAndExit(bool exitNow, bool notifyChannel) {
 }
 
 void LauncherApp::SetRuntimeCheck(std::function<bool()> check) { runtimeCheck_ = std::move(check); }
+
+HWND LauncherApp::GetMainWnd() const { return mainWnd_ ? mainWnd_->GetHWND() : nullptr; }
+
+bool LauncherApp::IsGameExeInstalled() const {
+  const std::shared_ptr<GameConfig> config = context_.gameConfig();
+  return config && PathFileExistsA((config->gameFolder.Get() + config->exeName).c_str());
+}
 
 void LauncherApp::ReportHardwareInfo() { hardwareReport_.Start(reportContext_->Get(), GetWorkDir("")); }
 
@@ -189,20 +230,18 @@ void LauncherApp::FreeRetiredBoxes() {
   retiredBoxes_.remove_if([](const std::unique_ptr<MsgBoxWnd>& box) { return !box->InUse() && !box->GetHWND(); });
 }
 
-std::wstring LauncherApp::GetWorkDir(std::wstring& out, const std::string& gameId) {
+std::wstring LauncherApp::GetWorkDir(std::wstring& out, const std::string& gameId) const {
   out = paths_.workDir(gameId);
   return out;
 }
 
-std::wstring LauncherApp::GetWorkDir(const std::string& gameId) { return paths_.workDir(gameId); }
+std::wstring LauncherApp::GetWorkDir(const std::string& gameId) const { return paths_.workDir(gameId); }
 
 void LauncherApp::BindInstanceWnd(HWND window, int activateMessage, int recordMessage) {
   if (instanceGuard_) instanceGuard_->BindWindow(window, activateMessage, recordMessage);
 }
 
 bool LauncherApp::IsMultiOpen() const { return instanceGuard_ && instanceGuard_->multiOpen(); }
-
-DefaultHeaders LauncherApp::GetDefaultHeaders() const { return defaultHeaders_; }
 
 void LauncherApp::LoadLanguageList() { languages_.LoadLanguageList(ReadOpId(paths_.exeDir)); }
 

@@ -33,7 +33,8 @@ AppWorld::~AppWorld() {
 AppParts AppWorld::Parts() {
   const std::wstring folder = Utf8ToWide(exeDir);
   AppParts parts;
-  parts.paths = AppPaths{folder, Utf8ToWide(world.Path("inst/")), [folder](const std::string&) { return folder; }};
+  parts.context.paths = LoadPaths{folder, folder + L"dvLauncher", [folder](const std::string&) { return folder; }};
+  parts.exeParentDir = Utf8ToWide(world.Path("inst/"));
   parts.reports = &reports;
   parts.monitor = &monitor;
   return parts;

@@ -1,6 +1,7 @@
 // The launcher's one application object: the start-up steps the process entry calls, the orderly
-// exit and the relaunch, the message boxes, the work folder, the languages, the default download
-// headers and the texts every report carries.
+// exit and the relaunch, the message boxes, the main window, the work folder, the languages, the
+// default download headers and the texts every report carries. It holds the channel context, whose
+// host it is.
 //
 // Threads:
 // - Everything runs on the UI thread (the one that called Init), except the getters that worker
@@ -8,9 +9,9 @@
 //   GetDefaultHeaders, reportContext) and SetGameWndShown, which the game-start bridge calls from
 //   its finder thread.
 // - The application starts no thread of its own. Uninit stops and joins, each within its own bound,
-//   every worker the launcher runs (reports, warning monitor, hardware report, crash set-up,
-//   instance-guard listener), so none outlives what it uses; the process entry calls StopWorkers on
-//   the ways out that never reach Uninit.
+//   every worker the launcher runs (reports, warning monitor, update run, hardware report, crash
+//   set-up, instance-guard listener), so none outlives what it uses; the process entry calls
+//   StopWorkers on the ways out that never reach Uninit.
 // - A message box's callback may show the next box: a replaced box is destroyed at once but freed
 //   only once no message of it and no modal loop of it is on the stack.
 #pragma once
@@ -25,6 +26,8 @@
 
 #include "core/app/app/msg_box_wnd.h"
 #include "core/app/app/network_setup.h"
+#include "core/app/context/channel_context.h"
+#include "core/app/context/channel_host.h"
 #include "core/base/config/report_context.h"
 #include "core/base/language/languages.h"
 #include "report/events/report_mgr.h"
@@ -36,34 +39,28 @@ namespace GAMELAUNCHER {
 
 class InstanceGuard;
 
-// Where the application lives; the running launcher's are RunningAppPaths().
-struct AppPaths {
-  std::wstring exeDir;        // with its trailing separator
-  std::wstring exeParentDir;  // with its trailing separator
-  // The work folder rule (core/base's GetWorkDir for the running launcher).
-  std::function<std::wstring(const std::string& gameId)> workDir;
-};
-
-AppPaths RunningAppPaths();
-
 // What the application drives; empty members take the process's own.
 struct AppParts {
-  AppPaths paths = RunningAppPaths();
+  // The channel context's parts; their paths (executable folder, work-folder rule) are the
+  // application's too.
+  ChannelContextParts context;
+  std::wstring exeParentDir;          // with its trailing separator; "": GetExeParentDir()
   ReportMgr* reports = nullptr;       // nullptr: ReportMgr::GetInstance()
   MonitorWarnMgr* monitor = nullptr;  // nullptr: MonitorWarnMgr::GetInstance()
   HardwareReportOptions hardware = {SecondsSinceEpoch, {}};
 };
 
-class LauncherApp {
+class LauncherApp : public ChannelHost {
  public:
   // The process's application, made at the first call (on the UI thread, before any worker).
   static LauncherApp& GetInstance();
 
+  // Makes the channel context and its notify window on the calling thread, the UI thread.
   explicit LauncherApp(AppParts parts = AppParts());
-  // Destroys and frees the message boxes still held.
-  ~LauncherApp();
-  LauncherApp(const LauncherApp&) = delete;
-  LauncherApp& operator=(const LauncherApp&) = delete;
+  // Destroys and frees the message boxes still held; then the channel context goes.
+  ~LauncherApp() override;
+
+  ChannelContext& context() { return context_; }
 
   // Start-up (process entry).
 
@@ -75,6 +72,11 @@ class LauncherApp {
   void InitLogFile(std::wstring prefix, const std::wstring& folder);
   // libcurl's global set-up, the default download headers, the configured CA bundle.
   void InitNetwork();
+  // The channel context's start-up with the guard's instance id. On failure logs it and, unless the
+  // player refused the web login (exit code 159), shows the "Program initialization failed" box.
+  bool InitChannel(InstanceGuard* guard);
+  // Creates the channel's launcher window once; its handle, null when there is none.
+  HWND CreateMainWnd();
   // Starts the self-updater when patchr.dat asks for it; true when it was started.
   bool CheckSelfUpdate();
   // True for the channels that run in the browser library ("2830", "3281", "3501", "3503"); the
@@ -85,12 +87,13 @@ class LauncherApp {
 
   // exitNow false hides the launcher window, nothing more. exitNow true runs the orderly exit once:
   // further calls do nothing while it runs, unless the runtime check (offered while the game has
-  // not shown its window) cancels it.
-  void ExitApp(bool exitNow, bool notifyChannel);
+  // not shown its window) cancels it. The exit ends with WM_CLOSE to the launcher window.
+  void ExitApp(bool exitNow, bool notifyChannel) override;
   // The orderly exit, after which the instance guard starts the launcher again with the arguments.
+  // A cancelled exit keeps the relaunch for the next one.
   void RestartApp(std::wstring arguments);
-  // Sends the exit report, stops every worker and lets the instance guard go (relaunching when
-  // asked), then ends libcurl's global state.
+  // Sends the exit report, stops every worker and the channel, lets the instance guard go
+  // (relaunching when asked), then ends libcurl's global state.
   void Uninit();
   // Stops and joins the workers (each within its bound); later calls return at once.
   void StopWorkers();
@@ -103,26 +106,32 @@ class LauncherApp {
   void SetGameWndShown(bool shown) { gameWndShown_ = shown; }
   bool IsExiting() const { return exiting_; }
 
-  // Services.
+  // Services for channels and windows.
 
+  HWND GetMainWnd() const override;
+  LauncherWndBase* GetMainWndObject() const { return mainWnd_; }
+  uint16_t GetStatus() const { return context_.GetStatus(); }
+  // Posts the start of the game to the channel context; true.
+  bool StartGame() { return context_.PostStartGame(); }
+  // The game executable (the configuration's game folder and executable name) exists.
+  bool IsGameExeInstalled() const;
   // Runs the hardware report when its throttle says so; the run is joined at exit.
   void ReportHardwareInfo();
   // Opens the Epic launcher on the game after the run: the post-exit URL for the namespace.
-  void SetEpicRelaunchUrl(const std::string& nameSpace);
+  void SetEpicRelaunchUrl(const std::string& nameSpace) override;
   std::string GetPostExitUrl() const { return postExitUrl_; }
-  void SetPostExitUrl(std::string url) { postExitUrl_ = std::move(url); }
-  const std::wstring& GetLogPath() const { return logPath_; }
+  const std::wstring& GetLogPath() const override { return logPath_; }
 
   // A modeless box: returns at once. Any box still open is destroyed first, without its callback.
   void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
-                  std::wstring skin, MsgBoxCallback callback, int userValue);
+                  std::wstring skin, MsgBoxCallback callback, int userValue) override;
   // A modal box: returns once it is destroyed.
   void ShowModalMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
                        HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue, bool oneButton);
 
   // The work folder with its trailing separator (core/base's rule), also stored in out.
-  std::wstring GetWorkDir(std::wstring& out, const std::string& gameId);
-  std::wstring GetWorkDir(const std::string& gameId);
+  std::wstring GetWorkDir(std::wstring& out, const std::string& gameId) const;
+  std::wstring GetWorkDir(const std::string& gameId) const;
 
   // The guard's listener posts to the window (launcher windows pass 0x502 and 0x503).
   void BindInstanceWnd(HWND window, int activateMessage, int recordMessage);
@@ -131,11 +140,11 @@ class LauncherApp {
 
   // Copies of the headers every file download sends (set up by InitNetwork); HttpDownloader and
   // the downloader take them with SetDefaultHeaders.
-  DefaultHeaders GetDefaultHeaders() const;
+  DefaultHeaders GetDefaultHeaders() const { return defaultHeaders_; }
   // The report-context texts, filled by the configuration's load and read by every report.
-  const std::shared_ptr<ReportContextTexts>& reportContext() const { return reportContext_; }
-  ReportMgr& reports() const { return reports_; }
-  MonitorWarnMgr& monitor() const { return monitor_; }
+  const std::shared_ptr<ReportContextTexts>& reportContext() const override { return reportContext_; }
+  ReportMgr& reports() const override { return reports_; }
+  MonitorWarnMgr& monitor() const override { return monitor_; }
 
   // Languages (see core/base/language/languages.h).
   void LoadLanguageList();
@@ -143,7 +152,7 @@ class LauncherApp {
   void SaveLanguage() const { languages_.SaveLanguage(); }
   bool SwitchLanguage(const std::string& code) { return languages_.SwitchLanguage(code); }
   void ApplyLanguage(const std::string& code) { languages_.ApplyLanguage(code); }
-  std::string GetLanguage() const { return languages_.GetLanguage(); }
+  std::string GetLanguage() const override { return languages_.GetLanguage(); }
   size_t GetLanguageList(std::map<std::string, std::wstring>& names, std::vector<std::string>& order) const {
     return languages_.GetLanguageList(names, order);
   }
@@ -154,12 +163,15 @@ class LauncherApp {
  private:
   // Steps of ExitApp after its first request; shared with RestartApp.
   void ExitNow(bool notifyChannel);
+  void StopUpdate();
+  void ReleaseInstanceGuard();
   void ShowBox(std::unique_ptr<MsgBoxWnd> box, HWND owner, const std::wstring& title, bool modal, bool oneButton);
-  // Destroys the current box's window and keeps it until it is no longer in use.
+  // Destroys the current box's window and keeps the box until it is no longer in use.
   void RetireCurrentBox();
   void FreeRetiredBoxes();
 
-  const AppPaths paths_;
+  const LoadPaths paths_;
+  const std::wstring exeParentDir_;
   ReportMgr& reports_;
   MonitorWarnMgr& monitor_;
   HardwareReport hardwareReport_;
@@ -167,6 +179,7 @@ class LauncherApp {
   Languages languages_;
   // Written by the game-start bridge's thread.
   std::atomic<bool> gameWndShown_{true};
+  LauncherWndBase* mainWnd_ = nullptr;  // owns itself
   InstanceGuard* instanceGuard_ = nullptr;
   std::wstring relaunchArgs_;
   bool relaunch_ = false;
@@ -177,6 +190,8 @@ class LauncherApp {
   std::list<std::unique_ptr<MsgBoxWnd>> retiredBoxes_;
   std::wstring logPath_;
   std::string postExitUrl_;
+  // Last, so that it goes first: its channel state and update run use what stands above.
+  ChannelContext context_;
 };
 
 }  // namespace GAMELAUNCHER
