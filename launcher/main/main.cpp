@@ -1,0 +1,84 @@
+// dvLauncher's process entry: one launcher process starts in a fixed order (browser-engine child,
+// COM, instance guard, self-update, application, browser mode, skins, channel, main window), hands
+// over to the message loop, and returns the exit code (exit_codes.h). Every early return happens
+// before a window exists.
+#include "channel_table.h"
+#include "core/app/app/exit_codes.h"
+#include "core/app/app/launcher_app.h"
+#include "core/app/app/process_entry.h"
+#include "core/app/browser/browser_host.h"
+#include "core/base/guard/instance_guard.h"
+#include "support/folders/exe_paths.h"
+#include "support/log/launcher_log.h"
+#include "support/text/text_conversion.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr wchar_t kInstanceName[] = L"APP_PCGAMELAUNCHER";
+
+// Leaving before the main loop: the workers the start-up began are joined, the toolkit's resources,
+// the log and COM released.
+int Abandon(LauncherApp& app, int exitCode) {
+  app.StopWorkers();
+  DuiLib::CPaintManagerUI::Term();
+  InitLog(true, false, nullptr);
+  CoUninitialize();
+  return exitCode;
+}
+
+void EndBrowser() {
+  BrowserHost& browser = BrowserHost::GetInstance();
+  browser.Shutdown();
+  browser.Unload();
+}
+
+int wWinMain(HINSTANCE instance) {
+  if (IsBrowserChildProcess()) return RunBrowserChild(instance);
+  if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return kExitComFailed;
+
+  InstanceGuard guard(kInstanceName, GetExeDir());
+  if (guard.Check() < 0) {
+    guard.ForwardToFirstInstance();
+    CoUninitialize();
+    return kExitSecondInstance;
+  }
+
+  LauncherApp& app = LauncherApp::GetInstance();
+  if (app.CheckSelfUpdate()) return kExitSelfUpdate;
+  if (!app.Init(&guard)) return Abandon(app, kExitInitFailed);
+
+  std::wstring cacheFolder;
+  const bool browserMode = app.IsBrowserMode(cacheFolder);
+  if (browserMode) {
+    const bool webMenu = ReadWebMenuFlag(app.GetWorkDir(""));
+    if (cacheFolder.empty() ||
+        !BrowserHost::GetInstance().Load(instance, cacheFolder, Utf8ToWide(app.GetLanguage()), webMenu)) {
+      MessageBoxW(nullptr, L"Login module initialization failed, please check!", L"Warning", MB_OK);
+      return Abandon(app, kExitBrowserInitFailed);
+    }
+  }
+
+  LoadUiResources(instance, app);
+  app.context().SetChannelTable(LauncherChannelTable());
+  if (!app.InitChannel(&guard)) {
+    EndBrowser();
+    return Abandon(app, kExitInitFailed);
+  }
+
+  if (browserMode) {
+    BrowserHost::GetInstance().RunLoop();
+    EndBrowser();
+  } else {
+    app.CreateMainWnd();
+    DuiLib::CPaintManagerUI::MessageLoop();
+  }
+  return FinishRun(app);
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
+
+// Linux keeps the low 8 bits of the result: -1 reads as 255, 999 as 231.
+int main() { return GAMELAUNCHER::wWinMain(GetModuleHandleW(nullptr)); }

@@ -1,0 +1,49 @@
+#include "installation.h"
+
+#include <filesystem>
+
+#include "kit/init_data.h"
+#include "kit/placed_program.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace fs = std::filesystem;
+
+Installation::Installation() : appDir_(world.Path("game/app") + "/") {
+  fs::create_directories(appDir_ + "res/data");
+  kit::PlaceProgram(DV_LAUNCHER_PROGRAM, appDir_ + "dvLauncher");
+  for (const char* entry : {"res.xml", "xml", "lang"}) {
+    fs::create_symlink(fs::path(DV_RES_DIR) / entry, fs::path(appDir_) / "res" / entry);
+  }
+}
+
+std::wstring Installation::exeDir() const { return Utf8ToWide(appDir_); }
+
+void Installation::WriteInitData(const std::string& json) const { kit::WriteInitData(appDir_, json); }
+
+void Installation::PlaceUpdater() const { kit::PlaceProgram(DV_UPDATER_PROGRAM, appDir_ + "mqPatchr.exe"); }
+
+void Installation::WritePatchrData(const std::string& text) const { world.WriteFile("game/patchr.dat", text); }
+
+kit::ChildProcess Installation::Start(const std::vector<std::string>& args) const {
+  return kit::ChildProcess::Start(appDir_ + "dvLauncher", args);
+}
+
+std::optional<int> Installation::Run(const std::vector<std::string>& args) const { return Start(args).Wait(); }
+
+bool Installation::HasLog() const { return fs::exists(appDir_ + "log"); }
+
+bool Installation::LogContains(const std::string& text) const {
+  std::string needle;
+  for (wchar_t unit : Utf8ToWide(text)) {
+    needle += static_cast<char>(unit & 0xFF);
+    needle += static_cast<char>((unit >> 8) & 0xFF);
+  }
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(appDir_ + "log", error)) {
+    if (kit::ReadFile(entry.path().string()).find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace GAMELAUNCHER
