@@ -1,6 +1,7 @@
 #include "context/context_world.h"
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "core/base/json/json_text.h"
@@ -159,6 +160,58 @@ std::vector<std::string> ContextWorld::CollectBodies() const {
     if (request.method == "POST" && request.path == "/collect") bodies.push_back(request.body);
   }
   return bodies;
+}
+
+std::shared_ptr<IncreUpgradeHandler> ContextWorld::StartStalledUpdate(std::shared_ptr<GameConfig> config) {
+  using Json = nlohmann::json;
+  world.WriteFile("services/pkg/inc4.zip", "increment bytes");
+  world.WriteFile("inst/app/game/ver.ini", "[General]\nversion=1.0.3\nver_code=3\n");
+  const Json increment{{"increment_url", services->url("/pkg/inc4.zip")},
+                       {"increment_md5", "0123456789abcdef0123456789abcdef"},
+                       {"increment_version", "4"}};
+  const Json reply{{"code", 0},
+                   {"message", "ok"},
+                   {"data",
+                    {{"game_id", config->gameId},
+                     {"op_id", config->opId},
+                     {"external_version", "1.0.4"},
+                     {"interior_version", "4"},
+                     {"increment_files", Json::array({increment})}}}};
+  const Json stall{{"action", "stall"}};
+  const Json routes = Json::array(
+      {{{"method", "GET"},
+        {"path", "/client/update"},
+        {"query", {{"interior_version", "3"}}},
+        {"replies", {{{"body", reply.dump()}}}}},
+       {{"method", "POST"}, {"path", "/collect"}, {"replies", {{{"body", R"({"code":0})"}}}}},
+       {{"method", "GET"}, {"prefix", "/pkg/"}, {"files", world.Path("services/pkg")}, {"replies", {stall}}},
+       {{"method", "HEAD"}, {"prefix", "/pkg/"}, {"files", world.Path("services/pkg")}}});
+  services->SetScript(Json{{"routes", routes}}.dump());
+
+  config->gameFolder.Set(exeDir + "game/");
+  config->verCode = 3;
+  config->gameVersion.Set("1.0.3");
+  config->updateQueryUrl = services->url("/client/update");
+  UpdateFlowPlaces places;
+  places.workDir = Utf8ToWide(exeDir);
+  places.reports = &reports;
+  places.warn = [](const MonitorWarnInfo&) {};
+  UpdateFlowLimits limits;
+  limits.retryPause = std::chrono::milliseconds(10);
+  limits.download.stall_timeout_ms = 120000;
+  auto handler = std::make_shared<IncreUpgradeHandler>(places, limits);
+  handler->Start(
+      std::move(config), [this](int result) { updateResult = result; }, [](int, int64_t, int64_t) {}, [](int64_t) {},
+      [](uint16_t) {}, [](const std::wstring&) {});
+  return handler;
+}
+
+std::size_t ContextWorld::PackageGets() const {
+  std::size_t gets = 0;
+  for (const kit::ServicesRequest& request : services->requests()) {
+    if (request.method == "GET" && request.path == "/pkg/inc4.zip") ++gets;
+  }
+  return gets;
 }
 
 void DispatchPending() {

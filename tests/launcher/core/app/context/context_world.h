@@ -5,6 +5,7 @@
 // state and launcher window record what the core does with them.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,14 @@ class ContextWorld {
   std::vector<CollectedEvent> CollectedEvents() const;
   // Every body posted to the collection service so far.
   std::vector<std::string> CollectBodies() const;
+
+  // Starts an update run of the configuration (installed: 1.0.3, ver_code 3) whose package
+  // download stalls (each attempt), with a stall limit far beyond every test's deadline. Its
+  // result goes to updateResult. Replaces the services' script.
+  std::shared_ptr<IncreUpgradeHandler> StartStalledUpdate(std::shared_ptr<GameConfig> config);
+  // The package downloads the run began so far.
+  std::size_t PackageGets() const;
+  std::atomic<int> updateResult{-1};
 
   kit::TempWorld world;
   const std::string exeDir;  // ends with '/'
