@@ -19,6 +19,8 @@ Installation::Installation(const kit::TempWorld& world) : exeDir_(world.Path("ga
   fs::create_directories(exeDir_ + "browserSource");
 }
 
+Installation::~Installation() { SetDllDirectoryW(nullptr); }
+
 std::wstring Installation::wideExeDir() const { return fs::path(exeDir_).wstring(); }
 
 void Installation::Place(Placed what, const std::string& path) const {

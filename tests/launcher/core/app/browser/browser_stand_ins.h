@@ -22,6 +22,9 @@ enum class Placed {
 class Installation {
  public:
   explicit Installation(const kit::TempWorld& world);
+  // A host's Load points the process's library search here; the tests after it get the default.
+  ~Installation();
+  Installation(const Installation&) = default;
 
   // With the trailing separator, as the launcher's executable folder.
   const std::string& exeDir() const { return exeDir_; }
