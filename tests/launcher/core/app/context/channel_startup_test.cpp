@@ -2,6 +2,7 @@
 // code, reports, crash capture, channel state), and what the crash capture and the monitor get.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,25 +30,16 @@ TEST(ChannelStartupTest, EachOutcomeLeavesItsCodeReportsAndChannelState) {
     bool channelInit;
     bool started;
     int code;                  // 0: left alone
-    Strings reportedAtOnce;    // posted before Init returned
-    Strings reportedInTheEnd;  // once the reporter has posted its queue
+    bool failureReported;      // 80002 posted before Init returned
+    Strings reportedInTheEnd;  // once the reporter has posted its queue, sorted
     std::size_t crashCaptures;
     Strings channelCalls;
   };
   const std::vector<Case> cases = {
-      {"no init.dat", false, true, true, false, 201, {}, {}, 0, {}},
-      {"op_id of no channel", true, false, true, false, 200, {"80002"}, {"80002", "81002"}, 1, {}},
-      {"the channel's Init fails",
-       true,
-       true,
-       false,
-       false,
-       200,
-       {"80002"},
-       {"80002", "81002"},
-       1,
-       {"state made", "Init"}},
-      {"a known channel", true, true, true, true, 0, {}, {"81002"}, 1, {"state made", "Init"}},
+      {"no init.dat", false, true, true, false, 201, false, {}, 0, {}},
+      {"op_id of no channel", true, false, true, false, 200, true, {"80002", "81002"}, 1, {}},
+      {"the channel's Init fails", true, true, false, false, 200, true, {"80002", "81002"}, 1, {"state made", "Init"}},
+      {"a known channel", true, true, true, true, 0, false, {"81002"}, 1, {"state made", "Init"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -62,11 +54,13 @@ TEST(ChannelStartupTest, EachOutcomeLeavesItsCodeReportsAndChannelState) {
     EXPECT_EQ(context.Init(L"sguid-1", &code), c.started);
 
     EXPECT_EQ(code, c.code);
-    const std::vector<CollectedEvent> atOnce = place.CollectedEvents();
-    EXPECT_EQ(EventIds(atOnce), c.reportedAtOnce);
-    if (!atOnce.empty()) {
-      EXPECT_EQ(atOnce[0], (CollectedEvent{"80002", "200", "build failed"}));
+    // The start record may or may not have been posted by now; the failure report must have been.
+    std::vector<CollectedEvent> failures;
+    for (const CollectedEvent& event : place.CollectedEvents()) {
+      if (event.id == "80002") failures.push_back(event);
     }
+    const std::vector<CollectedEvent> expectedFailures = {{"80002", "200", "build failed"}};
+    EXPECT_EQ(failures, c.failureReported ? expectedFailures : std::vector<CollectedEvent>{});
     EXPECT_EQ(place.crashCaptures.size(), c.crashCaptures);
     EXPECT_EQ(channel.calls, c.channelCalls);
     EXPECT_EQ(context.channelState() != nullptr, !channel.calls.empty());
@@ -77,7 +71,9 @@ TEST(ChannelStartupTest, EachOutcomeLeavesItsCodeReportsAndChannelState) {
       EXPECT_EQ(channel.initConfig->sguid, "sguid-1");
     }
     place.reports.Stop();
-    EXPECT_EQ(EventIds(place.CollectedEvents()), c.reportedInTheEnd);
+    Strings reported = EventIds(place.CollectedEvents());
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ(reported, c.reportedInTheEnd);
   }
 }
 

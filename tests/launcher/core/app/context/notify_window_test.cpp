@@ -7,6 +7,7 @@
 
 #include "context/context_world.h"
 #include "core/app/context/notify_window.h"
+#include "kit/temp_world.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -24,7 +25,13 @@ class RecordingNotifyWnd : public LauncherNotifyWnd {
   }
 };
 
-TEST(NotifyWindowTest, IsAMessageOnlyWindowOfItsClassForEachObject) {
+// Each test's windows live in a session of their own.
+class NotifyWindowTest : public testing::Test {
+ protected:
+  kit::TempWorld world;
+};
+
+TEST_F(NotifyWindowTest, IsAMessageOnlyWindowOfItsClassForEachObject) {
   RecordingNotifyWnd first;
   RecordingNotifyWnd second;
   ASSERT_NE(first.notifyWnd(), nullptr);
@@ -38,14 +45,14 @@ TEST(NotifyWindowTest, IsAMessageOnlyWindowOfItsClassForEachObject) {
   EXPECT_EQ(second.handled, std::vector<UINT>{kProbe});
 }
 
-TEST(NotifyWindowTest, DestroyMessageDetachesTheObject) {
+TEST_F(NotifyWindowTest, DestroyMessageDetachesTheObject) {
   RecordingNotifyWnd target;
   SendMessageW(target.notifyWnd(), WM_DESTROY, 0, 0);
   Deliver(target.notifyWnd(), kProbe);
   EXPECT_TRUE(target.handled.empty()) << "later messages go to the default procedure only";
 }
 
-TEST(NotifyWindowTest, AMessageStillQueuedWhenTheObjectGoesNeverReachesIt) {
+TEST_F(NotifyWindowTest, AMessageStillQueuedWhenTheObjectGoesNeverReachesIt) {
   auto target = std::make_unique<RecordingNotifyWnd>();
   const HWND window = target->notifyWnd();
   PostMessageW(window, kProbe, 0, 0);
