@@ -26,7 +26,8 @@ bool ChannelContext::PostStartGame() {
 }
 
 void ChannelContext::OnGameStarted(bool started) {
-  if (started) PostMessageW(notifyWnd(), kGameStartedMessage, 0, 0);
+  // A null window would post to the calling thread's own queue.
+  if (started && notifyWnd()) PostMessageW(notifyWnd(), kGameStartedMessage, 0, 0);
 }
 
 uint16_t ChannelContext::GetStatus() const { return gameConfig_ ? gameConfig_->status.load() : 0; }
