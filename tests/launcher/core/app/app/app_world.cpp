@@ -19,10 +19,12 @@ std::string CreatedFolder(const kit::TempWorld& world, const std::string& relati
 
 }  // namespace
 
-AppWorld::AppWorld(const std::string& collectReply) : exeDir(CreatedFolder(world, "inst/app")) {
+AppWorld::AppWorld(const std::string& collectReply, const std::string& moreRoutes)
+    : exeDir(CreatedFolder(world, "inst/app")) {
   std::filesystem::create_directories(world.Path("services"));
   services = std::make_unique<kit::ServicesProcess>(
-      world.Path("services"), R"({"routes":[{"method":"POST","path":"/collect","replies":[)" + collectReply + "]}]}");
+      world.Path("services"), R"({"routes":[{"method":"POST","path":"/collect","replies":[)" + collectReply + "]}" +
+                                  (moreRoutes.empty() ? "" : "," + moreRoutes) + "]}");
 }
 
 AppWorld::~AppWorld() {

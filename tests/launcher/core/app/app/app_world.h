@@ -15,8 +15,9 @@ namespace GAMELAUNCHER {
 
 class AppWorld {
  public:
-  // collectReply: the scripted reply object of POST /collect.
-  explicit AppWorld(const std::string& collectReply = R"({"body": "{\"code\":0}"})");
+  // collectReply: the scripted reply object of POST /collect; moreRoutes: route objects after it.
+  explicit AppWorld(const std::string& collectReply = R"({"body": "{\"code\":0}"})",
+                    const std::string& moreRoutes = "");
   ~AppWorld();
 
   // Parts for an application in this world; its reporter is started with the application's texts
