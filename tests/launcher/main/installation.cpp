@@ -25,11 +25,29 @@ void Installation::PlaceUpdater() const { kit::PlaceProgram(DV_UPDATER_PROGRAM, 
 
 void Installation::WritePatchrData(const std::string& text) const { world.WriteFile("game/patchr.dat", text); }
 
+void Installation::PlaceBrowserHost(const std::string& script) const {
+  kit::PlaceProgram(DV_BROWSER_HOST_LIBRARY, appDir_ + "browserSource/brwHostLib.dll");
+  world.WriteFile("game/app/browserSource/brwHostLib.script", script);
+}
+
+std::vector<std::string> Installation::BrowserHostCalls() const {
+  std::vector<std::string> calls;
+  const std::string record = kit::ReadFile(appDir_ + "browserSource/brwHostLib.record");
+  for (size_t start = 0, end; (end = record.find('\n', start)) != std::string::npos; start = end + 1) {
+    calls.push_back(record.substr(start, end - start));
+  }
+  return calls;
+}
+
 kit::ChildProcess Installation::Start(const std::vector<std::string>& args) const {
   return kit::ChildProcess::Start(appDir_ + "dvLauncher", args);
 }
 
 std::optional<int> Installation::Run(const std::vector<std::string>& args) const { return Start(args).Wait(); }
+
+std::optional<int> Installation::RunKeepingErrors(const std::string& errorsFile) const {
+  return kit::ChildProcess::Start("/bin/sh", {"-c", "exec \"$1\" 2>\"$0\"", errorsFile, appDir_ + "dvLauncher"}).Wait();
+}
 
 bool Installation::HasLog() const { return fs::exists(appDir_ + "log"); }
 

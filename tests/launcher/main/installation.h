@@ -1,7 +1,8 @@
 // A dvLauncher installation in a temporary world, for tests that run the launcher as a real process:
 // "game/app/" holds a hard link of dvLauncher and res/ with the repository's skin index, skins and
 // languages (links to them; res/data/ is the installation's own). On demand: init.dat, the
-// self-updater stand-in mqPatchr.exe, and patchr.dat in "game/".
+// self-updater stand-in mqPatchr.exe, patchr.dat in "game/", and the browser-engine host stand-in in
+// "browserSource/" with its script (outside/browser/README.md).
 #pragma once
 
 #include <optional>
@@ -25,10 +26,15 @@ class Installation {
   void WriteInitData(const std::string& json) const;
   void PlaceUpdater() const;
   void WritePatchrData(const std::string& text) const;
+  void PlaceBrowserHost(const std::string& script) const;
+  // The calls the browser-engine host stand-in recorded, one JSON object each, in order.
+  std::vector<std::string> BrowserHostCalls() const;
 
   kit::ChildProcess Start(const std::vector<std::string>& args = {}) const;
   // Starts the launcher and waits for its exit code; nothing when it did not end in time.
   std::optional<int> Run(const std::vector<std::string>& args = {}) const;
+  // The same with its standard error (where the message boxes go) kept in the file.
+  std::optional<int> RunKeepingErrors(const std::string& errorsFile) const;
   // The launcher opened its log (anything after its application set-up).
   bool HasLog() const;
   // The log file (UTF-16LE) holds the text.
