@@ -25,9 +25,15 @@ std::string Md5Of(const std::string& bytes) {
   return hex;
 }
 
-std::string ZipBytes(const Files& files, const std::string& scratch) {
+std::string ZipBytes(const Files& files, const std::string& scratch, bool deflate = true) {
   kit::ZipBuilder zip;
-  for (const auto& [name, content] : files) zip.AddFile(name, content);
+  for (const auto& [name, content] : files) {
+    kit::ZipEntry entry;
+    entry.name = name;
+    entry.content = content;
+    entry.deflate = deflate;
+    zip.Add(entry);
+  }
   zip.Write(scratch);
   return kit::ReadFile(scratch);
 }
@@ -178,6 +184,13 @@ void FlowWorld::Serve(const std::string& name, const std::string& bytes) {
   fs::rename(temporary, path);
 }
 
+const Package& FlowWorld::AddPackage(const std::string& name, const Files& files) {
+  const std::string bytes = ZipBytes(files, world.Path("scratch.zip"), false);
+  packages_[name] = {name, bytes, Md5Of(bytes)};
+  Serve(name, bytes);
+  return packages_[name];
+}
+
 Json FlowWorld::Data(const std::string& interior, const std::string& fullPackage) const {
   Json data{
       {"game_id", "408"}, {"op_id", "3501"}, {"external_version", "1.0." + interior}, {"interior_version", interior}};
@@ -249,6 +262,7 @@ std::shared_ptr<IncreUpgradeHandler> FlowWorld::StartRun() {
   handler->Start(
       config,
       [this](int result) {
+        if (onResult) onResult(result);
         {
           std::lock_guard<std::mutex> lock(mutex_);
           results_.push_back(result);

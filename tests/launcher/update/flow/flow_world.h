@@ -62,6 +62,8 @@ class FlowWorld {
   std::string Url(const std::string& name) const { return services->url("/pkg/" + name); }
   // Replaces a served file's bytes (the next request gets them).
   void Serve(const std::string& name, const std::string& bytes);
+  // Serves one more package: a zip of the files, stored as they are.
+  const Package& AddPackage(const std::string& name, const Files& files);
 
   // data of a version reply: versions and, when given, the full package.
   Json Data(const std::string& interior, const std::string& fullPackage = "") const;
@@ -110,6 +112,8 @@ class FlowWorld {
   GAMELAUNCHER::UpdateFlowLimits limits;
   GAMELAUNCHER::FullPackageFailures failures;
   std::unique_ptr<GAMELAUNCHER::ReportMgr> reports;
+  // Called with each result before it is recorded, on the run's worker.
+  std::function<void(int)> onResult;
   // Called with each warning before it is recorded, on the thread that raised it.
   std::function<void(const GAMELAUNCHER::MonitorWarnInfo&)> onWarning;
 
