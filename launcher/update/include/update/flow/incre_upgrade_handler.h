@@ -43,7 +43,7 @@ struct FlowState;
 
 // The run's waits, with the launcher's values; tests shorten them.
 struct UpdateFlowLimits {
-  int queryTimeoutSeconds = 30;                // each version query: connect, then 2 s more in all
+  int queryTimeoutSeconds = 30;                // each version query: to connect; 2 s more for all of it
   RemoteFileSizeLimits sizeRequest;            // each package-size request (HEAD)
   std::chrono::milliseconds retryPause{1000};  // after a failed download attempt
   std::chrono::milliseconds downloadPoll{50};  // how often the worker looks while paused
