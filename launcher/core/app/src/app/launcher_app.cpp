@@ -1,6 +1,5 @@
 #include "core/app/app/launcher_app.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "core/app/app/epic_settings.h"
@@ -135,7 +134,7 @@ void LauncherApp::Uninit() {
   reports_.Stop();
   monitor_.Stop();
   context_.Uninit();
-  // The reporters' and the channel's second stop in StopWorkers returns at once.
+  // StopWorkers stops the reporters again (which returns at once) and joins what is left.
   StopWorkers();
   segdl::Downloader::GlobalUnInit();
 }
