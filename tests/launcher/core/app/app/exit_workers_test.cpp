@@ -1,6 +1,7 @@
 // At the orderly exit every worker the launcher runs is stopped and joined before Uninit returns,
 // so none outlives the objects it uses (the process's statics, libcurl's global state, the log).
-// The services keep them busy: the hardware report's post and the update's version query wait.
+// The services keep them busy: the hardware report's post and the update's version query wait, each
+// longer than an Uninit that does not wait for them would take, and within the bound it waits.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,13 +22,16 @@ size_t ThreadsOfThisProcess() {
   return threads;
 }
 
-// The collection answers after a pause; the version service never answers.
-constexpr char kSlowCollection[] = R"({"delayMs": 800, "body": "{\"code\":0}"})";
+// The collection's first post (the hardware report's) waits past its 1 s bound, the exit report is
+// answered at once; the version service never answers (the update's query is bound to 1 s too).
+constexpr char kSlowCollection[] = R"({"delayMs": 5000, "body": "{\"code\":0}"}, {"body": "{\"code\":0}"})";
 constexpr char kSilentVersionService[] = R"({"method": "GET", "prefix": "/client/", "replies": [{"action": "stall"}]})";
 
 TEST(ExitWorkers, UninitLeavesNoWorkerOfTheLauncherRunning) {
   AppWorld place(kSlowCollection, kSilentVersionService);
-  LauncherApp app(place.Parts());
+  AppParts parts = place.Parts();
+  parts.hardware.bounds.total = std::chrono::milliseconds(1000);
+  LauncherApp app(std::move(parts));
   InstanceGuard guard(L"APP_PCGAMELAUNCHER", Utf8ToWide(place.exeDir));
   ASSERT_EQ(guard.Check(), 0);
   HWND window = kit::CreatePlainWindow(0, 0, 0, 10, 10);
@@ -40,6 +44,7 @@ TEST(ExitWorkers, UninitLeavesNoWorkerOfTheLauncherRunning) {
   place.monitor.Start(MonitorConfig{}, place.services->url("/collect"));
   app.BindInstanceWnd(window, 0x502, 0x503);
   app.ReportHardwareInfo();
+  ASSERT_TRUE(kit::WaitUntil([&] { return !place.services->requests().empty(); })) << "the hardware report is posting";
   auto config = std::make_shared<GameConfig>();
   config->apiBaseUrl = place.services->url("/client");
   config->infoUrl = config->apiBaseUrl + "/info";
