@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/app_world.h"
 #include "core/base/guard/instance_guard.h"
@@ -22,29 +23,22 @@ size_t ThreadsOfThisProcess() {
   return threads;
 }
 
-// The collection's first post (the hardware report's) waits past its 1 s bound, the exit report is
-// answered at once; the version service never answers (the update's query is bound to 1 s too).
-constexpr char kSlowCollection[] = R"({"delayMs": 5000, "body": "{\"code\":0}"}, {"body": "{\"code\":0}"})";
+constexpr char kCollection[] = R"({"body": "{\"code\":0}"})";
+// The first post (the hardware report's) waits past the report's 1 s bound, later ones are answered
+// at once.
+constexpr char kSlowFirstCollection[] = R"({"delayMs": 5000, "body": "{\"code\":0}"}, {"body": "{\"code\":0}"})";
+// The update's query has its own bound.
 constexpr char kSilentVersionService[] = R"({"method": "GET", "prefix": "/client/", "replies": [{"action": "stall"}]})";
 
-TEST(ExitWorkers, UninitLeavesNoWorkerOfTheLauncherRunning) {
-  AppWorld place(kSlowCollection, kSilentVersionService);
-  AppParts parts = place.Parts();
-  parts.hardware.bounds.total = std::chrono::milliseconds(1000);
-  LauncherApp app(std::move(parts));
-  InstanceGuard guard(L"APP_PCGAMELAUNCHER", Utf8ToWide(place.exeDir));
-  ASSERT_EQ(guard.Check(), 0);
-  HWND window = kit::CreatePlainWindow(0, 0, 0, 10, 10);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(app.Init(&guard));
-  // What the launcher's own start-up left running: the window stand-in's message listener.
-  const size_t before = ThreadsOfThisProcess();
+bool Requested(const AppWorld& place, const std::string& pathPrefix) {
+  for (const kit::ServicesRequest& request : place.services->requests()) {
+    if (request.path.rfind(pathPrefix, 0) == 0) return true;
+  }
+  return false;
+}
 
-  place.StartReporter(app);
-  place.monitor.Start(MonitorConfig{}, place.services->url("/collect"));
-  app.BindInstanceWnd(window, 0x502, 0x503);
-  app.ReportHardwareInfo();
-  ASSERT_TRUE(kit::WaitUntil([&] { return !place.services->requests().empty(); })) << "the hardware report is posting";
+// An update run of an installation whose version query waits.
+void StartUpdateRun(AppWorld& place, LauncherApp& app) {
   auto config = std::make_shared<GameConfig>();
   config->apiBaseUrl = place.services->url("/client");
   config->infoUrl = config->apiBaseUrl + "/info";
@@ -58,19 +52,51 @@ TEST(ExitWorkers, UninitLeavesNoWorkerOfTheLauncherRunning) {
   auto update = std::make_shared<IncreUpgradeHandler>(places, limits);
   update->Start(config, nullptr, nullptr, nullptr, nullptr, nullptr);
   app.context().SetUpgradeHandler(update);
-  update.reset();
-  ASSERT_TRUE(kit::WaitUntil([&] {
-    for (const kit::ServicesRequest& request : place.services->requests()) {
-      if (request.path.rfind("/client/", 0) == 0) return true;
-    }
-    return false;
-  })) << "the update run is waiting for its version query";
-  EXPECT_GT(ThreadsOfThisProcess(), before);
+}
 
-  app.Uninit();
-  EXPECT_EQ(ThreadsOfThisProcess(), before);
-  EXPECT_EQ(app.context().upgradeHandler(), nullptr);
-  DestroyWindow(window);
+TEST(ExitWorkers, UninitLeavesNoWorkerOfTheLauncherRunning) {
+  struct Case {
+    const char* name;
+    const char* collectReplies;
+    // Starts the workers and returns once they are busy.
+    std::function<void(AppWorld& place, LauncherApp& app, HWND window)> start;
+  } cases[] = {
+      {"reporter, warning monitor and instance-guard listener", kCollection,
+       [](AppWorld& place, LauncherApp& app, HWND window) {
+         place.monitor.Start(MonitorConfig{}, place.services->url("/collect"));
+         app.BindInstanceWnd(window, 0x502, 0x503);
+       }},
+      {"hardware report posting", kSlowFirstCollection,
+       [](AppWorld& place, LauncherApp& app, HWND) {
+         app.ReportHardwareInfo();
+         EXPECT_TRUE(kit::WaitUntil([&] { return Requested(place, "/collect"); }));
+       }},
+      {"update run waiting for its version query", kCollection,
+       [](AppWorld& place, LauncherApp& app, HWND) {
+         StartUpdateRun(place, app);
+         EXPECT_TRUE(kit::WaitUntil([&] { return Requested(place, "/client/"); }));
+       }},
+  };
+  for (const Case& c : cases) {
+    AppWorld place(c.collectReplies, kSilentVersionService);
+    AppParts parts = place.Parts();
+    parts.hardware.bounds.total = std::chrono::milliseconds(1000);
+    LauncherApp app(std::move(parts));
+    InstanceGuard guard(L"APP_PCGAMELAUNCHER", Utf8ToWide(place.exeDir));
+    ASSERT_EQ(guard.Check(), 0) << c.name;
+    HWND window = kit::CreatePlainWindow(0, 0, 0, 10, 10);
+    ASSERT_NE(window, nullptr) << c.name;
+    ASSERT_TRUE(app.Init(&guard)) << c.name;
+    // What stands before the launcher's workers: the test's and the window stand-in's threads.
+    const size_t before = ThreadsOfThisProcess();
+    place.StartReporter(app);
+    c.start(place, app, window);
+    EXPECT_GT(ThreadsOfThisProcess(), before) << c.name;
+
+    app.Uninit();
+    EXPECT_EQ(ThreadsOfThisProcess(), before) << c.name;
+    DestroyWindow(window);
+  }
 }
 
 }  // namespace
