@@ -1,7 +1,5 @@
 #include "duilib_test_support.h"
 
-#include "kit/wait.h"
-
 namespace duilib_test {
 
 void DuiTest::SetUp() { DuiLib::CPaintManagerUI::SetResourcePath(Wide(world.Path("res")).c_str()); }
@@ -66,19 +64,6 @@ void TestWindow::OnFinalMessage(HWND hWnd) {
   WindowImplBase::OnFinalMessage(hWnd);
   if (onFinal) onFinal();
   if (deleteOnFinal) delete this;
-}
-
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
-  return kit::WaitUntil(
-      [&] {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-          TranslateMessage(&msg);
-          DispatchMessageW(&msg);
-        }
-        return condition();
-      },
-      deadline, std::chrono::milliseconds(1));
 }
 
 }  // namespace duilib_test

@@ -1,8 +1,7 @@
-// Helpers of the toolkit tests: a temporary resource folder with its skin index, a window whose
-// parts a test sets, and a message pump that runs until a condition holds.
+// Helpers of the toolkit tests: a temporary resource folder with its skin index, and a window whose
+// parts a test sets.
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -72,8 +71,5 @@ class TestWindow : public DuiLib::WindowImplBase {
 // Dispatches every message already posted to the calling thread, and what they post in turn
 // before the marker this posts behind them.
 void DrainPosted();
-
-// Dispatches the calling thread's messages until the condition holds; false at the deadline.
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));
 
 }  // namespace duilib_test

@@ -5,11 +5,13 @@
 #include <thread>
 
 #include "duilib_test_support.h"
+#include "kit/message_pump.h"
 #include "kit/wait.h"
 
 namespace {
 
 using namespace duilib_test;
+using kit::PumpUntil;
 namespace Inspect = DuiLib::Inspect;
 
 const char* const kPanelSkin =

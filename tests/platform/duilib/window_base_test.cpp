@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "duilib_test_support.h"
+#include "kit/message_pump.h"
 
 namespace {
 
 using namespace duilib_test;
+using kit::PumpUntil;
 namespace Inspect = DuiLib::Inspect;
 
 const char* const kButtonsSkin =

@@ -1,11 +1,8 @@
-// Helpers of the window tests: a window class whose procedure records what it receives, and a
-// message pump that runs until a condition holds.
+// Helpers of the window tests: a window class whose procedure records what it receives.
 #pragma once
 
 #include <unistd.h>
 
-#include <chrono>
-#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -49,12 +46,6 @@ LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 const wchar_t* RecordingClass();
 HWND CreateMessageWindow();
 HWND CreateTopLevel(const wchar_t* title, DWORD style = WS_OVERLAPPEDWINDOW, HWND owner = nullptr);
-
-// Dispatches the calling thread's messages until the condition holds; false at the deadline.
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = std::chrono::seconds(10));
-
-// The thread's message loop until WM_QUIT; returns its exit code.
-int RunMessageLoop();
 
 // The top-level windows EnumWindows reports, front to back, of those given.
 std::vector<HWND> ZOrderOf(const std::vector<HWND>& windows);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/child_process.h"
+#include "kit/message_pump.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
@@ -111,8 +112,7 @@ TEST(BrowseForFolder, CancelAndItemsWithoutPath) {
 KIT_CHILD_MODE(browse_worked_from_outside) {
   win32_standin::SetBrowseForFolderHandler(
       [](win32_standin::BrowseForFolderDialog& box) -> std::optional<std::wstring> {
-        MSG msg;
-        while (box.statusText() != L"chosen" && GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        kit::PumpUntil([&box] { return box.statusText() == L"chosen"; });
         return box.selection();
       });
   BROWSEINFOW info{};

@@ -24,6 +24,7 @@
 #include "internal/user/window_session.h"
 #include "internal/user/window_wire.h"
 #include "kit/child_process.h"
+#include "kit/message_pump.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
@@ -73,8 +74,7 @@ KIT_CHILD_MODE(listening_window) {
                        nullptr, nullptr)) {
     return 101;
   }
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  kit::RunMessageLoop();
   return 0;
 }
 

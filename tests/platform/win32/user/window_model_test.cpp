@@ -6,6 +6,7 @@
 #include <functional>
 #include <thread>
 
+#include "kit/message_pump.h"
 #include "kit/temp_world.h"
 #include "window_test_support.h"
 #include "windows.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using namespace window_test;
+using kit::PumpUntil;
 
 class WindowModel : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "kit/message_pump.h"
 #include "kit/temp_world.h"
 #include "window_test_support.h"
 #include "windows.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using namespace window_test;
+using kit::PumpUntil;
 
 class MessageQueue : public ::testing::Test {
  protected:

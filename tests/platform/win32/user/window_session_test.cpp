@@ -8,6 +8,7 @@
 #include <string>
 
 #include "kit/child_process.h"
+#include "kit/message_pump.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "window_test_support.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using namespace window_test;
+using kit::PumpUntil;
 
 constexpr UINT kAskBack = WM_APP + 30;     // wParam: a window to send kDouble(50) to
 constexpr UINT kThreadPing = WM_APP + 40;  // a thread message that ends the child's loop with 5

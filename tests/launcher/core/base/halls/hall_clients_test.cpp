@@ -13,16 +13,16 @@
 #include "core/base/halls/qq_game_ws_client.h"
 #include "kit/local_tcp_server.h"
 #include "kit/local_websocket_server.h"
+#include "kit/message_pump.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "support/log/launcher_log.h"
-#include "tasks/message_pump.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
+using kit::PumpUntil;
 using std::chrono::milliseconds;
-using test::PumpUntil;
 
 // What the callbacks saw, in order. Callbacks run on the test thread, so no lock is needed; the
 // thread each ran on is kept to prove it.

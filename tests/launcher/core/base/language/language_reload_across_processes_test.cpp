@@ -6,6 +6,7 @@
 #include "core/base/language/language_reload_message.h"
 #include "core/base/language/languages.h"
 #include "kit/child_process.h"
+#include "kit/message_pump.h"
 #include "kit/wait.h"
 #include "language_skin_test.h"
 #include "windows.h"
@@ -54,10 +55,8 @@ KIT_CHILD_MODE(language_reload_listener) {
     return kNoWindow;
   }
   std::ofstream(args.at(0)) << "ready";
-  MSG msg;
-  BOOL got;
-  while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) DispatchMessageW(&msg);
-  return got == 0 ? static_cast<int>(msg.wParam) : kLoopFailed;
+  const int code = kit::RunMessageLoop();
+  return code < 0 ? kLoopFailed : code;
 }
 
 class LanguageReloadAcrossProcesses : public LanguageSkinTest {

@@ -9,17 +9,18 @@
 #include <thread>
 #include <vector>
 
+#include "kit/message_pump.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "tasks/message_pump.h"
+#include "tasks/hidden_windows.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
+using kit::PumpUntil;
 using std::chrono::milliseconds;
 using test::HiddenWindowCount;
 using test::HiddenWindowOf;
-using test::PumpUntil;
 
 struct ThreadTimerTest : testing::Test {
   kit::TempWorld world;

@@ -1,4 +1,4 @@
-#include "tasks/message_pump.h"
+#include "tasks/hidden_windows.h"
 
 #include <vector>
 
@@ -18,20 +18,6 @@ std::vector<HWND> HiddenWindowsOf(DWORD thread) {
 }
 
 }  // namespace
-
-bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
-  // A thread timer wakes the loop now and then to look at the condition and the clock.
-  UINT_PTR tick = SetTimer(nullptr, 0, 5, nullptr);
-  auto end = std::chrono::steady_clock::now() + deadline;
-  bool held = condition();
-  MSG msg;
-  while (!held && std::chrono::steady_clock::now() < end && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    DispatchMessageW(&msg);
-    held = condition();
-  }
-  KillTimer(nullptr, tick);
-  return held;
-}
 
 int HiddenWindowCount(DWORD thread) { return static_cast<int>(HiddenWindowsOf(thread).size()); }
 
