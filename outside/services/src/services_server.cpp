@@ -1,12 +1,11 @@
 #include "services_server.h"
 
-#include <sys/socket.h>
-
 #include <chrono>
 
 #include "connection.h"
 #include "growing_pool.h"
 #include "headers_as_sent.h"
+#include "posix/full_backlog.h"
 
 namespace services {
 
@@ -34,20 +33,8 @@ std::string ServicesServer::Listen(const CommandLine& commandLine) {
   // HEAD goes to the GET handlers; the library refuses methods beyond these with 400.
   server_->Get(".*", answer).Post(".*", answer).Put(".*", answer).Patch(".*", answer).Delete(".*", answer);
   server_->Options(".*", answer);
-  server_->set_socket_options([this](socket_t socket) {
-    httplib::default_socket_options(socket);
-    listener_ = socket;
-  });
-  if (commandLine.port == 0) {
-    port_ = server_->bind_to_any_port(commandLine.host);
-  } else if (server_->bind_to_port(commandLine.host, commandLine.port)) {
-    port_ = commandLine.port;
-  }
+  port_ = posix::BindWithFullBacklog(*server_, commandLine.host, commandLine.port);
   if (port_ <= 0) return "cannot listen on " + commandLine.host + ":" + std::to_string(commandLine.port);
-  // The library listens with a backlog of 5; a client that opens more connections at once (a
-  // downloader's slices) would have the others' first packets dropped and sent again a second
-  // later. Listening again sets the backlog.
-  if (listen(listener_, SOMAXCONN) != 0) return "cannot listen with a longer backlog";
   return "";
 }
 

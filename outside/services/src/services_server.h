@@ -33,7 +33,6 @@ class ServicesServer {
   ScriptedAnswer answer_;
   std::unique_ptr<httplib::Server> server_;
   int port_ = -1;
-  int listener_ = -1;  // the library's listening socket
   std::future<bool> serving_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "kit/test_certificate.h"
 #include "kit/wait.h"
+#include "posix/full_backlog.h"
 
 namespace kit {
 namespace {
@@ -28,7 +29,7 @@ void LocalHttpServer::Init() {
     std::lock_guard<std::mutex> lock(mutex_);
     requests_.push_back({request.method, request.path, request.headers, request.body, response.status});
   });
-  port_ = server_->bind_to_any_port("127.0.0.1");
+  port_ = posix::BindWithFullBacklog(*server_, "127.0.0.1", 0);
   if (port_ <= 0) throw std::runtime_error("cannot bind a port on 127.0.0.1");
 }
 

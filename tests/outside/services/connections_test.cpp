@@ -1,4 +1,5 @@
-// Connections a client opens at once, as a downloader does for its slices.
+// Connections a client opens at once, as a downloader does for its slices, to the services
+// stand-in and to the tests' local server, which listen alike.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,8 +9,10 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <functional>
 #include <vector>
 
+#include "kit/local_http_server.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
@@ -33,22 +36,52 @@ bool Established(int socket) {
   return poll(&writable, 1, 0) == 1 && (writable.revents & POLLOUT) != 0;
 }
 
-// The system establishes them all while the program has yet to take them: none has its first
+using ConnectTo = std::function<void(int port)>;
+
+struct ServerCase {
+  const char* name;
+  // Runs connect against the server while it listens but takes no connection.
+  void (*whileHeld)(const kit::TempWorld& world, const ConnectTo& connect);
+
+  friend void PrintTo(const ServerCase& tested, std::ostream* out) { *out << tested.name; }
+};
+
+const ServerCase kServerCases[] = {
+    {"ServicesProgram",
+     [](const kit::TempWorld& world, const ConnectTo& connect) {
+       kit::ServicesProcess services(world.root(), R"({"routes": []})");
+       services.process().Kill(SIGSTOP);  // takes none until it goes on
+       connect(services.port());
+       services.process().Kill(SIGCONT);
+     }},
+    {"KitServer",
+     [](const kit::TempWorld&, const ConnectTo& connect) {
+       kit::LocalHttpServer server;  // not started: takes none
+       connect(server.port());
+     }},
+};
+
+class ConnectionsAtOnce : public testing::TestWithParam<ServerCase> {};
+
+// The system establishes them all while the server has yet to take them: none has its first
 // packet dropped, to be sent again a second or more later.
-TEST(ServicesConnections, ManyOpenedAtOnceAreAllEstablishedBeforeTheyAreTaken) {
+TEST_P(ConnectionsAtOnce, AreAllEstablishedBeforeTheyAreTaken) {
   kit::TempWorld world;
-  kit::ServicesProcess services(world.root(), R"({"routes": []})");
-  services.process().Kill(SIGSTOP);  // takes none until it goes on
   std::vector<posix::UniqueFd> connections;
-  for (int i = 0; i < 64; ++i) connections.push_back(ConnectWithoutWaiting(services.port()));
   size_t established = 0;
-  const bool all = kit::WaitUntil([&] {
-    established = 0;
-    for (const auto& connection : connections) established += Established(connection.get()) ? 1 : 0;
-    return established == connections.size();
+  bool all = false;
+  GetParam().whileHeld(world, [&](int port) {
+    for (int i = 0; i < 64; ++i) connections.push_back(ConnectWithoutWaiting(port));
+    all = kit::WaitUntil([&] {
+      established = 0;
+      for (const auto& connection : connections) established += Established(connection.get()) ? 1 : 0;
+      return established == connections.size();
+    });
   });
-  services.process().Kill(SIGCONT);
   EXPECT_TRUE(all) << established << " of " << connections.size() << " established";
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, ConnectionsAtOnce, testing::ValuesIn(kServerCases),
+                         [](const testing::TestParamInfo<ServerCase>& tested) { return tested.param.name; });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A cpp-httplib server on 127.0.0.1 (a free port) running in a thread, with a log of the requests
-// it answered. Add handlers through server() before Start().
+// it answered. Add handlers through server() before Start(). It listens from construction, with
+// the system's longest backlog, and takes connections once started.
 #pragma once
 
 #include <httplib.h>
