@@ -438,11 +438,15 @@ const FlowCase kCases[] = {
      102, GameV3(), "3", kNoGets, 2, kNoEvents, kNoWarnings, kGameOnly},
 
     // An install folder the update may not clear.
-    {"InstallFolderHoldingTheLauncherIsRefusedBeforeAnyDownload",
+    // A drive root inside the test's own folder: were the check ever lost, the run would clear that
+    // folder and not the build tree (the launcher's own folder is refused by the same check, which
+    // the install tests show with a placed program).
+    {"InstallFolderAtADriveRootIsRefusedBeforeAnyDownload",
      [](FlowWorld& w) {
        w.config->openAutoInstallPath = "1";
-       w.world.WriteFile("work/hardConfig.ini",
-                         "[GameInfo]\ngame_install_path=" + GAMELAUNCHER::WideToUtf8(GAMELAUNCHER::GetExeDir()) + "\n");
+       w.world.SetEnv("DV_WIN32_DRIVES", "C:=/;G:=" + w.world.Path("drive_g"));
+       w.world.WriteFile("drive_g/keep.txt", "kept");
+       w.world.WriteFile("work/hardConfig.ini", "[GameInfo]\ngame_install_path=" + w.world.Path("drive_g") + "/\n");
      },
      105, GameV3(), "3", kNoGets, 1, kNoEvents, kNoWarnings, kGameOnly},
 };
