@@ -17,6 +17,7 @@
 #include <string>
 
 #include "core/base/config/game_config.h"
+#include "core/base/config/status_index.h"
 #include "report/events/report_mgr.h"
 #include "report/monitor/monitor_records.h"
 #include "segdl/downloader.h"
@@ -27,20 +28,6 @@
 #include "update/progress/progress_handler.h"
 
 namespace GAMELAUNCHER {
-
-// Status indices of the launcher's status texts that the flow sends.
-enum FlowStatus : uint16_t {
-  kStatusInitializing = 0,
-  kStatusChecking = 1,
-  kStatusCheckFailure = 2,
-  kStatusCheckSuccess = 3,
-  kStatusDownloading = 4,
-  kStatusPaused = 5,
-  kStatusDownloadFailure = 6,
-  kStatusHashNotPassed = 8,
-  kStatusInstalling = 9,
-  kStatusInstallFailure = 11,
-};
 
 // The install steps see the run through InstallRun.
 struct FlowState : InstallRun {

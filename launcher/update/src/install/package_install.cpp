@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/base/config/status_index.h"
 #include "cp936_text.h"
 #include "staged_install.h"
 #include "support/files/file_existence.h"
@@ -17,8 +18,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr uint16_t kStatusInstalling = 9;
-constexpr uint16_t kStatusInstallFailed = 11;
 constexpr int kFailedNumber = 105;
 constexpr char kWarningTitle[] = "游戏包解压失败";
 constexpr char kPackageLabel[] = "unzip game package";
@@ -89,7 +88,7 @@ bool InstallPackages(InstallRun& run, const UpdateInfo& info, const std::wstring
     return true;
   }
   run.Report("80014", kPackageLabel, kFailedNumber, "uzip failed", info.interiorVersion);
-  run.SetStatus(kStatusInstallFailed);
+  run.SetStatus(kStatusInstallFailure);
   run.StopProgress();
   Warn(run, kWarningTitle, message, detail);
   return false;
@@ -132,7 +131,7 @@ bool InstallIncrement(InstallRun& run, const std::wstring& package, const std::w
 
   const int code = InstallStaged(run, package, installDir, StageMode::kMerge, false);
   if (code != 0) {
-    run.SetStatus(kStatusInstallFailed);
+    run.SetStatus(kStatusInstallFailure);
     run.StopProgress();
     WriteLog(L"uzip increment net file error: %s\n", package.c_str());
     run.Report("80014", kIncrementLabel, kFailedNumber, "uzip failed", version);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/base/config/status_index.h"
 #include "support/files/directory_creation.h"
 #include "support/files/directory_removal.h"
 #include "support/files/file_existence.h"
@@ -19,15 +20,6 @@
 namespace GAMELAUNCHER {
 
 namespace {
-
-// Status indexes of the launcher's status texts.
-constexpr uint16_t kStatusInitializing = 0;
-constexpr uint16_t kStatusChecking = 1;
-constexpr uint16_t kStatusCheckSuccess = 3;
-constexpr uint16_t kStatusDownloading = 4;
-constexpr uint16_t kStatusHashNotPassed = 8;
-constexpr uint16_t kStatusInstalling = 9;
-constexpr uint16_t kStatusInstalled = 10;
 
 constexpr int kPollIntervalMs = 60;
 constexpr segdl::int64 kSliceBytes = 100LL * 1024 * 1024;
