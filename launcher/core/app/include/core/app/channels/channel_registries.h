@@ -5,7 +5,7 @@
 
 #include "core/app/channels/channel_state.h"
 #include "core/app/channels/factory_registry.h"
-#include "core/app/channels/launcher_wnd_base.h"
+#include "core/app/windows/launcher_wnd_base.h"
 
 namespace GAMELAUNCHER {
 

@@ -1,0 +1,36 @@
+// What a launcher window asks of the application it runs in. The launcher's own comes from
+// LauncherApp; tests give their own.
+//
+// Threads: UI thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/base/guard/command_record.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+class LauncherWndHost {
+ public:
+  virtual ~LauncherWndHost() = default;
+
+  // The index into the status texts; below kGameRunningStatus the game is not running.
+  virtual uint16_t GetStatus() const = 0;
+  virtual void ExitApp(bool exitNow, bool notifyChannel) = 0;
+  virtual bool IsGameExeInstalled() const = 0;
+  // The game's main window, or null.
+  virtual HWND GetGameWnd() const = 0;
+  virtual void BringGameToFront() = 0;
+  virtual void ShowGameWnds(bool show) = 0;
+  // Closes the game's windows without killing the game.
+  virtual void CloseGame() = 0;
+  // The command lines second launches handed over since the last call, oldest first.
+  virtual std::vector<CommandRecord> TakeCommandRecords() = 0;
+};
+
+// The process's application as a window host.
+LauncherWndHost& AppLauncherWndHost();
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,215 @@
+#include "core/app/windows/launcher_wnd_base.h"
+
+#include <utility>
+
+#include "core/app/windows/window_messages.h"
+#include "core/base/guard/command_record.h"
+#include "support/log/launcher_log.h"
+#include "support/shell/window_front.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr WPARAM kSysCommandClose = 0xF060;
+
+void SetShown(DuiLib::CControlUI* control, bool shown) {
+  if (control) control->SetVisible(shown);
+}
+
+}  // namespace
+
+LauncherWndBase::LauncherWndBase(LauncherWndHost* host) : host_(host ? *host : AppLauncherWndHost()) {}
+
+void LauncherWndBase::PostRefresh(const int& mask) { Post(mask); }
+
+void LauncherWndBase::SetProgress(const int& percent) {
+  {
+    std::lock_guard<std::mutex> lock(textsMutex_);
+    if (percent == texts_.percent) return;
+    texts_.percent = percent;
+    texts_.progress = std::to_wstring(percent) + L"%";
+  }
+  Post(kRefreshProgress);
+}
+
+void LauncherWndBase::ShowError(bool show) { Post(show ? kRefreshError : 0); }
+
+void LauncherWndBase::SetStepText(const std::wstring& text) {
+  {
+    std::lock_guard<std::mutex> lock(textsMutex_);
+    if (text == texts_.step) return;
+    texts_.step = text;
+  }
+  Post(kRefreshStep);
+}
+
+void LauncherWndBase::SetDescText(const std::wstring& text) {
+  {
+    std::lock_guard<std::mutex> lock(textsMutex_);
+    texts_.desc = text;
+  }
+  Post(kRefreshDesc);
+}
+
+bool LauncherWndBase::CreateWnd(std::shared_ptr<WndConfig> config) {
+  const WndConfig settings = config ? *config : WndConfig();
+  wndVisible_ = settings.wnd_visible;
+  title_ = settings.wnd_title;
+  miniRect_ = settings.wnd_mini_rc;
+  closeRect_ = settings.wnd_close_rc;
+  wndRect_ = settings.wnd_rc;
+  return true;
+}
+
+void LauncherWndBase::ShowLauncher(const bool& show) {
+  if (!IsLive()) return;
+  if (show) {
+    BringWindowToFront(m_hWnd, false);
+  } else {
+    ShowWindow(false);
+  }
+}
+
+void LauncherWndBase::Notify(DuiLib::TNotifyUI& msg) {
+  if (msg.sType == L"windowinit" && wndVisible_ != 0) OnWindowInit();
+  WndBase::Notify(msg);
+}
+
+LRESULT LauncherWndBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (wParam != kSysCommandClose) return WndBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
+  bHandled = TRUE;
+  host_.ExitApp(true, true);
+  return 0;
+}
+
+void LauncherWndBase::InitWindow() {
+  WndBase::InitWindow();
+  if (wndVisible_ == 0) return;
+  const int width = wndRect_.right - wndRect_.left;
+  const int height = wndRect_.bottom - wndRect_.top;
+  if (width > 0 && height > 0) SetWindowPos(m_hWnd, nullptr, wndRect_.left, wndRect_.top, width, height, SWP_NOZORDER);
+  if (IsLive()) SetWindowTextW(m_hWnd, title_.c_str());
+  CenterWindow();
+}
+
+LRESULT LauncherWndBase::HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  WndBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+  switch (uMsg) {
+    case WM_CLOSE:
+      OnBeforeClose();
+      bHandled = FALSE;
+      return 0;
+    case WM_DESTROY:
+      OnWndDestroy();
+      bHandled = FALSE;
+      return 0;
+    case kRefreshMessage:
+      RefreshProgress(static_cast<int>(wParam & 0xFF));
+      break;
+    case kActivateMessage:
+      Activate();
+      break;
+    case kCommandLineMessage:
+      TakeCommandLines();
+      break;
+    case kToFrontMessage:
+      if (host_.GetStatus() < kGameRunningStatus) {
+        BringWindowToFront(m_hWnd, false);
+      } else {
+        host_.BringGameToFront();
+      }
+      break;
+    case kShowMessage:
+      ShowLauncher(host_.GetStatus() < kGameRunningStatus ? wParam != 0 : false);
+      host_.ShowGameWnds(wParam != 0);
+      break;
+    case kHallResultMessage:
+      OnHallConnect(wParam != 0);
+      break;
+    case kHallLostMessage:
+      OnHallDisconnect(wParam != 0);
+      break;
+    case kRetryMessage:
+      OnActionRetry();
+      break;
+    case kCloseGameMessage:
+      host_.CloseGame();
+      OnHallConnect(wParam != 0);
+      break;
+    default:
+      return 0;
+  }
+  bHandled = TRUE;
+  return 0;
+}
+
+void LauncherWndBase::OnBeforeClose() { WriteLog(L"%s", L"[laun base wnd] call befor close"); }
+
+void LauncherWndBase::RefreshProgress(const int& mask) {
+  if (!IsLive()) return;
+  ProgressTexts texts;
+  {
+    std::lock_guard<std::mutex> lock(textsMutex_);
+    texts = texts_;
+  }
+  DuiLib::CControlUI* desc = m_pm.FindControl(L"lab_desc");
+  DuiLib::CControlUI* retry = m_pm.FindControl(L"retrybtn");
+  DuiLib::CControlUI* directPlay = m_pm.FindControl(L"directPlayBtn");
+  DuiLib::CControlUI* closeButton = m_pm.FindControl(L"closebtn");
+  if (mask & kRefreshError) {
+    SetShown(desc, false);
+    SetShown(retry, true);
+    SetShown(directPlay, host_.IsGameExeInstalled());
+    SetShown(closeButton, true);
+  } else {
+    SetShown(retry, false);
+    SetShown(directPlay, false);
+    SetShown(desc, true);
+    if (!keepCloseButton_) SetShown(closeButton, false);
+  }
+  if (mask & kRefreshProgress) {
+    if (DuiLib::CControlUI* progress = m_pm.FindControl(L"lab_progress")) progress->SetText(texts.progress.c_str());
+    if (DuiLib::CControlUI* bar = m_pm.FindControl(L"lab_fg")) {
+      bar->SetFloatPercent(DuiLib::TPercentInfo{0.0, 0.0, texts.percent / 100.0, 1.0});
+    }
+  }
+  if (mask & kRefreshStep) {
+    DuiLib::CControlUI* step = m_pm.FindControl(L"lab_step");
+    if (step) step->SetText(texts.step.c_str());
+    // Labels that size themselves to their text take their new width from the estimate.
+    for (DuiLib::CControlUI* control : {step, desc, retry, directPlay}) {
+      if (control) control->EstimateSize(DuiLib::CDuiSize{0, 0});
+    }
+  }
+  if ((mask & kRefreshDesc) && desc) desc->SetText(texts.desc.c_str());
+}
+
+void LauncherWndBase::OnWindowInit() {
+  if (DuiLib::CControlUI* mini = m_pm.FindControl(L"minbtn")) mini->SetPos(miniRect_, true);
+  if (DuiLib::CControlUI* closeButton = m_pm.FindControl(L"closebtn")) closeButton->SetPos(closeRect_, true);
+}
+
+bool LauncherWndBase::IsLive() const { return m_hWnd && IsWindow(m_hWnd); }
+
+void LauncherWndBase::Post(int mask) {
+  if (IsLive()) PostMessageW(m_hWnd, kRefreshMessage, static_cast<WPARAM>(mask), 0);
+}
+
+void LauncherWndBase::Activate() {
+  HWND game = host_.GetGameWnd();
+  if (game && IsWindow(game)) {
+    if (IsIconic(game)) ::ShowWindow(game, SW_RESTORE);
+    ::ShowWindow(game, SW_SHOW);
+    SetForegroundWindow(game);
+    return;
+  }
+  if (host_.GetStatus() < kGameRunningStatus) ShowLauncher(true);
+}
+
+void LauncherWndBase::TakeCommandLines() {
+  // The message only says that records wait; the records themselves come from the guard.
+  for (const CommandRecord& record : host_.TakeCommandRecords()) OnCommandLine(Utf8ToWide(CommandRecordText(record)));
+}
+
+}  // namespace GAMELAUNCHER
