@@ -45,6 +45,30 @@ std::wstring NativeRoot(const std::wstring& root) {
 std::wstring ChooseInstallPath(const std::wstring& folderName, const std::wstring& workDir) {
   const std::wstring appTail = folderName + L"/app/";
   if (EndsWith(workDir, appTail)) return workDir.substr(0, workDir.size() - 4) + L"game/";
+  return InstallFolderOnDrive(folderName);
+}
+
+std::wstring SettingsPath(const std::wstring& workDir) { return workDir + L"hardConfig.ini"; }
+
+}  // namespace
+
+std::wstring InstallFolderName(const GameConfig& config) {
+  return !config.sdkFolderName.empty() ? config.sdkFolderName : Utf8ToWide("dvgame_" + config.sguid);
+}
+
+std::wstring ReadKeptInstallPath(const std::wstring& workDir, DWORD maxChars) {
+  const std::wstring settingsPath = SettingsPath(workDir);
+  if (!FileExists(settingsPath)) return std::wstring();
+  std::vector<wchar_t> buffer(maxChars, L'\0');
+  const DWORD length = GetPrivateProfileStringW(kSection, kKey, L"", buffer.data(), maxChars, settingsPath.c_str());
+  return std::wstring(buffer.data(), length);
+}
+
+void KeepInstallPath(const std::wstring& workDir, const std::wstring& path) {
+  WritePrivateProfileStringW(kSection, kKey, path.c_str(), SettingsPath(workDir).c_str());
+}
+
+std::wstring InstallFolderOnDrive(const std::wstring& folderName) {
   std::wstring drive;
   std::uint64_t minFreeKiB = kMinFreeKiB;
   if (!SelectInstallDrive(drive, minFreeKiB) || drive.empty()) return std::wstring();
@@ -53,27 +77,19 @@ std::wstring ChooseInstallPath(const std::wstring& folderName, const std::wstrin
   return root + folderName + L"/game/";
 }
 
-}  // namespace
-
 void ResolveInstallPath(GameConfig& config, const std::wstring& exePath, const std::wstring& workDir) {
   if (config.openAutoInstallPath != "1") return;
-  std::wstring folderName = !config.sdkFolderName.empty() ? config.sdkFolderName : Utf8ToWide("dvgame_" + config.sguid);
+  std::wstring folderName = InstallFolderName(config);
   const std::wstring parentName = ParentFolderName(exePath);
   if (parentName.size() > folderName.size() && parentName.compare(0, folderName.size(), folderName) == 0) {
     folderName = parentName;
   }
   config.sdkFolderName = folderName;
 
-  const std::wstring iniPath = workDir + L"hardConfig.ini";
-  std::wstring path;
-  if (FileExists(iniPath)) {
-    std::vector<wchar_t> buffer(kMaxInstallPath, L'\0');
-    const DWORD length = GetPrivateProfileStringW(kSection, kKey, L"", buffer.data(), kMaxInstallPath, iniPath.c_str());
-    path.assign(buffer.data(), length);
-  }
+  std::wstring path = ReadKeptInstallPath(workDir, kMaxInstallPath);
   if (path.empty()) {
     path = ChooseInstallPath(folderName, workDir);
-    WritePrivateProfileStringW(kSection, kKey, path.c_str(), iniPath.c_str());
+    KeepInstallPath(workDir, path);
   }
   if (!path.empty()) config.gameFolder.Set(WideToUtf8(path));
 }

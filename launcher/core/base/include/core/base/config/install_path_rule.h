@@ -6,8 +6,21 @@
 #include <string>
 
 #include "core/base/config/game_config.h"
+#include "windows.h"
 
 namespace GAMELAUNCHER {
+
+// The pieces the update's install folder (GetInstallDir) shares with the rule.
+// sdkFolderName, else "dvgame_" + sguid.
+std::wstring InstallFolderName(const GameConfig& config);
+// The kept path, read into maxChars characters; "" when workDir holds no hardConfig.ini or it
+// holds no path.
+std::wstring ReadKeptInstallPath(const std::wstring& workDir, DWORD maxChars);
+// Keeps the path in workDir's hardConfig.ini, which is created when missing.
+void KeepInstallPath(const std::wstring& workDir, const std::wstring& path);
+// The install drive's root (a fixed drive other than the system drive with more than 5 GiB free,
+// else the system drive) + folderName + "/game/"; "" when no drive could be chosen.
+std::wstring InstallFolderOnDrive(const std::wstring& folderName);
 
 // Sets sdkFolderName to the folder name and, when a path was found, gameFolder to it. exePath is
 // the executable's full path; workDir (with its trailing separator) holds hardConfig.ini. Does
