@@ -1,15 +1,13 @@
-// The bridge to code that takes native paths (the C library, minizip, the file system's own
-// calls): a path in the platform's form becomes the native path the platform layer would use.
+// Files by their native paths (support/files/native_path.h), for the C library.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
+#include "support/files/native_path.h"
+
 namespace GAMELAUNCHER {
 
-// Drive letters mapped, a relative path joined with the current folder; "" when the platform
-// refuses the path.
-std::string NativePathOf(const std::wstring& path);
 // fopen of the native path; null for a folder too, which the C library here would open.
 std::FILE* OpenNativeFile(const std::wstring& path, const char* mode);
 // The path names a symbolic link itself (whatever it points to, if anything).

@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "posix/unique_fd.h"
+#include "support/files/native_path.h"
 #include "support/text/text_conversion.h"
-#include "win32/paths.h"
 
 namespace segdl {
 namespace fs = std::filesystem;
@@ -139,14 +139,7 @@ bool NormalizeTargetPath(const std::string& path, std::string& absolutePath) {
   std::replace(slashed.begin(), slashed.end(), '\\', kSeparator);
   const std::string name = GetFileName(slashed);
   if (name.empty() || name.find_first_of(kForbiddenNameCharacters) != std::string::npos) return false;
-  const std::wstring wide = GAMELAUNCHER::Utf8ToWide(path);
-  const DWORD needed = wide.empty() ? 0 : GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (needed == 0) return false;
-  std::wstring full(needed, L'\0');
-  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
-  if (length == 0 || length >= needed) return false;
-  full.resize(length);
-  absolutePath = GAMELAUNCHER::WideToUtf8(full);
+  absolutePath = GAMELAUNCHER::NativePathOf(GAMELAUNCHER::Utf8ToWide(path));
   return !absolutePath.empty();
 }
 

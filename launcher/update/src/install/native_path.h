@@ -1,5 +1,5 @@
-// Paths of the install steps as the file system knows them: drive letters mapped, separators
-// and "." / ".." resolved the Windows way (win32/paths.h).
+// Paths of the install steps as the file system knows them (NativePathOf), as std::filesystem
+// paths.
 #pragma once
 
 #include <filesystem>

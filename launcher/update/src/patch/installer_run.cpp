@@ -3,29 +3,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <vector>
 
+#include "support/files/native_path.h"
 #include "support/shell/process_launch.h"
-#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 
-namespace {
-
-std::string NativePath(const std::wstring& path) {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
-    if (length == 0) return "";
-    if (length < buffer.size()) return WideToUtf8(std::wstring(buffer.data(), length));
-    buffer.resize(length);
-  }
-}
-
-}  // namespace
-
 bool MarkExecutable(const std::wstring& path) {
-  const std::string native = NativePath(path);
+  const std::string native = NativePathOf(path);
   struct stat status = {};
   if (native.empty() || stat(native.c_str(), &status) != 0) return false;
   return chmod(native.c_str(), status.st_mode | S_IXUSR) == 0;

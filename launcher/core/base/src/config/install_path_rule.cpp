@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "support/files/file_existence.h"
+#include "support/files/native_path.h"
 #include "support/folders/install_drive.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
@@ -34,11 +35,8 @@ bool EndsWith(const std::wstring& text, const std::wstring& tail) {
 
 // A drive root such as "d:/" as the folder it stands for; "" when the drive table has no such drive.
 std::wstring NativeRoot(const std::wstring& root) {
-  std::vector<wchar_t> buffer(MAX_PATH, L'\0');
-  const DWORD length = GetFullPathNameW(root.c_str(), MAX_PATH, buffer.data(), nullptr);
-  if (length == 0 || length >= MAX_PATH) return std::wstring();
-  std::wstring folder(buffer.data(), length);
-  if (folder.back() != L'/') folder += L'/';
+  std::wstring folder = Utf8ToWide(NativePathOf(root));
+  if (!folder.empty() && folder.back() != L'/') folder += L'/';
   return folder;
 }
 
