@@ -6,7 +6,7 @@
 #include <string>
 
 #include "internal/shell/com_classes.h"
-#include "internal/shell/com_ref_count.h"
+#include "internal/shell/com_object.h"
 #include "internal/shell/shell_link_file.h"
 #include "win32/error.h"
 #include "win32/files.h"
@@ -186,11 +186,6 @@ class ShellLink final : public IShellLinkW, public IPersistFile {
 
 }  // namespace
 
-HRESULT CreateShellLink(REFIID riid, void** object) {
-  auto* link = new ShellLink();
-  HRESULT result = link->QueryInterface(riid, object);
-  link->Release();
-  return result;
-}
+HRESULT CreateShellLink(REFIID riid, void** object) { return HandOut(new ShellLink(), riid, object); }
 
 }  // namespace win32_impl

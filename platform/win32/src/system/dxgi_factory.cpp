@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "internal/shell/com_ref_count.h"
+#include "internal/shell/com_object.h"
 #include "internal/system/graphics_adapters.h"
 #include "internal/text/utf.h"
 
@@ -11,32 +11,9 @@ using namespace win32_impl;
 
 namespace {
 
-// QueryInterface of an object with one interface of its own besides IUnknown.
-template <typename Interface>
-HRESULT AnswerInterface(Interface* self, REFIID riid, const IID& own, void** object) {
-  if (!object) return E_POINTER;
-  if (riid != IID_IUnknown && riid != own) {
-    *object = nullptr;
-    return E_NOINTERFACE;
-  }
-  self->AddRef();
-  *object = self;
-  return S_OK;
-}
-
-class Adapter final : public IDXGIAdapter {
+class Adapter final : public ComObject<IDXGIAdapter, IID_IDXGIAdapter> {
  public:
   explicit Adapter(GraphicsAdapter facts) : facts_(std::move(facts)) {}
-
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    return AnswerInterface<IDXGIAdapter>(this, riid, IID_IDXGIAdapter, object);
-  }
-  ULONG AddRef() override { return references_.Add(); }
-  ULONG Release() override {
-    ULONG left = references_.Drop();
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT GetDesc(DXGI_ADAPTER_DESC* desc) override {
     if (!desc) return E_INVALIDARG;
@@ -52,25 +29,14 @@ class Adapter final : public IDXGIAdapter {
   }
 
  private:
-  ~Adapter() = default;
+  ~Adapter() override = default;
 
-  ComRefCount references_;
   GraphicsAdapter facts_;
 };
 
-class Factory final : public IDXGIFactory {
+class Factory final : public ComObject<IDXGIFactory, IID_IDXGIFactory> {
  public:
   explicit Factory(std::vector<GraphicsAdapter> adapters) : adapters_(std::move(adapters)) {}
-
-  HRESULT QueryInterface(REFIID riid, void** object) override {
-    return AnswerInterface<IDXGIFactory>(this, riid, IID_IDXGIFactory, object);
-  }
-  ULONG AddRef() override { return references_.Add(); }
-  ULONG Release() override {
-    ULONG left = references_.Drop();
-    if (left == 0) delete this;
-    return left;
-  }
 
   HRESULT EnumAdapters(UINT adapter, IDXGIAdapter** out) override {
     if (!out) return DXGI_ERROR_INVALID_CALL;
@@ -81,9 +47,8 @@ class Factory final : public IDXGIFactory {
   }
 
  private:
-  ~Factory() = default;
+  ~Factory() override = default;
 
-  ComRefCount references_;
   std::vector<GraphicsAdapter> adapters_;
 };
 
@@ -91,8 +56,5 @@ class Factory final : public IDXGIFactory {
 
 HRESULT CreateDXGIFactory(REFIID riid, void** factory) {
   if (!factory) return E_POINTER;
-  auto* created = new Factory(GraphicsAdapters());
-  HRESULT result = created->QueryInterface(riid, factory);
-  created->Release();
-  return result;
+  return HandOut(new Factory(GraphicsAdapters()), riid, factory);
 }

@@ -1,4 +1,4 @@
-#include "internal/wmi/wmi_com_object.h"
+#include "internal/shell/com_object.h"
 #include "internal/wmi/wmi_objects.h"
 
 namespace win32_impl {
@@ -20,7 +20,7 @@ void FillVariant(const WmiProperty& property, VARIANT* value) {
   }
 }
 
-class ClassObject final : public WmiComObject<IWbemClassObject, IID_IWbemClassObject> {
+class ClassObject final : public ComObject<IWbemClassObject, IID_IWbemClassObject> {
  public:
   explicit ClassObject(WmiObject object) : object_(std::move(object)) {}
 

@@ -1,12 +1,12 @@
 #include <mutex>
 
-#include "internal/wmi/wmi_com_object.h"
+#include "internal/shell/com_object.h"
 #include "internal/wmi/wmi_objects.h"
 
 namespace win32_impl {
 namespace {
 
-class Enumerator final : public WmiComObject<IEnumWbemClassObject, IID_IEnumWbemClassObject> {
+class Enumerator final : public ComObject<IEnumWbemClassObject, IID_IEnumWbemClassObject> {
  public:
   explicit Enumerator(std::vector<WmiObject> objects) : objects_(std::move(objects)) {}
 

@@ -1,6 +1,6 @@
 #include "internal/shell/com_classes.h"
+#include "internal/shell/com_object.h"
 #include "internal/text/utf.h"
-#include "internal/wmi/wmi_com_object.h"
 #include "internal/wmi/wmi_objects.h"
 
 namespace win32_impl {
@@ -19,7 +19,7 @@ bool IsCimv2(std::wstring path) {
   return path == L"root\\cimv2";
 }
 
-class Locator final : public WmiComObject<IWbemLocator, IID_IWbemLocator> {
+class Locator final : public ComObject<IWbemLocator, IID_IWbemLocator> {
  public:
   HRESULT ConnectServer(const BSTR networkResource, const BSTR user, const BSTR password, const BSTR, LONG, const BSTR,
                         IWbemContext*, IWbemServices** services) override {
@@ -34,11 +34,6 @@ class Locator final : public WmiComObject<IWbemLocator, IID_IWbemLocator> {
 
 }  // namespace
 
-HRESULT CreateWbemLocator(REFIID riid, void** object) {
-  IWbemLocator* locator = new Locator();
-  HRESULT result = locator->QueryInterface(riid, object);
-  locator->Release();
-  return result;
-}
+HRESULT CreateWbemLocator(REFIID riid, void** object) { return HandOut(new Locator(), riid, object); }
 
 }  // namespace win32_impl

@@ -1,6 +1,6 @@
+#include "internal/shell/com_object.h"
 #include "internal/text/utf.h"
 #include "internal/wmi/wmi_classes.h"
-#include "internal/wmi/wmi_com_object.h"
 #include "internal/wmi/wmi_objects.h"
 #include "internal/wmi/wql_query.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 constexpr LONG kKnownQueryFlags = WBEM_FLAG_RETURN_IMMEDIATELY | WBEM_FLAG_FORWARD_ONLY;
 
-class Services final : public WmiComObject<IWbemServices, IID_IWbemServices> {
+class Services final : public ComObject<IWbemServices, IID_IWbemServices> {
  public:
   HRESULT ExecQuery(const BSTR language, const BSTR query, LONG flags, IWbemContext*,
                     IEnumWbemClassObject** enumerator) override {

@@ -1,5 +1,5 @@
-// The IUnknown part of the WMI objects: each has one interface of its own besides IUnknown and
-// goes with its last Release.
+// The IUnknown part of the stand-in's COM objects that have one interface of their own besides
+// IUnknown, each going with its last Release; and how a new object is handed out.
 #pragma once
 
 #include "internal/shell/com_ref_count.h"
@@ -8,7 +8,7 @@
 namespace win32_impl {
 
 template <typename Interface, const IID& kOwnIid>
-class WmiComObject : public Interface {
+class ComObject : public Interface {
  public:
   HRESULT QueryInterface(REFIID riid, void** object) override {
     if (!object) return E_POINTER;
@@ -28,10 +28,19 @@ class WmiComObject : public Interface {
   }
 
  protected:
-  virtual ~WmiComObject() = default;
+  virtual ~ComObject() = default;
 
  private:
   ComRefCount references_;
 };
+
+// Asks a new object (its count at 1) for riid and lets go of the creator's reference: the object
+// lives on only when the caller got an interface.
+template <typename Object>
+HRESULT HandOut(Object* created, REFIID riid, void** object) {
+  HRESULT result = created->QueryInterface(riid, object);
+  created->Release();
+  return result;
+}
 
 }  // namespace win32_impl
