@@ -2,28 +2,20 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
-#include <tuple>
 
 #include "internal/files/device_files.h"
 #include "internal/files/file_errors.h"
 #include "internal/process/elevation.h"
+#include "internal/system/block_disks.h"
 #include "internal/text/utf.h"
 #include "win32/device_io.h"
 #include "win32/error.h"
 
 namespace win32_impl {
 namespace {
-
-struct FoundDrive {
-  unsigned major = 0;
-  unsigned minor = 0;
-  PhysicalDrive drive;
-};
 
 std::string UdevSerial(const std::string& udevRoot, unsigned major, unsigned minor) {
   const std::string key = "E:ID_SERIAL_SHORT=";
@@ -39,24 +31,11 @@ std::string AsCText(const std::string& text) { return std::string(text.c_str());
 }  // namespace
 
 std::vector<PhysicalDrive> ReadPhysicalDrives(const std::string& blockRoot, const std::string& udevRoot) {
-  std::vector<FoundDrive> found;
-  for (const std::string& name : ListFolder(blockRoot)) {
-    std::string folder = blockRoot + "/" + name;
-    if (name.compare(0, 2, "sr") == 0 || !PathExists(folder + "/device")) continue;  // optical, or no hardware
-    FoundDrive entry;
-    if (std::sscanf(ReadFirstLine(folder + "/dev").c_str(), "%u:%u", &entry.major, &entry.minor) != 2) continue;
-    std::string serial = ReadFirstLine(folder + "/device/serial");
-    if (serial.empty()) serial = ReadFirstLine(folder + "/serial");
-    if (serial.empty()) serial = UdevSerial(udevRoot, entry.major, entry.minor);
-    entry.drive.serial = AsCText(serial);
-    entry.drive.removable = ReadFirstLine(folder + "/removable") == "1";
-    found.push_back(std::move(entry));
-  }
-  std::sort(found.begin(), found.end(), [](const FoundDrive& a, const FoundDrive& b) {
-    return std::tie(a.major, a.minor) < std::tie(b.major, b.minor);
-  });
   std::vector<PhysicalDrive> drives;
-  for (FoundDrive& entry : found) drives.push_back(std::move(entry.drive));
+  for (const BlockDisk& disk : ListBlockDisks(blockRoot)) {
+    const std::string serial = disk.serial.empty() ? UdevSerial(udevRoot, disk.major, disk.minor) : disk.serial;
+    drives.push_back(PhysicalDrive{AsCText(serial), ReadFirstLine(disk.folder + "/removable") == "1"});
+  }
   return drives;
 }
 
