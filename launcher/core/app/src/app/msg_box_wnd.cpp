@@ -16,7 +16,7 @@ class MsgBoxWnd::Use {
   MsgBoxWnd& box_;
 };
 
-DUI_BEGIN_MESSAGE_MAP(MsgBoxWnd, DuiLib::WindowImplBase)
+DUI_BEGIN_MESSAGE_MAP(MsgBoxWnd, WndBase)
 DUI_ON_CLICK_CTRNAME(L"btn_apply", OnApply)
 DUI_ON_CLICK_CTRNAME(L"btn_cancle", OnCancel)
 DUI_ON_CLICK_CTRNAME(L"closebtn", OnCancel)
@@ -45,6 +45,7 @@ UINT MsgBoxWnd::RunModal() {
 }
 
 void MsgBoxWnd::InitWindow() {
+  WndBase::InitWindow();
   if (!title_.empty()) SetControlText(L"wnd_title", title_);
   if (!applyText_.empty()) SetControlText(L"btn_apply", applyText_);
   if (!cancelText_.empty()) {
@@ -63,10 +64,13 @@ LRESULT MsgBoxWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
 LRESULT MsgBoxWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   if (uMsg == WM_CLOSE) {
     bHandled = TRUE;
-    DestroyWindow(m_hWnd);
+    // Closed without a button: the defined answer is "no".
+    Report(L"cancle");
+    // A callback that replaced this box has destroyed its window already.
+    if (m_hWnd) DestroyWindow(m_hWnd);
     return 0;
   }
-  return WindowImplBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+  return WndBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 
 void MsgBoxWnd::OnApply(DuiLib::TNotifyUI& /*msg*/) { Answer(L""); }
@@ -76,12 +80,18 @@ void MsgBoxWnd::OnCancel(DuiLib::TNotifyUI& /*msg*/) { Answer(L"cancle"); }
 void MsgBoxWnd::Answer(const std::wstring& button) {
   // Hidden first, so that a slow callback does not leave the box on screen.
   ::ShowWindow(m_hWnd, SW_HIDE);
+  Report(button);
+  // A callback that replaced this box has destroyed its window already.
+  if (m_hWnd) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void MsgBoxWnd::Report(const std::wstring& button) {
+  if (answered_) return;
+  answered_ = true;
   if (callback_) {
     std::wstring ignored;
     callback_(button, L"", ignored, userValue_);
   }
-  // A callback that replaced this box has destroyed its window already.
-  if (m_hWnd) PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
 }
 
 void MsgBoxWnd::SetControlText(const wchar_t* name, const std::wstring& text) {

@@ -4,7 +4,9 @@
 //
 // The callback gets the pressed button's name ("" for "btn_apply", "cancle" for "btn_cancle" and
 // "closebtn"), an empty text, an empty text it may write (ignored), and the user value; its result
-// is ignored. It runs on the UI thread inside the click handler, which touches the box again
+// is ignored. A box closed otherwise (Alt+F4, the system menu, WM_CLOSE) answers "cancle" too, so
+// that no caller takes a box closed unanswered for a yes; a box destroyed by the next one does not
+// answer. It runs on the UI thread inside the click handler, which touches the box again
 // afterwards, so a callback may show the next box: the box stays allocated while it is in use
 // (InUse), and whoever releases it waits for that.
 #pragma once
@@ -13,12 +15,13 @@
 #include <string>
 
 #include "UIlib.h"
+#include "core/app/windows/wnd_base.h"
 
 namespace GAMELAUNCHER {
 
 using MsgBoxCallback = std::function<int(std::wstring button, std::wstring second, std::wstring& third, int userValue)>;
 
-class MsgBoxWnd : public DuiLib::WindowImplBase {
+class MsgBoxWnd : public WndBase {
  public:
   MsgBoxWnd(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
             std::wstring skin, MsgBoxCallback callback, int userValue);
@@ -43,7 +46,10 @@ class MsgBoxWnd : public DuiLib::WindowImplBase {
 
   void OnApply(DuiLib::TNotifyUI& msg);
   void OnCancel(DuiLib::TNotifyUI& msg);
+  // Hides the box, reports the button and closes the box.
   void Answer(const std::wstring& button);
+  // Calls the callback, once in the box's life: a close after an answer reports nothing more.
+  void Report(const std::wstring& button);
   void SetControlText(const wchar_t* name, const std::wstring& text);
 
   const std::wstring title_;
@@ -54,6 +60,7 @@ class MsgBoxWnd : public DuiLib::WindowImplBase {
   const MsgBoxCallback callback_;
   const int userValue_;
   int uses_ = 0;
+  bool answered_ = false;
 
   DUI_DECLARE_MESSAGE_MAP()
 };
