@@ -1,0 +1,91 @@
+// What every channel shares: the launcher window's settings from res/data/custom.dat, the
+// self-updater check, the status, progress and description lines of the launcher window, the
+// anti-addiction notice, opening a URL the game asks for, the status texts. Channel classes derive
+// from it and call its Init first; each replaces HandleArgs and BuildGameParams.
+//
+// Threads: the UI thread, except SetStatus, OnDownloadProgress, OnDownloadSpeed, SetDescText and
+// ShowRetry, which the update and launch workers call. Those store single values (GameConfig's
+// are atomic) and reach the window through a slot that SetLauncherWnd(nullptr) drains, so no
+// worker is inside the window once it returns. The object owns the updater check thread; Uninit
+// and the destructor join it.
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/app/channels/channel_state.h"
+#include "core/app/state/launcher_wnd_slot.h"
+#include "core/app/state/updater_check.h"
+#include "core/base/records/wnd_config_reader.h"
+
+namespace GAMELAUNCHER {
+
+class ChannelHost;
+
+// What the state uses of its surroundings; empty members take the process's own.
+struct CommonChannelParts {
+  ChannelHost* host = nullptr;  // nullptr: the application
+  std::wstring exeDir;          // with its trailing separator; "": GetExeDir()
+  UpdaterCheckLimits updater;
+};
+
+class CommonChannelState : public ChannelState {
+ public:
+  explicit CommonChannelState(CommonChannelParts parts = CommonChannelParts());
+  ~CommonChannelState() override;
+
+  // LoadResource, the updater check, the configuration, HandleArgs; false when one fails.
+  bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) override;
+  // Stops and joins the updater check.
+  void Uninit() override;
+  int IsWndVisible() override;
+  std::shared_ptr<WndConfig> GetWndConfig() override;
+  void SetLauncherWnd(LauncherWndBase* wnd) override;
+  void OnDownloadProgress(int percent, int64_t total, int64_t done) override;
+  void SetStatus(uint16_t index) override;
+  void OnDownloadSpeed(int64_t bytesPerSecond) override;
+  // Drops a text that comes 100 ms or less after the last one passed on (in the whole process).
+  void SetDescText(const std::wstring& text) override;
+  void ShowRetry(bool show) override;
+  void Relaunch() override;
+  void OnVerifySuccess() override;
+  // Opens the "url" of the parameters when it is an http or https address; anything else could
+  // start a local program.
+  void OpenUrl(std::string paramsJson, int openMode) override;
+  // "anti_intercept" with a "forbid_status" above 0 shows the anti-addiction notice.
+  void HandleAcMsg(const std::string& action, const std::string& paramsJson) override;
+  std::string GetStatusText(uint16_t index) override;
+
+  // The base fails with 103: every channel reads its own command line.
+  virtual bool HandleArgs(int* errorCode, ChannelContext* ctx);
+  // Reads the base keys of custom.dat into the window settings, made on the first call.
+  virtual bool LoadResource();
+  // The base gives no parameters: every channel builds its own.
+  virtual std::string BuildGameParams() { return ""; }
+
+  // Passes the text to the window at once, when there is one.
+  void SetDescTextNow(const std::wstring& text);
+  bool StartUpdaterThread();
+
+ protected:
+  // Reads custom.dat with the channel's key set into wndConfig.
+  bool ReadWndConfig(const WndConfigKeys& keys);
+  ChannelHost& host() const;
+  const std::wstring& exeDir() const { return exeDir_; }
+
+  std::shared_ptr<GameConfig> config;  // set by Init; atomics inside for the workers
+  std::shared_ptr<WndConfig> wndConfig;
+
+ private:
+  // "2.0M/S  500.00MB/1000.00MB" while a download state shows.
+  void ShowTransferText(const GameConfig& current);
+
+  ChannelHost* host_;
+  const std::wstring exeDir_;
+  LauncherWndSlot launcherWnd_;
+  UpdaterCheck updaterCheck_;
+};
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,178 @@
+#include "core/app/state/common_channel_state.h"
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <limits>
+
+#include <json/value.h>
+
+#include "core/app/app/launcher_app.h"
+#include "core/app/state/status_texts.h"
+#include "core/app/windows/launcher_wnd_base.h"
+#include "core/base/config/status_index.h"
+#include "core/base/json/json_text.h"
+#include "support/folders/exe_paths.h"
+#include "support/log/launcher_log.h"
+#include "support/shell/url_opening.h"
+#include "support/text/format.h"
+#include "support/text/size_text.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr const wchar_t* kCustomDataPath = L"res/data/custom.dat";
+constexpr int kArgsErrorCode = 103;
+constexpr std::chrono::milliseconds kDescInterval{100};
+
+// When SetDescText last passed a text on, in steady-clock milliseconds; shared by every state.
+std::atomic<int64_t> lastDescMs{std::numeric_limits<int64_t>::min() / 2};
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool IsWebAddress(const std::string& url) {
+  const auto startsWith = [&url](const char* scheme) {
+    const std::string prefix(scheme);
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+}  // namespace
+
+CommonChannelState::CommonChannelState(CommonChannelParts parts)
+    : host_(parts.host),
+      exeDir_(parts.exeDir.empty() ? GetExeDir() : parts.exeDir),
+      updaterCheck_(std::move(parts.updater)) {}
+
+CommonChannelState::~CommonChannelState() { updaterCheck_.Stop(); }
+
+bool CommonChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameConfig) {
+  if (!LoadResource()) {
+    WriteLog(L"%s", L"[common channel] load resource failed.");
+    return false;
+  }
+  if (!StartUpdaterThread()) {
+    WriteLog(L"%s", L"[common channel] updater check not started.");
+    return false;
+  }
+  config = std::move(gameConfig);
+  int code = 0;
+  if (!HandleArgs(&code, ctx)) {
+    WriteLog(L"[common channel] handle args failed(%d).", code);
+    return false;
+  }
+  return true;
+}
+
+void CommonChannelState::Uninit() { updaterCheck_.Stop(); }
+
+int CommonChannelState::IsWndVisible() { return wndConfig ? wndConfig->wnd_visible : 1; }
+
+std::shared_ptr<WndConfig> CommonChannelState::GetWndConfig() { return wndConfig; }
+
+void CommonChannelState::SetLauncherWnd(LauncherWndBase* wnd) { launcherWnd_.Set(wnd); }
+
+void CommonChannelState::OnDownloadProgress(int percent, int64_t total, int64_t done) {
+  launcherWnd_.Use([percent](LauncherWndBase& window) { window.SetProgress(percent); });
+  if (!config) return;
+  config->totalBytes = total;
+  config->doneBytes = done;
+  ShowTransferText(*config);
+}
+
+void CommonChannelState::SetStatus(uint16_t index) {
+  if (config) config->status = index;
+  const std::wstring step = Utf8ToWide(GetStatusName(index));
+  launcherWnd_.Use([&step, index](LauncherWndBase& window) {
+    window.SetStepText(step);
+    if (index != kStatusInstalling) window.SetDescText(L"");
+  });
+}
+
+void CommonChannelState::OnDownloadSpeed(int64_t bytesPerSecond) {
+  // A speed reported while no window shows it is not kept.
+  if (!config || !launcherWnd_.HasWindow()) return;
+  config->speed = bytesPerSecond;
+  ShowTransferText(*config);
+}
+
+void CommonChannelState::SetDescText(const std::wstring& text) {
+  const int64_t now = NowMs();
+  int64_t last = lastDescMs.load();
+  do {
+    if (now - last <= kDescInterval.count()) return;
+  } while (!lastDescMs.compare_exchange_weak(last, now));
+  SetDescTextNow(text);
+}
+
+void CommonChannelState::ShowRetry(bool show) {
+  launcherWnd_.Use([show](LauncherWndBase& window) { window.ShowError(show); });
+}
+
+void CommonChannelState::Relaunch() { LauncherApp::GetInstance().RestartApp(L""); }
+
+void CommonChannelState::OnVerifySuccess() { host().ExitApp(false, false); }
+
+void CommonChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
+  Json::Value root;
+  if (!ParseJsonObject(paramsJson, root)) return;
+  const Json::Value& url = root["url"];
+  if (!url.isString() || !IsWebAddress(url.asString())) return;
+  GAMELAUNCHER::OpenUrl(url.asString());
+}
+
+void CommonChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
+  if (action != "anti_intercept") return;
+  Json::Value root;
+  if (!ParseJsonObject(paramsJson, root)) return;
+  const Json::Value& status = root["forbid_status"];
+  if (!status.isInt() || status.asInt() <= 0) return;
+  const std::wstring text = GetAntiAddictionText(static_cast<unsigned>(status.asInt()));
+  // Owned by the launcher's window: the game's own window is not known before its start bridge.
+  HWND owner = host().GetMainWnd();
+  DuiLib::CResourceManager* texts = DuiLib::CResourceManager::GetInstance();
+  host().ShowMsgBox(texts->GetText(L"Notice"), text, texts->GetText(L"OK"), L"", owner, L"XML_MSGBOX", nullptr, 0);
+}
+
+std::string CommonChannelState::GetStatusText(uint16_t index) { return GetStatusName(index); }
+
+bool CommonChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+  WriteLog(L"[common channel] handle args: %s", GetExePath().c_str());
+  *errorCode = kArgsErrorCode;
+  return false;
+}
+
+bool CommonChannelState::LoadResource() { return ReadWndConfig(WndConfigKeys()); }
+
+void CommonChannelState::SetDescTextNow(const std::wstring& text) {
+  launcherWnd_.Use([&text](LauncherWndBase& window) { window.SetDescText(text); });
+}
+
+bool CommonChannelState::StartUpdaterThread() { return updaterCheck_.Start(exeDir_); }
+
+bool CommonChannelState::ReadWndConfig(const WndConfigKeys& keys) {
+  if (!wndConfig) wndConfig = std::make_shared<WndConfig>();
+  return ReadWndConfigFile(exeDir_ + kCustomDataPath, keys, *wndConfig);
+}
+
+ChannelHost& CommonChannelState::host() const {
+  return host_ != nullptr ? *host_ : static_cast<ChannelHost&>(LauncherApp::GetInstance());
+}
+
+void CommonChannelState::ShowTransferText(const GameConfig& current) {
+  if (!IsDownloadStatus(current.status)) return;
+  const std::wstring speed = Utf8ToWide(FormatSpeedText(static_cast<double>(current.speed.load())));
+  SetDescTextNow(FormatW(L"%s  %s/%s", speed.c_str(), FormatSizeText(current.doneBytes).c_str(),
+                         FormatSizeText(current.totalBytes).c_str()));
+}
+
+}  // namespace GAMELAUNCHER
