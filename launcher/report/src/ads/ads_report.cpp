@@ -1,5 +1,6 @@
 #include "report/ads/ads_report.h"
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -99,37 +100,12 @@ void AdsReport::Report(const std::string& account, int event) {
   const std::string params = BuildParams(account);
   for (const auto& word : requests) queries.push_back(word + params);
 
-  JoinFinished();
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread thread([settings = settings_, queries = std::move(queries), done] {
+  threads_.Start([settings = settings_, queries = std::move(queries)] {
     for (const auto& query : queries) Upload(settings, query);
-    *done = true;
   });
-  std::lock_guard<std::mutex> lock(threadsMutex_);
-  threads_.push_back({std::move(thread), std::move(done)});
 }
 
-void AdsReport::JoinAll() {
-  std::list<EventThread> threads;
-  {
-    std::lock_guard<std::mutex> lock(threadsMutex_);
-    threads.swap(threads_);
-  }
-  for (auto& entry : threads) entry.thread.join();
-}
-
-void AdsReport::JoinFinished() {
-  std::list<EventThread> finished;
-  {
-    std::lock_guard<std::mutex> lock(threadsMutex_);
-    for (auto it = threads_.begin(); it != threads_.end();) {
-      const auto next = std::next(it);
-      if (*it->done) finished.splice(finished.end(), threads_, it);
-      it = next;
-    }
-  }
-  for (auto& entry : finished) entry.thread.join();
-}
+void AdsReport::JoinAll() { threads_.JoinAll(); }
 
 std::string AdsReport::BuildParams(const std::string& account) const {
   // Every value is encoded: an ad id or account with "&" or "#" would otherwise cut the query.

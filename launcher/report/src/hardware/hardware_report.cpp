@@ -47,36 +47,10 @@ bool HardwareReport::CanReport(const std::wstring& workDir) const {
 
 void HardwareReport::Start(const ReportContext& texts, const std::wstring& workDir) {
   if (!CanReport(workDir)) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  JoinEndedRuns();
-  auto ended = std::make_shared<bool>(false);
-  std::thread thread([this, texts, path = HardwareConfigPath(workDir), ended] {
-    Run(texts, path);
-    std::lock_guard<std::mutex> endLock(mutex_);
-    *ended = true;
-  });
-  runs_.push_back(RunThread{std::move(thread), std::move(ended)});
+  runs_.Start([this, texts, path = HardwareConfigPath(workDir)] { Run(texts, path); });
 }
 
-void HardwareReport::Wait() {
-  std::list<RunThread> runs;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    runs.swap(runs_);
-  }
-  for (RunThread& run : runs) run.thread.join();
-}
-
-void HardwareReport::JoinEndedRuns() {
-  for (auto run = runs_.begin(); run != runs_.end();) {
-    if (*run->ended) {
-      run->thread.join();
-      run = runs_.erase(run);
-    } else {
-      ++run;
-    }
-  }
-}
+void HardwareReport::Wait() { runs_.JoinAll(); }
 
 void HardwareReport::Run(const ReportContext& texts, const std::wstring& configPath) const {
   HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -11,13 +11,10 @@
 // settings.getTimeoutSeconds.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <list>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
+
+#include "core/base/tasks/owned_threads.h"
 
 namespace GAMELAUNCHER {
 
@@ -62,13 +59,7 @@ class AdsReport {
   void JoinAll();
 
  private:
-  struct EventThread {
-    std::thread thread;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
-
   std::string BuildParams(const std::string& account) const;
-  void JoinFinished();
 
   const AdsSettings settings_;
   std::wstring registryId_;
@@ -79,8 +70,7 @@ class AdsReport {
   std::string gameId_;
   std::string deviceId_;
 
-  std::mutex threadsMutex_;
-  std::list<EventThread> threads_;
+  OwnedThreads threads_;
 };
 
 }  // namespace GAMELAUNCHER

@@ -14,13 +14,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <list>
-#include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/base/config/report_context.h"
+#include "core/base/tasks/owned_threads.h"
 #include "report/collection/collection_post.h"
 
 namespace GAMELAUNCHER {
@@ -49,18 +46,10 @@ class HardwareReport {
   void Wait();
 
  private:
-  struct RunThread {
-    std::thread thread;
-    std::shared_ptr<bool> ended;  // written under mutex_ by the run as its last step
-  };
-
   void Run(const ReportContext& texts, const std::wstring& configPath) const;
-  // Joins the runs that have ended. Called with mutex_ held: they hold no lock any more.
-  void JoinEndedRuns();
 
   const HardwareReportOptions options_;
-  std::mutex mutex_;
-  std::list<RunThread> runs_;
+  OwnedThreads runs_;
 };
 
 }  // namespace GAMELAUNCHER
