@@ -1,7 +1,6 @@
 #include "core/app/state/common_channel_state.h"
 
 #include <atomic>
-#include <cctype>
 #include <chrono>
 #include <limits>
 
@@ -15,6 +14,7 @@
 #include "support/folders/exe_paths.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
+#include "support/text/compare_no_case.h"
 #include "support/text/format.h"
 #include "support/text/size_text.h"
 #include "support/text/text_conversion.h"
@@ -34,16 +34,13 @@ int64_t NowMs() {
       .count();
 }
 
+bool HasPrefixNoCase(const std::string& text, const std::string& prefix) {
+  return text.size() > prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+// Only a web page: any other text could name a local program or file for the shell to run.
 bool IsWebAddress(const std::string& url) {
-  const auto startsWith = [&url](const char* scheme) {
-    const std::string prefix(scheme);
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+  return HasPrefixNoCase(url, "http://") || HasPrefixNoCase(url, "https://");
 }
 
 }  // namespace
