@@ -1,0 +1,41 @@
+// Copying a game folder entry by entry, keeping a record of what the copy did, so that undoing
+// it removes only what it created and finishing it removes only what it copied.
+//
+// Symbolic links are never followed: a link is copied as a link and counted as a file, a linked
+// folder is not walked. Other special files (pipes, sockets, devices) are left out. An entry that
+// already exists in the target is never overwritten: the copy fails instead, so a player's file
+// in the chosen folder survives whatever happens.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace GAMELAUNCHER {
+
+struct CopyRecord {
+  // Every folder, file and link the copy created in the target, in creation order.
+  std::vector<std::filesystem::path> created;
+  // Every source folder entered and every source file and link copied, in copy order; a folder
+  // comes before what it holds.
+  std::vector<std::filesystem::path> copied;
+};
+
+enum class CopyResult { kCopied, kFailed, kStopped };
+
+// Sums the sizes and counts the files (links count as files of no size); false when a folder
+// cannot be listed.
+bool CountFiles(const std::wstring& folder, uint64_t& bytes, int32_t& files);
+// Copies source into target (created with its missing parents), adding 1 to copied per file.
+// Checks stop before each entry.
+CopyResult CopyFolder(const std::wstring& source, const std::wstring& target, const std::atomic<bool>& stop,
+                      std::atomic<int32_t>& copied, CopyRecord& record);
+// Removes what the copy created, newest first; a folder that is no longer empty stays.
+void RemoveCreated(const CopyRecord& record);
+// Removes the copied source entries, newest first, then the source folder and its parent when
+// they are left empty.
+void RemoveCopiedSource(const CopyRecord& record, const std::wstring& source);
+
+}  // namespace GAMELAUNCHER
