@@ -96,4 +96,55 @@ TEST(Icons, WindowKeepsItsBigAndSmallIcon) {
   DestroyIcon(small);
 }
 
+TEST(Icons, IconFilesLoadOnlyFromFilesThatAreIcons) {
+  kit::TempWorld world;
+  const std::wstring icon = Wide(world.WriteFile("res/img/icon.ico", std::string("\0\0\1\0\1\0", 6)));
+  const std::wstring cursor = Wide(world.WriteFile("arrow.cur", std::string("\0\0\2\0\1\0", 6)));
+  const std::wstring shortFile = Wide(world.WriteFile("short.ico", std::string("\0\0", 2)));
+  constexpr UINT kFromFile = LR_LOADFROMFILE | LR_DEFAULTSIZE;
+  struct Case {
+    const char* name;
+    std::wstring path;
+    UINT type;
+    UINT flags;
+    DWORD error;  // 0: loaded
+  } const cases[] = {
+      {"an icon file", icon, IMAGE_ICON, kFromFile, 0},
+      {"a missing file", Wide(world.Path("missing.ico")), IMAGE_ICON, kFromFile, ERROR_FILE_NOT_FOUND},
+      {"a missing folder", Wide(world.root() + "/none/icon.ico"), IMAGE_ICON, kFromFile, ERROR_PATH_NOT_FOUND},
+      {"a cursor file", cursor, IMAGE_ICON, kFromFile, ERROR_INVALID_DATA},
+      {"a file shorter than the header", shortFile, IMAGE_ICON, kFromFile, ERROR_INVALID_DATA},
+      {"not from a file", icon, IMAGE_ICON, LR_DEFAULTSIZE, ERROR_INVALID_PARAMETER},
+      {"another image type", icon, 0, kFromFile, ERROR_INVALID_PARAMETER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLastError(0);
+    HICON loaded = static_cast<HICON>(LoadImageW(nullptr, c.path.c_str(), c.type, 0, 0, c.flags));
+    if (c.error == 0) {
+      EXPECT_EQ(SourceOf(loaded), c.path);
+      EXPECT_TRUE(DestroyIcon(loaded));
+    } else {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_EQ(GetLastError(), c.error);
+    }
+  }
+}
+
+TEST(Icons, ASharedIconIsTheSameWhileItLives) {
+  kit::TempWorld world;
+  const std::wstring icon = Wide(world.WriteFile("icon.ico", std::string("\0\0\1\0\1\0", 6)));
+  constexpr UINT kShared = LR_LOADFROMFILE | LR_DEFAULTSIZE | LR_SHARED;
+  HANDLE first = LoadImageW(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, kShared);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LoadImageW(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, kShared), first);
+  HANDLE own = LoadImageW(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE);
+  EXPECT_NE(own, first) << "without LR_SHARED every load is a new icon";
+  EXPECT_TRUE(DestroyIcon(static_cast<HICON>(own)));
+  EXPECT_TRUE(DestroyIcon(static_cast<HICON>(first)));
+  HANDLE again = LoadImageW(nullptr, icon.c_str(), IMAGE_ICON, 0, 0, kShared);
+  EXPECT_NE(SourceOf(static_cast<HICON>(again)), L"<no icon>") << "a destroyed shared icon is loaded anew";
+  EXPECT_TRUE(DestroyIcon(static_cast<HICON>(again)));
+}
+
 }  // namespace
