@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/app/state/common_channel_state.h"
+#include "kit/placed_program.h"
+#include "kit/services_process.h"
 #include "kit/wait.h"
 #include "state/channel_state_world.h"
 
@@ -68,6 +70,21 @@ TEST(CommonChannelStateInit, TheBaseCommandLineFailsAndAThreadThatCannotStartFai
   };
   TestChannelState state(parts);
   EXPECT_FALSE(state.Init(nullptr, std::make_shared<GameConfig>()));
+}
+
+TEST(CommonChannelStateInit, StartsTheUpdaterCheckOfThisInstallation) {
+  ChannelStateWorld place;
+  place.WriteCustomData("{}");
+  const std::string record = place.world.Path("updater.json");
+  place.world.SetEnv("DV_PATCH_INSTALLER_RECORD", record);
+  kit::PlaceProgram(DV_UPDATER_PROGRAM, place.exeDir() + "mqPatchr.exe");
+  CommonChannelParts parts = place.Parts();
+  parts.updater.pause = std::chrono::milliseconds(0);
+  TestChannelState state(parts);
+  ASSERT_TRUE(state.Init(nullptr, std::make_shared<GameConfig>()));
+  ASSERT_TRUE(kit::WaitUntil([&] { return !kit::PatchInstallerRuns(record).empty(); }));
+  EXPECT_EQ(kit::PatchInstallerRuns(record)[0].args, std::vector<std::string>({"/frupgrade=2"}));
+  state.Uninit();
 }
 
 class CommonChannelStateWindow : public testing::Test {
