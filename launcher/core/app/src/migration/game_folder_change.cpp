@@ -1,0 +1,53 @@
+#include "core/app/migration/game_folder_change.h"
+
+#include "core/app/migration/migration_dialogs.h"
+
+namespace GAMELAUNCHER {
+
+namespace {
+
+constexpr const wchar_t* kTipsSkin = L"XML_MIGRATION_TIPS";
+constexpr const wchar_t* kProgressSkin = L"XML_MIGRATION_COPY_LOADING";
+constexpr const wchar_t* kConfirm = L"确认";
+
+void ShowNotice(HWND owner, const wchar_t* text) {
+  ShowMigrationTips(L"", text, kConfirm, L"", owner, kTipsSkin, nullptr, 0);
+}
+
+}  // namespace
+
+GameFolderChange ChangeGameFolder(HWND owner, const std::wstring& installPath, const std::wstring& chosen,
+                                  const std::wstring& name, FolderMigration& migration,
+                                  const std::function<void(const std::wstring& target)>& save) {
+  const MigrationPlan plan = PlanMigration(installPath, chosen, name);
+  GameFolderChange change{plan.step, FolderMigration::Outcome::kNone, plan.target};
+  switch (plan.step) {
+    case MigrationStep::kUnsuitableDrive:
+    case MigrationStep::kOverlapping:
+      ShowNotice(owner, L"该磁盘目录不符合要求，请检查!");
+      return change;
+    case MigrationStep::kNotEnoughSpace:
+      ShowNotice(owner, L"当前盘符所剩空间不足!");
+      return change;
+    case MigrationStep::kSaveOnly:
+      save(plan.target);
+      return change;
+    case MigrationStep::kAsk:
+      break;
+  }
+  bool yes = false;
+  ShowMigrationTips(
+      L"", L"是否需要迁移游戏目录?", kConfirm, L"", owner, kTipsSkin,
+      [&yes](const std::wstring& result, const std::wstring&, int) { yes = result == L"ok"; }, 0);
+  if (!yes) return change;
+  ShowMigrationProgress(L"", L"迁徙中...", owner, kProgressSkin, [&](HWND dialog) {
+    if (!migration.Start(installPath, plan.target, plan.files, dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
+  });
+  // A dialog the player closed stops the copy before its next entry.
+  migration.Cancel();
+  change.outcome = migration.WaitOutcome();
+  if (change.outcome == FolderMigration::Outcome::kMoved) save(plan.target);
+  return change;
+}
+
+}  // namespace GAMELAUNCHER

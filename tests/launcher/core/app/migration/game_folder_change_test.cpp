@@ -1,0 +1,160 @@
+// The click on "change folder" after the choice of a folder, driven through the toolkit: a
+// player thread answers the dialogs the UI thread (the test's) shows modally.
+#include "core/app/migration/game_folder_change.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "UIlib.h"
+#include "core/app/migration/migration_dialogs.h"
+#include "kit/wait.h"
+#include "migration/migration_world.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+namespace Inspect = DuiLib::Inspect;
+namespace fs = std::filesystem;
+using Outcome = FolderMigration::Outcome;
+
+constexpr const wchar_t* kAsk = L"是否需要迁移游戏目录?";
+constexpr const wchar_t* kUnsuitable = L"该磁盘目录不符合要求，请检查!";
+constexpr const wchar_t* kMigrating = L"迁徙中...";
+
+class GameFolderChangeTest : public migration_test::MigrationWorld {
+ protected:
+  GameFolderChangeTest() {
+    DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
+    DuiLib::CPaintManagerUI::SetResourcePath(L"" DV_RES_DIR);
+    DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml");
+  }
+  ~GameFolderChangeTest() override { DuiLib::CPaintManagerUI::Term(); }
+
+  // The dialog showing content, once it is there.
+  static HWND WaitForDialog(const std::wstring& content) {
+    HWND found = nullptr;
+    kit::WaitUntil([&] {
+      for (HWND dialog : Inspect::WindowsOfClass(L"MigrationTips")) {
+        std::optional<Inspect::ControlState> label = Inspect::ReadControl(dialog, L"content");
+        if (label && label->text.rfind(content, 0) == 0) found = dialog;
+      }
+      return found != nullptr;
+    });
+    return found;
+  }
+
+  // Runs the click with a player who does what play says, and records what was saved.
+  GameFolderChange Change(const std::wstring& chosen, const std::function<void()>& play) {
+    std::thread player(play);
+    FolderMigration migration;
+    GameFolderChange change = ChangeGameFolder(nullptr, kGame, chosen, L"dvgame_s", migration,
+                                               [&](const std::wstring& target) { saved.push_back(target); });
+    player.join();
+    return change;
+  }
+
+  std::vector<std::wstring> saved;
+};
+
+TEST_F(GameFolderChangeTest, AYesMovesTheGameAndSavesTheTarget) {
+  WriteGame();
+  const GameFolderChange change = Change(L"D:/new/", [] {
+    HWND ask = WaitForDialog(kAsk);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(Inspect::Click(ask, L"btn_apply"));
+  });
+  EXPECT_EQ(change.step, MigrationStep::kAsk);
+  EXPECT_EQ(change.outcome, Outcome::kMoved);
+  EXPECT_EQ(saved, std::vector<std::wstring>{L"D:/new/dvgame_s/game/"});
+  EXPECT_EQ(kit::ReadFile(OnD("new/dvgame_s/game/res/ver.ini")), "1.0");
+}
+
+TEST_F(GameFolderChangeTest, NoYesNoMove) {
+  struct Case {
+    const char* name;
+    std::wstring chosen;
+    std::wstring dialog;  // the content of the dialog the player answers
+    const wchar_t* button;
+    MigrationStep step;
+  } cases[] = {
+      {"the question closed", L"D:/new/", kAsk, L"closebtn", MigrationStep::kAsk},
+      {"a removable drive", L"E:/", kUnsuitable, L"btn_apply", MigrationStep::kUnsuitableDrive},
+      {"a folder inside the game", L"D:/old/dvgame_s/game/res/", kUnsuitable, L"btn_apply",
+       MigrationStep::kOverlapping},
+  };
+  WriteGame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    saved.clear();
+    const GameFolderChange change = Change(c.chosen, [&] {
+      HWND dialog = WaitForDialog(c.dialog);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_TRUE(Inspect::Click(dialog, c.button));
+    });
+    EXPECT_EQ(change.step, c.step);
+    EXPECT_EQ(change.outcome, Outcome::kNone);
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(kit::ReadFile(OnD("old/dvgame_s/game/res/ver.ini")), "1.0");
+    EXPECT_FALSE(fs::exists(OnD("new/dvgame_s")));
+    EXPECT_FALSE(fs::exists(OnD("old/dvgame_s/game/res/dvgame_s")));
+  }
+}
+
+TEST_F(GameFolderChangeTest, NothingToCopyOnlySaves) {
+  const GameFolderChange change = Change(L"D:/new/", [] {});
+  EXPECT_EQ(change.step, MigrationStep::kSaveOnly);
+  EXPECT_EQ(saved, std::vector<std::wstring>{L"D:/new/dvgame_s/game/"});
+}
+
+TEST_F(GameFolderChangeTest, ClosingTheProgressDialogStopsTheCopy) {
+  WriteGame();
+  constexpr int kManyFiles = 3000;
+  for (int i = 0; i < kManyFiles; ++i) WriteOnD("old/dvgame_s/game/many/" + std::to_string(i), "x");
+  const GameFolderChange change = Change(L"D:/new/", [] {
+    HWND ask = WaitForDialog(kAsk);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(Inspect::Click(ask, L"btn_apply"));
+    HWND progress = WaitForDialog(kMigrating);
+    ASSERT_NE(progress, nullptr);
+    PostMessageW(progress, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(change.outcome, Outcome::kCancelled);
+  EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(kit::ReadFile(OnD("old/dvgame_s/game/res/ver.ini")), "1.0");
+}
+
+// The progress dialog's text for each progress message.
+TEST_F(GameFolderChangeTest, ProgressText) {
+  struct Case {
+    const char* name;
+    WPARAM copied;
+    LPARAM total;
+    std::wstring text;
+  } cases[] = {
+      {"part copied", 57, 100, L"迁徙中...57%"},
+      {"truncated", 2, 3, L"迁徙中...66%"},
+      {"all copied", 3, 3, L"迁徙中...100%"},
+      {"nothing copied yet", 0, 100, kMigrating},
+      {"no total", 5, 0, kMigrating},
+      {"a negative count", static_cast<WPARAM>(-1), 10, kMigrating},
+  };
+  for (const Case& c : cases) {
+    std::optional<Inspect::ControlState> label;
+    ShowMigrationProgress(L"", kMigrating, nullptr, L"XML_MIGRATION_COPY_LOADING", [&](HWND dialog) {
+      SendMessageW(dialog, MigrationProgressMessage, c.copied, c.total);
+      label = Inspect::ReadControl(dialog, L"content");
+      PostMessageW(dialog, WM_CLOSE, 0, 0);
+    });
+    ASSERT_TRUE(label) << c.name;
+    EXPECT_EQ(label->text, c.text) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
