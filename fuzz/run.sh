@@ -19,21 +19,7 @@ parallel=${FUZZ_PARALLEL:-1}
 work=${WORK_DIR:-${TMPDIR:-/tmp}/dvfuzz}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 
-install_missing() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
-bash scripts/setup-deps.sh
-install_missing clang libfuzzer-14-dev
+bash scripts/setup-deps.sh clang libfuzzer-14-dev
 
 targets=()
 for folder in fuzz/corpus/*/; do

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Quiet when all are present.
+# Installs the Debian packages the build and the tests need, and those named as arguments (the
+# tools of the benchmarks and the fuzzing). Quiet when all are present.
+#   scripts/setup-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -7,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev
   libjsoncpp-dev nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  "$@"
 )
 
 missing=()

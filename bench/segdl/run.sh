@@ -16,18 +16,8 @@ port=${PORT:-18431}
 cdn_rate_mib=16  # per request, as nginx's limit_rate counts
 
 # Tools from Debian, installed only when missing.
-bash scripts/setup-deps.sh
-missing=()
-for p in nginx-light curl aria2 time bc; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash scripts/setup-deps.sh nginx-light curl aria2 time bc
+source bench/stats.sh
 
 # The driver, optimised and without sanitizers.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDV_SANITIZE=OFF -DDV_BUILD_TESTS=OFF >/dev/null
@@ -108,8 +98,6 @@ measure() {
   fi
 }
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-range() { tr ' ' '\n' | grep -v '^$' | sort -g | awk 'NR == 1 {low = $1} {high = $1} END {printf "%.2f-%.2f", low, high}'; }
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 patch_slice=$((100 * 1024 * 1024))  # the runtime patch's slice size
@@ -133,7 +121,7 @@ printf '\n%-13s %12s  %s\n' tool "MiB/s" "(median and range of $runs runs)"
 declare -A med
 for name in segdl_1 curl_1 segdl_8 aria2c_8 cdn_segdl_8 cdn_aria2c_8; do
   med[$name]=$(echo "${speeds[$name]}" | median)
-  printf '%-13s %12.1f  %s\n' "$name" "${med[$name]}" "$(echo "${speeds[$name]}" | range)"
+  printf '%-13s %12.1f  %s\n' "$name" "${med[$name]}" "$(echo "${speeds[$name]}" | range 2)"
 done
 ratio() { echo "$1 / $2" | bc -l; }
 printf '\none connection:  segdl / curl   = %.2f (goal >= 0.95)\n' "$(ratio "${med[segdl_1]}" "${med[curl_1]}")"
@@ -144,4 +132,4 @@ printf '%s MiB/s per request, 8 connections: segdl / aria2c = %.2f (goal >= 1.00
   "$(ratio "${med[cdn_segdl_8]}" $((8 * cdn_rate_mib)))"
 printf 'segdl peak memory: %.1f MiB (goal < 50 MiB)\n' "$(echo "$peak_kib / 1024" | bc -l)"
 printf 'speed limit of %s bytes/s: steady median / limit = %.3f, range %s (goal 0.85 to 1.15)\n' "$limit" \
-  "$(echo "$limit_ratios" | median)" "$(echo "$limit_ratios" | range)"
+  "$(echo "$limit_ratios" | median)" "$(echo "$limit_ratios" | range 2)"

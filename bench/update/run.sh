@@ -14,18 +14,8 @@ work=${WORK_DIR:-/tmp/update-bench}
 build=${BUILD_DIR:-build/bench-update}
 
 # Tools from Debian, installed only when missing.
-bash scripts/setup-deps.sh
-missing=()
-for p in unzip python3 bc; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  echo "installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+bash scripts/setup-deps.sh unzip python3 bc
+source bench/stats.sh
 
 # The driver, optimised and without sanitizers.
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DDV_SANITIZE=OFF -DDV_BUILD_TESTS=OFF >/dev/null
@@ -63,9 +53,6 @@ measure() {
   times[$name]+="$(echo "$end - $begin" | bc -l) "
 }
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-range() { tr ' ' '\n' | grep -v '^$' | sort -g | awk 'NR == 1 {low = $1} {high = $1} END {printf "%.3f-%.3f", low, high}'; }
-
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 for i in $(seq "$runs"); do
   echo "run $i of $runs"
@@ -82,7 +69,7 @@ printf '\n%-14s %10s  %s\n' step seconds "(median and range of $runs runs)"
 declare -A med
 for name in md5_ours md5sum unzip_ours unzip_infozip; do
   med[$name]=$(echo "${times[$name]}" | median)
-  printf '%-14s %10.3f  %s\n' "$name" "${med[$name]}" "$(echo "${times[$name]}" | range)"
+  printf '%-14s %10.3f  %s\n' "$name" "${med[$name]}" "$(echo "${times[$name]}" | range 3)"
 done
 speed() { echo "$2 / $1" | bc -l; }
 printf '\nMD5:   ours / md5sum speed = %.2f (goal >= 0.95)\n' "$(speed "${med[md5_ours]}" "${med[md5sum]}")"
