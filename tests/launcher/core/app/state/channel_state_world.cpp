@@ -23,6 +23,11 @@ ChannelStateWorld::ChannelStateWorld() {
 
 ChannelStateWorld::~ChannelStateWorld() {
   if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
+  // The launcher window quits the thread's loop when it goes; that quit must not end the next
+  // test's pump on this thread.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
   DuiLib::CPaintManagerUI::Term();
 }
 
