@@ -12,7 +12,9 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
       paths_(std::move(parts.paths)),
       registries_(parts.registries ? *parts.registries : ChannelRegistries::Process()),
       startCrashCapture_(parts.startCrashCapture ? std::move(parts.startCrashCapture)
-                                                 : std::function<void(CrashReportParams)>(InitCrashReport)) {}
+                                                 : std::function<void(CrashReportParams)>(InitCrashReport)),
+      // A null window would post to the calling thread's own queue.
+      gameMessages_([this] { return notifyWnd() && PostMessageW(notifyWnd(), kGameMessageArrived, 0, 0); }) {}
 
 ChannelContext::~ChannelContext() = default;
 
@@ -24,6 +26,8 @@ bool ChannelContext::PostStartGame() {
   if (notifyWnd()) PostMessageW(notifyWnd(), kStartGameMessage, 0, 0);
   return true;
 }
+
+void ChannelContext::OnGameMessage(std::string message) { gameMessages_.Push(std::move(message)); }
 
 void ChannelContext::OnGameStarted(bool started) {
   // A null window would post to the calling thread's own queue.

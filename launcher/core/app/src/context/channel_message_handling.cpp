@@ -26,7 +26,7 @@ bool ChannelContext::HandleMessage(UINT message, WPARAM wParam, LPARAM /*lParam*
     case kStartGameMessage:
       return OnStartGame();
     case kGameMessageArrived:
-      if (flow_) flow_->DrainGameMessages();
+      DrainGameMessages();
       return true;
     case kUpgradeFailedMessage:
       OnUpgradeFailed(static_cast<int>(wParam));
@@ -90,6 +90,13 @@ void ChannelContext::OnVersionRecheck() {
 }
 
 int ChannelContext::IsWndVisible() const { return channelState_ ? channelState_->IsWndVisible() : 0; }
+
+void ChannelContext::ShowAssociationFailure() {
+  const HWND mainWnd = host_.GetMainWnd();
+  ShowFailureBox(LanguageText(L"Please restart the game.") + LanguageText(L"cause:") +
+                     LanguageText(L"related to game failed ..."),
+                 mainWnd);
+}
 
 void ChannelContext::ShowFailureBox(const std::wstring& content, HWND owner) {
   // The box calls back on the UI thread while this object stands: the application owns both.

@@ -30,7 +30,6 @@ class RecordingFlow : public ChannelFlow {
     return startGame_();
   }
   void StartUpgradeOrGame() override { runs_.push_back("StartUpgradeOrGame"); }
-  void DrainGameMessages() override { runs_.push_back("DrainGameMessages"); }
 
  private:
   Strings& runs_;
@@ -229,12 +228,10 @@ TEST_F(ChannelMessagesTest, GameStartReleasesTheUpdateHandlerBeforeTheGameStarts
   EXPECT_TRUE(place.host.boxes.empty());
 }
 
-TEST_F(ChannelMessagesTest, GameWindowAndGameMessagesReachTheChannelAndTheFlow) {
+TEST_F(ChannelMessagesTest, GameWindowAndGameMessagesReachTheChannel) {
   TestChannel channel;
   ChannelRegistries registries;
   std::unique_ptr<ChannelContext> context = Started(channel, registries);
-  Strings flowRuns;
-  context->SetFlow(std::make_unique<RecordingFlow>(flowRuns));
 
   std::thread finder([&] {
     context->OnGameStarted(false);
@@ -244,8 +241,11 @@ TEST_F(ChannelMessagesTest, GameWindowAndGameMessagesReachTheChannelAndTheFlow) 
   DispatchPending();
   EXPECT_EQ(channel.calls, Strings{"OnGameStarted"}) << "only a game that started is announced";
 
-  Deliver(context->notifyWnd(), kGameMessageArrived);
-  EXPECT_EQ(flowRuns, Strings{"DrainGameMessages"});
+  std::thread game([&] { context->OnGameMessage(R"({"cmd":409})"); });
+  game.join();
+  DispatchPending();
+  EXPECT_EQ(channel.calls, (Strings{"OnGameStarted", "OnRevGameClosed"}));
+  EXPECT_EQ(g_exitCode, kExitGameClosed);
 }
 
 TEST_F(ChannelMessagesTest, PostStartGameRunsTheStartOnTheWindowsThread) {

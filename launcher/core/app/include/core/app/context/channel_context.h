@@ -6,8 +6,8 @@
 //
 // Threads:
 // - Everything runs on the UI thread, the one that constructed the object and runs its message
-//   loop, except PostStartGame, OnGameStarted, GetStatus and GetStatusText, which any thread may
-//   call (they post, or read values fixed at start-up and atomics).
+//   loop, except PostStartGame, OnGameMessage, OnGameStarted, GetStatus and GetStatusText, which
+//   any thread may call (they queue and post, or read values fixed at start-up and atomics).
 // - The configuration and the channel state are made by Init before any worker exists and kept
 //   until the object is destroyed; the update handler is replaced on the UI thread.
 // - The object calls its host and its channel state with no lock held.
@@ -25,10 +25,15 @@
 #include "core/app/context/channel_flow.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/context/notify_window.h"
+#include "core/app/relay/game_command_dispatcher.h"
+#include "core/app/relay/game_command_targets.h"
+#include "core/app/relay/game_message_queue.h"
+#include "core/app/relay/game_message_sink.h"
 #include "core/base/config/game_config.h"
 #include "core/base/config/game_config_loader.h"
 #include "report/crash/crash_report_params.h"
 #include "update/flow/incre_upgrade_handler.h"
+#include "update/progress/progress_handler.h"
 
 namespace GAMELAUNCHER {
 
@@ -46,7 +51,9 @@ struct ChannelContextParts {
   std::function<void(CrashReportParams)> startCrashCapture;
 };
 
-class ChannelContext : public LauncherNotifyWnd {
+// The game-start bridge reports to its GameMessageSink base; the game's commands act on its
+// GameCommandTargets base.
+class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private GameCommandTargets {
  public:
   // Makes the notify window. The host outlives the object.
   explicit ChannelContext(ChannelHost& host, ChannelContextParts parts = ChannelContextParts());
@@ -77,8 +84,10 @@ class ChannelContext : public LauncherNotifyWnd {
 
   // Posts the start of the game (message 4025) when the window exists; true in every case.
   bool PostStartGame();
+  // Queues a message of the game for the UI thread (message 4026).
+  void OnGameMessage(std::string message) override;
   // The game-start bridge's report: true posts 4028.
-  void OnGameStarted(bool started);
+  void OnGameStarted(bool started) override;
   // The status index kept in the configuration; 0 before Init.
   uint16_t GetStatus() const;
   // The channel state's text of that index; "" without a channel state.
@@ -97,6 +106,10 @@ class ChannelContext : public LauncherNotifyWnd {
   // The update run under way, kept until the game start begins.
   void SetUpgradeHandler(std::shared_ptr<IncreUpgradeHandler> handler) { upgradeHandler_ = std::move(handler); }
   const std::shared_ptr<IncreUpgradeHandler>& upgradeHandler() const { return upgradeHandler_; }
+  // The launch-time-out watch that the game's verification commands stop; may be empty.
+  void SetLaunchWatch(std::shared_ptr<ProgressHandler> watch) { launchWatch_ = std::move(watch); }
+  // The game said it ended on its own (command 295); never reset.
+  bool gameExited() const { return gameCommands_.gameExited(); }
 
  protected:
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -110,6 +123,19 @@ class ChannelContext : public LauncherNotifyWnd {
   int IsWndVisible() const;
   // A notice box about a failed start, whose closing tells the channel that the game is closed.
   void ShowFailureBox(const std::wstring& content, HWND owner);
+  // Runs every queued game message, oldest first (message 4026).
+  void DrainGameMessages();
+
+  // GameCommandTargets.
+  ChannelState* commandState() override { return channelState_.get(); }
+  void HideLauncher() override;
+  void ExitLauncher() override;
+  void ShowAssociationFailure() override;
+  void StopLaunchWatch() override;
+  void CompleteLaunchWatch() override;
+  void ReportGameExecution(bool gameExited) override;
+  void ShowPushNotice(const PushNotice& notice) override;
+  void ReturnToLauncher() override;
 
   ChannelHost& host_;
   const LoadPaths paths_;
@@ -119,6 +145,9 @@ class ChannelContext : public LauncherNotifyWnd {
   std::shared_ptr<GameConfig> gameConfig_;
   std::shared_ptr<IncreUpgradeHandler> upgradeHandler_;
   std::unique_ptr<ChannelFlow> flow_;
+  std::shared_ptr<ProgressHandler> launchWatch_;
+  GameMessageQueue gameMessages_;
+  GameCommandDispatcher gameCommands_{*this};
   std::unique_ptr<ChannelState> channelState_;  // destroyed first
 };
 

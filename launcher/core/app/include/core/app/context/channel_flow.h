@@ -1,6 +1,5 @@
-// The update-and-start flow and the game-command relay, which the channel context's messages run
-// on the UI thread. They come with the game start; a channel context without them cannot start a
-// game, checks for no update and has no game messages to drain.
+// The update-and-start flow, which the channel context's messages run on the UI thread. It comes
+// with the game start; a channel context without it cannot start a game and checks for no update.
 #pragma once
 
 namespace GAMELAUNCHER {
@@ -13,8 +12,6 @@ class ChannelFlow {
   virtual bool StartGameNow() = 0;
   // Checks for an update, then starts the game (message 4029 on every channel but Epic).
   virtual void StartUpgradeOrGame() = 0;
-  // Hands the game's queued messages to the command dispatcher (message 4026).
-  virtual void DrainGameMessages() = 0;
 };
 
 }  // namespace GAMELAUNCHER

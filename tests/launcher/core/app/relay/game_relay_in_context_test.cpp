@@ -1,0 +1,161 @@
+// The game's messages from a test game bridge (a thread of its own, as the game-start library's)
+// through the channel context's queue and notify window to a recording channel state on the test's
+// thread, which runs the message loop.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "context/context_world.h"
+#include "core/app/app/exit_codes.h"
+#include "core/app/context/channel_context.h"
+#include "kit/message_pump.h"
+#include "kit/plain_window.h"
+#include "relay/recording_channel_state.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr char kOpId[] = "9002";
+
+// The game's side: sends the texts in order from its own thread, as the game-start bridge does.
+void SendFromGame(GameMessageSink& sink, const std::vector<std::string>& messages) {
+  std::thread game([&] {
+    for (const std::string& message : messages) sink.OnGameMessage(message);
+  });
+  game.join();
+}
+
+class UpdateCheckFlow : public ChannelFlow {
+ public:
+  explicit UpdateCheckFlow(CallLog& log) : log_(log) {}
+  bool StartGameNow() override { return true; }
+  void StartUpgradeOrGame() override { log_.push_back("StartUpgradeOrGame"); }
+
+ private:
+  CallLog& log_;
+};
+
+class GameRelayInContextTest : public testing::Test {
+ protected:
+  GameRelayInContextTest() { g_exitCode = kExitUnset; }
+  ~GameRelayInContextTest() override { g_exitCode = kExitUnset; }
+
+  // A started context whose channel state records into log.
+  std::unique_ptr<ChannelContext> Started(int wndVisible) {
+    place.WriteInitData(kOpId);
+    auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
+    context->SetChannelTable(
+        {{kOpId, [this, wndVisible] { return std::make_unique<RecordingChannelState>(log, wndVisible); },
+          [] { return std::unique_ptr<LauncherWndBase>(); }}});
+    int code = 0;
+    EXPECT_TRUE(context->Init(L"sguid-1", &code));
+    return context;
+  }
+
+  ContextWorld place;
+  CallLog log;
+};
+
+TEST_F(GameRelayInContextTest, BurstArrivesInOrderOnTheWindowsThread) {
+  std::unique_ptr<ChannelContext> context = Started(1);
+  constexpr int kBurst = 20000;
+  std::vector<std::string> messages;
+  CallLog expected;
+  for (int i = 0; i < kBurst; ++i) {
+    messages.push_back(R"({"cmd":264,"params":")" + std::to_string(i) + "\"}");
+    expected.push_back("Pay(" + std::to_string(i) + ")");
+  }
+  // The game sends while the loop runs, and far more than a window's queue holds.
+  std::thread game([&] {
+    for (const std::string& message : messages) context->OnGameMessage(message);
+  });
+  const bool arrived = kit::PumpUntil([&] { return log.size() >= expected.size(); }, std::chrono::seconds(120));
+  game.join();
+  EXPECT_TRUE(arrived) << log.size() << " of " << kBurst;
+  EXPECT_EQ(log, expected);
+}
+
+TEST_F(GameRelayInContextTest, GameExitNoticeThenClosedEndsWithExitCodeZero) {
+  std::unique_ptr<ChannelContext> context = Started(1);
+  SendFromGame(*context, {R"({"cmd":295})", R"({"cmd":409})"});
+  EXPECT_TRUE(log.empty()) << "nothing runs on the game's thread";
+  DispatchPending();
+  EXPECT_EQ(log, (CallLog{"OnGameExit(true)", "OnRevGameClosed"}));
+  EXPECT_TRUE(context->gameExited());
+  EXPECT_EQ(g_exitCode, kExitGameClosed);
+}
+
+struct AssociationCase {
+  const char* name;
+  int wndVisible;
+  size_t exits;  // orderly exits asked of the application
+  size_t boxes;
+};
+
+void PrintTo(const AssociationCase& c, std::ostream* out) { *out << c.name; }
+
+class AssociationFailureTest : public GameRelayInContextTest, public testing::WithParamInterface<AssociationCase> {};
+
+TEST_P(AssociationFailureTest, EndsTheRunOrShowsANoticeThatClosesTheGame) {
+  const AssociationCase& c = GetParam();
+  std::unique_ptr<ChannelContext> context = Started(c.wndVisible);
+  SendFromGame(*context, {R"({"cmd":257,"code":3})"});
+  DispatchPending();
+  EXPECT_EQ(g_exitCode, kExitGameAssociationFailed);
+  ASSERT_EQ(place.host.exits.size(), c.exits);
+  if (c.exits > 0) {
+    EXPECT_TRUE(place.host.exits[0].exitNow);
+    EXPECT_TRUE(place.host.exits[0].notifyChannel);
+  }
+  ASSERT_EQ(place.host.boxes.size(), c.boxes);
+  EXPECT_EQ(log, CallLog{"SetStatus(14)"});
+  if (c.boxes == 0) return;
+  const ShownBox& box = place.host.boxes[0];
+  EXPECT_EQ(box.skin, L"XML_MSGBOX");
+  EXPECT_EQ(box.cancelText, L"");
+  // Either button closes the game for the channel.
+  for (const wchar_t* pressed : {L"1", L"0"}) {
+    std::wstring out;
+    box.callback(pressed, L"", out, 0);
+  }
+  EXPECT_EQ(log, (CallLog{"SetStatus(14)", "OnRevGameClosed", "OnRevGameClosed"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, AssociationFailureTest,
+                         testing::Values(AssociationCase{"Hidden", 0, 1, 0}, AssociationCase{"Shown", 1, 0, 1}),
+                         [](const testing::TestParamInfo<AssociationCase>& param) { return param.param.name; });
+
+TEST_F(GameRelayInContextTest, MessageWhoseWakeUpFoundTheQueueFullIsRunWithTheNextOne) {
+  std::unique_ptr<ChannelContext> context = Started(1);
+  // Fill this thread's queue, which the notify window's posts join.
+  int filled = 0;
+  while (PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0)) ++filled;
+  ASSERT_GT(filled, 0);
+  SendFromGame(*context, {R"({"cmd":258})"});
+  DispatchPending();
+  EXPECT_TRUE(log.empty()) << "its wake-up was lost";
+
+  SendFromGame(*context, {R"({"cmd":260})"});
+  DispatchPending();
+  EXPECT_EQ(log, (CallLog{"SetStatus(15)", "SetStatus(18)"}));
+}
+
+TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItsWindowAndChecksTheVersionAgain) {
+  std::unique_ptr<ChannelContext> context = Started(1);
+  context->SetFlow(std::make_unique<UpdateCheckFlow>(log));
+  place.host.mainWnd = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
+  ASSERT_NE(place.host.mainWnd, nullptr);
+  ASSERT_FALSE(IsWindowVisible(place.host.mainWnd));
+  SendFromGame(*context, {R"({"cmd":408})"});
+  DispatchPending();
+  EXPECT_TRUE(IsWindowVisible(place.host.mainWnd));
+  EXPECT_EQ(log, CallLog{"StartUpgradeOrGame"});
+  DestroyWindow(place.host.mainWnd);
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
