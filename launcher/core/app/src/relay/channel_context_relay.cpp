@@ -5,6 +5,7 @@
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
 #include "support/log/launcher_log.h"
+#include "support/shell/window_front.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -39,11 +40,9 @@ void ChannelContext::ShowPushNotice(const PushNotice& notice) {
 
 void ChannelContext::ReturnToLauncher() {
   if (!notifyWnd()) return;
+  // As the launcher window's own ShowLauncher(true): shown and raised to the front.
   const HWND mainWnd = host_.GetMainWnd();
-  if (mainWnd) {
-    ShowWindow(mainWnd, SW_SHOW);
-    SetForegroundWindow(mainWnd);
-  }
+  if (mainWnd) BringWindowToFront(mainWnd, false);
   PostMessageW(notifyWnd(), kVersionRecheckMessage, 0, 0);
 }
 
