@@ -49,8 +49,11 @@ void FolderMigration::Settle(Outcome outcome) {
 }
 
 void FolderMigration::PostProgress(HWND progressWnd, int32_t totalCount) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  while (!changed_.wait_for(lock, limits_.progressInterval, [this] { return copyEnded_; })) {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (changed_.wait_for(lock, limits_.progressInterval, [this] { return copyEnded_; })) return;
+    }
     if (totalCount > 0) {
       PostMessageW(progressWnd, MigrationProgressMessage, static_cast<WPARAM>(copied_.load()),
                    static_cast<LPARAM>(totalCount));

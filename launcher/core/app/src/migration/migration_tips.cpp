@@ -68,7 +68,13 @@ void MigrationTips::OnCloseButton(DuiLib::TNotifyUI& /*msg*/) { Answer(L"close")
 void MigrationTips::Answer(const wchar_t* button) {
   result_ = button;
   if (callback_) callback_(result_, L"", userValue_);
-  PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  if (m_hWnd) {
+    PostMessageW(m_hWnd, WM_CLOSE, 0, 0);
+  } else {
+    // A callback that showed the next dialog destroyed this one while inside a click that may
+    // have been sent: wake this thread's modal loop, which waits for a posted message.
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+  }
 }
 
 void MigrationTips::SetControlText(const wchar_t* name, const std::wstring& text, bool show) {

@@ -129,6 +129,34 @@ TEST_F(GameFolderChangeTest, ClosingTheProgressDialogStopsTheCopy) {
   EXPECT_EQ(kit::ReadFile(OnD("old/dvgame_s/game/res/ver.ini")), "1.0");
 }
 
+// A dialog's callback that shows the next dialog; the sanitizer build reports a use after free.
+TEST_F(GameFolderChangeTest, ACallbackMayShowTheNextDialog) {
+  std::vector<std::wstring> answers;
+  // The click on the first dialog returns only when its callback, and so the next dialog, is
+  // done: a second player answers the next one.
+  std::thread firstPlayer([] {
+    HWND first = WaitForDialog(L"first");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Inspect::Click(first, L"btn_cancle"));
+  });
+  std::thread nextPlayer([] {
+    HWND next = WaitForDialog(L"next");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(Inspect::Click(next, L"btn_apply"));
+  });
+  ShowMigrationTips(
+      L"", L"first", L"yes", L"no", nullptr, L"XML_MIGRATION_TIPS",
+      [&](const std::wstring& result, const std::wstring&, int userValue) {
+        answers.push_back(result + L"/" + std::to_wstring(userValue));
+        answers.push_back(ShowMigrationTips(L"", L"next", L"ok", L"", nullptr, L"XML_MIGRATION_TIPS", nullptr, 0));
+      },
+      7);
+  firstPlayer.join();
+  nextPlayer.join();
+  EXPECT_EQ(answers, (std::vector<std::wstring>{L"cancle/7", L"ok"}));
+  EXPECT_TRUE(Inspect::WindowsOfClass(L"MigrationTips").empty());
+}
+
 // The progress dialog's text for each progress message.
 TEST_F(GameFolderChangeTest, ProgressText) {
   struct Case {
