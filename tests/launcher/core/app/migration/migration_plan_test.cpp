@@ -80,11 +80,16 @@ TEST_F(PlanInWorld, PlanForTheChosenFolder) {
   }
 }
 
-TEST_F(PlanInWorld, PlanCountsTheGame) {
+// Links count as files of their own and are not followed: a linked folder's files are not the
+// game's.
+TEST_F(PlanInWorld, PlanCountsTheGameWithoutFollowingLinks) {
   WriteGame();
+  WriteOnD("outside/big.bin", std::string(1000, 'x'));
+  fs::create_directory_symlink(OnD("outside"), OnD("old/dvgame_s/game/shared"));
+  fs::create_symlink(OnD("outside/big.bin"), OnD("old/dvgame_s/game/big.lnk"));
   const GAMELAUNCHER::MigrationPlan plan = PlanMigration(kGame, L"D:/new/", L"dvgame_s");
   EXPECT_EQ(plan.step, MigrationStep::kAsk);
-  EXPECT_EQ(plan.files, kGameFiles);
+  EXPECT_EQ(plan.files, kGameFiles + 2);
   EXPECT_EQ(plan.bytes, 3u + 4u + 3u);
 }
 
