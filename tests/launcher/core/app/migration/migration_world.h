@@ -23,6 +23,10 @@ class MigrationWorld : public testing::Test {
 
   // The native path of a path on D:.
   std::string OnD(const std::string& relative) const { return world_.Path("d/" + relative); }
+  std::wstring OnDWide(const std::string& relative) const {
+    const std::string path = OnD(relative);
+    return std::wstring(path.begin(), path.end());  // the world's paths are ASCII
+  }
   void WriteOnD(const std::string& relative, const std::string& content) const {
     world_.WriteFile("d/" + relative, content);
   }
