@@ -4,9 +4,9 @@
 // thread). The copy runs on a worker this object owns; while it copies, a progress thread the
 // worker owns posts MigrationProgressMessage (wParam files copied, lParam files to copy) to the
 // progress window every progressInterval. When the copy ends the worker stops and joins the
-// progress thread, settles the outcome, posts WM_CLOSE to the progress window and then cleans
-// up: after a move it removes the source entries it copied, after a failure or a cancel only what
-// it created in the target. The destructor cancels and joins everything.
+// progress thread; after a failure or a cancel it removes what it created in the target (and
+// nothing else); then it settles the outcome and posts WM_CLOSE to the progress window; after a
+// move it then removes the source entries it copied. The destructor cancels and joins everything.
 //
 // The worker works on its own copies of the paths; storing the new folder is the owner's job once
 // WaitOutcome says kMoved.
