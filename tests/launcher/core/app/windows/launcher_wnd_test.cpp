@@ -12,6 +12,7 @@
 #include "core/app/windows/window_messages.h"
 #include "kit/message_pump.h"
 #include "kit/plain_window.h"
+#include "kit/temp_world.h"
 #include "windows/launcher_wnd_probe.h"
 
 namespace GAMELAUNCHER {
@@ -32,8 +33,9 @@ class LauncherWndTest : public testing::Test {
   }
 
   // A window made from the settings, past its "windowinit".
-  void Open(WndConfig config = WndConfig(), bool keepCloseButton = false) {
+  void Open(WndConfig config = WndConfig(), bool keepCloseButton = false, HICON icon = nullptr) {
     window = new LauncherWndProbe(host, log, keepCloseButton);
+    window->SetIcon(icon);
     ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
     hwnd = window->GetHWND();
     Settle();
@@ -221,6 +223,19 @@ TEST_F(LauncherWndTest, TheSettingsPlaceAndTitleOnlyAVisibleWindow) {
     DestroyWindow(hwnd);
     log = ProbeLog();
   }
+}
+
+TEST_F(LauncherWndTest, ThePresetIconIsTheWindowsBigAndSmallIcon) {
+  kit::TempWorld world;
+  const std::string file = world.WriteFile("game.ico", std::string("\0\0\1\0\1\0", 6));
+  const std::wstring path(file.begin(), file.end());
+  HICON icon = static_cast<HICON>(LoadImageW(nullptr, path.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE));
+  ASSERT_NE(icon, nullptr);
+  Open(WndConfig(), false, icon);
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_BIG, 0), reinterpret_cast<LRESULT>(icon));
+  EXPECT_EQ(SendMessageW(hwnd, WM_GETICON, ICON_SMALL, 0), reinterpret_cast<LRESULT>(icon));
+  DestroyWindow(hwnd);
+  EXPECT_TRUE(DestroyIcon(icon)) << "the window leaves the shared icon alive";
 }
 
 TEST_F(LauncherWndTest, TheSystemCloseAsksForTheExitAndOtherCommandsActAsUsual) {
