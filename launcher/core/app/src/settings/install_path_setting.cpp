@@ -1,0 +1,30 @@
+#include "core/app/settings/install_path_setting.h"
+
+#include "core/app/settings/hard_config.h"
+#include "core/base/config/install_path_rule.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr DWORD kMaxInstallPath = 1024;
+
+}  // namespace
+
+std::wstring GetGameInstallPath(const GameConfig& config, const std::wstring& workDir) {
+  if (config.openAutoInstallPath != "1") return Utf8ToWide(config.gameFolder.Get());
+  const std::wstring kept = ReadKeptInstallPath(workDir, kMaxInstallPath);
+  if (!kept.empty()) return kept;
+  const std::wstring path = InstallFolderOnDrive(L"dvgame_" + Utf8ToWide(config.sguid));
+  if (path.empty()) return L"";
+  KeepInstallPath(workDir, path);
+  return path;
+}
+
+void SaveInstallPath(GameConfig& config, const std::wstring& workDir, const std::wstring& path) {
+  if (path.empty()) return;
+  config.gameFolder.Set(WideToUtf8(path));
+  if (HardConfigExists(HardConfigPath(workDir))) KeepInstallPath(workDir, path);
+}
+
+}  // namespace GAMELAUNCHER
