@@ -13,8 +13,11 @@
 
 #include "UIlib.h"
 #include "core/app/migration/migration_dialogs.h"
+#include "core/app/settings/install_path_setting.h"
+#include "core/base/config/game_config.h"
 #include "kit/wait.h"
 #include "migration/migration_world.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -62,17 +65,29 @@ class GameFolderChangeTest : public migration_test::MigrationWorld {
   std::vector<std::wstring> saved;
 };
 
-TEST_F(GameFolderChangeTest, AYesMovesTheGameAndSavesTheTarget) {
+// Saved the way the settings window saves it: the configuration's game folder and hardConfig.ini.
+TEST_F(GameFolderChangeTest, AYesMovesTheGameAndStoresTheNewFolder) {
   WriteGame();
-  const GameFolderChange change = Change(L"D:/new/", [] {
+  const std::string hardConfig = world_.WriteFile("work/hardConfig.ini", "[GameInfo]\ngame_install_path=old\n");
+  const std::wstring workDir = Utf8ToWide(world_.Path("work") + "/");
+  GameConfig config;
+  std::thread player([] {
     HWND ask = WaitForDialog(kAsk);
     ASSERT_NE(ask, nullptr);
     EXPECT_TRUE(Inspect::Click(ask, L"btn_apply"));
   });
+  FolderMigration migration;
+  const GameFolderChange change =
+      ChangeGameFolder(nullptr, kGame, L"D:/new/", L"dvgame_s", migration,
+                       [&](const std::wstring& target) { SaveInstallPath(config, workDir, target); });
+  player.join();
   EXPECT_EQ(change.step, MigrationStep::kAsk);
   EXPECT_EQ(change.outcome, Outcome::kMoved);
-  EXPECT_EQ(saved, std::vector<std::wstring>{L"D:/new/dvgame_s/game/"});
   EXPECT_EQ(kit::ReadFile(OnD("new/dvgame_s/game/res/ver.ini")), "1.0");
+  EXPECT_EQ(config.gameFolder.Get(), "D:/new/dvgame_s/game/");
+  WCHAR stored[1024] = {};
+  GetPrivateProfileStringW(L"GameInfo", L"game_install_path", L"", stored, 1024, Utf8ToWide(hardConfig).c_str());
+  EXPECT_EQ(std::wstring(stored), L"D:/new/dvgame_s/game/");
 }
 
 TEST_F(GameFolderChangeTest, NoYesNoMove) {
