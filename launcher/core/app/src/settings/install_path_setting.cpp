@@ -1,5 +1,6 @@
 #include "core/app/settings/install_path_setting.h"
 
+#include "core/app/migration/install_path_store.h"
 #include "core/app/settings/hard_config.h"
 #include "core/base/config/install_path_rule.h"
 #include "support/text/text_conversion.h"
@@ -22,9 +23,7 @@ std::wstring GetGameInstallPath(const GameConfig& config, const std::wstring& wo
 }
 
 void SaveInstallPath(GameConfig& config, const std::wstring& workDir, const std::wstring& path) {
-  if (path.empty()) return;
-  config.gameFolder.Set(WideToUtf8(path));
-  if (HardConfigExists(HardConfigPath(workDir))) KeepInstallPath(workDir, path);
+  SaveGameInstallPath(config, HardConfigPath(workDir), path);
 }
 
 }  // namespace GAMELAUNCHER

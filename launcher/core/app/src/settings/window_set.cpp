@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "core/app/migration/game_folder_change.h"
+#include "core/app/migration/game_folder_choice.h"
+#include "core/app/migration/migration_target.h"
 #include "core/app/settings/auto_start_setting.h"
 #include "core/app/settings/hard_config.h"
 #include "core/app/settings/install_path_setting.h"
@@ -16,6 +19,7 @@ constexpr DWORD kWindowSetStyle = WS_VISIBLE | WS_POPUP | WS_CAPTION | WS_SYSMEN
 }  // namespace
 
 DUI_BEGIN_MESSAGE_MAP(WindowSet, WndBase)
+DUI_ON_CLICK_CTRNAME(L"btn_change_folder", OnChangeFolder)
 DUI_ON_CLICK_CTRNAME(L"btn_apply", OnApply)
 DUI_ON_CLICK_CTRNAME(L"btn_cancle", OnCancel)
 DUI_ON_SELECTCHANGED_CTRNAME(L"btn_boot", OnBootChanged)
@@ -72,6 +76,16 @@ LRESULT WindowSet::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
   WndBase::OnClose(uMsg, wParam, lParam, bHandled);
   closed_ = true;
   return 0;
+}
+
+void WindowSet::OnChangeFolder(DuiLib::TNotifyUI& /*msg*/) {
+  const std::wstring chosen = ChooseGameFolder(m_hWnd, installPath_);
+  if (chosen.empty()) return;
+  ChangeGameFolder(m_hWnd, installPath_, chosen, MigrationFolderName(folderName_, gameConfig_->sguid), migration_,
+                   [this](const std::wstring& target) {
+                     installPath_ = target;
+                     SaveInstallPath(target);
+                   });
 }
 
 void WindowSet::OnApply(DuiLib::TNotifyUI& /*msg*/) {

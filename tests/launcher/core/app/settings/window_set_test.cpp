@@ -3,6 +3,7 @@
 // Start with the system is set by a launcher placed in the world, and read back here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "support/folders/exe_paths.h"
 #include "support/system/registry_key.h"
 #include "support/text/text_conversion.h"
+#include "windows.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -129,6 +131,22 @@ TEST_F(WindowSetTest, ApplyStoresTheFolderShownAndCancelOnlyCloses) {
     EXPECT_EQ(config->gameFolder.Get(), c.gameFolderAfter);
     EXPECT_EQ(ReadGameInfo(hardConfig, L"game_install_path"), L"/games/kept/");
   }
+}
+
+TEST_F(WindowSetTest, AFolderWithNothingToCopyBecomesTheFolderShownAndStored) {
+  std::filesystem::create_directories(world.Path("d/new"));
+  world.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world.Path("d"));
+  world.WriteFile("work/hardConfig.ini", "[GameInfo]\r\ngame_install_path=D:/old/dvgame_sg7/game/\r\n");
+  win32_standin::SetBrowseForFolderHandler(
+      [](win32_standin::BrowseForFolderDialog&) -> std::optional<std::wstring> { return L"D:/new"; });
+  std::shared_ptr<GameConfig> config = Config("1");
+  OpenWindowSet set(config, workDir);
+
+  EXPECT_TRUE(Inspect::Click(set.window->GetHWND(), L"btn_change_folder"));
+  win32_standin::SetBrowseForFolderHandler(nullptr);
+  EXPECT_EQ(set.Read(L"path_edit")->text, L"D:/new/dvgame_sg7/game/");
+  EXPECT_EQ(config->gameFolder.Get(), "D:/new/dvgame_sg7/game/");
+  EXPECT_EQ(ReadGameInfo(hardConfig, L"game_install_path"), L"D:/new/dvgame_sg7/game/");
 }
 
 // args: "check" or "uncheck". Opens the settings of installation "sg7" and sets the box; exits

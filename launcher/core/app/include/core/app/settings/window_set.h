@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "core/app/migration/folder_migration.h"
 #include "core/app/windows/wnd_base.h"
 #include "core/base/config/game_config.h"
 
@@ -42,6 +43,9 @@ class WindowSet : public WndBase {
   LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
  private:
+  // Moves the game to a folder the player picks; the folder becomes the one shown once the game
+  // is there.
+  void OnChangeFolder(DuiLib::TNotifyUI& msg);
   void OnApply(DuiLib::TNotifyUI& msg);
   void OnCancel(DuiLib::TNotifyUI& msg);
   void OnBootChanged(DuiLib::TNotifyUI& msg);
@@ -56,6 +60,8 @@ class WindowSet : public WndBase {
   DuiLib::CCheckBoxUI* exitCheck_ = nullptr;
   std::wstring installPath_;
   bool closed_ = false;
+  // The last move's copy; its end waits for the copy and its clean-up.
+  FolderMigration migration_;
 
   DUI_DECLARE_MESSAGE_MAP()
 };
