@@ -8,6 +8,7 @@
 // worker reports it, unless a later notice came meanwhile.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
