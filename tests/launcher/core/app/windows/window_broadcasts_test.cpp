@@ -13,6 +13,7 @@
 #include "core/base/language/language_reload_message.h"
 #include "kit/child_process.h"
 #include "kit/message_pump.h"
+#include "kit/temp_world.h"
 #include "windows/launcher_wnd_probe.h"
 
 namespace GAMELAUNCHER {
@@ -50,6 +51,9 @@ class WindowBroadcastsTest : public testing::Test {
   }
   bool Visible() const { return IsWindowVisible(hwnd) != FALSE; }
 
+  // A session of its own: a broadcast reaches every window of the session, and tests running at
+  // the same time must not see each other's.
+  kit::TempWorld world;
   ProbeHost host;
   ProbeLog log;
   LauncherWndProbe* window = nullptr;
