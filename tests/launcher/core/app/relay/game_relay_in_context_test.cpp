@@ -3,6 +3,9 @@
 // thread, which runs the message loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -39,6 +42,21 @@ class UpdateCheckFlow : public ChannelFlow {
   CallLog& log_;
 };
 
+// A recording state whose anti-addiction exit also runs a step of the test, as a command that
+// blocks the UI thread (a modal box) would.
+class BlockingChannelState : public RecordingChannelState {
+ public:
+  BlockingChannelState(CallLog& log, std::function<void()> step)
+      : RecordingChannelState(log, 1), step_(std::move(step)) {}
+  void OnAntiAddictionExit() override {
+    RecordingChannelState::OnAntiAddictionExit();
+    step_();
+  }
+
+ private:
+  std::function<void()> step_;
+};
+
 class GameRelayInContextTest : public testing::Test {
  protected:
   GameRelayInContextTest() { g_exitCode = kExitUnset; }
@@ -46,11 +64,12 @@ class GameRelayInContextTest : public testing::Test {
 
   // A started context whose channel state records into log.
   std::unique_ptr<ChannelContext> Started(int wndVisible) {
+    return Started([this, wndVisible] { return std::make_unique<RecordingChannelState>(log, wndVisible); });
+  }
+  std::unique_ptr<ChannelContext> Started(ChannelStateRegistry::Factory newState) {
     place.WriteInitData(kOpId);
     auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
-    context->SetChannelTable(
-        {{kOpId, [this, wndVisible] { return std::make_unique<RecordingChannelState>(log, wndVisible); },
-          [] { return std::unique_ptr<LauncherWndBase>(); }}});
+    context->SetChannelTable({{kOpId, std::move(newState), [] { return std::unique_ptr<LauncherWndBase>(); }}});
     int code = 0;
     EXPECT_TRUE(context->Init(L"sguid-1", &code));
     return context;
@@ -142,6 +161,33 @@ TEST_F(GameRelayInContextTest, MessageWhoseWakeUpFoundTheQueueFullIsRunWithTheNe
   SendFromGame(*context, {R"({"cmd":260})"});
   DispatchPending();
   EXPECT_EQ(log, (CallLog{"SetStatus(15)", "SetStatus(18)"}));
+}
+
+TEST_F(GameRelayInContextTest, GameKeepsSendingWhileACommandBlocksTheWindowsThread) {
+  ChannelContext* relay = nullptr;
+  std::thread game;
+  bool senderReturned = false;
+  // While the command runs, the game sends again; its call must return without waiting for the
+  // command to end.
+  auto sendDuringCommand = [&] {
+    // Shared: the sender may outlast this step when it is kept waiting.
+    auto sent = std::make_shared<std::promise<void>>();
+    std::future<void> returned = sent->get_future();
+    game = std::thread([relay, sent] {
+      relay->OnGameMessage(R"({"cmd":512})");
+      sent->set_value();
+    });
+    senderReturned = returned.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  };
+  std::unique_ptr<ChannelContext> context =
+      Started([&] { return std::make_unique<BlockingChannelState>(log, sendDuringCommand); });
+  relay = context.get();
+  SendFromGame(*context, {R"({"cmd":292})"});
+  DispatchPending();
+  game.join();
+  DispatchPending();
+  EXPECT_TRUE(senderReturned) << "the game waited for the command";
+  EXPECT_EQ(log, (CallLog{"OnAntiAddictionExit", "OnRevLoginRequest"}));
 }
 
 TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItsWindowAndChecksTheVersionAgain) {
