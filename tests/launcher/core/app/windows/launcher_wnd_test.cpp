@@ -2,6 +2,8 @@
 // from workers), the error layout, the private messages and the system close.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -29,6 +31,11 @@ class LauncherWndTest : public testing::Test {
   }
   ~LauncherWndTest() override {
     if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
+    // The launcher window quits the thread's loop when it goes; that quit must not end the next
+    // test's pump on this thread.
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
     DuiLib::CPaintManagerUI::Term();
   }
 
@@ -167,13 +174,14 @@ TEST_F(LauncherWndTest, SettersOnWorkerThreadsEndWithTheLastValues) {
     });
   }
   // The UI thread reads the texts while the workers replace them.
-  bool done = false;
+  std::atomic<bool> done{false};
   std::thread joiner([&] {
     for (std::thread& w : workers) w.join();
     done = true;
   });
-  ASSERT_TRUE(kit::PumpUntil([&] { return done; }));
+  const bool pumped = kit::PumpUntil([&] { return done.load(); });
   joiner.join();
+  ASSERT_TRUE(pumped);
   window->PostRefresh(kRefreshProgress | kRefreshStep | kRefreshDesc);
   Settle();
   EXPECT_EQ(Control(L"lab_progress").text, L"100%");
