@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "report/collection/batch_body.h"
 #include "report/collection/collection_address.h"
 #include "report/events/client_event_record.h"
 #include "support/log/launcher_log.h"
@@ -11,7 +10,13 @@
 namespace GAMELAUNCHER {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+BatchQueueLogLines WorkerLogLines() {
+  BatchQueueLogLines lines;
+  lines.failedWhileStopping = L"[GameLauncher] ReportMgr::Run exit  step two.";
+  lines.drained = L"[GameLauncher] ReportMgr::Run exit  step three.";
+  lines.queueEnded = L"[GameLauncher] ReportMgr::Run exit step one.";
+  return lines;
+}
 
 }  // namespace
 
@@ -20,7 +25,10 @@ ReportMgr& ReportMgr::GetInstance() {
   return instance;
 }
 
-ReportMgr::ReportMgr(const ReportLimits& limits, RecordStampSource stamp) : limits_(limits), stamp_(std::move(stamp)) {}
+ReportMgr::ReportMgr(const ReportLimits& limits, RecordStampSource stamp)
+    : limits_(limits),
+      stamp_(std::move(stamp)),
+      queue_({kMaxBatch, limits.loneRecordWait, limits.stopDrainWindow}, WorkerLogLines()) {}
 
 ReportMgr::~ReportMgr() { Stop(); }
 
@@ -30,33 +38,25 @@ void ReportMgr::Start(std::shared_ptr<GameConfig> config, std::shared_ptr<const 
   started_ = true;
   config_ = std::move(config);
   appTexts_ = std::move(appTexts);
-  if (stopping_) return;  // a stopped reporter's worker would end at once
-  worker_ = std::thread(&ReportMgr::Run, this);
+  if (stopped_) return;  // a stopped reporter's worker would end at once
+  queue_.Start(
+      [this](const std::string& body, const PostCancelCheck& cancelCheck) { return PostBatch(body, cancelCheck); });
 }
 
 void ReportMgr::Stop() {
-  std::thread worker;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!started_) return;
     started_ = false;
-    stopping_ = true;
-    drainUntil_ = Clock::now() + limits_.stopDrainWindow;
-    worker = std::move(worker_);
+    stopped_ = true;
   }
-  wake_.notify_all();
-  if (worker.joinable()) worker.join();
+  queue_.Stop();
 }
 
 std::string ReportMgr::Report(const std::string& eventId, const std::string& label, int number,
                               const std::string& result, const std::string& logType, const std::string& sixth) {
   std::string record = BuildRecord({eventId, label, number, result, logType, sixth});
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (records_.empty()) aloneSince_ = Clock::now();
-    records_.push_back(record);
-  }
-  wake_.notify_all();
+  queue_.Push(record);
   return record;
 }
 
@@ -145,61 +145,10 @@ std::string ReportMgr::CollectUrl() const {
   return CollectUrlOrDefault(appTexts ? appTexts->Get().collectUrl : "");
 }
 
-void ReportMgr::Run() {
-  const PostCancelCheck windowEnded = [this] { return StopWindowHasEnded(); };
-  std::vector<std::string> batch;
-  while (WaitForBatch(batch)) {
-    const std::string body = JoinBatch(batch);
-    std::string reply;
-    // The address is read for each batch: the configuration's load sets it after the worker starts.
-    if (PostJson(CollectUrl(), body, 1, reply, limits_.post, windowEnded) != 0) {
-      if (stopping_) {
-        WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit  step two.");
-        return;
-      }
-      PostJson(CollectUrl(), body, 1, reply, limits_.post, windowEnded);
-    }
-    if (stopping_ && DrainIsOver()) {
-      WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit  step three.");
-      return;
-    }
-  }
-  WriteLog(L"%s", L"[GameLauncher] ReportMgr::Run exit step one.");
+bool ReportMgr::PostBatch(const std::string& body, const PostCancelCheck& cancelCheck) {
+  std::string reply;
+  // The address is read for each batch: the configuration's load sets it after the worker starts.
+  return PostJson(CollectUrl(), body, 1, reply, limits_.post, cancelCheck) == 0;
 }
-
-bool ReportMgr::WaitForBatch(std::vector<std::string>& batch) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    const auto now = Clock::now();
-    if (stopping_) {
-      if (records_.empty() || now >= drainUntil_) return false;
-      break;
-    }
-    if (records_.size() >= 2) break;
-    if (records_.empty()) {
-      wake_.wait(lock);
-      continue;
-    }
-    const auto due = aloneSince_ + limits_.loneRecordWait;
-    if (now >= due) break;
-    wake_.wait_until(lock, due);
-  }
-  TakeBatch(batch);
-  if (!records_.empty()) aloneSince_ = Clock::now();
-  return true;
-}
-
-bool ReportMgr::DrainIsOver() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return records_.empty() || Clock::now() >= drainUntil_;
-}
-
-bool ReportMgr::StopWindowHasEnded() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return stopping_ && Clock::now() >= drainUntil_;
-}
-
-// mutex_ held.
-std::size_t ReportMgr::TakeBatch(std::vector<std::string>& batch) { return TakeOldest(records_, kMaxBatch, batch); }
 
 }  // namespace GAMELAUNCHER

@@ -24,18 +24,15 @@
 // - No lock is held while a post runs or a record is built.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
 #include "core/base/config/game_config.h"
 #include "core/base/config/report_context.h"
+#include "report/collection/batch_queue_worker.h"
 #include "report/collection/collection_post.h"
 #include "report/events/client_event.h"
 #include "report/events/record_stamp.h"
@@ -92,27 +89,18 @@ class ReportMgr {
   std::string BuildSyncExRecord(const ClientEvent& event, const std::string& extra4);
   void PostAlone(const std::string& record);
   std::string CollectUrl() const;
-  void Run();
-  // Waits for a batch to post; false when the worker is to end.
-  bool WaitForBatch(std::vector<std::string>& batch);
-  bool DrainIsOver() const;
-  // True once Stop's window has ended: the worker's post then gives up.
-  bool StopWindowHasEnded() const;
-  std::size_t TakeBatch(std::vector<std::string>& batch);
+  bool PostBatch(const std::string& body, const PostCancelCheck& cancelCheck);
 
   const ReportLimits limits_;
   const RecordStampSource stamp_;
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::vector<std::string> records_;
-  std::chrono::steady_clock::time_point aloneSince_;
-  std::chrono::steady_clock::time_point drainUntil_;
-  std::atomic<bool> stopping_{false};
   bool started_ = false;
+  bool stopped_ = false;
   std::shared_ptr<GameConfig> config_;
   std::shared_ptr<const ReportContextTexts> appTexts_;
-  std::thread worker_;
+  // Last member: destroyed first, so its worker is joined before the texts it reads go.
+  BatchQueueWorker queue_;
 };
 
 }  // namespace GAMELAUNCHER

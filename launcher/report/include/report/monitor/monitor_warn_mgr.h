@@ -15,14 +15,11 @@
 // - Start after Stop starts a new worker. No lock is held while a post runs.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "report/collection/batch_queue_worker.h"
 #include "report/collection/collection_post.h"
 #include "report/monitor/monitor_records.h"
 
@@ -58,25 +55,14 @@ class MonitorWarnMgr {
                        const PostCancelCheck& cancelCheck = {});
 
  private:
-  void Run(std::string url);
-  // Waits for a batch to post; false when the worker is to end.
-  bool WaitForBatch(std::vector<std::string>& batch);
-  bool DrainIsOver();
-  // True once Stop's window has ended: the worker's post then gives up.
-  bool StopWindowHasEnded();
-  std::size_t TakeBatch(std::vector<std::string>& batch);
-
   const MonitorLimits limits_;
 
   MonitorConfig config_;
   bool started_ = false;
   std::string url_;
-  std::vector<std::string> records_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::chrono::steady_clock::time_point drainUntil_;
-  std::atomic<bool> stopping_{false};
-  std::thread worker_;
+  // Last member: destroyed first, so its worker is joined before the rest goes.
+  BatchQueueWorker queue_;
 };
 
 }  // namespace GAMELAUNCHER
