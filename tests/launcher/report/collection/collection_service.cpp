@@ -67,4 +67,15 @@ std::vector<Json::Value> ArrayElements(const std::string& body) {
   return elements;
 }
 
+PostedBatches SplitBatches(const std::vector<std::string>& bodies,
+                           const std::function<std::vector<std::string>(const std::string&)>& itemsOf) {
+  PostedBatches posted;
+  for (const auto& body : bodies) {
+    const auto batch = itemsOf(body);
+    posted.items.insert(posted.items.end(), batch.begin(), batch.end());
+    posted.sizes.push_back(batch.size());
+  }
+  return posted;
+}
+
 }  // namespace report_test

@@ -4,6 +4,8 @@
 
 #include <json/value.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,5 +40,13 @@ class CollectionService {
 
 // The elements of a posted JSON array; empty when the body is not one.
 std::vector<Json::Value> ArrayElements(const std::string& body);
+
+// What a series of posted batches carried: every item in order, and how many each batch held.
+struct PostedBatches {
+  std::vector<std::string> items;
+  std::vector<std::size_t> sizes;
+};
+PostedBatches SplitBatches(const std::vector<std::string>& bodies,
+                           const std::function<std::vector<std::string>(const std::string&)>& itemsOf);
 
 }  // namespace report_test

@@ -24,7 +24,9 @@ using report_test::ArrayElements;
 using report_test::CollectionService;
 using report_test::kClose;
 using report_test::kStall;
+using report_test::PostedBatches;
 using report_test::ReadClientEventRecord;
+using report_test::SplitBatches;
 using report_test::TricklingService;
 using Clock = std::chrono::steady_clock;
 
@@ -167,16 +169,9 @@ TEST_F(ReportMgrTest, WhatIsQueuedAtStopIsPostedBeforeStopReturns) {
     // Stopped at once, the worker may still be waiting or already posting its first batch.
     reporter.Start(config, texts);
     reporter.Stop();
-    const auto bodies = service.Bodies();
-    std::vector<std::string> posted;
-    for (const auto& body : bodies) {
-      const auto batch = Labels(body);
-      posted.insert(posted.end(), batch.begin(), batch.end());
-    }
-    EXPECT_EQ(posted, Numbered("r", 1, c.records));
-    std::vector<std::size_t> sizes;
-    for (const auto& body : bodies) sizes.push_back(Labels(body).size());
-    EXPECT_EQ(sizes, c.batches);
+    const PostedBatches posted = SplitBatches(service.Bodies(), Labels);
+    EXPECT_EQ(posted.items, Numbered("r", 1, c.records));
+    EXPECT_EQ(posted.sizes, c.batches);
   }
 }
 
@@ -204,15 +199,9 @@ TEST_F(ReportMgrTest, StopCutsOffAPostThatOutlastsTheWindow) {
     reporter.Stop();
     EXPECT_LT(Clock::now() - stopped, limits.stopDrainWindow + 3s);
     // Each record went once: the acknowledged batch is not posted again, the cut-off one not retried.
-    std::vector<std::string> posted;
-    std::vector<std::size_t> sizes;
-    for (const auto& body : service.Bodies()) {
-      const auto batch = Labels(body);
-      posted.insert(posted.end(), batch.begin(), batch.end());
-      sizes.push_back(batch.size());
-    }
-    EXPECT_EQ(posted, Numbered("r", 1, c.records));
-    EXPECT_EQ(sizes, c.batches);
+    const PostedBatches posted = SplitBatches(service.Bodies(), Labels);
+    EXPECT_EQ(posted.items, Numbered("r", 1, c.records));
+    EXPECT_EQ(posted.sizes, c.batches);
   }
 }
 

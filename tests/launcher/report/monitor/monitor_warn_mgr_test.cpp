@@ -21,6 +21,8 @@ using report_test::ArrayElements;
 using report_test::CollectionService;
 using report_test::kClose;
 using report_test::kStall;
+using report_test::PostedBatches;
+using report_test::SplitBatches;
 using report_test::TricklingService;
 using Clock = std::chrono::steady_clock;
 
@@ -114,15 +116,9 @@ TEST_F(MonitorWarnMgrTest, WhatIsQueuedAtStopIsPostedWithinTheWindow) {
     monitor.Stop();
     EXPECT_LT(Clock::now() - stopped, limits.stopDrainWindow + 3s);
     // Each text went once: an acknowledged batch is not posted again, a cut-off one not retried.
-    std::vector<std::string> posted;
-    std::vector<std::size_t> sizes;
-    for (const auto& body : service.Bodies()) {
-      const auto batch = Names(body);
-      posted.insert(posted.end(), batch.begin(), batch.end());
-      sizes.push_back(batch.size());
-    }
-    EXPECT_EQ(posted, queued);
-    EXPECT_EQ(sizes, c.batches);
+    const PostedBatches posted = SplitBatches(service.Bodies(), Names);
+    EXPECT_EQ(posted.items, queued);
+    EXPECT_EQ(posted.sizes, c.batches);
   }
 }
 
