@@ -12,15 +12,10 @@ constexpr DWORD kInstallPathChars = 512;
 
 std::wstring GetInstallDir(const GameConfig& config, const std::wstring& workDir) {
   if (config.openAutoInstallPath != "1") return Utf8ToWide(config.gameFolder.Get());
-  std::wstring folder = ReadKeptInstallPath(workDir, kInstallPathChars);
-  if (!folder.empty()) {
-    // Paths are joined by concatenation: an edited value may have lost its separator.
-    if (folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
-    return folder;
-  }
-  const std::wstring chosen = InstallFolderOnDrive(InstallFolderName(config));
-  if (!chosen.empty()) KeepInstallPath(workDir, chosen);
-  return chosen;
+  std::wstring folder = KeptOrNewInstallFolder(workDir, kInstallPathChars, InstallFolderName(config));
+  // Paths are joined by concatenation: an edited value may have lost its separator.
+  if (!folder.empty() && folder.back() != L'/' && folder.back() != L'\\') folder += L'/';
+  return folder;
 }
 
 }  // namespace GAMELAUNCHER

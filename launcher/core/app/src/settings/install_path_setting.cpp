@@ -14,12 +14,7 @@ constexpr DWORD kMaxInstallPath = 1024;
 
 std::wstring GetGameInstallPath(const GameConfig& config, const std::wstring& workDir) {
   if (config.openAutoInstallPath != "1") return Utf8ToWide(config.gameFolder.Get());
-  const std::wstring kept = ReadKeptInstallPath(workDir, kMaxInstallPath);
-  if (!kept.empty()) return kept;
-  const std::wstring path = InstallFolderOnDrive(L"dvgame_" + Utf8ToWide(config.sguid));
-  if (path.empty()) return L"";
-  KeepInstallPath(workDir, path);
-  return path;
+  return KeptOrNewInstallFolder(workDir, kMaxInstallPath, L"dvgame_" + Utf8ToWide(config.sguid));
 }
 
 void SaveInstallPath(GameConfig& config, const std::wstring& workDir, const std::wstring& path) {

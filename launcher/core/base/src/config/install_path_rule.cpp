@@ -75,6 +75,14 @@ std::wstring InstallFolderOnDrive(const std::wstring& folderName) {
   return root + folderName + L"/game/";
 }
 
+std::wstring KeptOrNewInstallFolder(const std::wstring& workDir, DWORD maxChars, const std::wstring& folderName) {
+  const std::wstring kept = ReadKeptInstallPath(workDir, maxChars);
+  if (!kept.empty()) return kept;
+  const std::wstring chosen = InstallFolderOnDrive(folderName);
+  if (!chosen.empty()) KeepInstallPath(workDir, chosen);
+  return chosen;
+}
+
 void ResolveInstallPath(GameConfig& config, const std::wstring& exePath, const std::wstring& workDir) {
   if (config.openAutoInstallPath != "1") return;
   std::wstring folderName = InstallFolderName(config);

@@ -21,6 +21,9 @@ void KeepInstallPath(const std::wstring& workDir, const std::wstring& path);
 // The install drive's root (a fixed drive other than the system drive with more than 5 GiB free,
 // else the system drive) + folderName + "/game/"; "" when no drive could be chosen.
 std::wstring InstallFolderOnDrive(const std::wstring& folderName);
+// The kept path (read into maxChars characters), else InstallFolderOnDrive(folderName), kept when
+// one was found; "" when there is neither.
+std::wstring KeptOrNewInstallFolder(const std::wstring& workDir, DWORD maxChars, const std::wstring& folderName);
 
 // Sets sdkFolderName to the folder name and, when a path was found, gameFolder to it. exePath is
 // the executable's full path; workDir (with its trailing separator) holds hardConfig.ini. Does
