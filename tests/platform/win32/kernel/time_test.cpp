@@ -39,11 +39,14 @@ TEST(Time, LocalAndSystemTimeFollowTheZone) {
   kit::TempWorld world;
   world.SetEnv("TZ", "XST-8");  // eight hours east of UTC, no daylight saving
   SYSTEMTIME local{}, utc{};
-  time_t before = time(nullptr);
+  // time() reads a coarse clock that can lag the one the calls read by a tick.
+  timespec beforeNow{}, afterNow{};
+  clock_gettime(CLOCK_REALTIME, &beforeNow);
   GetLocalTime(&local);
   GetSystemTime(&utc);
-  time_t after = time(nullptr);
-  if (before != after) GTEST_SKIP() << "the second changed between the readings";
+  clock_gettime(CLOCK_REALTIME, &afterNow);
+  time_t before = beforeNow.tv_sec;
+  if (before != afterNow.tv_sec) GTEST_SKIP() << "the second changed between the readings";
   tm expected{};
   gmtime_r(&before, &expected);
   EXPECT_EQ(utc.wYear, expected.tm_year + 1900);
