@@ -52,4 +52,12 @@ namespace Interface {
 inline constexpr const char* kUrlScheme = "com.pelmor.launcher";
 }  // namespace Interface
 
+// ---- Tracking ---------------------------------------------------------------------------------
+namespace Tracking {
+// The tracking service's server-to-server events origin; posts go to its /v1.0/s2s/... paths.
+inline std::string eventsBaseUrl() { return valueOr("PLSDK_TRACKING_EVENTS_URL", "https://events.appsflyer.com"); }
+// A PEM file of trusted certificates for the tracking posts; empty: the default trust store.
+inline std::string caBundlePath() { return valueOr("PLSDK_TRACKING_CA_FILE", ""); }
+}  // namespace Tracking
+
 }  // namespace PelmorSDKPC::Settings
