@@ -1,0 +1,108 @@
+// The launcher's side of the game-start library "playhost.dll": loads it, starts the game through
+// its "start" export with the parameter JSON, relays the game's messages to a GameMessageSink,
+// passes texts to the game ("postEvent"), and watches for the game's first window on a finder
+// thread of its own.
+//
+// Thread rules:
+// - Start, PostEvent, GetGameWnds, GetGamePid, MarkStopped, Stop and the destructor run on the
+//   owner's (UI) thread; GetGameWnds and GetGamePid may also be called from any thread.
+// - The finder thread belongs to the bridge: a new Start, Stop and the destructor end it and join
+//   it, so it never outlives the bridge. It writes the window list under the bridge's lock; the
+//   readers copy it under the same lock.
+// - The window-state callback and the sink's OnGameStarted are called on the finder thread, the
+//   sink's OnGameMessage on the library's reader thread; none of them with a lock of the bridge
+//   held. Each must only store or post. The sink and the callback must stay valid until Stop or
+//   the destructor has returned.
+// - After Stop (or the destructor) returns, the library calls back no more and is unloaded.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+class GameMessageSink;
+
+struct GameStartBridgeLimits {
+  // Searches for the game's window before the start counts as failed.
+  int searchCount = 50;
+  // Pause between two searches.
+  std::chrono::milliseconds searchPause{200};
+};
+
+// The exports of the game-start library.
+using PlayhostMessageFn = void (*)(const char* text, void* context);
+using PlayhostStartFn = int (*)(PlayhostMessageFn onMessage, void* context, const wchar_t* exePath,
+                                const char* paramsJson);
+using PlayhostStopFn = void (*)();
+using PlayhostPostEventFn = void (*)(const char* text);
+
+class GameStartBridge : public std::enable_shared_from_this<GameStartBridge> {
+ public:
+  // libraryFolder: where "playhost.dll" lies, ending with a separator; empty: the executable's
+  // folder.
+  explicit GameStartBridge(GameStartBridgeLimits limits = GameStartBridgeLimits(), std::wstring libraryFolder = L"");
+  // Stops like Stop, without reports.
+  virtual ~GameStartBridge();
+  GameStartBridge(const GameStartBridge&) = delete;
+  GameStartBridge& operator=(const GameStartBridge&) = delete;
+
+  // Loads the library and looks up its three exports; false when it is missing, cannot be loaded
+  // or lacks an export (then it is unloaded again).
+  bool Load();
+  // Starts folder + exeName (folder ends with a separator) with the parameter JSON and starts the
+  // window finder. False when the library or the executable is missing or "start" returned 0.
+  bool Start(std::wstring folder, std::wstring exeName, std::string paramsJson, GameMessageSink* sink);
+  // Called with false before the first start of the process, and with true when the window appears.
+  void SetWindowStateCallback(std::function<void(bool)> callback);
+  // Hands the text to the running game; false before the library is loaded or after Stop.
+  bool PostEvent(std::string text);
+  // The game's window found by the finder (at most one); empty before that.
+  std::vector<HWND> GetGameWnds() const;
+  // The game's process id; 0 before a start and after MarkStopped or Stop.
+  int GetGamePid() const;
+  // The game asked for the launcher again: the finder ends, the window and the id are forgotten.
+  void MarkStopped();
+  // Ends the finder (joined), stops the library (no callbacks after it) and unloads it.
+  void Stop();
+
+ private:
+  static void OnLibraryMessage(const char* text, void* context);
+  void RunFinder(int processId);
+  // Sets stopped, wakes the finder's pause and joins it.
+  void EndFinder();
+  // True when stopped was set during the pause.
+  bool PauseBetweenSearches();
+  void Unload();
+  void Report(bool found);
+
+  const GameStartBridgeLimits limits_;
+  const std::wstring libraryFolder_;
+
+  HMODULE module_ = nullptr;
+  PlayhostStartFn startFn_ = nullptr;
+  PlayhostStopFn stopFn_ = nullptr;
+  PlayhostPostEventFn postEventFn_ = nullptr;
+  std::atomic<GameMessageSink*> sink_{nullptr};
+  std::atomic<int32_t> gamePid_{0};
+  std::atomic<bool> stopped_{false};
+
+  mutable std::mutex mutex_;  // guards the members below
+  std::condition_variable wake_;
+  std::vector<HWND> gameWnds_;
+  std::function<void(bool)> windowStateCallback_;
+
+  std::thread finder_;
+};
+
+}  // namespace GAMELAUNCHER

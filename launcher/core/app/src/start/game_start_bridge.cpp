@@ -1,0 +1,189 @@
+#include "core/app/start/game_start_bridge.h"
+
+#include <utility>
+
+#include "core/app/relay/game_message_sink.h"
+#include "support/folders/exe_paths.h"
+#include "support/log/launcher_log.h"
+#include "support/shell/process_windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+// Only the first start of the process tells the application that no game window is shown yet.
+std::atomic<int> windowStateAnnouncements{0};
+
+}  // namespace
+
+GameStartBridge::GameStartBridge(GameStartBridgeLimits limits, std::wstring libraryFolder)
+    : limits_(limits), libraryFolder_(std::move(libraryFolder)) {}
+
+GameStartBridge::~GameStartBridge() {
+  sink_.store(nullptr);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    windowStateCallback_ = nullptr;
+  }
+  // The library hands this object back as its callback's context: it must stop before we go.
+  Stop();
+}
+
+bool GameStartBridge::Load() {
+  if (module_) return true;
+  const std::wstring path = (libraryFolder_.empty() ? GetExeDir() : libraryFolder_) + L"playhost.dll";
+  if (!PathFileExistsW(path.c_str())) return false;
+  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!module) return false;
+  auto startFn = reinterpret_cast<PlayhostStartFn>(GetProcAddress(module, "start"));
+  auto stopFn = reinterpret_cast<PlayhostStopFn>(GetProcAddress(module, "stop"));
+  auto postEventFn = reinterpret_cast<PlayhostPostEventFn>(GetProcAddress(module, "postEvent"));
+  if (!startFn || !stopFn || !postEventFn) {
+    FreeLibrary(module);
+    return false;
+  }
+  module_ = module;
+  startFn_ = startFn;
+  stopFn_ = stopFn;
+  postEventFn_ = postEventFn;
+  return true;
+}
+
+bool GameStartBridge::Start(std::wstring folder, std::wstring exeName, std::string paramsJson, GameMessageSink* sink) {
+  sink_.store(sink);
+  if (!Load()) return false;
+  const std::wstring exePath = folder + exeName;
+  if (!PathFileExistsW(exePath.c_str())) {
+    WriteLog(L"[playhost] game exe file not exist: %s", exePath.c_str());
+    return false;
+  }
+  if (windowStateAnnouncements.fetch_add(1) == 0) {
+    std::function<void(bool)> callback;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      callback = windowStateCallback_;
+    }
+    if (callback) callback(false);
+    WriteLog(L"%s", L"[playhost] channeConrextFun state false");
+  }
+  // One finder at a time: the previous start's ends before the next game is looked for.
+  EndFinder();
+  const int processId = startFn_(&GameStartBridge::OnLibraryMessage, this, exePath.c_str(), paramsJson.c_str());
+  if (processId == 0) return false;
+  gamePid_.store(processId);
+  stopped_.store(false);
+  WriteLog(L"[playhost]start find game wnd:%d", processId);
+  finder_ = std::thread(&GameStartBridge::RunFinder, this, processId);
+  return true;
+}
+
+void GameStartBridge::SetWindowStateCallback(std::function<void(bool)> callback) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  windowStateCallback_ = std::move(callback);
+}
+
+bool GameStartBridge::PostEvent(std::string text) {
+  if (!postEventFn_) return false;
+  postEventFn_(text.c_str());
+  return true;
+}
+
+std::vector<HWND> GameStartBridge::GetGameWnds() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return gameWnds_;
+}
+
+int GameStartBridge::GetGamePid() const { return gamePid_.load(); }
+
+void GameStartBridge::MarkStopped() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_.store(true);
+    gameWnds_.clear();
+  }
+  wake_.notify_all();
+  gamePid_.store(0);
+}
+
+void GameStartBridge::Stop() {
+  EndFinder();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    gameWnds_.clear();
+  }
+  gamePid_.store(0);
+  if (stopFn_) stopFn_();
+  Unload();
+}
+
+void GameStartBridge::OnLibraryMessage(const char* text, void* context) {
+  if (!context || !text) return;
+  GameMessageSink* sink = static_cast<GameStartBridge*>(context)->sink_.load();
+  if (sink) sink->OnGameMessage(std::string(text));
+}
+
+void GameStartBridge::RunFinder(int processId) {
+  for (int search = 1;; ++search) {
+    if (stopped_.load()) return;
+    std::vector<HWND> found = FindProcessWindows(static_cast<DWORD>(processId), &stopped_, L"", L"");
+    if (!found.empty() && IsWindow(found.front())) {
+      std::function<void(bool)> callback;
+      bool kept = false;
+      {
+        // MarkStopped may have forgotten the game meanwhile; its window is then not kept.
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!stopped_.load()) {
+          gameWnds_ = std::move(found);
+          callback = windowStateCallback_;
+          kept = true;
+        }
+      }
+      if (kept) {
+        if (callback) callback(true);
+        WriteLog(L"%s", L"[playhost] channeConrextFun state true");
+        Report(true);
+        WriteLog(L"%s", L"[playhost] game start success.");
+        return;
+      }
+    }
+    if (stopped_.load()) {
+      Report(false);
+      WriteLog(L"%s", L"[playhost] exit_.load()");
+      return;
+    }
+    if (search >= limits_.searchCount) {
+      Report(false);
+      WriteLog(L"%s", L"[playhost] find game wnd failed.");
+      return;
+    }
+    if (PauseBetweenSearches()) return;
+  }
+}
+
+bool GameStartBridge::PauseBetweenSearches() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return wake_.wait_for(lock, limits_.searchPause, [this] { return stopped_.load(); });
+}
+
+void GameStartBridge::EndFinder() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped_.store(true);
+  }
+  wake_.notify_all();
+  if (finder_.joinable()) finder_.join();
+}
+
+void GameStartBridge::Unload() {
+  startFn_ = nullptr;
+  stopFn_ = nullptr;
+  postEventFn_ = nullptr;
+  if (module_) FreeLibrary(module_);
+  module_ = nullptr;
+}
+
+void GameStartBridge::Report(bool found) {
+  GameMessageSink* sink = sink_.load();
+  if (sink) sink->OnGameStarted(found);
+}
+
+}  // namespace GAMELAUNCHER
