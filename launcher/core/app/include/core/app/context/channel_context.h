@@ -29,6 +29,7 @@
 #include "core/app/relay/game_command_targets.h"
 #include "core/app/relay/game_message_queue.h"
 #include "core/app/relay/game_message_sink.h"
+#include "core/app/start/game_start_bridge.h"
 #include "core/base/config/game_config.h"
 #include "core/base/config/game_config_loader.h"
 #include "report/crash/crash_report_params.h"
@@ -110,6 +111,15 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void SetLaunchWatch(std::shared_ptr<ProgressHandler> watch) { launchWatch_ = std::move(watch); }
   // The game said it ended on its own (command 295); never reset.
   bool gameExited() const { return gameCommands_.gameExited(); }
+  // The game-start bridge, made by the start flow at the first game start and kept to the end.
+  void SetGameStart(std::shared_ptr<GameStartBridge> bridge) { gameStart_ = std::move(bridge); }
+  const std::shared_ptr<GameStartBridge>& gameStart() const { return gameStart_; }
+  // The game's window found by the bridge; empty without a bridge.
+  std::vector<HWND> GetGameWnds() const { return gameStart_ ? gameStart_->GetGameWnds() : std::vector<HWND>(); }
+  // The running game's process id; 0 without a bridge.
+  DWORD GetGamePid() const { return gameStart_ ? static_cast<DWORD>(gameStart_->GetGamePid()) : 0; }
+  // Hands the text to the running game; false without a bridge.
+  bool PostGameEvent(std::string text) { return gameStart_ && gameStart_->PostEvent(std::move(text)); }
 
  protected:
   bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -148,6 +158,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   std::shared_ptr<ProgressHandler> launchWatch_;
   GameMessageQueue gameMessages_;
   GameCommandDispatcher gameCommands_{*this};
+  // Reports to this object until its destructor has joined the finder and stopped the library.
+  std::shared_ptr<GameStartBridge> gameStart_;
   std::unique_ptr<ChannelState> channelState_;  // destroyed first
 };
 
