@@ -5,6 +5,7 @@
 #include "core/app/app/epic_settings.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/self_update.h"
+#include "core/app/push/push_wnd.h"
 #include "core/base/config/init_data.h"
 #include "core/base/guard/instance_guard.h"
 #include "report/crash/crash_capture.h"
@@ -143,6 +144,8 @@ void LauncherApp::StopWorkers() {
   reports_.Stop();
   monitor_.Stop();
   StopUpdate();
+  // Its icon worker too; only the UI thread gets here.
+  ClosePushWnd();
   ReleaseInstanceGuard();
   // Both use libcurl and the log, which go after this.
   hardwareReport_.Wait();

@@ -14,7 +14,9 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
       startCrashCapture_(parts.startCrashCapture ? std::move(parts.startCrashCapture)
                                                  : std::function<void(CrashReportParams)>(InitCrashReport)),
       // A null window would post to the calling thread's own queue.
-      gameMessages_([this] { return notifyWnd() && PostMessageW(notifyWnd(), kGameMessageArrived, 0, 0); }) {}
+      gameMessages_([this] { return notifyWnd() && PostMessageW(notifyWnd(), kGameMessageArrived, 0, 0); }) {
+  if (notifyWnd()) SetTimer(notifyWnd(), kGameMessageRetryTimer, kGameMessageRetryMs, nullptr);
+}
 
 ChannelContext::~ChannelContext() = default;
 

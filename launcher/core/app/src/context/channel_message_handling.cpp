@@ -28,6 +28,9 @@ bool ChannelContext::HandleMessage(UINT message, WPARAM wParam, LPARAM /*lParam*
     case kGameMessageArrived:
       DrainGameMessages();
       return true;
+    case WM_TIMER:
+      if (wParam == kGameMessageRetryTimer && gameMessages_.Stranded()) DrainGameMessages();
+      return wParam == kGameMessageRetryTimer;
     case kUpgradeFailedMessage:
       OnUpgradeFailed(static_cast<int>(wParam));
       return false;

@@ -4,6 +4,7 @@
 
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
+#include "core/app/push/push_wnd.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/window_front.h"
 #include "support/text/text_conversion.h"
@@ -33,9 +34,13 @@ void ChannelContext::CompleteLaunchWatch() {
 void ChannelContext::ReportGameExecution(bool /*gameExited*/) {}
 
 void ChannelContext::ShowPushNotice(const PushNotice& notice) {
-  // The push window is not part of this launcher yet: the notice is logged.
-  WriteLog(L"[channel context] push:%s,%s,%s,%s", Utf8ToWide(notice.title).c_str(), Utf8ToWide(notice.text).c_str(),
-           Utf8ToWide(notice.iconUrl).c_str(), Utf8ToWide(notice.delaySec).c_str());
+  PushWndInfo info;
+  info.title = notice.title;
+  info.text = notice.text;
+  info.iconUrl = notice.iconUrl;
+  info.folderKey = gameConfig_ ? gameConfig_->sguid : std::string();
+  info.delaySec = notice.delaySec;
+  ShowPushWnd(std::move(info));
 }
 
 void ChannelContext::ReturnToLauncher() {

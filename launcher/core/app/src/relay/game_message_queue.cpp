@@ -29,4 +29,9 @@ bool GameMessageQueue::TakeFront(std::string& out) {
   return true;
 }
 
+bool GameMessageQueue::Stranded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !wakePending_ && !messages_.empty();
+}
+
 }  // namespace GAMELAUNCHER

@@ -163,6 +163,16 @@ TEST_F(GameRelayInContextTest, MessageWhoseWakeUpFoundTheQueueFullIsRunWithTheNe
   EXPECT_EQ(log, (CallLog{"SetStatus(15)", "SetStatus(18)"}));
 }
 
+TEST_F(GameRelayInContextTest, MessageWhoseWakeUpFoundTheQueueFullIsRunWithoutANextOne) {
+  std::unique_ptr<ChannelContext> context = Started(1);
+  while (PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0)) {
+  }
+  SendFromGame(*context, {R"({"cmd":258})"});
+  // The game's last message: only the retry timer can run it.
+  EXPECT_TRUE(kit::PumpUntil([&] { return !log.empty(); }, std::chrono::seconds(20)));
+  EXPECT_EQ(log, (CallLog{"SetStatus(15)"}));
+}
+
 TEST_F(GameRelayInContextTest, GameKeepsSendingWhileACommandBlocksTheWindowsThread) {
   ChannelContext* relay = nullptr;
   std::thread game;

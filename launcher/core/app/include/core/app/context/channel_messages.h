@@ -20,4 +20,9 @@ constexpr UINT kGameStartedMessage = 4028;
 // Read the game's version again and check for updates again.
 constexpr UINT kVersionRecheckMessage = 4029;
 
+// The notify window's timer that drains game messages whose wake-up was lost (timer messages are
+// made when the queue is read, so a full queue cannot lose them).
+constexpr UINT_PTR kGameMessageRetryTimer = 1;
+constexpr UINT kGameMessageRetryMs = 500;
+
 }  // namespace GAMELAUNCHER

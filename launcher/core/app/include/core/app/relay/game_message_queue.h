@@ -4,8 +4,9 @@
 //
 // A wake-up is pending from a successful request until the drain finds the queue empty. A request
 // that fails (the window's queue full, the window gone) leaves none pending, so the next message
-// asks again instead of waiting behind a wake-up that will never come. One request per drain also
-// keeps a burst of messages from filling the window's queue.
+// asks again; the UI thread's retry timer drains what a failed request left behind when no next
+// message comes (Stranded). One request per drain also keeps a burst of messages from filling the
+// window's queue.
 //
 // Threads: Push from any thread; TakeFront on the UI thread. wake runs on the pushing thread with
 // no lock held.
@@ -28,6 +29,8 @@ class GameMessageQueue {
   void Push(std::string message);
   // Moves the oldest message into out; false when the queue is empty, which ends the drain.
   bool TakeFront(std::string& out);
+  // Messages are queued and no wake-up is on its way to drain them.
+  bool Stranded();
 
  private:
   const std::function<bool()> wake_;
