@@ -60,4 +60,14 @@ inline std::string eventsBaseUrl() { return valueOr("PLSDK_TRACKING_EVENTS_URL",
 inline std::string caBundlePath() { return valueOr("PLSDK_TRACKING_CA_FILE", ""); }
 }  // namespace Tracking
 
+// ---- Session store ----------------------------------------------------------------------------
+namespace Session {
+inline constexpr const char* kFileName = "session.dat";
+// The 32-byte XOR key of session.dat, joined from six pieces so it is stored nowhere whole. A file
+// reads back only with the key that wrote it: changing a piece signs every player out.
+inline std::string encryptionKey() {
+  return std::string("pL7sDk") + "Qz3#vN" + "8wR!cX" + "5mT@" + "hJ2$e" + "Y9k%u";
+}
+}  // namespace Session
+
 }  // namespace PelmorSDKPC::Settings
