@@ -1,9 +1,19 @@
 #include "channel_table.h"
 
+#include <memory>
+
+#include "channels/store/epic/epic_channel_state.h"
+#include "channels/store/epic/epic_launcher_wnd.h"
+
 namespace GAMELAUNCHER {
 
-// One entry per channel id, in the order channels are registered. No channel family is built yet:
-// every op_id fails the start-up with 200 until its entry lands here.
-ChannelTable LauncherChannelTable() { return {}; }
+// One entry per channel id, in the order channels are registered. An op_id without an entry fails
+// the start-up with 200.
+ChannelTable LauncherChannelTable() {
+  return {
+      {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
+       [] { return std::make_unique<EpicLauncherWnd>(); }},
+  };
+}
 
 }  // namespace GAMELAUNCHER

@@ -167,6 +167,11 @@ void LauncherApp::ReleaseInstanceGuard() {
   instanceGuard_ = nullptr;
 }
 
+void LauncherApp::StartProgram() {
+  reports_.Report("80002", "start program", 0, "success", kReportLogType, "");
+  context_.StartUpgradeOrGame();
+}
+
 void LauncherApp::ReportQuitAndExit(bool exitNow, bool notifyChannel) {
   reports_.Report("80016", "download patch update", 0, "渠道sdk中途退出!", kReportLogType, "");
   ExitApp(exitNow, notifyChannel);

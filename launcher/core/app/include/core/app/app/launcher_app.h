@@ -111,6 +111,8 @@ class LauncherApp : public ChannelHost {
   HWND GetMainWnd() const override;
   LauncherWndBase* GetMainWndObject() const { return mainWnd_; }
   uint16_t GetStatus() const { return context_.GetStatus(); }
+  // Queues report 80002, then the start flow: the update check and the game start.
+  void StartProgram();
   // Posts the start of the game to the channel context; true.
   bool StartGame() { return context_.PostStartGame(); }
   // The game executable (the configuration's game folder and executable name) exists.

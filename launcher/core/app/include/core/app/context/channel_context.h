@@ -96,6 +96,10 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   // UI thread.
 
+  // The start flow's update check, then the game start; nothing without a flow.
+  void StartUpgradeOrGame() {
+    if (flow_) flow_->StartUpgradeOrGame();
+  }
   // The channel's exit hook (the application's orderly exit).
   void NotifyChannelExit();
   // At shutdown: stops the update, detaches the launcher window from the channel state and

@@ -1,0 +1,43 @@
+// The Epic channel's state (channel id 3747). The Epic Games launcher starts the game: there is no
+// sign-in and no command line to read. The launcher window starts the update and game start
+// shortly after it exists; the game gets the common parameters plus the binding and brand-SDK
+// values; payments are not handled. Everything else is the common channel's.
+//
+// Threads: UI thread, apart from what CommonChannelState lets its workers call.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/app/state/common_channel_state.h"
+
+namespace GAMELAUNCHER {
+
+inline constexpr char kEpicChannelId[] = "3747";
+
+class EpicChannelState : public CommonChannelState {
+ public:
+  explicit EpicChannelState(CommonChannelParts parts = CommonChannelParts());
+
+  void SetLauncherWnd(LauncherWndBase* wnd) override;
+  // Asks the launcher window for its retry timer, whose tick starts the program.
+  void OnAction() override;
+  // On success the launcher window hides; the game runs on.
+  bool StartGame(std::shared_ptr<GameStartBridge> host, std::shared_ptr<GameConfig> config,
+                 GameMessageSink* sink) override;
+  void OnRevGameClosed() override;
+  // The notice that the account was signed in elsewhere; closing it ends the launcher. Without a
+  // window the launcher ends at once.
+  void OnRevKickedOut() override;
+  // The game's payment requests get no answer here.
+  void Pay(const std::string& paramsJson) override;
+
+  // Arguments, whatever they are, change nothing.
+  bool HandleArgs(int* errorCode, ChannelContext* ctx) override;
+  std::string BuildGameParams() override;
+
+ private:
+  LauncherWndBase* launcherWnd_ = nullptr;  // not owned; null once it goes
+};
+
+}  // namespace GAMELAUNCHER

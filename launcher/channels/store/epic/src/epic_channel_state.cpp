@@ -1,0 +1,85 @@
+#include "channels/store/epic/epic_channel_state.h"
+
+#include <utility>
+
+#include "UIlib.h"
+#include "core/app/context/channel_host.h"
+#include "core/app/windows/launcher_wnd_base.h"
+#include "core/app/windows/window_messages.h"
+#include "core/base/json/json_text.h"
+#include "core/base/params/game_params.h"
+#include "support/log/launcher_log.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+// The current language's text of the key, or the key itself.
+std::wstring LanguageText(const wchar_t* key) { return DuiLib::CResourceManager::GetInstance()->GetText(key); }
+
+}  // namespace
+
+EpicChannelState::EpicChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
+
+void EpicChannelState::SetLauncherWnd(LauncherWndBase* wnd) {
+  launcherWnd_ = wnd;
+  CommonChannelState::SetLauncherWnd(wnd);
+}
+
+void EpicChannelState::OnAction() {
+  WriteLog(L"%s", L"[epic channel] on action.");
+  if (launcherWnd_) PostMessageW(launcherWnd_->GetHWND(), kRetryMessage, 0, 0);
+}
+
+bool EpicChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
+                                 GameMessageSink* sink) {
+  if (!CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink)) return false;
+  host().ExitApp(false, false);
+  return true;
+}
+
+void EpicChannelState::OnRevGameClosed() {
+  WriteLog(L"%s", L"[epic channel] game closed.");
+  host().ExitApp(true, true);
+}
+
+void EpicChannelState::OnRevKickedOut() {
+  if (IsWndVisible() == 0) {
+    host().ExitApp(true, true);
+    return;
+  }
+  const std::wstring content =
+      LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(L"invalid user token");
+  // The box answers every way it can be closed; each one ends the launcher.
+  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
+    host().ExitApp(true, true);
+    return 0;
+  };
+  host().ShowMsgBox(LanguageText(L"Notice"), content, LanguageText(L"OK"), L"", host().GetMainWnd(), L"XML_MSGBOX",
+                    std::move(closed), 0);
+}
+
+void EpicChannelState::Pay(const std::string& /*paramsJson*/) {}
+
+bool EpicChannelState::HandleArgs(int* /*errorCode*/, ChannelContext* /*ctx*/) { return true; }
+
+std::string EpicChannelState::BuildGameParams() {
+  if (!config) return "";
+  const GameConfig& game = *config;
+  GameParamExtras extras;
+  extras.opGameName = false;
+  extras.collectUrl = false;
+  Json::Value params = CommonGameParams(game, extras);
+  params["user_id"] = game.userId.Get();
+  params["bind_flag"] = std::to_string(game.bindFlag);
+  params["bind_domain"] = game.bindDomain;
+  params["exe_extra_parame"] = game.exeExtraParam;
+  params["rvn_server_id"] = game.rvnServerId;
+  params["dravo_sdk_appid"] = game.brandSdkAppId;
+  params["dravo_sdk_appsecret"] = game.brandSdkAppSecret;
+  params["dravo_sdk_appkey"] = game.brandSdkAppKey;
+  params["dravo_sdk_url"] = game.brandSdkUrl;
+  params["dravo_sdk_token"] = game.brandSdkToken.Get();
+  return WriteCompactJson(params);
+}
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,84 @@
+#include "channels/store/epic/epic_launcher_wnd.h"
+
+#include <utility>
+
+#include "core/app/windows/window_messages.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr UINT_PTR kRetryTimerId = 3;
+constexpr UINT kRetryDelayMs = 50;
+constexpr DWORD kWindowStyle = WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
+
+}  // namespace
+
+DUI_BEGIN_MESSAGE_MAP(EpicLauncherWnd, LauncherWndBase)
+DUI_ON_CLICK_CTRNAME(L"closebtn", OnCloseClick)
+DUI_ON_CLICK_CTRNAME(L"retrybtn", OnRetryClick)
+DUI_END_MESSAGE_MAP()
+
+EpicLauncherWnd::EpicLauncherWnd(LauncherWndHost* host, EpicWndApp* app)
+    : LauncherWndBase(host), app_(app ? *app : AppEpicWndApp()) {}
+
+bool EpicLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
+  LauncherWndBase::CreateWnd(std::move(config));
+  const DWORD style = wndVisible() != 0 ? kWindowStyle | WS_VISIBLE : kWindowStyle;
+  Create(nullptr, title().c_str(), style, WS_EX_LEFT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  return IsWindow(m_hWnd) != FALSE;
+}
+
+void EpicLauncherWnd::InitWindow() {
+  LauncherWndBase::InitWindow();
+  app_.BindInstanceWnd(m_hWnd);
+}
+
+LRESULT EpicLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (uMsg == WM_TIMER && wParam == kRetryTimerId) {
+    bHandled = TRUE;
+    KillRetryTimer();
+    app_.StartProgram();
+  }
+  return HandleLauncherMessage(uMsg, wParam, lParam, bHandled);
+}
+
+LRESULT EpicLauncherWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  // The game's exit ends this launcher, not the title bar's close.
+  if (wParam == SC_CLOSE) {
+    bHandled = TRUE;
+    return 0;
+  }
+  return LauncherWndBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
+}
+
+void EpicLauncherWnd::OnActionRetry() {
+  if (retryTimer_ == 0) retryTimer_ = SetTimer(m_hWnd, kRetryTimerId, kRetryDelayMs, nullptr);
+}
+
+void EpicLauncherWnd::OnBeforeClose() {
+  KillRetryTimer();
+  LauncherWndBase::OnBeforeClose();
+}
+
+void EpicLauncherWnd::OnWndDestroy() { PostQuitMessage(0); }
+
+void EpicLauncherWnd::OnFinalMessage(HWND hWnd) {
+  LauncherWndBase::OnFinalMessage(hWnd);
+  delete this;
+}
+
+void EpicLauncherWnd::OnCloseClick(DuiLib::TNotifyUI& /*msg*/) { host().ExitApp(true, true); }
+
+void EpicLauncherWnd::OnRetryClick(DuiLib::TNotifyUI& /*msg*/) {
+  // Back from the error layout to the progress, then the whole start again.
+  PostRefresh(0);
+  app_.StartProgram();
+}
+
+void EpicLauncherWnd::KillRetryTimer() {
+  if (retryTimer_ == 0) return;
+  KillTimer(m_hWnd, kRetryTimerId);
+  retryTimer_ = 0;
+}
+
+}  // namespace GAMELAUNCHER
