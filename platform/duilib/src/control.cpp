@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <utility>
 
 #include "duilib/paint_manager.h"
 #include "duilib/resource_manager.h"
 #include "internal/attribute_values.h"
+#include "internal/show_log.h"
 
 using namespace duilib_impl;
 
@@ -16,6 +18,11 @@ namespace {
 std::wstring OrEmpty(LPCTSTR text) { return text ? std::wstring(text) : std::wstring(); }
 
 LONG Fraction(LONG length, double part) { return static_cast<LONG>(std::lround(length * part)); }
+
+// The share of its parent's width a control placed by fractions covers, in percent.
+int WidthPercent(const TPercentInfo& fractions) {
+  return static_cast<int>(std::lround((fractions.right - fractions.left) * 100));
+}
 
 }  // namespace
 
@@ -33,14 +40,20 @@ std::wstring CControlUI::GetText() const { return m_sText; }
 
 void CControlUI::SetText(LPCTSTR pstrText) {
   m_sTextId.clear();
-  m_sText = OrEmpty(pstrText);
+  ChangeText(OrEmpty(pstrText));
 }
 
 std::wstring CControlUI::GetTextId() const { return m_sTextId; }
 
 void CControlUI::SetTextId(LPCTSTR pstrId) {
   m_sTextId = OrEmpty(pstrId);
-  m_sText = CResourceManager::GetInstance()->GetText(m_sTextId.c_str());
+  ChangeText(CResourceManager::GetInstance()->GetText(m_sTextId.c_str()));
+}
+
+void CControlUI::ChangeText(std::wstring text) {
+  if (m_sText == text) return;
+  m_sText = std::move(text);
+  TellTextChanged(*this);
 }
 
 std::wstring CControlUI::GetToolTip() const { return m_sToolTip; }
@@ -65,6 +78,7 @@ void CControlUI::SetVisible(bool bVisible) {
   if (m_bVisible == bVisible) return;
   m_bVisible = bVisible;
   NeedParentUpdate();
+  TellControlShown(*this);
 }
 
 bool CControlUI::IsEnabled() const { return m_bEnabled; }
@@ -93,10 +107,12 @@ void CControlUI::SetFloat(bool bFloat) {
 TPercentInfo CControlUI::GetFloatPercent() const { return m_piFloatPercent; }
 
 void CControlUI::SetFloatPercent(TPercentInfo piFloatPercent) {
+  const bool widthChanged = !m_bFloatByPercent || WidthPercent(m_piFloatPercent) != WidthPercent(piFloatPercent);
   m_piFloatPercent = piFloatPercent;
   m_bFloatByPercent = true;
   m_bFloat = true;
   if (m_pManager) PlaceAt(FloatRectIn(ParentRect()));
+  if (widthChanged) TellProgress(*this, WidthPercent(piFloatPercent));
 }
 
 int CControlUI::GetFixedWidth() const { return m_cxFixed; }

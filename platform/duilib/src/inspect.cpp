@@ -8,6 +8,7 @@
 #include "duilib/progress.h"
 #include "duilib/tab_layout.h"
 #include "duilib/web_browser.h"
+#include "internal/shown.h"
 #include "internal/window_registry.h"
 
 using namespace duilib_impl;
@@ -15,14 +16,6 @@ using namespace duilib_impl;
 namespace DuiLib {
 namespace Inspect {
 namespace {
-
-// Shown: the control and every container above it are visible.
-bool IsShown(const CControlUI* control) {
-  for (; control; control = control->GetParent()) {
-    if (!control->IsVisible()) return false;
-  }
-  return true;
-}
 
 // What a user can click: shown, and enabled together with every container above it.
 bool CanClick(const CControlUI* control) {

@@ -1,6 +1,7 @@
 #include "duilib/progress.h"
 
 #include "internal/attribute_values.h"
+#include "internal/show_log.h"
 
 using namespace duilib_impl;
 
@@ -18,7 +19,17 @@ void CProgressUI::SetMaxValue(int nMax) { m_nMax = nMax; }
 
 int CProgressUI::GetValue() const { return m_nValue; }
 
-void CProgressUI::SetValue(int nValue) { m_nValue = nValue; }
+void CProgressUI::SetValue(int nValue) {
+  const int before = Percent();
+  m_nValue = nValue;
+  if (Percent() != before) TellProgress(*this, Percent());
+}
+
+int CProgressUI::Percent() const {
+  if (m_nMax <= m_nMin) return 0;
+  const long long done = static_cast<long long>(m_nValue) - m_nMin;
+  return static_cast<int>(done * 100 / (static_cast<long long>(m_nMax) - m_nMin));
+}
 
 void CProgressUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   std::wstring name = pstrName ? pstrName : L"";

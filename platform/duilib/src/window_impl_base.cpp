@@ -1,6 +1,7 @@
 #include "duilib/window_impl_base.h"
 
 #include "duilib/dialog_builder.h"
+#include "internal/show_log.h"
 #include "internal/toolkit_messages.h"
 #include "internal/window_registry.h"
 
@@ -93,6 +94,9 @@ LRESULT WindowImplBase::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
     case kApplyTextsMessage:
       m_pm.ApplyLanguageTexts();
       return 0;
+    case WM_SHOWWINDOW:
+      TellWindowShown(m_hWnd, wParam != 0, m_pm.GetRoot());
+      break;
     case WM_NCDESTROY:
       m_pm.Detach();
       break;

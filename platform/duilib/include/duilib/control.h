@@ -52,7 +52,8 @@ class CControlUI {
   bool IsFloat() const;
   void SetFloat(bool bFloat = true);
   TPercentInfo GetFloatPercent() const;
-  // Makes the control float and places it by the fractions from now on.
+  // Makes the control float and places it by the fractions from now on. A control whose width
+  // share changes is a bar drawn by its width, and tells its percent (duilib_impl::TellProgress).
   void SetFloatPercent(TPercentInfo piFloatPercent);
   int GetFixedWidth() const;
   void SetFixedWidth(int cx);
@@ -92,6 +93,9 @@ class CControlUI {
   void RaiseNotify(LPCTSTR type, WPARAM wParam = 0, LPARAM lParam = 0);
 
  private:
+  // Takes the text, telling a change to whoever watches what the window shows.
+  void ChangeText(std::wstring text);
+
   CPaintManagerUI* m_pManager = nullptr;
   CControlUI* m_pParent = nullptr;
   std::wstring m_sName;

@@ -19,6 +19,9 @@ class CProgressUI : public CLabelUI {
   void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
 
  private:
+  // Where the value stands between the minimum and the maximum (0 when they leave no room).
+  int Percent() const;
+
   int m_nMin = 0;
   int m_nMax = 100;
   int m_nValue = 0;
