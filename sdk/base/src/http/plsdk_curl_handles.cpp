@@ -10,4 +10,9 @@ bool appendCurlHeaderLine(PLSDKCurlHeaderList& list, const std::string& line) {
   return true;
 }
 
+std::string curlErrorText(CURLcode code) {
+  const char* text = curl_easy_strerror(code);
+  return text && *text ? text : "Unknown CURL error";
+}
+
 }  // namespace PelmorSDKPC

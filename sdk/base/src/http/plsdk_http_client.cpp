@@ -15,9 +15,9 @@ size_t appendToBody(char* data, size_t size, size_t count, void* context) {
   return size * count;
 }
 
-std::string curlErrorText(CURLcode code) {
-  const char* text = curl_easy_strerror(code);
-  return text && *text ? text : "Unknown CURL error";
+int askAbort(void* context, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* abortRequested = static_cast<const std::function<bool()>*>(context);
+  return (*abortRequested)() ? 1 : 0;
 }
 
 PLSDKHttpResponse failedResponse(std::string error) {
@@ -25,6 +25,14 @@ PLSDKHttpResponse failedResponse(std::string error) {
   response.error = std::move(error);
   return response;
 }
+
+using ShareLocks = std::array<std::mutex, CURL_LOCK_DATA_LAST>;
+
+void lockShared(CURL*, curl_lock_data data, curl_lock_access, void* locks) {
+  (*static_cast<ShareLocks*>(locks))[data].lock();
+}
+
+void unlockShared(CURL*, curl_lock_data data, void* locks) { (*static_cast<ShareLocks*>(locks))[data].unlock(); }
 
 bool isContentTypeName(const std::string& name) {
   static const std::string kContentType = "content-type";
@@ -41,6 +49,9 @@ PLSDKHttpClient::PLSDKHttpClient() {
   acquireCurlGlobal();
   share_.reset(curl_share_init());
   if (share_) {
+    curl_share_setopt(share_.get(), CURLSHOPT_LOCKFUNC, lockShared);
+    curl_share_setopt(share_.get(), CURLSHOPT_UNLOCKFUNC, unlockShared);
+    curl_share_setopt(share_.get(), CURLSHOPT_USERDATA, &shareLocks_);
     curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     curl_share_setopt(share_.get(), CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
   }
@@ -53,7 +64,6 @@ PLSDKHttpClient::~PLSDKHttpClient() {
 
 PLSDKHttpResponse PLSDKHttpClient::get(const std::string& url, const std::map<std::string, std::string>& headers,
                                        const PLSDKTlsOptions& tlsOptions, const PLSDKRequestOptions& requestOptions) {
-  std::lock_guard<std::mutex> lock(requestMutex_);
   PLSDKCurlEasy curl(curl_easy_init());
   if (!curl) return failedResponse("curl_easy_init failed");
   PLSDKCurlHeaderList list;
@@ -64,7 +74,6 @@ PLSDKHttpResponse PLSDKHttpClient::get(const std::string& url, const std::map<st
 PLSDKHttpResponse PLSDKHttpClient::post(const std::string& url, const std::map<std::string, std::string>& headers,
                                         const std::string& body, const std::string& contentType,
                                         const PLSDKTlsOptions& tlsOptions, const PLSDKRequestOptions& requestOptions) {
-  std::lock_guard<std::mutex> lock(requestMutex_);
   PLSDKCurlEasy curl(curl_easy_init());
   if (!curl) return failedResponse("curl_easy_init failed");
   PLSDKCurlHeaderList list;
@@ -73,7 +82,10 @@ PLSDKHttpResponse PLSDKHttpClient::post(const std::string& url, const std::map<s
     appendCurlHeaderLine(list, name + ": " + value);
     hasContentType = hasContentType || isContentTypeName(name);
   }
-  if (!hasContentType && !contentType.empty()) appendCurlHeaderLine(list, "Content-Type: " + contentType);
+  if (!hasContentType) {
+    // An empty "Content-Type:" line keeps libcurl from adding its form type to a body without one.
+    appendCurlHeaderLine(list, contentType.empty() ? "Content-Type:" : "Content-Type: " + contentType);
+  }
   curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
   curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, body.data());
@@ -99,6 +111,11 @@ PLSDKHttpResponse PLSDKHttpClient::perform(CURL* curl, curl_slist* headers, cons
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!tlsOptions.caBundlePath.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, tlsOptions.caBundlePath.c_str());
+  if (requestOptions.abortRequested) {
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, askAbort);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &requestOptions.abortRequested);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  }
 
   CURLcode code = curl_easy_perform(curl);
   if (code != CURLE_OK) return failedResponse(curlErrorText(code));

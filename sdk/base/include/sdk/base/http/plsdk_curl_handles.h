@@ -26,4 +26,7 @@ using PLSDKCurlShare = std::unique_ptr<CURLSH, PLSDKCurlShareCleanup>;
 // Appends one header line; false when libcurl could not take it (the list is kept).
 bool appendCurlHeaderLine(PLSDKCurlHeaderList& list, const std::string& line);
 
+// libcurl's text for the code, or "Unknown CURL error" when it has none.
+std::string curlErrorText(CURLcode code);
+
 }  // namespace PelmorSDKPC

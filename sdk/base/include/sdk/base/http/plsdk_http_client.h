@@ -1,13 +1,16 @@
 // The SDK's one HTTP(S) client: synchronous requests over libcurl easy handles.
 //
 // Threads: get and post block the calling thread until the transfer ends (at most
-// timeoutSec). A client's requests share one libcurl share handle (DNS cache, TLS sessions), so a
-// client runs one request at a time: a second caller waits for the first. Give each component its
-// own client to run requests side by side. Clients may be created and destroyed on any thread.
+// timeoutSec). A client's requests share one libcurl share handle (DNS cache, TLS sessions),
+// guarded by the client's own locks, so requests of one client may also run on several threads
+// at once. Clients may be created and destroyed on any thread; the owner ends its requests before
+// it destroys the client.
 //
 // TLS is always verified (peer and host name); only the trusted certificates can be chosen.
 #pragma once
 
+#include <array>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +32,9 @@ struct PLSDKRequestOptions {
   bool followRedirects = true;
   long maxRedirects = 10;
   std::string userAgent = "pelmor-sdk-pc/1.0";
+  // Asked while the transfer runs (about once a second while it waits for the peer); true ends it
+  // at once as a failed transfer. Lets an owner that is stopping end a request it cannot wait for.
+  std::function<bool()> abortRequested;
 };
 
 struct PLSDKTlsOptions {
@@ -57,8 +63,9 @@ class PLSDKHttpClient {
   PLSDKHttpResponse perform(CURL* curl, curl_slist* headers, const std::string& url, const PLSDKTlsOptions& tlsOptions,
                             const PLSDKRequestOptions& requestOptions);
 
+  // One lock per kind of shared data, taken by libcurl; declared first so that they outlive share_.
+  std::array<std::mutex, CURL_LOCK_DATA_LAST> shareLocks_;
   PLSDKCurlShare share_;
-  std::mutex requestMutex_;  // one transfer at a time on share_
 };
 
 }  // namespace PelmorSDKPC
