@@ -13,27 +13,12 @@
 #include "kit/placed_program.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
+#include "push/skins_in_use.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 namespace Inspect = DuiLib::Inspect;
-
-// The toolkit on the repository's skins for as long as it stands; the push window goes with it.
-class SkinsInUse {
- public:
-  SkinsInUse() {
-    DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
-    DuiLib::CPaintManagerUI::SetResourcePath(L"" DV_RES_DIR);
-    DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml");
-  }
-  ~SkinsInUse() {
-    ClosePushWnd();
-    DuiLib::CPaintManagerUI::Term();
-  }
-  SkinsInUse(const SkinsInUse&) = delete;
-  SkinsInUse& operator=(const SkinsInUse&) = delete;
-};
 
 PushWndInfo Notice(std::string title, std::string text, std::string iconUrl = "", std::string delaySec = "") {
   PushWndInfo info;

@@ -15,8 +15,10 @@
 #include "context/context_world.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_context.h"
+#include "core/app/push/push_wnd.h"
 #include "kit/message_pump.h"
 #include "kit/plain_window.h"
+#include "push/skins_in_use.h"
 #include "relay/recording_channel_state.h"
 
 namespace GAMELAUNCHER {
@@ -198,6 +200,17 @@ TEST_F(GameRelayInContextTest, GameKeepsSendingWhileACommandBlocksTheWindowsThre
   DispatchPending();
   EXPECT_TRUE(senderReturned) << "the game waited for the command";
   EXPECT_EQ(log, (CallLog{"OnAntiAddictionExit", "OnRevLoginRequest"}));
+}
+
+TEST_F(GameRelayInContextTest, PushNoticeShowsThePushWindow) {
+  SkinsInUse skins;
+  std::unique_ptr<ChannelContext> context = Started(1);
+  SendFromGame(*context, {R"({"cmd":293,"params":"{\"wndTitle\":\"t\",\"wndText\":\"x\",\"delay_sec\":\"5\"}"})"});
+  EXPECT_TRUE(kit::PumpUntil([] { return CurrentPushWnd() != nullptr; }, std::chrono::seconds(20)));
+  ASSERT_NE(CurrentPushWnd(), nullptr);
+  EXPECT_TRUE(IsWindowVisible(CurrentPushWnd()->GetHWND()));
+  ClosePushWnd();
+  EXPECT_EQ(CurrentPushWnd(), nullptr);
 }
 
 TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItsWindowAndChecksTheVersionAgain) {
