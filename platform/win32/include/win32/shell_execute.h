@@ -5,8 +5,12 @@
 // folder (lpDirectory) when one is given, then in the current folder, and a bare name also along
 // PATH. A regular file this user may execute is a program: it is started as a real process (no
 // shell) with the parameters split by the Windows command-line rules (CommandLineToArgvW), in the
-// working folder (ours when none is given). Any other file, a folder, or a URL is opened by the
-// URL handler: the program DV_WIN32_URL_HANDLER names (a path, or a name looked for along PATH;
+// working folder (ours when none is given). A URL whose scheme is registered for this user
+// (HKCU Software\Classes\<scheme> with a "URL Protocol" value and a shell\open\command default
+// value) starts that command: it is split by the same rules first, and only then is each "%1"
+// ("%L") in it replaced by the URL, so the URL is always one argument, never split again, whatever
+// quotes or spaces it holds; the parameters are not passed. Any other file, a folder, or a URL of
+// an unregistered scheme is opened by the URL handler: the program DV_WIN32_URL_HANDLER names (a path, or a name looked for along PATH;
 // set but empty: none), by default xdg-open when PATH has it. It gets the URL, or the absolute
 // path, as its one argument, unchanged; the parameters are not passed. Without a handler the call
 // fails as on a machine without a browser (SE_ERR_NOASSOC, ERROR_NO_ASSOCIATION).

@@ -11,6 +11,7 @@
 #include "internal/process/command_line_parse.h"
 #include "internal/process/process_object.h"
 #include "internal/shell/shell_target.h"
+#include "internal/shell/url_protocol.h"
 #include "internal/text/utf.h"
 #include "win32/error.h"
 
@@ -80,10 +81,10 @@ DWORD Execute(const SHELLEXECUTEINFOW& info, std::shared_ptr<ProcessObject>& pro
     for (const std::wstring& argument : SplitCommandLine(info.lpParameters ? info.lpParameters : L"", false)) {
       arguments.push_back(ToUtf8(argument));
     }
-  } else {
+  } else if (!target.isUrl || FindUrlProtocolCommand(info.lpFile, program, arguments) != ERROR_SUCCESS) {
     error = FindUrlHandler(program);
     if (error != ERROR_SUCCESS) return error;
-    arguments.push_back(target.text);
+    arguments.assign(1, target.text);
   }
   process = StartProcess(program, arguments, folder);
   return process ? ERROR_SUCCESS : GetLastError();

@@ -52,6 +52,7 @@ DWORD ResolveShellTarget(const std::wstring& file, const std::string& workingFol
   if (file.empty()) return ERROR_FILE_NOT_FOUND;
   if (IsUrl(file) && !StartsWithDriveLetter(file)) {
     target.isProgram = false;
+    target.isUrl = true;
     target.text = ToUtf8(file);
     return ERROR_SUCCESS;
   }

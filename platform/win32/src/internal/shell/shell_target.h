@@ -8,7 +8,8 @@
 namespace win32_impl {
 
 struct ShellTarget {
-  bool isProgram = false;  // else the URL handler opens it
+  bool isProgram = false;  // else the URL's registered program or the URL handler opens it
+  bool isUrl = false;
   std::string text;        // the program's path, the document's absolute path, or the URL
 };
 
