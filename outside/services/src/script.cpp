@@ -31,6 +31,12 @@ std::string Text(const Json& object, const std::string& where, const std::string
   return member->get<std::string>();
 }
 
+bool Boolean(const Json& object, const std::string& where, const std::string& name) {
+  const Json& value = object.at(name);
+  if (!value.is_boolean()) throw ScriptError(where + "." + name + ": not true or false");
+  return value.get<bool>();
+}
+
 long long Integer(const Json& object, const std::string& where, const std::string& name, long long low,
                   long long high) {
   const Json& value = object.at(name);
@@ -60,7 +66,7 @@ Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   if (servesFiles) {
     OnlyMembers(json, where, {"action", "delayMs", "cutAfterBytes"});
   } else {
-    OnlyMembers(json, where, {"action", "delayMs", "status", "headers", "body", "cutAfterBytes"});
+    OnlyMembers(json, where, {"action", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery"});
   }
   Reply reply;
   if (json.contains("action")) reply.action = ParseAction(Text(json, where, "action"), where);
@@ -71,6 +77,7 @@ Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   }
   if (json.contains("status")) reply.status = static_cast<int>(Integer(json, where, "status", 100, 599));
   if (json.contains("body")) reply.body = Text(json, where, "body");
+  if (json.contains("fromQuery")) reply.fromQuery = Boolean(json, where, "fromQuery");
   if (json.contains("headers")) {
     const Json& headers = json.at("headers");
     if (!headers.is_object()) throw ScriptError(where + ".headers: not an object");

@@ -26,6 +26,8 @@ struct Reply {
   // The connection ends once this many body bytes are out, whatever Content-Length says; a body
   // no longer than that is not cut.
   std::optional<std::uint64_t> cutAfter;
+  // "{{query.NAME}}" in the header values and body stands for the request's parameter (query_fill.h).
+  bool fromQuery = false;
 };
 
 // A query as name-value pairs, decoded, in the order sent.

@@ -6,6 +6,7 @@
 #include "connection.h"
 #include "file_answer.h"
 #include "headers_as_sent.h"
+#include "query_fill.h"
 #include "streamed_body.h"
 #include "url_text.h"
 
@@ -31,7 +32,9 @@ void Fill(const Reply& reply, httplib::Response& response) {
 
 void Answer(const httplib::Request& request, const Turn& turn, httplib::Response& response) {
   if (turn.folder.empty()) {
-    Fill(turn.reply, response);
+    Fill(
+        turn.reply.fromQuery ? FilledFromQuery(turn.reply, ParseQuery(SplitTarget(request.target).second)) : turn.reply,
+        response);
   } else {
     AnswerWithFile(request, turn.folder, turn.name, turn.reply.cutAfter, response);
   }

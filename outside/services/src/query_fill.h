@@ -1,0 +1,20 @@
+// Replies that carry what the request sent: "{{query.NAME}}" in a header value or the body stands
+// for the request's parameter NAME, decoded (the first one of a name sent twice; empty when it was
+// not sent). A stand-in page redirects with this, as a sign-in page sends its caller back to the
+// address and state it was given.
+#pragma once
+
+#include <string>
+
+#include "script.h"
+
+namespace services {
+
+// text with every placeholder replaced; line breaks of an inserted value are dropped, so a header
+// stays one line.
+std::string FillFromQuery(const std::string& text, const QueryParameters& query);
+
+// The reply with its header values and body filled.
+Reply FilledFromQuery(const Reply& reply, const QueryParameters& query);
+
+}  // namespace services
