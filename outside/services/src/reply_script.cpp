@@ -30,15 +30,15 @@ std::string ReplyScript::Load() {
   return ReadIfChanged();
 }
 
-std::optional<Turn> ReplyScript::Next(const std::string& method, const std::string& path,
-                                      const QueryParameters& query) {
+std::optional<Turn> ReplyScript::Next(const std::string& method, const std::string& path, const QueryParameters& query,
+                                      const std::function<bool(const BodySignature&)>& signedWith) {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string error = ReadIfChanged();
   if (!error.empty())
     std::cerr << "services: " << path_ << " cannot be used, the script before stays: " << error << "\n";
   for (size_t i = 0; i < script_.routes.size(); ++i) {
     const Route& route = script_.routes[i];
-    if (!route.Takes(method, path, query)) continue;
+    if (!route.Takes(method, path, query, signedWith)) continue;
     Turn turn{route.replies[next_[i]], route.folder, route.folder.empty() ? "" : path.substr(route.path.size())};
     if (next_[i] + 1 < route.replies.size()) ++next_[i];
     return turn;

@@ -116,8 +116,15 @@ std::string ParseFolder(const Json& json, const std::string& where, const std::s
   return path;
 }
 
+BodySignature ParseSignature(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"header", "key"});
+  BodySignature signature{Text(json, where, "header"), Text(json, where, "key")};
+  if (signature.header.empty()) throw ScriptError(where + ".header: empty");
+  return signature;
+}
+
 Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "query", "files", "replies"});
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "files", "replies"});
   Route route;
   const bool servesFiles = json.contains("files");
   if (servesFiles) route.folder = ParseFolder(json, where, scriptFolder);
@@ -137,6 +144,7 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
     throw ScriptError(where + ": a files route needs a prefix that ends with '/'");
   }
   if (json.contains("query")) route.query = ParseQueryMember(json.at("query"), where + ".query");
+  if (json.contains("bodyHmac")) route.signature = ParseSignature(json.at("bodyHmac"), where + ".bodyHmac");
   const auto replies = json.find("replies");
   if (replies == json.end() && servesFiles) {
     route.replies.emplace_back();
@@ -153,15 +161,15 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
 
 }  // namespace
 
-bool Route::Takes(const std::string& requestMethod, const std::string& requestPath,
-                  const QueryParameters& requestQuery) const {
+bool Route::Takes(const std::string& requestMethod, const std::string& requestPath, const QueryParameters& requestQuery,
+                  const std::function<bool(const BodySignature&)>& signedWith) const {
   if (method.empty() ? requestMethod != "GET" && requestMethod != "HEAD" : requestMethod != method) return false;
   if (prefix ? requestPath.compare(0, path.size(), path) != 0 : requestPath != path) return false;
   for (const auto& [name, value] : query) {
     const auto sent = std::find(requestQuery.begin(), requestQuery.end(), std::make_pair(name, value));
     if (sent == requestQuery.end()) return false;
   }
-  return true;
+  return !signature || signedWith(*signature);
 }
 
 ScriptOrError ParseScript(const std::string& text, const std::string& folder) {

@@ -3,11 +3,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "body_signature.h"
 
 namespace services {
 
@@ -39,10 +42,12 @@ struct Route {
   bool prefix = false;                       // path starts the request paths it takes, instead of being the whole path
   std::map<std::string, std::string> query;  // parameters the request must have, with these values
   std::string folder;                        // not empty: the route serves the files in it
+  std::optional<BodySignature> signature;    // the request must be signed so
   std::vector<Reply> replies;                // never empty: the next request gets the next one, the last one repeats
 
-  bool Takes(const std::string& requestMethod, const std::string& requestPath,
-             const QueryParameters& requestQuery) const;
+  // signedWith tells whether the request is signed as a signature says.
+  bool Takes(const std::string& requestMethod, const std::string& requestPath, const QueryParameters& requestQuery,
+             const std::function<bool(const BodySignature&)>& signedWith) const;
 };
 
 struct Script {

@@ -43,9 +43,14 @@ void Answer(const httplib::Request& request, const Turn& turn, httplib::Response
 }  // namespace
 
 void ScriptedAnswer::operator()(const httplib::Request& request, httplib::Response& response) const {
-  log_.Write(request, HeadersAsSent(request));
+  const httplib::Headers headers = HeadersAsSent(request);
+  log_.Write(request, headers);
   const auto [path, query] = SplitTarget(request.target);
-  const std::optional<Turn> turn = script_.Next(request.method, path, ParseQuery(query));
+  const auto signedWith = [&](const BodySignature& signature) {
+    const auto header = headers.find(signature.header);  // names compared without case
+    return header != headers.end() && SignatureHolds(signature, header->second, request.body);
+  };
+  const std::optional<Turn> turn = script_.Next(request.method, path, ParseQuery(query), signedWith);
   if (!turn) {
     response.status = 404;
     response.set_content("no route takes " + request.method + " " + path + "\n", "text/plain");
