@@ -86,6 +86,12 @@ HWND LauncherApp::CreateMainWnd() {
   return GetMainWnd();
 }
 
+void LauncherApp::ForgetMainWnd(LauncherWndBase& window) {
+  if (mainWnd_ != &window) return;
+  mainWnd_ = nullptr;
+  if (ChannelState* state = context_.channelState()) state->SetLauncherWnd(nullptr);
+}
+
 bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.exeDir, exeParentDir_); }
 
 bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {

@@ -17,6 +17,7 @@ class AppHost : public LauncherWndHost {
   void BringGameToFront() override {}
   void ShowGameWnds(bool) override {}
   void CloseGame() override {}
+  void OnLauncherWndDestroyed(LauncherWndBase& window) override { LauncherApp::GetInstance().ForgetMainWnd(window); }
   std::vector<CommandRecord> TakeCommandRecords() override {
     InstanceGuard* guard = LauncherApp::GetInstance().GetInstanceGuard();
     return guard ? guard->TakeCommandRecords() : std::vector<CommandRecord>();

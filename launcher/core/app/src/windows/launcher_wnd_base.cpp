@@ -101,6 +101,7 @@ LRESULT LauncherWndBase::HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM 
       bHandled = FALSE;
       return 0;
     case WM_DESTROY:
+      host_.OnLauncherWndDestroyed(*this);
       OnWndDestroy();
       bHandled = FALSE;
       return 0;

@@ -77,6 +77,9 @@ class LauncherApp : public ChannelHost {
   bool InitChannel(InstanceGuard* guard);
   // Creates the channel's launcher window once; its handle, null when there is none.
   HWND CreateMainWnd();
+  // The window is being destroyed (also when nobody asked for the exit): when it is the main
+  // window, the application and the channel state forget it, so that no later step reaches it.
+  void ForgetMainWnd(LauncherWndBase& window);
   // Starts the self-updater when patchr.dat asks for it; true when it was started.
   bool CheckSelfUpdate();
   // True for the channels that run in the browser library ("2830", "3281", "3501", "3503"); the

@@ -12,6 +12,8 @@
 
 namespace GAMELAUNCHER {
 
+class LauncherWndBase;
+
 class LauncherWndHost {
  public:
   virtual ~LauncherWndHost() = default;
@@ -28,6 +30,9 @@ class LauncherWndHost {
   virtual void CloseGame() = 0;
   // The command lines second launches handed over since the last call, oldest first.
   virtual std::vector<CommandRecord> TakeCommandRecords() = 0;
+  // The window is being destroyed, however that came about: whoever keeps it forgets it. A host
+  // that keeps no window has nothing to do.
+  virtual void OnLauncherWndDestroyed(LauncherWndBase& /*window*/) {}
 };
 
 // The process's application as a window host.

@@ -1,0 +1,89 @@
+// dvLauncher for the Epic channel (3747) as a real process: the Epic Games launcher may start it
+// with any arguments, and it behaves as without them: the channel starts, its window starts the
+// program (report 80002, "start program"), and the run ends when the window is closed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/base/json/json_text.h"
+#include "installation.h"
+#include "kit/services_process.h"
+#include "kit/wait.h"
+#include "report/events/client_event_record.h"
+#include "support/text/url_escape.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+// What the shell sees of an exit code no step wrote (999).
+constexpr int kUnsetExitCode = 999 & 0xFF;
+
+// The text of a field in a record's "|"-separated field line.
+std::string FieldText(const std::string& line, const std::string& field) {
+  const std::string marked = BuildExtraLine(RecordFields{{field, "@@"}});
+  std::size_t index = 0;
+  for (std::size_t at = marked.find('\t') + 1; at < marked.find("@@"); ++at) {
+    if (marked[at] == '|') ++index;
+  }
+  std::size_t start = line.find('\t') + 1;
+  for (std::size_t column = 0; column < index && start != 0; ++column) start = line.find('|', start) + 1;
+  return start == 0 ? "" : UrlDecode(line.substr(start, line.find('|', start) - start));
+}
+
+// "label|number|value" of each 80002 record the collection service received.
+std::vector<std::string> ProgramStartReports(const kit::ServicesProcess& services) {
+  std::vector<std::string> reports;
+  for (const kit::ServicesRequest& request : services.requests()) {
+    Json::Value batch;
+    if (request.path != "/collect" || !ParseJsonText(request.body, batch) || !batch.isArray()) continue;
+    for (const Json::Value& record : batch) {
+      if (record.get("event_id", "").asString() != "80002") continue;
+      const std::string extra = record.get("extra", "").asString();
+      reports.push_back(FieldText(extra, "extra_1") + "|" + FieldText(extra, "extra_2") + "|" +
+                        FieldText(extra, "extra_3"));
+    }
+  }
+  return reports;
+}
+
+TEST(EpicLauncherProcess, ArgumentsChangeNothing) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"no arguments", {}},
+      {"the Epic launcher's own",
+       {"-AUTH_LOGIN=unused", "-AUTH_PASSWORD=0123abcd", "-AUTH_TYPE=exchangecode", "-epicapp=dvgame", "-epicenv=Prod",
+        "-EpicPortal"}},
+      {"keys of other channels", {"user_id=7", "token=abc", "/viewer_id=1"}},
+      {"an empty and a quoted one", {"", "\"a b\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Installation installation;
+    std::filesystem::create_directories(installation.world.Path("services"));
+    kit::ServicesProcess services(
+        installation.world.Path("services"),
+        R"({"routes":[{"method":"POST","path":"/collect","replies":[{"body":"{\"code\":0}"}]}]})");
+    installation.WriteInitData(R"({"op_id":"3747","game_id":"408","exe_name":"game.exe","collect_url":")" +
+                               services.url("/collect") + R"(","update_url":")" + services.url("/api") + R"("})");
+    installation.world.WriteFile("game/app/res/data/custom.dat", "{}");
+
+    kit::ChildProcess launcher = installation.Start(c.args);
+    HWND window = nullptr;
+    ASSERT_TRUE(kit::WaitUntil([&] { return (window = FindWindowW(L"EpicLauncherWndClass", nullptr)) != nullptr; }));
+    ASSERT_TRUE(kit::WaitUntil([&] { return !ProgramStartReports(services).empty(); }));
+    PostMessageW(window, WM_CLOSE, 0, 0);
+
+    EXPECT_EQ(launcher.Wait(), kUnsetExitCode);
+    EXPECT_TRUE(installation.LogContains("[epic channel] on action."));
+    EXPECT_FALSE(installation.LogContains("handle args failed"));
+    EXPECT_EQ(ProgramStartReports(services), std::vector<std::string>{"start program|0|success"});
+  }
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
