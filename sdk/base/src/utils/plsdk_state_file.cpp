@@ -1,0 +1,125 @@
+// The state file sdk_state.json in the SDK data directory: one JSON object, one member per entry.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "posix/unique_fd.h"
+#include "sdk/base/log/plsdk_logger.h"
+#include "sdk/base/utils/plsdk_utils.h"
+
+namespace PelmorSDKPC {
+namespace {
+
+constexpr const char* kTag = "PLSDKUtils";
+constexpr const char* kFileName = "sdk_state.json";
+
+PLSDKLogger* logger() { return PLSDKLogger::getInstance(); }
+
+std::string stateFilePath(const std::string& directory) {
+  char last = directory.back();
+  return directory + (last == '/' || last == '\\' ? "" : "/") + kFileName;
+}
+
+// What the file holds, as far as it could be read: a syntax error keeps the members read before
+// it (a member whose value was cut holds as much of it as was read).
+nlohmann::json readDocumentForUpdate(const std::string& path) {
+  nlohmann::json document;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return document;
+  try {
+    nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder(document);
+    nlohmann::json::sax_parse(file, &builder, nlohmann::json::input_format_t::json, false);
+  } catch (const std::exception& e) {
+    logger()->logf(PLSDKLogLevel::ERROR, kTag, "Error loading SDK state file for update: {}", e.what());
+  }
+  return document;
+}
+
+bool writeAll(int fd, const std::string& text) {
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    written += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Writes the text to a new file beside path, forces it to disk and renames it over path, so that
+// the file is either the old one or the whole new one.
+bool replaceFile(const std::string& path, const std::string& text) {
+  std::string temporary = path + ".XXXXXX";
+  posix::UniqueFd fd(::mkstemp(temporary.data()));
+  if (!fd) return false;
+  bool written = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
+  written = fd.close() && written;
+  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+nlohmann::json PLSDKUtils::loadSdkValue(const std::string& key) {
+  std::string directory = getSdkDataDirectory();
+  if (directory.empty()) {
+    logger()->logf(PLSDKLogLevel::WARN, kTag, "getSdkDataDirectory() returned empty");
+    return nullptr;
+  }
+  try {
+    std::ifstream file(stateFilePath(directory), std::ios::binary);
+    if (!file) {
+      logger()->logf(PLSDKLogLevel::INFO, kTag, "SDK state file not found, returning empty json for key: {}", key);
+      return nullptr;
+    }
+    nlohmann::json document;
+    file >> document;
+    if (document.is_object() && document.contains(key)) {
+      logger()->logf(PLSDKLogLevel::INFO, kTag, "SDK value loaded successfully for key: {}", key);
+      return document.at(key);
+    }
+    logger()->logf(PLSDKLogLevel::WARN, kTag, "SDK state file missing key: {}", key);
+  } catch (const std::exception& e) {
+    logger()->logf(PLSDKLogLevel::ERROR, kTag, "Error loading SDK value for key {}: {}", key, e.what());
+  }
+  return nullptr;
+}
+
+bool PLSDKUtils::saveSdkValue(const std::string& key, const nlohmann::json& value) {
+  std::string directory = getSdkDataDirectory();
+  if (directory.empty()) {
+    logger()->logf(PLSDKLogLevel::ERROR, kTag, "getSdkDataDirectory() returned empty");
+    return false;
+  }
+  ::mkdir(directory.c_str(), 0700);  // normally there already
+  try {
+    std::string path = stateFilePath(directory);
+    nlohmann::json document = readDocumentForUpdate(path);
+    if (!document.is_null() && !document.is_object()) {
+      // A hand-edited file of another shape would make every later save fail.
+      logger()->logf(PLSDKLogLevel::WARN, kTag, "SDK state file is not a JSON object, starting a new one: {}", path);
+      document = nlohmann::json::object();
+    }
+    document[key] = value;
+    std::string text = document.dump(4);  // throws for text that is not UTF-8, before any write
+    if (!replaceFile(path, text)) {
+      logger()->logf(PLSDKLogLevel::ERROR, kTag, "Failed to open SDK state file for writing: {}", path);
+      return false;
+    }
+    logger()->logf(PLSDKLogLevel::INFO, kTag, "SDK value saved successfully for key: {}", key);
+    return true;
+  } catch (const std::exception& e) {
+    logger()->logf(PLSDKLogLevel::ERROR, kTag, "Error saving SDK value for key {}: {}", key, e.what());
+    return false;
+  }
+}
+
+}  // namespace PelmorSDKPC
