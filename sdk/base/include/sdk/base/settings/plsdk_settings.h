@@ -60,6 +60,13 @@ inline std::string eventsBaseUrl() { return valueOr("PLSDK_TRACKING_EVENTS_URL",
 inline std::string caBundlePath() { return valueOr("PLSDK_TRACKING_CA_FILE", ""); }
 }  // namespace Tracking
 
+// ---- REST services ----------------------------------------------------------------------------
+namespace Services {
+// A PEM file of trusted certificates for the identity and game services when the configuration
+// names none; empty: the default trust store.
+inline std::string caBundlePath() { return valueOr("PLSDK_SERVICES_CA_FILE", ""); }
+}  // namespace Services
+
 // ---- Session store ----------------------------------------------------------------------------
 namespace Session {
 inline constexpr const char* kFileName = "session.dat";
