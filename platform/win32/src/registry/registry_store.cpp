@@ -9,6 +9,7 @@
 
 #include "internal/kernel/posix_io.h"
 #include "internal/kernel/standin_root.h"
+#include "internal/registry/hardware_keys.h"
 #include "win32/error.h"
 
 namespace win32_impl {
@@ -86,7 +87,10 @@ void RegistrySession::Load(Hive hive, LoadedHive& slot) {
 
 RegistryNode* RegistrySession::Root(Hive hive, LONG& error) {
   LoadedHive& slot = Slot(hive);
-  if (!slot.loaded) Load(hive, slot);
+  if (!slot.loaded) {
+    Load(hive, slot);
+    if (hive == Hive::LocalMachine && slot.error == ERROR_SUCCESS) FillHardwareKeys(slot.root);
+  }
   error = slot.error;
   return slot.error == ERROR_SUCCESS ? &slot.root : nullptr;
 }
