@@ -18,6 +18,8 @@
 // (other processes see them at once); RegFlushKey also forces them to disk. Keys that a create
 // makes on the way to the one asked for are lasting ones (as the standard keys they stand for
 // are on Windows) unless they are below a volatile key.
+// HKEY_LOCAL_MACHINE\HARDWARE\DESCRIPTION\System\BIOS is the machine's: its values are the SMBIOS
+// facts of the DMI folder (DV_WIN32_DMI_ID, see win32/wbem.h), read again at every use.
 #pragma once
 
 #include "win32/types.h"
