@@ -7,6 +7,7 @@
 #include "core/app/app/launcher_app.h"
 #include "core/app/app/process_entry.h"
 #include "core/app/browser/browser_host.h"
+#include "core/app/flow/start_flow.h"
 #include "core/base/guard/instance_guard.h"
 #include "support/folders/exe_paths.h"
 #include "support/log/launcher_log.h"
@@ -46,6 +47,7 @@ int wWinMain(HINSTANCE instance) {
   }
 
   LauncherApp& app = LauncherApp::GetInstance();
+  UseStartFlow(app);
   if (app.CheckSelfUpdate()) return kExitSelfUpdate;
   if (!app.Init(&guard)) return Abandon(app, kExitInitFailed);
 

@@ -47,11 +47,14 @@ void ChannelContext::NotifyChannelExit() {
 }
 
 void ChannelContext::Uninit() {
+  if (flow_) flow_->Stop();
   if (upgradeHandler_) upgradeHandler_->Stop();
   if (channelState_) {
     channelState_->SetLauncherWnd(nullptr);
     channelState_->Uninit();
   }
+  // The library calls back no more once this returns.
+  if (gameStart_) gameStart_->Stop();
 }
 
 }  // namespace GAMELAUNCHER

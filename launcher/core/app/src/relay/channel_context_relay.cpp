@@ -30,8 +30,9 @@ void ChannelContext::CompleteLaunchWatch() {
   if (launchWatch_) launchWatch_->SetProgress(100);
 }
 
-// The game-execution report is not part of this launcher yet.
-void ChannelContext::ReportGameExecution(bool /*gameExited*/) {}
+void ChannelContext::ReportGameExecution(bool gameExited) {
+  if (!gameExited && flow_) flow_->ReportGameExecution();
+}
 
 void ChannelContext::ShowPushNotice(const PushNotice& notice) {
   PushWndInfo info;

@@ -58,7 +58,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
  public:
   // Makes the notify window. The host outlives the object.
   explicit ChannelContext(ChannelHost& host, ChannelContextParts parts = ChannelContextParts());
-  // Deletes the channel state first; then the window goes.
+  // Deletes the flow, then the channel state; then the window goes.
   ~ChannelContext() override;
 
   // Start-up (UI thread, before the launcher window exists).
@@ -102,8 +102,10 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   }
   // The channel's exit hook (the application's orderly exit).
   void NotifyChannelExit();
-  // At shutdown: stops the update, detaches the launcher window from the channel state and
-  // uninitialises it.
+  // The flow's runtime check before an exit; true (the exit goes on) without a flow.
+  bool CheckVcRuntime() { return !flow_ || flow_->CheckVcRuntime(); }
+  // At shutdown: stops the flow and the update, detaches the launcher window from the channel state
+  // and uninitialises it.
   void Uninit();
 
   std::shared_ptr<GameConfig> gameConfig() const { return gameConfig_; }
@@ -113,6 +115,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   const std::shared_ptr<IncreUpgradeHandler>& upgradeHandler() const { return upgradeHandler_; }
   // The launch-time-out watch that the game's verification commands stop; may be empty.
   void SetLaunchWatch(std::shared_ptr<ProgressHandler> watch) { launchWatch_ = std::move(watch); }
+  const std::shared_ptr<ProgressHandler>& launchWatch() const { return launchWatch_; }
   // The game said it ended on its own (command 295); never reset.
   bool gameExited() const { return gameCommands_.gameExited(); }
   // The game-start bridge, made by the start flow at the first game start and kept to the end.
@@ -158,13 +161,14 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   ChannelTable table_;
   std::shared_ptr<GameConfig> gameConfig_;
   std::shared_ptr<IncreUpgradeHandler> upgradeHandler_;
-  std::unique_ptr<ChannelFlow> flow_;
   std::shared_ptr<ProgressHandler> launchWatch_;
   GameMessageQueue gameMessages_;
   GameCommandDispatcher gameCommands_{*this};
   // Reports to this object until its destructor has joined the finder and stopped the library.
   std::shared_ptr<GameStartBridge> gameStart_;
-  std::unique_ptr<ChannelState> channelState_;  // destroyed first
+  std::unique_ptr<ChannelState> channelState_;  // destroyed after the flow
+  // Destroyed first: its workers call the channel state, the update handler and the launch watch.
+  std::unique_ptr<ChannelFlow> flow_;
 };
 
 }  // namespace GAMELAUNCHER
