@@ -52,7 +52,7 @@ void ZipBuilder::Write(const std::string& path) const {
     const int method = entry.deflate ? Z_DEFLATED : 0;
     // Raw: the data goes in as prepared here, and the entry is closed with the declared facts.
     Check(zipOpenNewFileInZip4_64(archive, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                  Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+                                  Z_DEFAULT_COMPRESSION, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, entry.versionMadeBy,
                                   ascii ? 0 : kUtf8NameFlag, 0),
           "zipOpenNewFileInZip4_64");
     const std::string data = entry.deflate ? RawDeflate(entry.content) : entry.content;

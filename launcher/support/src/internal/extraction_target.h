@@ -3,6 +3,8 @@
 // left there) cannot carry a write outside it.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "posix/unique_fd.h"
@@ -22,8 +24,9 @@ class ExtractionTarget {
   bool MakeFolders(const std::string& relative) const;
   // Opens the file for writing, emptied, creating it and the folders above it; invalid when a
   // component is a link or anything cannot be made. writeThrough: each write reaches the disk
-  // before it returns.
-  posix::UniqueFd CreateFile(const std::string& relative, bool writeThrough) const;
+  // before it returns. A file made here gets the mode (less the umask); one that was there keeps its
+  // own.
+  posix::UniqueFd CreateFile(const std::string& relative, bool writeThrough, mode_t mode) const;
 
  private:
   posix::UniqueFd folder_;

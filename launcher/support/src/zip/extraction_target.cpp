@@ -13,7 +13,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr mode_t kFolderMode = 0777;
-constexpr mode_t kFileMode = 0666;
 
 // The parts of a relative path, without empty and "." parts. ".." never reaches here (entry
 // names with it are refused first); it is refused again rather than walked.
@@ -63,13 +62,13 @@ bool ExtractionTarget::MakeFolders(const std::string& relative) const {
   return WalkFolders(folder_.get(), parts, parts.size()).valid();
 }
 
-posix::UniqueFd ExtractionTarget::CreateFile(const std::string& relative, bool writeThrough) const {
+posix::UniqueFd ExtractionTarget::CreateFile(const std::string& relative, bool writeThrough, mode_t mode) const {
   std::vector<std::string> parts;
   if (!valid() || !SplitComponents(relative, parts) || parts.empty()) return posix::UniqueFd();
   const posix::UniqueFd parent = WalkFolders(folder_.get(), parts, parts.size() - 1);
   if (!parent) return posix::UniqueFd();
   const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC | (writeThrough ? O_DSYNC : 0);
-  return posix::UniqueFd(openat(parent.get(), parts.back().c_str(), flags, kFileMode));
+  return posix::UniqueFd(openat(parent.get(), parts.back().c_str(), flags, mode));
 }
 
 }  // namespace GAMELAUNCHER

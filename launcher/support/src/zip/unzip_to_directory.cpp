@@ -8,6 +8,7 @@
 #include "internal/native_path.h"
 #include "internal/write_all.h"
 #include "internal/zip_archive_file.h"
+#include "internal/zip_entry_mode.h"
 #include "internal/zip_entry_name.h"
 #include "internal/zip_entry_reader.h"
 #include "support/text/text_conversion.h"
@@ -34,7 +35,7 @@ bool WriteFileEntry(const ZipArchiveFile& archive, const unz_file_info64& info, 
                     const std::string& name) {
   ZipEntryReader reader(archive.directory(), archive.data());
   if (reader.Open() != UNZ_OK) return false;
-  posix::UniqueFd file = target.CreateFile(name, true);
+  posix::UniqueFd file = target.CreateFile(name, true, FileModeOfEntry(info));
   if (!file) return false;
   const std::size_t bufferSize = ExtractionBufferSize(info.uncompressed_size);
   std::unique_ptr<char[]> buffer(new (std::nothrow) char[bufferSize]);

@@ -7,6 +7,7 @@
 #include "internal/native_path.h"
 #include "internal/write_all.h"
 #include "internal/zip_archive_file.h"
+#include "internal/zip_entry_mode.h"
 #include "internal/zip_entry_name.h"
 #include "internal/zip_entry_reader.h"
 #include "support/system/owned_handle.h"
@@ -61,7 +62,7 @@ int ExtractEntry(unzFile archive, int archiveFile, const std::string& destDir, c
   ZipEntryReader reader(archive, archiveFile);
   code = reader.Open();
   if (code != UNZ_OK) return code;
-  posix::UniqueFd file = target.CreateFile(name, false);
+  posix::UniqueFd file = target.CreateFile(name, false, FileModeOfEntry(info));
   if (!file) return kCannotCreate;
   code = WriteEntry(reader, file.get(), info.uncompressed_size);
   if (!file.close() && code == UNZ_OK) code = kWriteFailed;

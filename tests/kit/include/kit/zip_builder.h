@@ -15,6 +15,9 @@ struct ZipEntry {
   bool deflate = true;                     // else stored
   std::uint32_t dosDateTime = 0x58A36B2E;  // DOS date in the high 16 bits, time in the low: 2024-05-03 13:25:28
   std::uint32_t externalAttributes = 0;
+  // The system the entry says it was made on in the high byte (3: Unix, whose mode is then the
+  // high 16 bits of the attributes), the zip version in the low one.
+  std::uint16_t versionMadeBy = 0;
   // What the archive declares instead of the truth.
   std::optional<std::uint32_t> declaredCrc;
   std::optional<std::uint64_t> declaredSize;

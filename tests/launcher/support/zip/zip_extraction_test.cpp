@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -350,6 +351,41 @@ TEST_F(ZipExtractionTest, FolderEntriesThroughLinksAreRefused) {
   }
   EXPECT_EQ(ExtractBoth(kit::ZipBuilder().AddFolder("linked/made/")), std::make_pair(-11, false));
   EXPECT_FALSE(fs::exists(world_.Path("outside/made")));
+}
+
+// The permission bits a new file gets from its entry, before the umask.
+TEST_F(ZipExtractionTest, EntriesMadeOnUnixKeepTheirPermissionBits) {
+  constexpr std::uint16_t kUnix = 0x031E;  // made on Unix by zip 3.0
+  constexpr std::uint16_t kDos = 0x0014;   // made on FAT by zip 2.0
+  struct ModeCase {
+    const char* name;
+    std::uint16_t versionMadeBy;
+    std::uint32_t attributes;
+    fs::perms expected;
+  };
+  const fs::perms plain = fs::perms::owner_read | fs::perms::owner_write;
+  const fs::perms executable = plain | fs::perms::owner_exec;
+  const ModeCase cases[] = {
+      {"unix-executable", kUnix, 0100755u << 16, executable},
+      {"unix-read-only", kUnix, 0100400u << 16, fs::perms::owner_read},
+      {"unix-without-bits", kUnix, 0, plain},
+      {"dos-archive-bit", kDos, 0x20 | (0100755u << 16), plain},
+  };
+  const mode_t mask = umask(0077);
+  kit::ZipBuilder zip;
+  for (const ModeCase& c : cases) {
+    kit::ZipEntry entry = Entry(c.name, "bytes", true, kTime, c.attributes);
+    entry.versionMadeBy = c.versionMadeBy;
+    zip.Add(entry);
+  }
+  const auto results = ExtractBoth(zip);
+  umask(mask);
+  EXPECT_EQ(results, std::make_pair(0, true));
+  for (const std::string& dir : {narrowDir_, wideDir_}) {
+    for (const ModeCase& c : cases) {
+      EXPECT_EQ(fs::status(dir + "/" + c.name).permissions(), c.expected) << dir << " " << c.name;
+    }
+  }
 }
 
 }  // namespace
