@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "log_capture.h"
@@ -138,6 +139,14 @@ TEST_F(DeviceUtilsTest, HostWithoutAVersionResourceGetsTheDefault) {
   EXPECT_EQ(PLSDKUtilsWindows::getAppVersion(), "1.0.0");
   EXPECT_TRUE(
       log.contains("[PLSDK] [PLSDKUtilsWindows] Failed to retrieve app version on Windows, returning default."));
+}
+
+// The version is the host executable's, each part a 16-bit number without padding.
+TEST_F(DeviceUtilsTest, VersionOfTheHostExecutable) {
+  const std::string output = world_.Path("version.txt");
+  kit::ChildProcess host = kit::ChildProcess::Start(SDK_VERSION_HOST, {output});
+  ASSERT_EQ(host.Wait(), 0);
+  EXPECT_EQ(kit::ReadFile(output), "10.0.19041.65535");
 }
 
 TEST_F(DeviceUtilsTest, FacadeLogsItsLineBeforeTheDelegate) {
