@@ -1,0 +1,40 @@
+// The manager's calls into the components it drives, one function per call. Each component's
+// developer wires its call here when the component lands; an unwired call logs a WARN line that
+// names it and does nothing else (a login or game login then gets no answer).
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "pelmorsdkpc/plsdk_types.h"
+#include "sdk/base/config/plsdk_config.h"
+
+namespace PelmorSDKPC::ManagerSeams {
+
+// Initialisation, in the order the init thread runs them.
+void initGameService(const PLSDKConfig& config);      // PLSDKGameServiceManager::init
+void initIdentityService(const PLSDKConfig& config);  // PLSDKIdServiceManager::init
+void initPayment(const PLSDKConfig& config);          // PLSDKPaymentManager::init
+void initSignIn(const PLSDKConfig& config);           // PLSDKAuthManager::init
+void registerUrlScheme();                             // PLSDKUrlSchema::init
+void loadSession();                                   // PLSDKSession::load
+void initTracking(const PLSDKConfig& config);         // PLSDKTrackerManager::init
+void trackLaunch();                                   // trackAppLaunched, then trackFirstLaunched
+
+// Operations.
+bool isSignedIn();                                            // PLSDKSession::isLoggedIn
+void fetchUserBasicInfo(const PLSDKLoginCallback& callback);  // PLSDKIdServiceManager::getUserBasicInfo
+void startWebSignIn(const PLSDKLoginCallback& callback);      // PLSDKAuthManager::startWebAuthFlow
+void loginGame(const std::string& appKey, const PLSDKGameLoginCallback& callback);  // PLSDKGameManager
+void signOut();                                                                     // PLSDKAuthManager::logout
+void clearTrackedUser();                         // PLSDKTrackerManager::setUserID("")
+void handleCallbackUrl(const std::string& url);  // PLSDKUrlSchema::handleCallback
+void initiatePayment(const std::string& serverId, const std::string& characterId);  // PLSDKPaymentManager
+void trackEvent(const std::string& name, const nlohmann::json& params);             // PLSDKTrackerManager
+
+// Shutdown, in order.
+void stopTracking();  // PLSDKTrackerManager::shutdown
+void stopSignIn();    // PLSDKAuthManager::shutdown
+
+}  // namespace PelmorSDKPC::ManagerSeams
