@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "posix/unique_fd.h"
+#include "sdk/base/utils/plsdk_utils_windows.h"
 
 namespace PelmorSDKPC {
 namespace {
@@ -37,6 +38,13 @@ std::string folderOf(const std::string& path) {
 }
 
 }  // namespace
+
+std::string trackingDataDirectory() {
+  const std::string folder = PLSDKUtilsWindows::getSdkDataDirectory();
+  // The fallback folder is left to its first writer.
+  ::mkdir(folder.c_str(), 0700);
+  return folder;
+}
 
 std::string trackingFileNamePart(const std::string& appId) {
   static const char kHex[] = "0123456789ABCDEF";

@@ -7,6 +7,9 @@
 
 namespace PelmorSDKPC {
 
+// The SDK data folder, made when missing.
+std::string trackingDataDirectory();
+
 // The app id as a file-name part: letters, digits, '-', '_' and '.' kept, every other byte as
 // "%XX", so that an id can neither leave the folder nor share a file with another id.
 std::string trackingFileNamePart(const std::string& appId);

@@ -1,0 +1,70 @@
+#include "sdk/tracking/appsflyer/plsdk_tracker_appsflyer_manager.h"
+
+#include "sdk/base/log/plsdk_logger.h"
+#include "sdk/base/log/plsdk_secret_mask.h"
+#include "sdk/tracking/appsflyer/plsdk_tracker_appsflyer_provider_api.h"
+
+namespace PelmorSDKPC {
+namespace {
+
+constexpr const char* kTag = "PLSDKTrackerAppsflyerManager";
+
+PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+
+}  // namespace
+
+PLSDKTrackerAppsflyerManager::PLSDKTrackerAppsflyerManager(const std::string& devKey, const std::string& appId)
+    : devKey_(devKey), appId_(appId) {
+  // The dev key signs every post: never in a log in the clear.
+  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer Tracker instance created with devKey: {} and appId: {}",
+                maskSecret(devKey_), appId_);
+}
+
+PLSDKTrackerAppsflyerManager::~PLSDKTrackerAppsflyerManager() {
+  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer Tracker instance destroyed.");
+  if (provider_) provider_->shutdown();
+}
+
+void PLSDKTrackerAppsflyerManager::ensureProviderCreated() {
+  if (provider_) return;
+  provider_ = std::make_unique<PLSDKTrackerAppsflyerProviderApi>();
+  logger().logf(PLSDKLogLevel::INFO, kTag, "ensureProviderCreated: provider={}", "API(mini-s2s)");
+}
+
+bool PLSDKTrackerAppsflyerManager::initialize() {
+  ensureProviderCreated();
+  if (initialized_) {
+    logger().logf(PLSDKLogLevel::INFO, kTag, "Already initialized. Skipping.");
+    return true;
+  }
+  initialized_ = provider_->initialize(devKey_, appId_);
+  if (!initialized_) {
+    logger().logf(PLSDKLogLevel::ERROR, kTag, "Provider initialization failed.");
+    return false;
+  }
+  if (!userId_.empty()) provider_->setUserID(userId_);
+  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer tracker initialized via provider.");
+  return true;
+}
+
+void PLSDKTrackerAppsflyerManager::setUserID(const std::string& userId) {
+  userId_ = userId;
+  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer user ID set to: {}", userId);
+  if (provider_) provider_->setUserID(userId);
+}
+
+void PLSDKTrackerAppsflyerManager::trackEvent(const std::string& eventName, const nlohmann::json& params) {
+  if (initialized_ && provider_) {
+    provider_->trackEvent(eventName, params);
+    return;
+  }
+  logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Ignoring trackEvent: {}", eventName);
+}
+
+std::string PLSDKTrackerAppsflyerManager::getAppsflyerUID() {
+  if (initialized_ && provider_) return provider_->getAppsflyerUID();
+  logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Returning empty AppsFlyer UID.");
+  return "";
+}
+
+}  // namespace PelmorSDKPC

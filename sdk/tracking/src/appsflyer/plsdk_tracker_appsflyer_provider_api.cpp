@@ -1,0 +1,63 @@
+#include "sdk/tracking/appsflyer/plsdk_tracker_appsflyer_provider_api.h"
+
+#include "sdk/base/log/plsdk_logger.h"
+
+namespace PelmorSDKPC {
+namespace {
+
+constexpr const char* kTag = "PLSDKTrackerAppsflyerProviderApi";
+constexpr const char* kSessionEvent = "__plsdk_session";
+
+PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+
+}  // namespace
+
+bool PLSDKTrackerAppsflyerProviderApi::initialize(const std::string& devKey, const std::string& appId) {
+  if (initialized_) {
+    logger().logf(PLSDKLogLevel::INFO, kTag, "Already initialized. Skipping.");
+    return true;
+  }
+  if (devKey.empty() || appId.empty()) {
+    logger().logf(PLSDKLogLevel::ERROR, kTag, "initialize failed: devKey/appId must not be empty.");
+    return false;
+  }
+  devKey_ = devKey;
+  appId_ = appId;
+  if (!client_.initialize(devKey_, appId_, "nativepc")) {
+    logger().logf(PLSDKLogLevel::ERROR, kTag, "Mini AppsFlyer client initialization failed.");
+    return false;
+  }
+  client_.ensureFirstOpen();
+  initialized_ = true;
+  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer API provider initialized (mini-s2s). appId={}", appId_);
+  return true;
+}
+
+void PLSDKTrackerAppsflyerProviderApi::shutdown() {
+  if (!initialized_) return;
+  client_.shutdown();
+  initialized_ = false;
+  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer API provider shutdown.");
+}
+
+void PLSDKTrackerAppsflyerProviderApi::setUserID(const std::string& userId) {
+  userId_ = userId;
+  client_.setCustomerUserId(userId);
+  logger().logf(PLSDKLogLevel::INFO, kTag, "setUserID called: {}", userId);
+}
+
+void PLSDKTrackerAppsflyerProviderApi::trackEvent(const std::string& eventName, const nlohmann::json& params) {
+  if (!initialized_) {
+    logger().logf(PLSDKLogLevel::WARN, kTag, "Provider not initialized. Ignoring trackEvent: {}", eventName);
+    return;
+  }
+  if (eventName == kSessionEvent) {
+    client_.reportSession();
+  } else {
+    client_.reportInappEvent(eventName, params);
+  }
+}
+
+std::string PLSDKTrackerAppsflyerProviderApi::getAppsflyerUID() { return client_.getCustomDeviceId(); }
+
+}  // namespace PelmorSDKPC
