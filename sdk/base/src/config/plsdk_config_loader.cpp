@@ -1,13 +1,12 @@
 #include "sdk/base/config/plsdk_config_loader.h"
 
-#include <array>
 #include <exception>
 #include <fstream>
 #include <set>
 
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/settings/plsdk_settings.h"
-#include "win32/modules.h"
+#include "sdk/base/utils/plsdk_utils.h"
 
 namespace PelmorSDKPC {
 namespace {
@@ -82,7 +81,7 @@ PLSDKConfig PLSDKConfigLoader::load(const std::string& path) {
   std::string resolvedPath = path;
   std::ifstream file(resolvedPath, std::ios::binary);
   if (!file.is_open()) {
-    const std::string folder = executableFolder();
+    const std::string folder = PLSDKUtils::getExecutableDirectory();
     if (!folder.empty() && isRelative(path)) {
       resolvedPath = folder + "/" + path;
       file.open(resolvedPath, std::ios::binary);
@@ -118,15 +117,6 @@ PLSDKConfig PLSDKConfigLoader::load(const std::string& path) {
     logger->logf(PLSDKLogLevel::ERROR, kTag, "Error parsing config file {}: {}", path, e.what());
     return PLSDKConfig{};
   }
-}
-
-std::string PLSDKConfigLoader::executableFolder() {
-  std::array<char, MAX_PATH> name{};
-  const DWORD length = GetModuleFileNameA(nullptr, name.data(), static_cast<DWORD>(name.size()));
-  if (length == 0 || length >= name.size()) return "";
-  const std::string file(name.data(), length);
-  const auto cut = file.find_last_of("/\\");
-  return cut == std::string::npos ? "" : file.substr(0, cut);
 }
 
 bool PLSDKConfigLoader::isAllowedRootKey(const std::string& key) {

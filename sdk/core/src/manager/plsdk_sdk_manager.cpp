@@ -10,6 +10,7 @@
 #include "sdk/base/config/plsdk_config_loader.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
+#include "sdk/base/utils/plsdk_utils.h"
 
 namespace PelmorSDKPC {
 namespace {
@@ -89,7 +90,7 @@ void PLSDKSdkManager::init(const std::string& path, const PLSDKInitCallback& cal
     deliver(callback, true, kAlreadyInitialized);
     return;
   }
-  const std::string resolved = resolveConfigPath(path, PLSDKConfigLoader::executableFolder());
+  const std::string resolved = resolveConfigPath(path, PLSDKUtils::getExecutableDirectory());
   std::unique_lock<std::mutex> lock(mutex);
   if (initRunning) {
     lock.unlock();

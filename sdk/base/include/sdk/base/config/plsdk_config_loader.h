@@ -23,8 +23,6 @@ class PLSDKConfigLoader {
   // has '/' separators and no leading "./".
   static bool validateCaBundlePath(const std::string& value, std::string& normalized, std::string& error);
   static bool hasForbiddenPathComponents(const std::string& path);
-  // The executable's folder, or empty when its name is unknown or longer than MAX_PATH.
-  static std::string executableFolder();
 };
 
 }  // namespace PelmorSDKPC
