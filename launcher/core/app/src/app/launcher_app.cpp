@@ -194,10 +194,13 @@ bool LauncherApp::IsGameExeInstalled() const {
 
 void LauncherApp::ReportHardwareInfo() { hardwareReport_.Start(reportContext_->Get(), GetWorkDir("")); }
 
-void LauncherApp::SetEpicRelaunchUrl(const std::string& nameSpace) {
-  if (nameSpace.empty()) return;
-  postExitUrl_ = std::string(kEpicLauncherScheme) + "://apps/" + nameSpace + "%3A" + kEpicCatalogItemId + "%3A" +
-                 kEpicAppName + "?action=launch&silent=true";
+void LauncherApp::SetEpicRelaunchUrl(const GameConfig& game) {
+  const std::string url = EpicRelaunchUrl(game);
+  if (url.empty()) {
+    WriteLog(L"%s", L"[laun app] no epic link: namespace or store ids missing.");
+    return;
+  }
+  postExitUrl_ = url;
 }
 
 void LauncherApp::ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,

@@ -1,4 +1,5 @@
 #include "UIlib.h"
+#include "core/app/app/epic_settings.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
@@ -10,7 +11,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr char kReportLogType[] = "pc_clientreport";
-constexpr char kEpicChannelId[] = "3747";
 constexpr int kFileOccupied = 105;
 
 // The current language's text of the key, or the key itself.
@@ -85,7 +85,7 @@ void ChannelContext::OnVersionRecheck() {
   if (gameConfig_) ReloadVersion(*gameConfig_);
   if (gameConfig_ && gameConfig_->opId == kEpicChannelId) {
     // The Epic launcher starts the game again after this run, and checks for its update itself.
-    host_.SetEpicRelaunchUrl(gameConfig_->brandSdkUrl);
+    host_.SetEpicRelaunchUrl(*gameConfig_);
     host_.ExitApp(true, true);
     return;
   }

@@ -2,6 +2,7 @@
 // their commands act on.
 #include <string>
 
+#include "core/app/app/epic_settings.h"
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
 #include "core/app/push/push_wnd.h"
@@ -45,10 +46,15 @@ void ChannelContext::ShowPushNotice(const PushNotice& notice) {
 }
 
 void ChannelContext::ReturnToLauncher() {
+  // The game is gone: its window finder ends, and its windows and process id are forgotten.
+  if (gameStart_) gameStart_->MarkStopped();
   if (!notifyWnd()) return;
+  // The Epic channel's launcher is not shown again: the version check (4029) ends the run and has
+  // the Epic Games launcher start the game anew.
+  const bool epic = gameConfig_ && gameConfig_->opId == kEpicChannelId;
   // As the launcher window's own ShowLauncher(true): shown and raised to the front.
   const HWND mainWnd = host_.GetMainWnd();
-  if (mainWnd) BringWindowToFront(mainWnd, false);
+  if (mainWnd && !epic) BringWindowToFront(mainWnd, false);
   PostMessageW(notifyWnd(), kVersionRecheckMessage, 0, 0);
 }
 

@@ -81,6 +81,8 @@ constexpr TextKey kTextKeys[] = {
     {"dravo_sdk_to_download", &GameConfig::brandSdkToDownload},
     {"dravo_sdk_privacy_policy", &GameConfig::brandSdkPrivacyPolicy},
     {"dravo_sdk_service_agreement", &GameConfig::brandSdkServiceAgreement},
+    {"epic_catalog_item_id", &GameConfig::epicCatalogItemId},
+    {"epic_artifact_id", &GameConfig::epicArtifactId},
     {"mg_paycallback_id", &GameConfig::mgPayCallbackId},
     {"mg_exit_advertise", &GameConfig::mgExitAdvertise},
     {"game_officialweb", &GameConfig::gameOfficialWeb},

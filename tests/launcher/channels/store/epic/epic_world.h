@@ -37,7 +37,7 @@ class RecordingApp : public ChannelHost, public LauncherWndHost, public EpicWndA
                   std::wstring skin, MsgBoxCallback callback, int) override {
     boxes.push_back({title, content, applyText, cancelText, owner, skin, std::move(callback)});
   }
-  void SetEpicRelaunchUrl(const std::string&) override {}
+  void SetEpicRelaunchUrl(const GameConfig&) override {}
   const std::wstring& GetLogPath() const override { return logPath_; }
   std::string GetLanguage() const override { return "en"; }
   const std::shared_ptr<ReportContextTexts>& reportContext() const override { return texts_; }

@@ -41,12 +41,17 @@ class FinishRunTest : public testing::Test {
 };
 
 TEST_F(FinishRunTest, ThePostExitUrlIsOpenedAfterTheLogsEndLine) {
-  app.SetEpicRelaunchUrl("sandbox");
+  GameConfig game;
+  game.brandSdkUrl = "sandbox";
+  game.epicCatalogItemId = "0123456789abcdef0123456789ABCDEF";
+  game.epicArtifactId = "fedcba9876543210fedcba9876543210";
+  app.SetEpicRelaunchUrl(game);
   EXPECT_EQ(FinishRun(app), kExitUnset) << "nothing wrote the exit code";
 
   ASSERT_TRUE(kit::WaitForFile(OpenedUrl()));
   EXPECT_EQ(kit::ReadFile(OpenedUrl()),
-            "com.epicgames.launcher://apps/sandbox%3Advgame-catalog-item%3Advgame?action=launch&silent=true");
+            "com.epicgames.launcher://apps/sandbox%3A0123456789abcdef0123456789ABCDEF%3A"
+            "fedcba9876543210fedcba9876543210?action=launch&silent=true");
   ASSERT_TRUE(kit::WaitForFile(LogCopy()));
   const std::string log = kit::ReadFile(LogCopy());
   EXPECT_NE(log.find(LogBytes("[glauncher] after msgloop 999.")), std::string::npos);

@@ -41,7 +41,7 @@ class TestHost : public ChannelHost {
                   std::wstring skin, MsgBoxCallback callback, int) override {
     boxes.push_back({title, content, applyText, cancelText, owner, skin, std::move(callback)});
   }
-  void SetEpicRelaunchUrl(const std::string& nameSpace) override { epicNamespaces.push_back(nameSpace); }
+  void SetEpicRelaunchUrl(const GameConfig& game) override { epicNamespaces.push_back(game.brandSdkUrl); }
   const std::wstring& GetLogPath() const override { return logPath; }
   std::string GetLanguage() const override { return "en"; }
   const std::shared_ptr<ReportContextTexts>& reportContext() const override { return texts_; }

@@ -68,10 +68,11 @@ class GameRelayInContextTest : public testing::Test {
   std::unique_ptr<ChannelContext> Started(int wndVisible) {
     return Started([this, wndVisible] { return std::make_unique<RecordingChannelState>(log, wndVisible); });
   }
-  std::unique_ptr<ChannelContext> Started(ChannelStateRegistry::Factory newState) {
-    place.WriteInitData(kOpId);
+  std::unique_ptr<ChannelContext> Started(ChannelStateRegistry::Factory newState, const std::string& opId = kOpId,
+                                          const std::string& moreInitData = "") {
+    place.WriteInitData(opId, moreInitData);
     auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
-    context->SetChannelTable({{kOpId, std::move(newState), [] { return std::unique_ptr<LauncherWndBase>(); }}});
+    context->SetChannelTable({{opId, std::move(newState), [] { return std::unique_ptr<LauncherWndBase>(); }}});
     int code = 0;
     EXPECT_TRUE(context->Init(L"sguid-1", &code));
     return context;
@@ -213,17 +214,37 @@ TEST_F(GameRelayInContextTest, PushNoticeShowsThePushWindow) {
   EXPECT_EQ(CurrentPushWnd(), nullptr);
 }
 
-TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItsWindowAndChecksTheVersionAgain) {
-  std::unique_ptr<ChannelContext> context = Started(1);
-  context->SetFlow(std::make_unique<UpdateCheckFlow>(log));
-  place.host.mainWnd = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
-  ASSERT_NE(place.host.mainWnd, nullptr);
-  ASSERT_FALSE(IsWindowVisible(place.host.mainWnd));
-  SendFromGame(*context, {R"({"cmd":408})"});
-  DispatchPending();
-  EXPECT_TRUE(IsWindowVisible(place.host.mainWnd));
-  EXPECT_EQ(log, CallLog{"StartUpgradeOrGame"});
-  DestroyWindow(place.host.mainWnd);
+TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItsWindowAndChecksTheVersionAgainExceptOnEpic) {
+  struct Case {
+    const char* name;
+    std::string opId;
+    bool shown;
+    CallLog log;
+    std::vector<std::string> epicNamespaces;
+    std::size_t exits;
+  } cases[] = {
+      {"another channel", kOpId, true, {"StartUpgradeOrGame"}, {}, 0},
+      {"Epic, which ends and has the Epic launcher start the game again", "3747", false, {}, {"dv-sandbox"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    place.host.epicNamespaces.clear();
+    place.host.exits.clear();
+    std::unique_ptr<ChannelContext> context = Started(
+        [this] { return std::make_unique<RecordingChannelState>(log, 1); }, c.opId, R"("dravo_sdk_url":"dv-sandbox")");
+    context->SetFlow(std::make_unique<UpdateCheckFlow>(log));
+    place.host.mainWnd = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
+    ASSERT_NE(place.host.mainWnd, nullptr);
+    ASSERT_FALSE(IsWindowVisible(place.host.mainWnd));
+    SendFromGame(*context, {R"({"cmd":408})"});
+    DispatchPending();
+    EXPECT_EQ(IsWindowVisible(place.host.mainWnd) != FALSE, c.shown);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(place.host.epicNamespaces, c.epicNamespaces);
+    EXPECT_EQ(place.host.exits.size(), c.exits);
+    DestroyWindow(place.host.mainWnd);
+  }
 }
 
 }  // namespace

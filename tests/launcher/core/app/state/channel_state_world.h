@@ -31,7 +31,7 @@ class NoticeHost : public ChannelHost {
                   std::wstring skin, MsgBoxCallback, int) override {
     notices.push_back({title, content, applyText, cancelText, owner, skin});
   }
-  void SetEpicRelaunchUrl(const std::string&) override {}
+  void SetEpicRelaunchUrl(const GameConfig&) override {}
   const std::wstring& GetLogPath() const override { return logPath_; }
   std::string GetLanguage() const override { return "en"; }
   const std::shared_ptr<ReportContextTexts>& reportContext() const override { return texts_; }

@@ -81,6 +81,8 @@ const std::vector<TextMember>& TextMembers() {
       {"mg_paycallback_id", [](const GameConfig& c) { return c.mgPayCallbackId; }},
       {"mg_exit_advertise", [](const GameConfig& c) { return c.mgExitAdvertise; }},
       {"game_officialweb", [](const GameConfig& c) { return c.gameOfficialWeb; }},
+      {"epic_catalog_item_id", [](const GameConfig& c) { return c.epicCatalogItemId; }},
+      {"epic_artifact_id", [](const GameConfig& c) { return c.epicArtifactId; }},
   };
   return members;
 }

@@ -122,8 +122,9 @@ class LauncherApp : public ChannelHost {
   bool IsGameExeInstalled() const;
   // Runs the hardware report when its throttle says so; the run is joined at exit.
   void ReportHardwareInfo();
-  // Opens the Epic launcher on the game after the run: the post-exit URL for the namespace.
-  void SetEpicRelaunchUrl(const std::string& nameSpace) override;
+  // Opens the Epic launcher on the game after the run (EpicRelaunchUrl); a game without a usable
+  // link keeps the post-exit URL as it was.
+  void SetEpicRelaunchUrl(const GameConfig& game) override;
   std::string GetPostExitUrl() const { return postExitUrl_; }
   const std::wstring& GetLogPath() const override { return logPath_; }
 

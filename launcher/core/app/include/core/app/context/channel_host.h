@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/app/app/msg_box_wnd.h"
+#include "core/base/config/game_config.h"
 #include "core/base/config/report_context.h"
 #include "report/events/report_mgr.h"
 #include "report/monitor/monitor_warn_mgr.h"
@@ -29,7 +30,7 @@ class ChannelHost {
   virtual void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
                           HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue) = 0;
   // The address to open after the run that starts the game again in the Epic launcher.
-  virtual void SetEpicRelaunchUrl(const std::string& nameSpace) = 0;
+  virtual void SetEpicRelaunchUrl(const GameConfig& game) = 0;
   // This run's log file.
   virtual const std::wstring& GetLogPath() const = 0;
   // The current UI language code.

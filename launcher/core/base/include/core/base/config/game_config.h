@@ -109,6 +109,10 @@ struct GameConfig {
   std::string brandSdkToDownload;
   std::string brandSdkPrivacyPolicy;
   std::string brandSdkServiceAgreement;
+  // The game's two identifiers in the Epic store (32 hex digits each), which the Epic channel's
+  // post-exit link names after the namespace (brandSdkUrl).
+  std::string epicCatalogItemId;
+  std::string epicArtifactId;
   SharedText channelText;
   std::wstring sdkFolderName;  // the install folder's name
   std::string spareText;

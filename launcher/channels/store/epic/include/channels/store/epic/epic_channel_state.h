@@ -1,4 +1,4 @@
-// The Epic channel's state (channel id 3747). The Epic Games launcher starts the game: there is no
+// The Epic channel's state (channel id kEpicChannelId). The Epic Games launcher starts the game: there is no
 // sign-in and no command line to read. The launcher window starts the update and game start
 // shortly after it exists; the game gets the common parameters plus the binding and brand-SDK
 // values; payments are not handled. Everything else is the common channel's.
@@ -9,11 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "core/app/app/epic_settings.h"
 #include "core/app/state/common_channel_state.h"
 
 namespace GAMELAUNCHER {
-
-inline constexpr char kEpicChannelId[] = "3747";
 
 class EpicChannelState : public CommonChannelState {
  public:
