@@ -1,9 +1,9 @@
 #include "sdk/base/http/plsdk_http_client.h"
 
-#include <cctype>
 #include <utility>
 
 #include "http/plsdk_curl_global.h"
+#include "posix/ascii_case.h"
 
 namespace PelmorSDKPC {
 namespace {
@@ -34,13 +34,9 @@ void lockShared(CURL*, curl_lock_data data, curl_lock_access, void* locks) {
 
 void unlockShared(CURL*, curl_lock_data data, void* locks) { (*static_cast<ShareLocks*>(locks))[data].unlock(); }
 
-bool isContentTypeName(const std::string& name) {
-  static const std::string kContentType = "content-type";
-  if (name.size() != kContentType.size()) return false;
-  for (size_t i = 0; i < name.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(name[i])) != kContentType[i]) return false;
-  }
-  return true;
+bool startsWithHttps(const std::string& url) {
+  static const std::string kScheme = "https://";
+  return posix::AsciiEqualNoCase(url.substr(0, kScheme.size()), kScheme);
 }
 
 }  // namespace
@@ -80,7 +76,7 @@ PLSDKHttpResponse PLSDKHttpClient::post(const std::string& url, const std::map<s
   bool hasContentType = false;
   for (const auto& [name, value] : headers) {
     appendCurlHeaderLine(list, name + ": " + value);
-    hasContentType = hasContentType || isContentTypeName(name);
+    hasContentType = hasContentType || posix::AsciiEqualNoCase(name, std::string("content-type"));
   }
   if (!hasContentType) {
     // An empty "Content-Type:" line keeps libcurl from adding its form type to a body without one.
@@ -98,6 +94,9 @@ PLSDKHttpResponse PLSDKHttpClient::perform(CURL* curl, curl_slist* headers, cons
   if (!curl) return failedResponse("CURL handle is null");
   std::string body;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  // HTTP(S) only, and a redirect never leaves TLS once a request started with it.
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, startsWithHttps(url) ? "https" : "http,https");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, requestOptions.followRedirects ? 1L : 0L);

@@ -19,8 +19,9 @@ using Headers = std::map<std::string, std::string>;
 
 constexpr int kLastHop = 11;
 
-// Answers by status, a stalled route, a chain of redirects /hop/0 .. /hop/11 and an echo for posts.
-std::string ServiceScript() {
+// Answers by status, a stalled route, a chain of redirects /hop/0 .. /hop/11, an answer for
+// posts, and /away redirecting to the given URL.
+std::string ServiceScript(const std::string& awayUrl = "http://127.0.0.1:9/") {
   nlohmann::json routes = nlohmann::json::array();
   auto answer = [&](const std::string& path, int status, const std::string& body) {
     routes.push_back({{"method", "GET"}, {"path", path}, {"replies", {{{"status", status}, {"body", body}}}}});
@@ -36,6 +37,8 @@ std::string ServiceScript() {
          {"replies", {{{"status", 302}, {"headers", {{"Location", "/hop/" + std::to_string(hop + 1)}}}}}}});
   }
   answer("/hop/" + std::to_string(kLastHop), 200, "end of the chain");
+  routes.push_back(
+      {{"method", "GET"}, {"path", "/away"}, {"replies", {{{"status", 302}, {"headers", {{"Location", awayUrl}}}}}}});
   routes.push_back({{"method", "POST"}, {"path", "/post"}, {"replies", {{{"status", 201}, {"body", "taken"}}}}});
   return nlohmann::json{{"routes", routes}}.dump();
 }
@@ -119,8 +122,12 @@ TEST_F(HttpsClientTest, FailedTransfersCarryLibcurlsText) {
     PLSDKRequestOptions options;
     CURLcode code;
   };
+  kit::ServicesProcess plain(world_.root(), R"({"routes": [{"method": "GET", "path": "/ok", "replies": [{}]}]})");
+  services_.SetScript(ServiceScript(plain.url("/ok")));
   const Case cases[] = {
       {"eleven redirects", services_.url("/hop/0"), options_, CURLE_TOO_MANY_REDIRECTS},
+      {"a redirect from TLS to plain HTTP", services_.url("/away"), options_, CURLE_UNSUPPORTED_PROTOCOL},
+      {"a file URL", "file:///etc/hostname", options_, CURLE_UNSUPPORTED_PROTOCOL},
       {"time-out", services_.url("/stall"), shortWait, CURLE_OPERATION_TIMEDOUT},
       {"unresolvable host", "https://no-such-host.invalid/", options_, CURLE_COULDNT_RESOLVE_HOST},
   };
