@@ -93,18 +93,20 @@ std::size_t FlowChannel::ProgressReports() const {
   return progressReports_;
 }
 
-FlowWorld::FlowWorld(const std::string& initMembers, const std::string& opId)
-    : ads(AdsSettings{place.services->url(), 1, 10ms}), app(AppPartsOf(place)) {
+FlowWorld::FlowWorld() : ads(AdsSettings{place.services->url(), 1, 10ms}), app(AppPartsOf(place)) {
   // The application's boxes on the repository's skins and texts.
   DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
   DuiLib::CPaintManagerUI::SetResourcePath(L"" DV_RES_DIR);
   DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml");
   place.world.WriteFile("inst/app/game/ver.ini", "[General]\nversion=1.0.3\nver_code=3\n");
+  app.context().SetChannelTable({channel.Entry(kFlowChannelId)});
+}
+
+bool FlowWorld::Begin(const std::string& initMembers, const std::string& opId) {
   std::string members = R"("update_url":")" + place.services->url() + "\"";
   if (!initMembers.empty()) members += "," + initMembers;
   place.WriteInitData(opId, members);
-  app.context().SetChannelTable({channel.Entry(kFlowChannelId)});
-  channelReady = app.InitChannel(nullptr);
+  return app.InitChannel(nullptr);
 }
 
 FlowWorld::~FlowWorld() { app.context().Uninit(); }

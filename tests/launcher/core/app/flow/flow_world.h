@@ -51,10 +51,14 @@ class FlowChannel {
 
 class FlowWorld {
  public:
-  // initMembers: more members of init.dat (without braces); the installed game is 1.0.3 (ver_code
-  // 3), and the version service is this world's.
-  explicit FlowWorld(const std::string& initMembers = "", const std::string& opId = kFlowChannelId);
+  // The installed game is 1.0.3 (ver_code 3).
+  FlowWorld();
   ~FlowWorld();
+
+  // Writes init.dat for the channel with the version service of this world and the more members
+  // given (without braces), and runs the channel context's start-up; true when it made the
+  // channel state.
+  bool Begin(const std::string& initMembers = "", const std::string& opId = kFlowChannelId);
 
   // The flow's parts in this world; tests change them before Use.
   StartFlowParts Parts();
@@ -72,7 +76,6 @@ class FlowWorld {
   FullPackageFailures failures;
   AdsReport ads;
   LauncherApp app;
-  bool channelReady = false;  // the channel context's start-up made the channel state
 };
 
 }  // namespace GAMELAUNCHER

@@ -33,7 +33,7 @@ void FromWorker(Call call) {
 
 TEST(StartFlowTest, WithoutStartProgressTheGameStartsAtOnceWithoutACheckOrALaunchWatch) {
   FlowWorld w;
-  ASSERT_TRUE(w.channelReady);
+  ASSERT_TRUE(w.Begin());
   w.channel.showStartProgress = false;
   w.Use().StartUpgradeOrGame();
   DispatchPending();
@@ -65,7 +65,7 @@ TEST(StartFlowTest, EachUpdateResultLeadsToItsNextStep) {
   };
   for (const Case& c : cases) {
     FlowWorld w;
-    ASSERT_TRUE(w.channelReady) << c.name;
+    ASSERT_TRUE(w.Begin()) << c.name;
     w.channel.showStartProgress = false;
     StartFlow& flow = w.Use();
     g_exitCode = kExitGameStartFailed;  // a value only message 4027 changes here
@@ -77,8 +77,8 @@ TEST(StartFlowTest, EachUpdateResultLeadsToItsNextStep) {
 }
 
 TEST(StartFlowTest, AnInstallWithAdDataSendsTheInstallAndOpenEventsAroundReport80015) {
-  FlowWorld w(R"("acc_system_id":"acc")");
-  ASSERT_TRUE(w.channelReady);
+  FlowWorld w;
+  ASSERT_TRUE(w.Begin(R"("acc_system_id":"acc")"));
   w.channel.showStartProgress = false;
   w.Serve(Json::array({{{"method", "GET"}, {"path", "/upload.php"}, {"replies", {{{"body", "ok"}}}}}}));
   const std::wstring path = L"Software\\Microsoft\\FlowAds\\adsdata";
@@ -117,7 +117,7 @@ TEST(StartFlowTest, AnInstallWithAdDataSendsTheInstallAndOpenEventsAroundReport8
 
 TEST(StartFlowTest, ThreeRetryRoundsRunOnTheUiThreadThenTheRetryButtonShows) {
   FlowWorld w;
-  ASSERT_TRUE(w.channelReady);
+  ASSERT_TRUE(w.Begin());
   const Json data{{"game_id", "408"},
                   {"op_id", kFlowChannelId},
                   {"external_version", "1.0.5"},
@@ -156,8 +156,8 @@ TEST(StartFlowTest, TheGameStartWatchesTheLaunchAndReportsItsOutcome) {
       {"no channel state", false, true, false, {}, false},
   };
   for (const Case& c : cases) {
-    FlowWorld w("", c.channel ? kFlowChannelId : "7002");
-    ASSERT_EQ(w.channelReady, c.channel) << c.name;
+    FlowWorld w;
+    ASSERT_EQ(w.Begin("", c.channel ? kFlowChannelId : "7002"), c.channel) << c.name;
     w.channel.startGameResult = c.startGameResult;
     StartFlowParts parts = w.Parts();
     parts.limits.launchStepMs = 5;
@@ -178,7 +178,7 @@ TEST(StartFlowTest, TheGameStartWatchesTheLaunchAndReportsItsOutcome) {
 
 TEST(StartFlowTest, TheBridgeIsMadeOnceAndKept) {
   FlowWorld w;
-  ASSERT_TRUE(w.channelReady);
+  ASSERT_TRUE(w.Begin());
   w.channel.showStartProgress = false;
   StartFlow& flow = w.Use();
   ASSERT_TRUE(flow.StartGameNow());
@@ -189,7 +189,7 @@ TEST(StartFlowTest, TheBridgeIsMadeOnceAndKept) {
 
 TEST(StartFlowTest, ALaunchThatOutlastsTheWatchSetsStatus23) {
   FlowWorld w;
-  ASSERT_TRUE(w.channelReady);
+  ASSERT_TRUE(w.Begin());
   StartFlowParts parts = w.Parts();
   parts.limits.launchStepMs = 5;
   parts.limits.launchTimeoutMs = 50;
@@ -199,7 +199,7 @@ TEST(StartFlowTest, ALaunchThatOutlastsTheWatchSetsStatus23) {
 
 TEST(StartFlowTest, AStalledDownloadAsksTheContextToStopItOncePerLimit) {
   FlowWorld w;
-  ASSERT_TRUE(w.channelReady);
+  ASSERT_TRUE(w.Begin());
   std::atomic<uint64_t> now{1000};
   StartFlowParts parts = w.Parts();
   parts.clock = [&now] { return now.load(); };
