@@ -6,7 +6,8 @@
 // at once. Clients may be created and destroyed on any thread; the owner ends its requests before
 // it destroys the client.
 //
-// TLS is always verified (peer and host name); only the trusted certificates can be chosen.
+// TLS is always verified (peer and host name); only the trusted certificates can be chosen. Only
+// http and https URLs are taken, and a request that starts over https is redirected only to https.
 #pragma once
 
 #include <array>
