@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include "core/app/app/launcher_app.h"
+#include "core/app/start/game_start_bridge.h"
 #include "core/app/state/status_texts.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/base/config/status_index.h"
@@ -114,6 +115,17 @@ void CommonChannelState::SetDescText(const std::wstring& text) {
 void CommonChannelState::ShowRetry(bool show) {
   launcherWnd_.Use([show](LauncherWndBase& window) { window.ShowError(show); });
 }
+
+bool CommonChannelState::StartGame(std::shared_ptr<GameStartBridge> host, std::shared_ptr<GameConfig> gameConfig,
+                                   GameMessageSink* sink) {
+  // The workers read the pointer while they report: it is only written when it really changes,
+  // which the channel context's one configuration never does.
+  if (gameConfig != config) config = std::move(gameConfig);
+  if (!host || !config) return false;
+  return host->Start(Utf8ToWide(config->gameFolder.Get()), Utf8ToWide(config->exeName), BuildGameParams(), sink);
+}
+
+int CommonChannelState::GetGamePid(std::shared_ptr<GameStartBridge> host) { return host ? host->GetGamePid() : 0; }
 
 void CommonChannelState::Relaunch() { LauncherApp::GetInstance().RestartApp(L""); }
 

@@ -49,6 +49,10 @@ class CommonChannelState : public ChannelState {
   // Drops a text that comes 100 ms or less after the last one passed on (in the whole process).
   void SetDescText(const std::wstring& text) override;
   void ShowRetry(bool show) override;
+  // Starts the configuration's game folder + executable name through the bridge with the
+  // channel's BuildGameParams; false without a bridge or when the bridge cannot start it.
+  bool StartGame(std::shared_ptr<GameStartBridge> host, std::shared_ptr<GameConfig> gameConfig,
+                 GameMessageSink* sink) override;
   void Relaunch() override;
   void OnVerifySuccess() override;
   // Opens the "url" of the parameters when it is an http or https address; anything else could
@@ -64,6 +68,8 @@ class CommonChannelState : public ChannelState {
   virtual bool LoadResource();
   // The base gives no parameters: every channel builds its own.
   virtual std::string BuildGameParams() { return ""; }
+  // The running game's process id kept by the bridge; 0 without a bridge or a game.
+  virtual int GetGamePid(std::shared_ptr<GameStartBridge> host);
 
   // Passes the text to the window at once, when there is one.
   void SetDescTextNow(const std::wstring& text);
