@@ -58,8 +58,6 @@ void EpicChannelState::OnRevKickedOut() {
                     std::move(closed), 0);
 }
 
-void EpicChannelState::Pay(const std::string& /*paramsJson*/) {}
-
 bool EpicChannelState::HandleArgs(int* /*errorCode*/, ChannelContext* /*ctx*/) { return true; }
 
 std::string EpicChannelState::BuildGameParams() {

@@ -1,7 +1,8 @@
-// The Epic channel's state (channel id kEpicChannelId). The Epic Games launcher starts the game: there is no
-// sign-in and no command line to read. The launcher window starts the update and game start
-// shortly after it exists; the game gets the common parameters plus the binding and brand-SDK
-// values; payments are not handled. Everything else is the common channel's.
+// The Epic channel's state (channel id kEpicChannelId). The Epic Games launcher starts the game:
+// there is no sign-in and no command line to read. The launcher window starts the update and game
+// start shortly after it exists; the game gets the common parameters plus the binding and
+// brand-SDK values; payments are not handled (the game gets no answer). Everything else is the
+// common channel's.
 //
 // Threads: UI thread, apart from what CommonChannelState lets its workers call.
 #pragma once
@@ -28,8 +29,6 @@ class EpicChannelState : public CommonChannelState {
   // The notice that the account was signed in elsewhere; closing it ends the launcher. Without a
   // window the launcher ends at once.
   void OnRevKickedOut() override;
-  // The game's payment requests get no answer here.
-  void Pay(const std::string& paramsJson) override;
 
   // Arguments, whatever they are, change nothing.
   bool HandleArgs(int* errorCode, ChannelContext* ctx) override;
