@@ -1,6 +1,12 @@
 #include "manager/manager_seams.h"
 
 #include "sdk/base/log/plsdk_logger.h"
+#include "sdk/core/payment/plsdk_payment_manager.h"
+#include "sdk/core/services/plsdk_game_service_manager.h"
+#include "sdk/core/services/plsdk_id_service_manager.h"
+#include "sdk/core/session/plsdk_session.h"
+#include "sdk/core/signin/plsdk_auth_manager.h"
+#include "sdk/core/url_scheme/plsdk_url_schema.h"
 
 namespace PelmorSDKPC::ManagerSeams {
 namespace {
@@ -11,26 +17,32 @@ void notWired(const char* call) {
 
 }  // namespace
 
-void initGameService(const PLSDKConfig&) { notWired("PLSDKGameServiceManager::init"); }
-void initIdentityService(const PLSDKConfig&) { notWired("PLSDKIdServiceManager::init"); }
-void initPayment(const PLSDKConfig&) { notWired("PLSDKPaymentManager::init"); }
-void initSignIn(const PLSDKConfig&) { notWired("PLSDKAuthManager::init"); }
-void registerUrlScheme() { notWired("PLSDKUrlSchema::init"); }
-void loadSession() { notWired("PLSDKSession::load"); }
+void initGameService(const PLSDKConfig& config) { PLSDKGameServiceManager::getInstance().init(config); }
+void initIdentityService(const PLSDKConfig& config) { PLSDKIdServiceManager::getInstance()->init(config); }
+void initPayment(const PLSDKConfig& config) { PLSDKPaymentManager::getInstance().init(config); }
+void initSignIn(const PLSDKConfig& config) { PLSDKAuthManager::getInstance().init(config); }
+void registerUrlScheme() { PLSDKUrlSchema::getInstance().init(); }
+void loadSession() { PLSDKSession::getInstance().load(); }
 void initTracking(const PLSDKConfig&) { notWired("PLSDKTrackerManager::init"); }
 void trackLaunch() { notWired("PLSDKTrackerManager::trackAppLaunched"); }
 
-bool isSignedIn() { return false; }
-void fetchUserBasicInfo(const PLSDKLoginCallback&) { notWired("PLSDKIdServiceManager::getUserBasicInfo"); }
-void startWebSignIn(const PLSDKLoginCallback&) { notWired("PLSDKAuthManager::startWebAuthFlow"); }
-void loginGame(const std::string&, const PLSDKGameLoginCallback&) { notWired("PLSDKGameManager::loginGame"); }
-void signOut() { notWired("PLSDKAuthManager::logout"); }
+bool isSignedIn() { return PLSDKSession::getInstance().isLoggedIn(); }
+void fetchUserBasicInfo(const PLSDKLoginCallback& callback) {
+  PLSDKIdServiceManager::getInstance()->getUserBasicInfo(callback);
+}
+void startWebSignIn(const PLSDKLoginCallback& callback) { PLSDKAuthManager::getInstance().startWebAuthFlow(callback); }
+void loginGame(const std::string& appKey, const PLSDKGameLoginCallback& callback) {
+  PLSDKGameManager::getInstance().loginGame(appKey, callback);
+}
+void signOut() { PLSDKAuthManager::getInstance().logout(); }
 void clearTrackedUser() { notWired("PLSDKTrackerManager::setUserID"); }
-void handleCallbackUrl(const std::string&) { notWired("PLSDKUrlSchema::handleCallback"); }
-void initiatePayment(const std::string&, const std::string&) { notWired("PLSDKPaymentManager::initiatePayment"); }
+void handleCallbackUrl(const std::string& url) { PLSDKUrlSchema::getInstance().handleCallback(url); }
+void initiatePayment(const std::string& serverId, const std::string& characterId) {
+  PLSDKPaymentManager::getInstance().initiatePayment(serverId, characterId);
+}
 void trackEvent(const std::string&, const nlohmann::json&) { notWired("PLSDKTrackerManager::trackEvent"); }
 
 void stopTracking() { notWired("PLSDKTrackerManager::shutdown"); }
-void stopSignIn() { notWired("PLSDKAuthManager::shutdown"); }
+void stopSignIn() { PLSDKAuthManager::getInstance().shutdown(); }
 
 }  // namespace PelmorSDKPC::ManagerSeams

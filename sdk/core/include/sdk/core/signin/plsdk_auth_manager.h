@@ -1,0 +1,58 @@
+// Web sign-in: opens the identity service's sign-in page in the default browser with a return
+// address in the SDK's URL scheme and a fresh nonce (16 bytes of the system's CSPRNG), then
+// exchanges the code of the return link for a token, fetches the user record, stores both in the
+// session and reports through the login callback.
+//
+// A return link is taken only while this process has a sign-in pending and only when it carries
+// that sign-in's nonce; the nonce is then spent, so each one is exchanged once. Any other link
+// (a web page may fire the scheme at will) is refused with one ERROR line and reaches no callback.
+//
+// Threads: the caller's thread runs start, the return link, logout and shutdown; the exchange's
+// handlers run on the identity service's request threads. One mutex guards the settings, the
+// callback and the pending nonce; callbacks are copied under it and called outside it. After
+// shutdown no result reaches the host.
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "pelmorsdkpc/plsdk_types.h"
+#include "sdk/base/config/plsdk_config.h"
+
+namespace PelmorSDKPC {
+
+class PLSDKAuthManager {
+ public:
+  static PLSDKAuthManager& getInstance();
+
+  void init(const PLSDKConfig& config);
+  void startWebAuthFlow(const PLSDKLoginCallback& callback);
+  void onUrlSchemaCallback(const std::string& type, const std::map<std::string, std::string>& params,
+                           const std::string& error);
+  void logout();
+  void shutdown();
+
+  // True while a sign-in page is open and its return link has not come back.
+  bool isSignInPending();
+
+  PLSDKAuthManager(const PLSDKAuthManager&) = delete;
+  PLSDKAuthManager& operator=(const PLSDKAuthManager&) = delete;
+
+ private:
+  PLSDKAuthManager();
+  ~PLSDKAuthManager() = default;
+
+  PLSDKLoginCallback currentCallback();
+  void report(const PLSDKResult<PLSDKUserInfo>& result);
+  void onToken(const std::string& type, const PLSDKResult<PLSDKUserInfo>& result);
+  void onUserInfo(const std::string& type, const PLSDKResult<PLSDKUserInfo>& result);
+
+  std::mutex mutex_;
+  std::string webAuthUrl_;
+  std::string appKey_;
+  PLSDKLoginCallback loginCallback_;
+  std::string pendingNonce_;  // empty: no sign-in waits for its return link
+};
+
+}  // namespace PelmorSDKPC

@@ -1,0 +1,15 @@
+// The sign-in nonce: 16 bytes of the system's CSPRNG as 32 lower-case hex digits.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace PelmorSDKPC {
+
+// Nothing when the generator cannot give the bytes.
+std::optional<std::string> makeSignInNonce();
+
+// Compares in time that does not depend on where the texts differ.
+bool sameNonce(const std::string& a, const std::string& b);
+
+}  // namespace PelmorSDKPC

@@ -1,0 +1,67 @@
+#include "sdk_services_world.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace PelmorSDKPC {
+
+SdkServicesWorld::SdkServicesWorld(const std::string& routes) {
+  const std::string caFile = world_.WriteFile("ca.pem", authority_.pem());
+  world_.SetEnv("PLSDK_SERVICES_CA_FILE", caFile);
+  world_.SetEnv("DV_BROWSER_CA_BUNDLE", caFile);
+  browserRecord_ = world_.Path("browser.record");
+  world_.SetEnv("DV_BROWSER_RECORD", browserRecord_);
+  world_.SetEnv("DV_WIN32_URL_HANDLER", DV_WEB_BROWSER_PROGRAM);
+  world_.SetEnv("TEST_DEV_KEY", kTestDevKey);
+  services_.emplace(world_.root(), R"({"routes": )" + routes + "}", certificate_);
+}
+
+PLSDKConfig SdkServicesWorld::config() const {
+  PLSDKConfig config;
+  const std::string url = services_->url();
+  config.id_base_url = url;
+  config.id_app_key = kTestAppKey;
+  config.game_base_url = url + "/";
+  config.web_auth_url = url + "/login";
+  config.web_payment_url = url + "/pay";
+  config.appsflyer_dev_key = kTestDevKey;
+  return config;
+}
+
+std::vector<std::string> SdkServicesWorld::browserSteps() const {
+  std::vector<std::string> steps;
+  std::ifstream in(browserRecord_);
+  for (std::string line; std::getline(in, line);) steps.push_back(line);
+  return steps;
+}
+
+std::string SdkServicesWorld::dataFolder() const { return world_.Path("home/.config/PelmorSDK"); }
+
+std::string signInRoutes() {
+  using Json = nlohmann::json;
+  const Json routes = Json::array({
+      {{"method", "GET"},
+       {"path", "/login"},
+       {"replies",
+        {{{"status", 302},
+          {"fromQuery", true},
+          {"headers",
+           {{"Location", std::string("{{query.reditectTo}}&code=") + kTestCode + "&nonce={{query.nonce}}"}}}}}}},
+      {{"method", "POST"},
+       {"path", "/api/oauth2/token"},
+       {"replies",
+        {{{"headers", {{"Content-Type", "application/json"}}}, {"body", Json{{"access_token", kTestToken}}.dump()}}}}},
+      {{"method", "GET"},
+       {"path", "/api/oauth2/user-info"},
+       {"replies",
+        {{{"body", Json{{"user_id", 1001}, {"username", "Ann"}, {"email", "ann@example.com"}, {"vip", "2"}}.dump()}}}}},
+      {{"method", "POST"},
+       {"prefix", "/api/v1/apps/"},
+       {"replies",
+        {{{"body", Json{{"data", {{"account", {{"account_id", 77}}}}}, {"access_token", kTestGameToken}}.dump()}}}}},
+      {{"method", "GET"}, {"path", "/pay"}, {"replies", {{{"body", "<html>pay</html>"}}}}},
+  });
+  return routes.dump();
+}
+
+}  // namespace PelmorSDKPC
