@@ -223,5 +223,27 @@ TEST(StartFlowTest, AStalledDownloadAsksTheContextToStopItOncePerLimit) {
   EXPECT_EQ(w.channel.ProgressReports(), 7u) << "every report reaches the channel state";
 }
 
+TEST(StartFlowTest, TheGameClosingReportsItsRunUnlessItSaidItEndedOnItsOwn) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> messages;
+    std::size_t addressQueries;
+  } cases[] = {
+      {"closed", {R"({"cmd":409})"}, 1},
+      {"ended on its own, then closed", {R"({"cmd":295})", R"({"cmd":409})"}, 0},
+  };
+  for (const Case& c : cases) {
+    FlowWorld w;
+    w.Serve(Json::array({{{"method", "GET"}, {"path", "/dump"}, {"replies", {{{"body", R"({"code":0})"}}}}}}));
+    ASSERT_TRUE(w.Begin(R"("game_dump_dir":"game/logs","dump_url":")" + w.place.services->url("/dump") + "\""))
+        << c.name;
+    w.Use();
+    for (const std::string& message : c.messages) w.app.context().OnGameMessage(message);
+    DispatchPending();
+    EXPECT_EQ(w.Requests("GET", "/dump"), c.addressQueries) << c.name;
+  }
+  g_exitCode = kExitUnset;
+}
+
 }  // namespace
 }  // namespace GAMELAUNCHER
