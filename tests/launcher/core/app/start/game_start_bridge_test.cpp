@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/app/relay/game_message_sink.h"
+#include "kit/child_process.h"
 #include "kit/placed_program.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
@@ -228,6 +229,40 @@ TEST_F(GameStartBridgeTest, TheReportsMayAskTheBridgeForTheWindow) {
   std::lock_guard<std::mutex> lock(stateLock_);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen, bridge_->GetGameWnds());
+}
+
+// Two starts of the game in a fresh process, writing the window states the bridge announced.
+// Arguments: the library's folder, the game's folder, the result file.
+KIT_CHILD_MODE(two_game_starts) {
+  if (args.size() != 3) return 2;
+  GameStartBridge bridge(kQuick, fs::path(args[0]).wstring());
+  std::mutex lock;
+  std::string states;
+  bridge.SetWindowStateCallback([&](bool shown) {
+    std::lock_guard<std::mutex> guard(lock);
+    states += shown ? "shown " : "hidden ";
+  });
+  RecordingSink sink;
+  std::vector<int> games;
+  for (size_t round = 1; round <= 2; ++round) {
+    if (!bridge.Start(fs::path(args[1]).wstring(), L"game.exe", "{}", &sink)) return 3;
+    games.push_back(bridge.GetGamePid());
+    if (!kit::WaitUntil([&] { return sink.started().size() == round; })) return 4;
+  }
+  bridge.Stop();
+  for (int pid : games) kill(pid, SIGKILL);
+  std::lock_guard<std::mutex> guard(lock);
+  std::ofstream(args[2]) << states;
+  return 0;
+}
+
+TEST_F(GameStartBridgeTest, OnlyTheProcesssFirstStartSaysNoWindowIsShown) {
+  PlaceLibrary();
+  PlaceGame({{"stay_open", true}});
+  const std::string result = world_.Path("states.txt");
+  kit::ChildProcess child = kit::ChildProcess::StartMode("two_game_starts", {libraryDir_, gameDir_, result});
+  ASSERT_EQ(child.Wait(), 0);
+  EXPECT_EQ(kit::ReadFile(result), "hidden shown shown ");
 }
 
 struct StartFailure {
