@@ -1,6 +1,7 @@
 // dvLauncher for the Epic channel (3747) as a real process: the Epic Games launcher may start it
 // with any arguments, and it behaves as without them: the channel starts, its window starts the
-// program (report 80002, "start program"), and the run ends when the window is closed.
+// program (report 80002, "start program"), Alt+F4 changes nothing, and the run ends when the
+// window is closed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -76,11 +77,16 @@ TEST(EpicLauncherProcess, ArgumentsChangeNothing) {
     HWND window = nullptr;
     ASSERT_TRUE(kit::WaitUntil([&] { return (window = FindWindowW(L"EpicLauncherWndClass", nullptr)) != nullptr; }));
     ASSERT_TRUE(kit::WaitUntil([&] { return !ProgramStartReports(services).empty(); }));
+    // Alt+F4: handled once the send returns, and the launcher runs on.
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_TRUE(launcher.running());
     PostMessageW(window, WM_CLOSE, 0, 0);
 
     EXPECT_EQ(launcher.Wait(), kUnsetExitCode);
     EXPECT_TRUE(installation.LogContains("[epic channel] on action."));
     EXPECT_FALSE(installation.LogContains("handle args failed"));
+    EXPECT_FALSE(installation.LogContains("[laun app] call exit app (1,1)")) << "nothing asked for the exit";
     EXPECT_EQ(ProgramStartReports(services), std::vector<std::string>{"start program|0|success"});
   }
 }
