@@ -159,8 +159,8 @@ KIT_CHILD_MODE(sdk_init_once) {
   const bool success = args.at(1) == "1";
   expectInitThreadAnswer(checks, answers.waitFor(1), success, args.at(2));
   checks.expect(lines.has("[PLSDK] [PelmorSDK] Initializing SDK with config path: " + args.at(0)), "the init line");
+  checks.expect(urlSchemeRegistered() == success, "the URL scheme registered exactly when init succeeds");
   if (!success) {
-    checks.expect(!urlSchemeRegistered(), "no URL scheme registered after a failed init");
     checks.expect(!sdkDataWritten(), "nothing tracked after a failed init");
     bool refused = false;
     PelmorSDK::setLoginCallback([&](const PLSDKResult<PLSDKUserInfo>& result) {
