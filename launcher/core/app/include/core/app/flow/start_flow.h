@@ -12,9 +12,10 @@
 //   shows a window or replaces the handler whose callback it is running.
 // - Progress, speed, status and text go straight to the channel state, which only stores and posts.
 //   The stall test keeps its values under a lock of its own.
-// - Stop (at the channel's shutdown) stops the update run, the launch watch, the runtime patch and
-//   the game-start bridge. The destructor also ends and joins the runtime patch, so no callback of
-//   the flow runs once it is gone.
+// - Stop (at the channel's shutdown) asks the update run, the launch watch and the runtime patch to
+//   end; after it no result starts anything. The destructor also releases them, which waits for
+//   their threads, and clears the configuration's callbacks, so no callback of the flow runs once
+//   it is gone. The channel context destroys its flow before anything the flow's workers call.
 #pragma once
 
 #include <chrono>
