@@ -54,8 +54,10 @@ std::string StateFilePath(const kit::TempWorld& world, const std::string& appId)
   return DataFolder(world) + "/appsflyer_state_" + appId + ".json";
 }
 
-std::optional<nlohmann::json> ReadQueueFile(const kit::TempWorld& world) {
-  std::ifstream file(QueueFilePath(world), std::ios::binary);
+std::optional<nlohmann::json> ReadQueueFile(const kit::TempWorld& world) { return ReadJsonFile(QueueFilePath(world)); }
+
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   nlohmann::json root = nlohmann::json::parse(file, nullptr, false);
   if (root.is_discarded()) return std::nullopt;

@@ -56,7 +56,8 @@ class TrackingService {
 std::string DataFolder(const kit::TempWorld& world);
 std::string QueueFilePath(const kit::TempWorld& world, const std::string& appId = kAppId);
 std::string StateFilePath(const kit::TempWorld& world, const std::string& appId = kAppId);
-// The queue file parsed; nothing when it is missing or does not parse.
+// The file parsed; nothing when it is missing or does not parse.
+std::optional<nlohmann::json> ReadJsonFile(const std::string& path);
 std::optional<nlohmann::json> ReadQueueFile(const kit::TempWorld& world);
 
 // The kinds of the posts in order ("first_open", "session", "inapp:NAME").
