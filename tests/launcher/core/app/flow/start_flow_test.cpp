@@ -48,6 +48,23 @@ TEST(StartFlowTest, WithoutStartProgressTheGameStartsAtOnceWithoutACheckOrALaunc
   EXPECT_EQ(w.channel.sink, static_cast<GameMessageSink*>(&w.app.context()));
 }
 
+TEST(StartFlowTest, AnUpToDateCheckStartsTheGameAndLetsTheCheckGo) {
+  FlowWorld w;
+  ASSERT_TRUE(w.Begin());
+  const Json data{
+      {"game_id", "408"}, {"op_id", kFlowChannelId}, {"external_version", "1.0.3"}, {"interior_version", "3"}};
+  w.Serve(Json::array({{{"method", "GET"},
+                        {"path", "/client/update"},
+                        {"replies", {{{"body", Json{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()}}}}}}));
+  w.Use().StartUpgradeOrGame();
+  ASSERT_NE(w.app.context().upgradeHandler(), nullptr);
+
+  ASSERT_TRUE(kit::PumpUntil([&] { return w.channel.Called("StartGame"); }, 20s));
+  EXPECT_EQ(w.Requests("GET", "/client/update"), 1u);
+  EXPECT_EQ(w.app.context().upgradeHandler(), nullptr) << "released when the game start began";
+  EXPECT_NE(w.app.context().launchWatch(), nullptr);
+}
+
 TEST(StartFlowTest, EachUpdateResultLeadsToItsNextStep) {
   struct Case {
     const char* name;
