@@ -231,6 +231,24 @@ TEST_F(GameStartBridgeTest, TheReportsMayAskTheBridgeForTheWindow) {
   EXPECT_EQ(seen, bridge_->GetGameWnds());
 }
 
+TEST_F(GameStartBridgeTest, TheWindowListIsReadWhileTheFinderWritesIt) {
+  PlaceLibrary();
+  PlaceGame({{"window_delay_ms", 100}, {"stay_open", true}});
+  MakeBridge({1000, std::chrono::milliseconds(5)});
+  ASSERT_TRUE(Start());
+  // Nothing orders these reads after the finder's write but the bridge itself, as on the UI
+  // thread, which asks whenever it likes.
+  std::vector<HWND> seen;
+  ASSERT_TRUE(kit::WaitUntil(
+      [&] {
+        seen = bridge_->GetGameWnds();
+        return !seen.empty();
+      },
+      std::chrono::seconds(10), std::chrono::milliseconds(0)));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(IsWindow(seen[0]));
+}
+
 // Two starts of the game in a fresh process, writing the window states the bridge announced.
 // Arguments: the library's folder, the game's folder, the result file.
 KIT_CHILD_MODE(two_game_starts) {
