@@ -150,7 +150,7 @@ int Run(int argc, char** argv) {
   player.join();
   link.Shutdown();
   events.join();
-  std::printf("[game] window closed, exit code %d\n", script->exitCode);
+  std::printf("[game] ends, exit code %d\n", script->exitCode);
   return script->exitCode;
 }
 
