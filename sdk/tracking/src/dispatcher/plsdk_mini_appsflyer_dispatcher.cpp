@@ -176,8 +176,7 @@ bool PLSDKMiniAppsflyerDispatcher::loadQueue() {
     logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to parse queue file. path={} err={}", path, read.error);
     return false;
   }
-  // A first_open already settled is never posted again, whatever the file still
-  // lists.
+  // A first_open already settled is never posted again, whatever the file still lists.
   if (file_.firstOpenSent || file_.firstOpenBlocked) dropFirstOpenJobs();
   logger().logf(PLSDKLogLevel::INFO, kTag, "Loaded queue. path={} size={} first_open_sent={}", path, file_.queue.size(),
                 file_.firstOpenSent);
@@ -207,8 +206,7 @@ void PLSDKMiniAppsflyerDispatcher::upsertJob(const PLSDKMiniAppsflyerJob& job) {
       queued.nextRetryAtMsUtc = std::min(queued.nextRetryAtMsUtc, job.nextRetryAtMsUtc);
       return;
     }
-    // A session being posted reports an earlier start; this one needs a post of
-    // its own.
+    // A session being posted reports an earlier start; this one needs a post of its own.
     if (posting_ && i == postingIndex_) continue;
     queued.createdAtMsUtc = job.createdAtMsUtc;
     queued.nextRetryAtMsUtc = std::min(queued.nextRetryAtMsUtc, job.nextRetryAtMsUtc);
@@ -250,8 +248,7 @@ void PLSDKMiniAppsflyerDispatcher::workerLoop() {
       continue;
     }
     PLSDKMiniAppsflyerJob& chosen = file_.queue[index];
-    // A time far ahead (a clock set back, an edited file) would hold the queue
-    // for ever.
+    // A time far ahead (a clock set back, an edited file) would hold the queue for ever.
     const std::int64_t latest = now + longestRetryDelay().count();
     if (chosen.nextRetryAtMsUtc > latest) chosen.nextRetryAtMsUtc = latest;
     if (chosen.nextRetryAtMsUtc > now) {
@@ -267,8 +264,7 @@ void PLSDKMiniAppsflyerDispatcher::workerLoop() {
     const PLSDKMiniAppsflyerSendResult result = sendJob(job, facts);
     lock.lock();
     posting_ = false;
-    // A post that the stop cut short has no outcome: the job stays as it was,
-    // for the next run.
+    // A post that the stop cut short has no outcome: the job stays as it was, for the next run.
     if (stopRequested_ && result.httpStatus == 0) break;
     settle(index, result);
     saveQueue();

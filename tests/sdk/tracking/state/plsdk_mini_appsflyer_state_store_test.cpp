@@ -68,3 +68,20 @@ TEST(PLSDKMiniAppsflyerStateStore, NothingIsReadOrWrittenWithoutAnAppId) {
 }
 
 }  // namespace
+
+namespace {
+
+// An app id from the configuration names a file in the data folder and nowhere else.
+TEST(PLSDKMiniAppsflyerStateStore, AnAppIdThatLooksLikeAPathStaysInTheFolder) {
+  kit::TempWorld world;
+  PLSDKMiniAppsflyerStateStore store;
+  world.WriteFile("data/sdk/other.json", "{}");
+  ASSERT_TRUE(store.load(world.Path("data/sdk"), "../../escaped"));
+  store.state().customDeviceId = "abc";
+  ASSERT_TRUE(store.save());
+  EXPECT_EQ(store.filePath(), world.Path("data/sdk") + "/appsflyer_state_..%2F..%2Fescaped.json");
+  EXPECT_TRUE(PelmorSDKPC::readTrackingFile(store.filePath()));
+  EXPECT_FALSE(PelmorSDKPC::readTrackingFile(world.Path("escaped.json")));
+}
+
+}  // namespace
