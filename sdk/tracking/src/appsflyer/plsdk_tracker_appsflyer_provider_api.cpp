@@ -41,7 +41,6 @@ void PLSDKTrackerAppsflyerProviderApi::shutdown() {
 }
 
 void PLSDKTrackerAppsflyerProviderApi::setUserID(const std::string& userId) {
-  userId_ = userId;
   client_.setCustomerUserId(userId);
   logger().logf(PLSDKLogLevel::INFO, kTag, "setUserID called: {}", userId);
 }

@@ -25,7 +25,6 @@ class PLSDKTrackerAppsflyerProviderApi : public PLSDKTrackerAppsflyerProvider {
  private:
   std::string devKey_;
   std::string appId_;
-  std::string userId_;
   std::atomic<bool> initialized_{false};
   PLSDKMiniAppsflyerClient client_;
 };
