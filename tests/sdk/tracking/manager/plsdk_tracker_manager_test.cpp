@@ -9,6 +9,7 @@
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,27 +109,25 @@ TEST(PLSDKTrackerManager, AfLoginCountsFromTheLastLoginScreen) {
   kit::ChildProcess child =
       kit::ChildProcess::StartMode("tracker_manager_sign_in", {tracking_test::QueueFilePath(world)});
   ASSERT_EQ(child.Wait(), 0);
-  std::vector<Json> logins;
+  // The tasks that queue the events run in any order, so the events are told apart by content.
+  std::map<std::string, Json> events;
   for (const auto& post : service.posts()) {
-    if (post.kind == "inapp") logins.push_back(post.body);
+    if (post.kind != "inapp") continue;
+    const Json& value = post.body.at("event_value");
+    events[post.body.at("event_name").get<std::string>() + " " + value.value("pl_user_id", std::string())] = value;
   }
-  ASSERT_EQ(logins.size(), 3u);
-  std::sort(logins.begin(), logins.end(), [](const Json& a, const Json& b) {
-    return a.at("event_value").at("timestamp") < b.at("event_value").at("timestamp");
-  });
-  const Json& first = logins[0].at("event_value");
-  EXPECT_EQ(logins[0].at("event_name"), "af_login");
+  ASSERT_EQ(events.size(), 3u);
+  const Json& first = events["af_login u-1"];
+  const Json& screen = events["pl_login_screen_opened "];
+  const Json& second = events["af_login u-2"];
   EXPECT_EQ(first.at("delta_login"), 0);
-  EXPECT_EQ(first.at("pl_user_id"), "u-1");
   EXPECT_EQ(first.at("pl_type"), "login success");
-  EXPECT_EQ(logins[1].at("event_name"), "pl_login_screen_opened");
-  const Json& screen = logins[1].at("event_value");
-  const Json& second = logins[2].at("event_value");
   EXPECT_EQ(second.at("delta_login"),
             second.at("timestamp").get<std::int64_t>() - screen.at("timestamp").get<std::int64_t>());
   EXPECT_EQ(second.at("pl_type"), "register success");
-  for (const Json& login : logins) {
-    EXPECT_TRUE(login.at("event_value").at("delta").is_number_integer());
+  for (const Json* value : {&first, &screen, &second}) {
+    EXPECT_TRUE(value->at("delta").is_number_integer());
+    EXPECT_TRUE(value->at("timestamp").is_number_integer());
   }
 }
 
