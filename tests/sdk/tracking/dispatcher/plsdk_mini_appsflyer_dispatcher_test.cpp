@@ -306,3 +306,29 @@ TEST(PLSDKMiniAppsflyerDispatcher, ASessionAskedForDuringASessionPostIsPostedToo
 }
 
 }  // namespace
+
+namespace {
+
+// A file that records first_open as settled but still lists a first_open job (written by an
+// older build, or edited) never makes it post again.
+TEST(PLSDKMiniAppsflyerDispatcher, AFirstOpenJobLeftInASettledFileIsNotPosted) {
+  struct Case {
+    const char* name;
+    const char* flag;
+  };
+  const std::vector<Case> cases = {{"sent", "first_open_sent"}, {"blocked", "first_open_blocked"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::TempWorld world;
+    TrackingService service(world);
+    world.WriteFile("home/.config/PelmorSDK/appsflyer_queue_id1234567.json",
+                    Json{{c.flag, true}, {"queue", {{{"type", "first_open"}}, {{"type", "session"}}}}}.dump());
+    PLSDKMiniAppsflyerDispatcher dispatcher(ShortLimits());
+    ASSERT_TRUE(Start(dispatcher));
+    ASSERT_TRUE(kit::WaitUntil([&] { return QueuedKinds(world).empty(); }));
+    dispatcher.shutdown();
+    EXPECT_EQ(Kinds(service.posts()), std::vector<std::string>{"session"});
+  }
+}
+
+}  // namespace
