@@ -127,11 +127,17 @@ void expectInitThreadAnswer(Checks& checks, const std::vector<InitAnswers::Answe
 std::string validConfig() {
   return nlohmann::json{{"id_app_key", kAppKey},
                         {"appsflyer_dev_key", kDevKey},
+                        {"appsflyer_app_id", "id.test.app"},
                         {"id_base_url", "https://127.0.0.1:9"},
                         {"game_base_url", "https://127.0.0.1:9"},
                         {"web_payment_url", "https://127.0.0.1:9/verify"}}
       .dump();
 }
+
+// A temporary world whose tracking posts (the launch events) go to a closed local port.
+struct LocalWorld : kit::TempWorld {
+  LocalWorld() { SetEnv("PLSDK_TRACKING_EVENTS_URL", "https://127.0.0.1:9"); }
+};
 
 bool urlSchemeRegistered() {
   HKEY key = nullptr;
@@ -160,8 +166,8 @@ KIT_CHILD_MODE(sdk_init_once) {
   expectInitThreadAnswer(checks, answers.waitFor(1), success, args.at(2));
   checks.expect(lines.has("[PLSDK] [PelmorSDK] Initializing SDK with config path: " + args.at(0)), "the init line");
   checks.expect(urlSchemeRegistered() == success, "the URL scheme registered exactly when init succeeds");
+  checks.expect(sdkDataWritten() == success, "the tracking files written exactly when init succeeds");
   if (!success) {
-    checks.expect(!sdkDataWritten(), "nothing tracked after a failed init");
     bool refused = false;
     PelmorSDK::setLoginCallback([&](const PLSDKResult<PLSDKUserInfo>& result) {
       refused = !result.success && result.error == "SDK not initialized";
@@ -183,7 +189,8 @@ struct InitCase {
 
 const InitCase kInitCases[] = {
     {"Valid", "service/pelmor-service.json", validConfig(), true, kInitSucceeded},
-    {"CoreAppKeyAlias", "service/pelmor-service.json", R"({"core_app_key": "core-key-123456"})", true, kInitSucceeded},
+    {"CoreAppKeyAlias", "service/pelmor-service.json",
+     R"({"core_app_key": "core-key-123456", "appsflyer_app_id": "id.test.app"})", true, kInitSucceeded},
     {"MissingFile", nullptr, "", false, kConfigMissing},
     {"UnknownKey", "service/pelmor-service.json", R"({"id_app_key": "k", "extra": 1})", false, kConfigMissing},
     {"SyntaxError", "service/pelmor-service.json", R"({"id_app_key": "k",})", false, kConfigMissing},
@@ -195,7 +202,7 @@ const InitCase kInitCases[] = {
 class InitCaseTest : public ::testing::TestWithParam<InitCase> {};
 
 TEST_P(InitCaseTest, AnswersOnTheInitThread) {
-  kit::TempWorld world;
+  LocalWorld world;
   const std::string path = GetParam().file ? world.WriteFile(GetParam().file, GetParam().content)
                                            : world.Path("service/pelmor-service.json");
   auto child =
@@ -234,7 +241,7 @@ KIT_CHILD_MODE(sdk_log_destinations) {
 }
 
 TEST(SdkHostTest, LogLinesReachTheCallbackAndTheOwnerOnlyFile) {
-  kit::TempWorld world;
+  LocalWorld world;
   nlohmann::json config = nlohmann::json::parse(validConfig());
   const std::string logFile = world.Path("logs/sdk.log");
   config["logging"] = {{"file_path", logFile}, {"async", false}, {"levels", {"DEBUG", "INFO", "WARN", "ERROR"}}};
@@ -353,7 +360,7 @@ const LifecycleCase kLifecycle[] = {
 class LifecycleTest : public ::testing::TestWithParam<LifecycleCase> {};
 
 TEST_P(LifecycleTest, RunsInItsOwnProcess) {
-  kit::TempWorld world;
+  LocalWorld world;
   const std::string path = world.WriteFile("pelmor-service.json", validConfig());
   const std::string absent = world.Path("absent/pelmor-service.json");
   const bool wantsNoFile = std::string(GetParam().mode) == "sdk_overlapping_init";
@@ -428,7 +435,7 @@ const HostCase kHostCases[] = {
 class HostCallTest : public ::testing::TestWithParam<HostCase> {};
 
 TEST_P(HostCallTest, RunsInItsOwnProcess) {
-  kit::TempWorld world;
+  LocalWorld world;
   EXPECT_EQ(kit::ChildProcess::StartMode(GetParam().mode).Wait(), 0);
 }
 

@@ -1,6 +1,5 @@
-// The manager's calls into the components it drives, one function per call. Each component's
-// developer wires its call here when the component lands; an unwired call logs a WARN line that
-// names it and does nothing else (a login or game login then gets no answer).
+// The manager's calls into the components it drives, one function per call, so the manager's
+// own file holds its sequencing and gating only.
 #pragma once
 
 #include <string>
