@@ -1,0 +1,131 @@
+// The whole run of the Epic channel, headless: dvLauncher installs the game from the services'
+// package, starts it through playhost.dll, relays its commands and ends with it; then starts the
+// installed game without a download. A second launcher during a run ends at once, and a game that
+// hands the player back ends the run with the Epic Games launcher's link opened after the log ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "demo_installation.h"
+#include "kit/temp_world.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace e2e {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr int kGameClosed = 0;
+constexpr int kSecondInstance = 149;
+constexpr int kNothingDecided = 999 & 0xFF;  // what a shell sees of 999
+
+bool Holds(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+bool HasEvent(const std::vector<std::string>& events, const char* id) {
+  return std::find(events.begin(), events.end(), id) != events.end();
+}
+
+const Json kRelayedScript = {
+    {"commands", Json::array({{{"cmd", 257}, {"code", 0}},
+                              {{"cmd", 288}, {"type", 1}, {"code", 2}, {"msg", "first line of the game"}},
+                              {{"cmd", 288}, {"type", 3}, {"code", 4}, {"msg", "second line of the game"}},
+                              {{"cmd", 295}},
+                              {{"cmd", 409}}})}};
+
+TEST(WholeRun, InstallsStartsRelaysAndEndsWithTheGameThenStartsTheInstalledGameWithoutADownload) {
+  DemoInstallation installation(kRelayedScript);
+
+  EXPECT_EQ(installation.RunLauncher(), kGameClosed);
+
+  const Json params = installation.ReceivedParams();
+  ASSERT_TRUE(params.is_object()) << "the game received no parameter JSON";
+  struct ParamCase {
+    const char* key;
+    Json value;
+  };
+  const ParamCase expected[] = {
+      {"test", 0},
+      {"op_id", "3747"},
+      {"game_id", "408"},
+      {"game_name", "Demo game"},
+      {"exe_name", "DemoGame.exe"},
+      {"game_root_path", installation.GameFolder()},
+      {"bind_flag", "-1"},
+      {"bind_domain", "bind.example"},
+      {"exe_extra_parame", "--fast"},
+      {"rvn_server_id", "s7"},
+      {"dravo_sdk_appid", "app-1"},
+      {"dravo_sdk_appkey", "key-1"},
+      {"dravo_sdk_appsecret", "secret-1"},
+      {"dravo_sdk_url", "demo-namespace"},
+      {"dravo_sdk_token", "token-1"},
+  };
+  for (const ParamCase& c : expected) {
+    EXPECT_EQ(params.value(c.key, Json()), c.value) << c.key;
+  }
+  EXPECT_TRUE(params.value("game_type", Json()).is_number_integer());
+  for (const char* absent : {"user_key", "op_game_name", "collect_url"}) {
+    EXPECT_FALSE(params.contains(absent)) << absent;
+  }
+
+  const std::vector<std::string> log = installation.LogLines();
+  for (const char* line :
+       {"[channel context] type:1,code:2,msg:first line of the game",
+        "[channel context] type:3,code:4,msg:second line of the game", "[epic channel] game closed."}) {
+    EXPECT_TRUE(Holds(log, line)) << line;
+  }
+
+  const std::string verIni = kit::ReadFile(installation.GameFolder() + "ver.ini");
+  EXPECT_NE(verIni.find("1.0.1"), std::string::npos) << verIni;
+  EXPECT_NE(verIni.find("ver_code=1"), std::string::npos) << verIni;
+
+  const std::vector<std::string> events = installation.ReportedEvents();
+  struct EventCase {
+    const char* report;
+    const char* id;
+  };
+  const EventCase reports[] = {
+      {"start program", "80002"},      {"version check", "80011"}, {"package installed", "80014"},
+      {"updated, game next", "80015"}, {"game start", "80020"},    {"exit", "80003"},
+  };
+  for (const EventCase& c : reports) {
+    EXPECT_TRUE(HasEvent(events, c.id)) << c.report << " (" << c.id << ") was not reported";
+  }
+
+  const int downloads = installation.PackageGets();
+  EXPECT_GT(downloads, 0);
+  EXPECT_EQ(installation.RunLauncher(), kGameClosed);
+  EXPECT_EQ(installation.PackageGets(), downloads) << "the second run downloaded the package again";
+}
+
+TEST(WholeRun, ASecondLauncherStartedDuringTheRunEndsWith149) {
+  DemoInstallation installation(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}})}, {"stay_open", true}});
+  kit::ChildProcess first = installation.StartLauncher();
+  ASSERT_TRUE(kit::WaitForFile(installation.world.Path("received_params.json"), std::chrono::seconds(60)))
+      << "the game did not start";
+
+  EXPECT_EQ(installation.RunLauncher(), kSecondInstance);
+
+  // The game ends with its window; the launcher it leaves is ended with the test.
+  if (HWND game = FindWindowW(L"DvDemoGameWindow", nullptr)) PostMessageW(game, WM_CLOSE, 0, 0);
+}
+
+TEST(WholeRun, AGameThatHandsThePlayerBackEndsTheRunAndTheEpicLinkOpensAfterTheLogEnds) {
+  DemoInstallation installation(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 408}}})}});
+
+  EXPECT_EQ(installation.RunLauncher(), kNothingDecided);
+
+  EXPECT_EQ(installation.OpenedLinks(),
+            std::vector<std::string>{"after END com.epicgames.launcher://apps/demo-namespace%3A"
+                                     "0123456789abcdef0123456789abcdef%3Afedcba9876543210fedcba9876543210"
+                                     "?action=launch&silent=true"});
+}
+
+}  // namespace
+}  // namespace e2e
