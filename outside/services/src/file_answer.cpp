@@ -28,7 +28,8 @@ bool ReadAt(int file, std::uint64_t offset, size_t count, std::string& block) {
 }  // namespace
 
 void AnswerWithFile(const httplib::Request& request, const std::string& folder, const std::string& name,
-                    std::optional<std::uint64_t> cutAfter, httplib::Response& response) {
+                    std::optional<std::uint64_t> cutAfter, std::optional<std::uint64_t> bytesPerSecond,
+                    httplib::Response& response) {
   std::optional<FolderFile> found = OpenInFolder(folder, name);
   if (!found) {
     response.status = 404;
@@ -60,7 +61,7 @@ void AnswerWithFile(const httplib::Request& request, const std::string& folder, 
       [file, first](std::uint64_t offset, size_t count, std::string& block) {
         return ReadAt(file->get(), first + offset, count, block);
       },
-      cutAfter);
+      cutAfter, bytesPerSecond);
   response.set_header("Content-Type", "application/octet-stream");
 }
 

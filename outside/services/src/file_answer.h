@@ -12,8 +12,9 @@
 namespace services {
 
 // name: the request path after the route's prefix, as sent. cutAfter: as for any answer, the body
-// bytes after which the connection ends.
+// bytes after which the connection ends; bytesPerSecond: the pace of the body (SetStreamedBody).
 void AnswerWithFile(const httplib::Request& request, const std::string& folder, const std::string& name,
-                    std::optional<std::uint64_t> cutAfter, httplib::Response& response);
+                    std::optional<std::uint64_t> cutAfter, std::optional<std::uint64_t> bytesPerSecond,
+                    httplib::Response& response);
 
 }  // namespace services

@@ -64,7 +64,7 @@ Reply::Action ParseAction(const std::string& word, const std::string& where) {
 // A files route's replies say only how and when its files go out.
 Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   if (servesFiles) {
-    OnlyMembers(json, where, {"action", "delayMs", "cutAfterBytes"});
+    OnlyMembers(json, where, {"action", "delayMs", "cutAfterBytes", "bytesPerSecond"});
   } else {
     OnlyMembers(json, where, {"action", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery"});
   }
@@ -74,6 +74,10 @@ Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   if (json.contains("cutAfterBytes")) {
     reply.cutAfter =
         static_cast<std::uint64_t>(Integer(json, where, "cutAfterBytes", 0, std::numeric_limits<long long>::max()));
+  }
+  if (json.contains("bytesPerSecond")) {
+    reply.bytesPerSecond =
+        static_cast<std::uint64_t>(Integer(json, where, "bytesPerSecond", 1, std::numeric_limits<long long>::max()));
   }
   if (json.contains("status")) reply.status = static_cast<int>(Integer(json, where, "status", 100, 599));
   if (json.contains("body")) reply.body = Text(json, where, "body");

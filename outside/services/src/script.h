@@ -29,6 +29,8 @@ struct Reply {
   // The connection ends once this many body bytes are out, whatever Content-Length says; a body
   // no longer than that is not cut.
   std::optional<std::uint64_t> cutAfter;
+  // Files routes: the file goes out no faster than this, as over a slow link.
+  std::optional<std::uint64_t> bytesPerSecond;
   // "{{query.NAME}}" in the header values and body stands for the request's parameter (query_fill.h).
   bool fromQuery = false;
 };

@@ -36,7 +36,7 @@ void Answer(const httplib::Request& request, const Turn& turn, httplib::Response
         turn.reply.fromQuery ? FilledFromQuery(turn.reply, ParseQuery(SplitTarget(request.target).second)) : turn.reply,
         response);
   } else {
-    AnswerWithFile(request, turn.folder, turn.name, turn.reply.cutAfter, response);
+    AnswerWithFile(request, turn.folder, turn.name, turn.reply.cutAfter, turn.reply.bytesPerSecond, response);
   }
 }
 

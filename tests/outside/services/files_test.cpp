@@ -258,6 +258,40 @@ TEST(ServicesFiles, AnAnswerCutAfterNBodyBytesEndsTheConnectionThere) {
   }
 }
 
+// A file served at a pace comes whole, and no sooner than its bytes at that pace allow (after the
+// first block): the demo shows a download a person can follow this way.
+TEST(ServicesFiles, APacedFileComesWholeNoFasterThanItsPace) {
+  struct Case {
+    const char* name;
+    std::string range;  // empty: the whole file
+    std::string body;
+    std::chrono::milliseconds atLeast;
+  };
+  FilesWorld files;
+  const std::vector<Case> cases = {
+      // 200000 bytes at 400000 a second: the last block leaves 0.5 s after the first, less a block.
+      {"the whole file", "", files.pattern, std::chrono::milliseconds(400)},
+      {"a range", "bytes=100000-", files.pattern.substr(100000), std::chrono::milliseconds(200)},
+      {"a file smaller than a block goes at once", "bytes=0-9", files.pattern.substr(0, 10),
+       std::chrono::milliseconds(0)},
+  };
+  kit::ServicesProcess services(files.world.root(), R"({"routes": [{"prefix": "/p/", "files": ")" + files.folder +
+                                                        R"(", "replies": [{"bytesPerSecond": 400000}]}]})");
+  httplib::Client client(services.url());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    httplib::Headers headers;
+    if (!c.range.empty()) headers.emplace("Range", c.range);
+    const auto start = std::chrono::steady_clock::now();
+    const httplib::Result result = client.Get("/p/pattern.bin", headers);
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(result) << httplib::to_string(result.error());
+    EXPECT_EQ(result->body.size(), c.body.size());
+    EXPECT_TRUE(result->body == c.body);
+    EXPECT_GE(took, c.atLeast);
+  }
+}
+
 // What a downloader meets when a connection drops mid-package: the first GET cut, then a ranged
 // GET for the rest.
 TEST(ServicesFiles, AGetCutMidFileIsResumedWhereItStopped) {
