@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "sdk/base/log/plsdk_logger.h"
+#include "sdk/base/log/plsdk_secret_mask.h"
 #include "sdk/base/utils/plsdk_utils.h"
 
 namespace PelmorSDKPC {
@@ -85,11 +86,7 @@ std::string PLSDKUtils::urlDecode(const std::string& value) {
   return decoded;
 }
 
-std::string PLSDKUtils::maskValue(const std::string& value) {
-  if (value.empty()) return "***";
-  if (value.size() < 8) return "***" + value.substr(value.size() < 3 ? 0 : value.size() - 3);
-  return value.substr(0, 4) + "***" + value.substr(value.size() - 4);
-}
+std::string PLSDKUtils::maskValue(const std::string& value) { return maskSecret(value); }
 
 std::string PLSDKUtils::maskUrl(const std::string& url) {
   size_t query = url.find_first_of("?#");

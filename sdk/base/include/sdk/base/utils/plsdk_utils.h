@@ -35,7 +35,7 @@ class PLSDKUtils {
   static std::string urlEncode(const std::string& value);
   // "%XX" and "+" decoded; malformed "%" sequences kept as they are.
   static std::string urlDecode(const std::string& value);
-  // "***" for empty, "***" and the last three bytes up to 7 bytes, else first four, "***", last four.
+  // The value as maskSecret masks it.
   static std::string maskValue(const std::string& value);
   // The URL with each value of its query and fragment masked, for log lines.
   static std::string maskUrl(const std::string& url);
