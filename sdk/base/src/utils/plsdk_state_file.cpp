@@ -1,14 +1,9 @@
 // The state file sdk_state.json in the SDK data directory: one JSON object, one member per entry.
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
-#include <vector>
 
-#include "posix/unique_fd.h"
+#include "sdk/base/files/plsdk_atomic_file.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/utils/plsdk_utils.h"
 
@@ -38,32 +33,6 @@ nlohmann::json readDocumentForUpdate(const std::string& path) {
     logger()->logf(PLSDKLogLevel::ERROR, kTag, "Error loading SDK state file for update: {}", e.what());
   }
   return document;
-}
-
-bool writeAll(int fd, const std::string& text) {
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    written += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Writes the text to a new file beside path, forces it to disk and renames it over path, so that
-// the file is either the old one or the whole new one.
-bool replaceFile(const std::string& path, const std::string& text) {
-  std::string temporary = path + ".XXXXXX";
-  posix::UniqueFd fd(::mkstemp(temporary.data()));
-  if (!fd) return false;
-  bool written = writeAll(fd.get(), text) && ::fsync(fd.get()) == 0;
-  written = fd.close() && written;
-  if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -110,7 +79,7 @@ bool PLSDKUtils::saveSdkValue(const std::string& key, const nlohmann::json& valu
     }
     document[key] = value;
     std::string text = document.dump(4);  // throws for text that is not UTF-8, before any write
-    if (!replaceFile(path, text)) {
+    if (!writeFileAtomically(path, text).empty()) {
       logger()->logf(PLSDKLogLevel::ERROR, kTag, "Failed to open SDK state file for writing: {}", path);
       return false;
     }

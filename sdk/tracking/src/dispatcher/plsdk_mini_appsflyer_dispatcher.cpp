@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "sdk/base/files/plsdk_atomic_file.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/tracking/state/plsdk_tracking_files.h"
 #include "sdk/tracking/utils/plsdk_mini_appsflyer_utils.h"
@@ -162,7 +163,7 @@ bool PLSDKMiniAppsflyerDispatcher::loadQueue() {
     return false;
   }
   const std::string path = queueFilePath();
-  const std::optional<std::string> text = readTrackingFile(path);
+  const std::optional<std::string> text = readWholeFile(path);
   if (!text) {
     logger().logf(PLSDKLogLevel::INFO, kTag, "Queue file not found. Starting fresh. path={}", path);
     file_.queue.clear();
@@ -189,7 +190,7 @@ bool PLSDKMiniAppsflyerDispatcher::saveQueue() {
     return false;
   }
   const std::string path = queueFilePath();
-  const std::string error = writeTrackingFileAtomically(path, serializeQueueFile(file_));
+  const std::string error = writeFileAtomically(path, serializeQueueFile(file_));
   if (!error.empty()) {
     logger().logf(PLSDKLogLevel::ERROR, kTag, "saveQueue failed: cannot open file. path={}", path);
     return false;

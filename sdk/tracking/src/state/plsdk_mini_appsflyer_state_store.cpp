@@ -3,6 +3,7 @@
 #include <exception>
 #include <nlohmann/json.hpp>
 
+#include "sdk/base/files/plsdk_atomic_file.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/tracking/state/plsdk_tracking_files.h"
 
@@ -20,7 +21,7 @@ bool PLSDKMiniAppsflyerStateStore::load(const std::string& folder, const std::st
     return false;
   }
   filePath_ = trackingFilePath(folder, "appsflyer_state_", appId);
-  const std::optional<std::string> text = readTrackingFile(filePath_);
+  const std::optional<std::string> text = readWholeFile(filePath_);
   if (!text) {
     logger->logf(PLSDKLogLevel::INFO, kTag, "State file not found. Starting fresh. path={}", filePath_);
     state_ = {};
@@ -56,7 +57,7 @@ bool PLSDKMiniAppsflyerStateStore::save() {
     logger->logf(PLSDKLogLevel::ERROR, kTag, "save failed: exception. path={} err={}", filePath_, error.what());
     return false;
   }
-  const std::string error = writeTrackingFileAtomically(filePath_, text);
+  const std::string error = writeFileAtomically(filePath_, text);
   if (!error.empty()) {
     logger->logf(PLSDKLogLevel::ERROR, kTag, "save failed: cannot open file. path={} ({})", filePath_, error);
     return false;

@@ -1,14 +1,8 @@
 #include "sdk/tracking/state/plsdk_tracking_files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include "posix/unique_fd.h"
+#include "sdk/base/files/plsdk_atomic_file.h"
 #include "sdk/base/utils/plsdk_utils_windows.h"
 
 namespace PelmorSDKPC {
@@ -16,25 +10,6 @@ namespace {
 
 bool keptInName(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.';
-}
-
-std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
-
-bool writeAll(int fd, const std::string& content) {
-  size_t written = 0;
-  while (written < content.size()) {
-    const ssize_t count = ::write(fd, content.data() + written, content.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    written += static_cast<size_t>(count);
-  }
-  return true;
-}
-
-std::string folderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -68,40 +43,10 @@ std::string trackingFilePath(const std::string& folder, const std::string& prefi
   return path + prefix + trackingFileNamePart(appId) + ".json";
 }
 
-std::optional<std::string> readTrackingFile(const std::string& path) {
-  posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) return std::nullopt;
-  std::string content;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return std::nullopt;
-    if (count == 0) return content;
-    content.append(buffer, static_cast<size_t>(count));
-  }
-}
+std::optional<std::string> readTrackingFile(const std::string& path) { return readWholeFile(path); }
 
 std::string writeTrackingFileAtomically(const std::string& path, const std::string& content) {
-  std::string temporary = path + ".XXXXXX";
-  posix::UniqueFd file(::mkostemp(temporary.data(), O_CLOEXEC));
-  if (!file) return systemError("cannot create " + temporary);
-  // Readable by this user only, like the file it replaces.
-  ::fchmod(file.get(), S_IRUSR | S_IWUSR);
-  if (!writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
-    const std::string error = systemError("cannot write " + temporary);
-    ::unlink(temporary.c_str());
-    return error;
-  }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    const std::string error = systemError("cannot rename " + temporary);
-    ::unlink(temporary.c_str());
-    return error;
-  }
-  // The rename itself reaches the disk with the folder.
-  posix::UniqueFd folder(::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder) ::fsync(folder.get());
-  return "";
+  return writeFileAtomically(path, content);
 }
 
 }  // namespace PelmorSDKPC

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kit/temp_world.h"
-#include "sdk/tracking/state/plsdk_tracking_files.h"
+#include "sdk/base/files/plsdk_atomic_file.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST(PLSDKMiniAppsflyerStateStore, ASaveWritesTheTwoMembersIndentedByTwo) {
   ASSERT_TRUE(store.load(world.Path("data"), "id1"));
   store.state().firstOpenSent = true;
   ASSERT_TRUE(store.save());
-  EXPECT_EQ(PelmorSDKPC::readTrackingFile(store.filePath()),
+  EXPECT_EQ(PelmorSDKPC::readWholeFile(store.filePath()),
             std::optional<std::string>("{\n  \"custom_device_id\": \"abc\",\n  \"first_open_sent\": true\n}"));
 }
 
@@ -80,8 +80,8 @@ TEST(PLSDKMiniAppsflyerStateStore, AnAppIdThatLooksLikeAPathStaysInTheFolder) {
   store.state().customDeviceId = "abc";
   ASSERT_TRUE(store.save());
   EXPECT_EQ(store.filePath(), world.Path("data/sdk") + "/appsflyer_state_..%2F..%2Fescaped.json");
-  EXPECT_TRUE(PelmorSDKPC::readTrackingFile(store.filePath()));
-  EXPECT_FALSE(PelmorSDKPC::readTrackingFile(world.Path("escaped.json")));
+  EXPECT_TRUE(PelmorSDKPC::readWholeFile(store.filePath()));
+  EXPECT_FALSE(PelmorSDKPC::readWholeFile(world.Path("escaped.json")));
 }
 
 }  // namespace

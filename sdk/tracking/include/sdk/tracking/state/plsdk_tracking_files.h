@@ -1,5 +1,5 @@
-// The tracking client's files in the SDK data folder: their names, made from the app id, and the
-// whole-file reads and atomic writes they get.
+// The tracking client's files in the SDK data folder: their names, made from the app id. They are
+// read and written with readWholeFile and writeFileAtomically (sdk/base/files/plsdk_atomic_file.h).
 #pragma once
 
 #include <optional>
@@ -17,11 +17,9 @@ std::string trackingFileNamePart(const std::string& appId);
 // folder + separator + prefix + the app id's name part + ".json".
 std::string trackingFilePath(const std::string& folder, const std::string& prefix, const std::string& appId);
 
-// The whole file; nothing when it cannot be opened.
+// readWholeFile and writeFileAtomically under their former names, kept while the session store
+// in sdk/core still calls them.
 std::optional<std::string> readTrackingFile(const std::string& path);
-
-// Writes a temporary file beside path, flushes it to disk and renames it over path, so a crash
-// leaves either the old content or the new one. The error text; empty on success.
 std::string writeTrackingFileAtomically(const std::string& path, const std::string& content);
 
 }  // namespace PelmorSDKPC
