@@ -1,4 +1,5 @@
-// The toolkit on the repository's skins for as long as it stands; the push window goes with it.
+// The toolkit on the repository's skins for as long as it stands; a push window still open goes
+// with it.
 #pragma once
 
 #include "UIlib.h"

@@ -15,6 +15,7 @@
 #include "kit/message_pump.h"
 #include "kit/placed_program.h"
 #include "kit/temp_world.h"
+#include "push/skins_in_use.h"
 #include "support/folders/exe_paths.h"
 #include "support/system/registry_key.h"
 #include "support/text/text_conversion.h"
@@ -24,18 +25,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 namespace Inspect = DuiLib::Inspect;
-
-class SkinsInUse {
- public:
-  SkinsInUse() {
-    DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
-    DuiLib::CPaintManagerUI::SetResourcePath(L"" DV_RES_DIR);
-    DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml");
-  }
-  ~SkinsInUse() { DuiLib::CPaintManagerUI::Term(); }
-  SkinsInUse(const SkinsInUse&) = delete;
-  SkinsInUse& operator=(const SkinsInUse&) = delete;
-};
 
 std::shared_ptr<GameConfig> Config(const char* openAutoInstallPath) {
   auto config = std::make_shared<GameConfig>();
