@@ -8,7 +8,6 @@
 #include "context/context_world.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/launcher_app.h"
-#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -21,16 +20,8 @@ bool Has(const std::vector<std::string>& calls, const std::string& call) {
 
 class AppWithChannel : public testing::Test {
  protected:
-  AppWithChannel() : app(AppPartsOf(place)) { app.context().SetChannelTable({channel.Entry(kChannelId)}); }
+  AppWithChannel() : app(place.LauncherAppParts()) { app.context().SetChannelTable({channel.Entry(kChannelId)}); }
 
-  static AppParts AppPartsOf(ContextWorld& place) {
-    AppParts parts;
-    parts.context = place.Parts();
-    parts.exeParentDir = Utf8ToWide(place.world.Path("inst") + "/");
-    parts.reports = &place.reports;
-    parts.monitor = &place.monitor;
-    return parts;
-  }
   std::vector<std::string> Events() const {
     std::vector<std::string> ids;
     for (const CollectedEvent& event : place.CollectedEvents()) ids.push_back(event.id);
@@ -66,7 +57,7 @@ TEST_F(AppWithChannel, TheExitTellsTheChannelWhenAskedAndClosesTheLauncherWindow
   for (const Case& c : cases) {
     ContextWorld world;
     TestChannel testChannel;
-    LauncherApp exiting(AppPartsOf(world));
+    LauncherApp exiting(world.LauncherAppParts());
     exiting.context().SetChannelTable({testChannel.Entry(kChannelId)});
     world.WriteInitData(kChannelId);
     ASSERT_TRUE(exiting.InitChannel(nullptr)) << c.name;

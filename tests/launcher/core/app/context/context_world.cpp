@@ -138,6 +138,15 @@ ChannelContextParts ContextWorld::Parts() {
   return parts;
 }
 
+AppParts ContextWorld::LauncherAppParts() {
+  AppParts parts;
+  parts.context = Parts();
+  parts.exeParentDir = Utf8ToWide(world.Path("inst") + "/");
+  parts.reports = &reports;
+  parts.monitor = &monitor;
+  return parts;
+}
+
 std::vector<CollectedEvent> ContextWorld::CollectedEvents() const {
   static const std::size_t number = ColumnOf("extra_2");
   static const std::size_t value = ColumnOf("extra_3");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/app/launcher_app.h"
 #include "core/app/context/channel_context.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
@@ -101,6 +102,9 @@ class ContextWorld {
   void WriteInitData(const std::string& opId, const std::string& moreMembers = "");
   // A context's parts in this world: the paths, the world's registries, crash capture recorded.
   ChannelContextParts Parts();
+  // An application's parts in this world: the context's, the installation folder "inst/", the
+  // world's reporter and warning monitor.
+  AppParts LauncherAppParts();
   // The events posted to the collection service so far.
   std::vector<CollectedEvent> CollectedEvents() const;
   // Every body posted to the collection service so far.

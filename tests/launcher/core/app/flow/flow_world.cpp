@@ -42,15 +42,6 @@ class FlowChannelState : public ChannelState {
   FlowChannel& channel_;
 };
 
-AppParts AppPartsOf(ContextWorld& place) {
-  AppParts parts;
-  parts.context = place.Parts();
-  parts.exeParentDir = Utf8ToWide(place.world.Path("inst") + "/");
-  parts.reports = &place.reports;
-  parts.monitor = &place.monitor;
-  return parts;
-}
-
 }  // namespace
 
 ChannelTableEntry FlowChannel::Entry(const std::string& channelId) {
@@ -93,7 +84,7 @@ std::size_t FlowChannel::ProgressReports() const {
   return progressReports_;
 }
 
-FlowWorld::FlowWorld() : ads(AdsSettings{place.services->url(), 1, 10ms}), app(AppPartsOf(place)) {
+FlowWorld::FlowWorld() : ads(AdsSettings{place.services->url(), 1, 10ms}), app(place.LauncherAppParts()) {
   // The application's boxes on the repository's skins and texts.
   DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
   DuiLib::CPaintManagerUI::SetResourcePath(L"" DV_RES_DIR);
