@@ -4,11 +4,10 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "context/record_columns.h"
 #include "core/base/json/json_text.h"
 #include "kit/init_data.h"
-#include "report/events/client_event_record.h"
 #include "support/text/text_conversion.h"
-#include "support/text/url_escape.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -65,24 +64,6 @@ class TestChannelState : public ChannelState {
  private:
   TestChannel& channel_;
 };
-
-// Where a field sits among the "|"-separated columns of a record's field line.
-std::size_t ColumnOf(const std::string& field) {
-  const std::string line = BuildExtraLine(RecordFields{{field, "@@"}});
-  const std::string columns = line.substr(line.find('\t') + 1);
-  std::size_t index = 0;
-  for (std::size_t at = 0; at < columns.find("@@"); ++at) {
-    if (columns[at] == '|') ++index;
-  }
-  return index;
-}
-
-std::string ColumnText(const std::string& line, std::size_t index) {
-  std::size_t start = line.find('\t') + 1;
-  for (std::size_t column = 0; column < index && start != 0; ++column) start = line.find('|', start) + 1;
-  if (start == 0) return "";
-  return UrlDecode(line.substr(start, line.find('|', start) - start));
-}
 
 std::string CreatedFolder(const kit::TempWorld& world, const std::string& relative) {
   std::filesystem::create_directories(world.Path(relative));
@@ -148,8 +129,6 @@ AppParts ContextWorld::LauncherAppParts() {
 }
 
 std::vector<CollectedEvent> ContextWorld::CollectedEvents() const {
-  static const std::size_t number = ColumnOf("extra_2");
-  static const std::size_t value = ColumnOf("extra_3");
   std::vector<CollectedEvent> events;
   for (const std::string& body : CollectBodies()) {
     Json::Value batch;
@@ -157,7 +136,8 @@ std::vector<CollectedEvent> ContextWorld::CollectedEvents() const {
     for (const Json::Value& record : batch) {
       if (!record.isObject() || !record.isMember("event_id")) continue;
       const std::string extra = record.get("extra", "").asString();
-      events.push_back({record["event_id"].asString(), ColumnText(extra, number), ColumnText(extra, value)});
+      events.push_back(
+          {record["event_id"].asString(), RecordFieldText(extra, "extra_2"), RecordFieldText(extra, "extra_3")});
     }
   }
   return events;

@@ -10,12 +10,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "context/record_columns.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "report/events/client_event_record.h"
 #include "support/text/text_conversion.h"
-#include "support/text/url_escape.h"
 #include "support/zip/unzip_to_directory.h"
 
 namespace GAMELAUNCHER {
@@ -58,24 +57,6 @@ std::vector<FormPart> FormParts(const kit::ServicesRequest& request) {
     at = next + 2;
   }
   return parts;
-}
-
-// Where a field sits among the "|"-separated columns of a record's field line.
-std::size_t ColumnOf(const std::string& field) {
-  const std::string line = BuildExtraLine(RecordFields{{field, "@@"}});
-  const std::string columns = line.substr(line.find('\t') + 1);
-  std::size_t index = 0;
-  for (std::size_t at = 0; at < columns.find("@@"); ++at) {
-    if (columns[at] == '|') ++index;
-  }
-  return index;
-}
-
-std::string Column(const std::string& line, std::size_t index) {
-  std::size_t start = line.find('\t') + 1;
-  for (std::size_t column = 0; column < index && start != 0; ++column) start = line.find('|', start) + 1;
-  if (start == 0) return "";
-  return UrlDecode(line.substr(start, line.find('|', start) - start));
 }
 
 enum class DumpService { kAnswers, kStalls };
@@ -125,12 +106,11 @@ class ExecutionWorld {
   }
   // "id" or "id extra_4" of each collected event, in order.
   std::vector<std::string> Events() const {
-    static const std::size_t extra4 = ColumnOf("extra_4");
     std::vector<std::string> events;
     for (const kit::ServicesRequest& request : Requests("/collect")) {
       for (const Json& record : Json::parse(request.body)) {
         const std::string id = record.at("event_id");
-        events.push_back(id == "82004" ? id + " " + Column(record.at("extra"), extra4) : id);
+        events.push_back(id == "82004" ? id + " " + RecordFieldText(record.at("extra"), "extra_4") : id);
       }
     }
     return events;
