@@ -57,6 +57,26 @@ bool FileFlag(const kit::TempWorld& world, const char* flag) {
   return file && file->value(flag, false);
 }
 
+// A dispatcher in a world of its own whose service answers first_open as firstOpenReplies say.
+struct FirstOpenWorld {
+  explicit FirstOpenWorld(const std::string& firstOpenReplies)
+      : service(world, [&] {
+          TrackingReplies replies;
+          replies.firstOpen = firstOpenReplies;
+          return replies;
+        }()) {}
+
+  // Starts the dispatcher, asks for first_open and waits until its post has reached the service.
+  bool PostFirstOpen() {
+    return Start(dispatcher) && dispatcher.enqueueEnsureFirstOpen() &&
+           kit::WaitUntil([&] { return service.posts().size() == 1; });
+  }
+
+  kit::TempWorld world;
+  TrackingService service;
+  PLSDKMiniAppsflyerDispatcher dispatcher{ShortLimits()};
+};
+
 TEST(PLSDKMiniAppsflyerDispatcher, RepliesAreClassifiedByStatus) {
   struct Case {
     const char* name;
@@ -196,27 +216,16 @@ TEST(PLSDKMiniAppsflyerDispatcher, APostSignedWithAnotherKeyIsRefusedAndDropped)
 // The job being posted stays in the file until its reply is classified: a process killed during
 // the post sends it again on the next run.
 TEST(PLSDKMiniAppsflyerDispatcher, AJobStaysInTheFileWhileItsPostIsOut) {
-  kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"action": "stall"}])";
-  TrackingService service(world, replies);
-  PLSDKMiniAppsflyerDispatcher dispatcher(ShortLimits());
-  ASSERT_TRUE(Start(dispatcher));
-  ASSERT_TRUE(dispatcher.enqueueEnsureFirstOpen());
-  ASSERT_TRUE(kit::WaitUntil([&] { return service.posts().size() == 1; }));
-  EXPECT_EQ(QueuedKinds(world), std::vector<std::string>{"first_open"});
+  FirstOpenWorld place(R"([{"action": "stall"}])");
+  ASSERT_TRUE(place.PostFirstOpen());
+  EXPECT_EQ(QueuedKinds(place.world), std::vector<std::string>{"first_open"});
 }
 
 // Enqueues and logout's customer id do not wait for a post that hangs; shutdown ends it.
 TEST(PLSDKMiniAppsflyerDispatcher, CallsDuringAStalledPostReturnWithoutWaitingForIt) {
-  kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"action": "stall"}])";
-  TrackingService service(world, replies);
-  PLSDKMiniAppsflyerDispatcher dispatcher(ShortLimits());
-  ASSERT_TRUE(Start(dispatcher));
-  ASSERT_TRUE(dispatcher.enqueueEnsureFirstOpen());
-  ASSERT_TRUE(kit::WaitUntil([&] { return service.posts().size() == 1; }));
+  FirstOpenWorld place(R"([{"action": "stall"}])");
+  ASSERT_TRUE(place.PostFirstOpen());
+  PLSDKMiniAppsflyerDispatcher& dispatcher = place.dispatcher;
   // Each well within the 30 s the stalled post would last.
   auto calls = std::async(std::launch::async, [&] {
     dispatcher.setCustomerUserId("");
@@ -228,24 +237,18 @@ TEST(PLSDKMiniAppsflyerDispatcher, CallsDuringAStalledPostReturnWithoutWaitingFo
   EXPECT_FALSE(calls.get());
   auto shutdown = std::async(std::launch::async, [&] { dispatcher.shutdown(); });
   ASSERT_EQ(shutdown.wait_for(10s), std::future_status::ready);
-  EXPECT_EQ(QueuedKinds(world), (std::vector<std::string>{"first_open", "session", "inapp:during"}))
+  EXPECT_EQ(QueuedKinds(place.world), (std::vector<std::string>{"first_open", "session", "inapp:during"}))
       << "the cut post's job kept for the next run";
 }
 
 // A reply that comes while shutdown waits is classified and saved, so an accepted first_open is
 // never sent again.
 TEST(PLSDKMiniAppsflyerDispatcher, AnOutcomeThatArrivesDuringShutdownIsSaved) {
-  kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"delayMs": 300, "status": 202}])";
-  TrackingService service(world, replies);
-  PLSDKMiniAppsflyerDispatcher dispatcher(ShortLimits());
-  ASSERT_TRUE(Start(dispatcher));
-  ASSERT_TRUE(dispatcher.enqueueEnsureFirstOpen());
-  ASSERT_TRUE(kit::WaitUntil([&] { return service.posts().size() == 1; }));
-  dispatcher.shutdown();
-  EXPECT_TRUE(FileFlag(world, "first_open_sent"));
-  EXPECT_EQ(QueuedKinds(world), std::vector<std::string>{});
+  FirstOpenWorld place(R"([{"delayMs": 300, "status": 202}])");
+  ASSERT_TRUE(place.PostFirstOpen());
+  place.dispatcher.shutdown();
+  EXPECT_TRUE(FileFlag(place.world, "first_open_sent"));
+  EXPECT_EQ(QueuedKinds(place.world), std::vector<std::string>{});
 }
 
 TEST(PLSDKMiniAppsflyerDispatcher, ARetryTimeFarAheadIsBroughtIn) {
