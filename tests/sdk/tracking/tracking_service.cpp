@@ -56,6 +56,8 @@ std::string StateFilePath(const kit::TempWorld& world, const std::string& appId)
 
 std::optional<nlohmann::json> ReadQueueFile(const kit::TempWorld& world) { return ReadJsonFile(QueueFilePath(world)); }
 
+std::optional<nlohmann::json> ReadStateFile(const kit::TempWorld& world) { return ReadJsonFile(StateFilePath(world)); }
+
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;

@@ -59,6 +59,7 @@ std::string StateFilePath(const kit::TempWorld& world, const std::string& appId 
 // The file parsed; nothing when it is missing or does not parse.
 std::optional<nlohmann::json> ReadJsonFile(const std::string& path);
 std::optional<nlohmann::json> ReadQueueFile(const kit::TempWorld& world);
+std::optional<nlohmann::json> ReadStateFile(const kit::TempWorld& world);
 
 // The kinds of the posts in order ("first_open", "session", "inapp:NAME").
 std::vector<std::string> Kinds(const std::vector<TrackingPost>& posts);

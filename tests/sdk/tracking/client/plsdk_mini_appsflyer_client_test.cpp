@@ -20,13 +20,6 @@ using tracking_test::Kinds;
 using tracking_test::TrackingReplies;
 using tracking_test::TrackingService;
 
-std::optional<Json> StateFile(const kit::TempWorld& world) {
-  const std::string text = kit::ReadFile(tracking_test::StateFilePath(world));
-  const Json state = Json::parse(text, nullptr, false);
-  if (state.is_discarded()) return std::nullopt;
-  return state;
-}
-
 TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpenRequest) {
   struct Case {
     const char* name;
@@ -59,7 +52,7 @@ TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpen
     } else {
       EXPECT_TRUE(std::regex_match(id, guid)) << id;
     }
-    const std::optional<Json> state = StateFile(world);
+    const std::optional<Json> state = tracking_test::ReadStateFile(world);
     ASSERT_TRUE(state);
     EXPECT_EQ(state->value("custom_device_id", std::string()), id);
     EXPECT_EQ(state->value("first_open_sent", false), c.storedSent);
@@ -96,9 +89,10 @@ TEST(PLSDKMiniAppsflyerClient, ShutdownRecordsAnAcceptedFirstOpenOnce) {
     const auto queue = tracking_test::ReadQueueFile(world);
     return queue && queue->value("first_open_sent", false);
   }));
-  EXPECT_EQ(StateFile(world)->value("first_open_sent", true), false) << "recorded at shutdown, not before";
+  EXPECT_EQ(tracking_test::ReadStateFile(world)->value("first_open_sent", true), false)
+      << "recorded at shutdown, not before";
   client.shutdown();
-  EXPECT_EQ(StateFile(world)->value("first_open_sent", false), true);
+  EXPECT_EQ(tracking_test::ReadStateFile(world)->value("first_open_sent", false), true);
   const std::string written = kit::ReadFile(tracking_test::StateFilePath(world));
   client.shutdown();
   EXPECT_EQ(kit::ReadFile(tracking_test::StateFilePath(world)), written);
