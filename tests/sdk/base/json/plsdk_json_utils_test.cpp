@@ -14,6 +14,12 @@ const char* const kNotFound = "[PLSDK] [PLSDKJsonUtils] Key 'k' not found in JSO
 const char* const kWrongType =
     "[PLSDK] [PLSDKJsonUtils] Value for key 'k' is not a string, number, boolean, or null. Returning empty string.";
 
+// The log lines a case expects: its warning alone, or none when it has none.
+std::vector<std::string> LinesExpected(const std::string& warning) {
+  if (warning.empty()) return {};
+  return {warning};
+}
+
 TEST(PLSDKJsonUtilsTest, GetStringByMemberType) {
   struct Case {
     const char* name;
@@ -39,13 +45,7 @@ TEST(PLSDKJsonUtilsTest, GetStringByMemberType) {
     SCOPED_TRACE(c.name);
     LogCapture log;
     EXPECT_EQ(PLSDKJsonUtils::getString(c.document, "k"), c.text);
-    std::vector<std::string> lines = log.lines();
-    if (c.warning.empty()) {
-      EXPECT_EQ(lines, std::vector<std::string>{});
-    } else {
-      ASSERT_EQ(lines.size(), 1u);
-      EXPECT_EQ(lines[0], c.warning);
-    }
+    EXPECT_EQ(log.lines(), LinesExpected(c.warning));
   }
 }
 
@@ -88,13 +88,7 @@ TEST(PLSDKJsonUtilsTest, GetObjectByMemberType) {
     nlohmann::json object = PLSDKJsonUtils::getObject(c.document, "k");
     EXPECT_TRUE(object.is_object());
     EXPECT_EQ(object, c.object);
-    std::vector<std::string> lines = log.lines();
-    if (c.warning.empty()) {
-      EXPECT_EQ(lines, std::vector<std::string>{});
-    } else {
-      ASSERT_EQ(lines.size(), 1u);
-      EXPECT_EQ(lines[0], c.warning);
-    }
+    EXPECT_EQ(log.lines(), LinesExpected(c.warning));
   }
 }
 
