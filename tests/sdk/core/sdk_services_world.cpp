@@ -1,7 +1,15 @@
 #include "sdk_services_world.h"
 
+#include <sys/stat.h>
 #include <fstream>
+
 #include <nlohmann/json.hpp>
+
+#include "sdk/core/payment/plsdk_payment_manager.h"
+#include "sdk/core/services/plsdk_game_service_manager.h"
+#include "sdk/core/services/plsdk_id_service_manager.h"
+#include "sdk/core/session/plsdk_session.h"
+#include "sdk/core/signin/plsdk_auth_manager.h"
 
 namespace PelmorSDKPC {
 
@@ -36,6 +44,37 @@ std::vector<std::string> SdkServicesWorld::browserSteps() const {
 }
 
 std::string SdkServicesWorld::dataFolder() const { return world_.Path("home/.config/PelmorSDK"); }
+
+void SdkServicesWorld::InitSdk() {
+  const PLSDKConfig configuration = config();
+  PLSDKGameServiceManager::getInstance().init(configuration);
+  PLSDKIdServiceManager::getInstance()->init(configuration);
+  PLSDKPaymentManager::getInstance().init(configuration);
+  PLSDKAuthManager::getInstance().init(configuration);
+  PLSDKSession::getInstance().clear();
+  sdkStarted_ = true;
+}
+
+SdkServicesWorld::~SdkServicesWorld() {
+  if (!sdkStarted_) return;
+  PLSDKAuthManager::getInstance().shutdown();
+  PLSDKSession::getInstance().clear();
+}
+
+void SdkServicesWorld::RecordOpenedUrls() {
+  openedUrls_ = world_.Path("opened.txt");
+  const std::string handler =
+      world_.WriteFile("tools/open.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + openedUrls_ + "\"\n");
+  chmod(handler.c_str(), 0755);
+  world_.SetEnv("DV_WIN32_URL_HANDLER", handler);
+}
+
+std::vector<std::string> SdkServicesWorld::openedUrls() const {
+  std::vector<std::string> urls;
+  std::ifstream in(openedUrls_);
+  for (std::string line; std::getline(in, line);) urls.push_back(line);
+  return urls;
+}
 
 std::string signInRoutes() {
   using Json = nlohmann::json;

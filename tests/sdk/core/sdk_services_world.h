@@ -34,12 +34,23 @@ class SdkServicesWorld {
   std::vector<std::string> browserSteps() const;
   std::string dataFolder() const;
 
+  // This process's SDK set up against the stand-in, signed out: the services, payment and sign-in
+  // initialised with config(), the session cleared. The destructor shuts the sign-in down and
+  // clears the session again.
+  void InitSdk();
+  // Opened URLs go to a recorder instead of the browser; the URLs opened so far.
+  void RecordOpenedUrls();
+  std::vector<std::string> openedUrls() const;
+  ~SdkServicesWorld();
+
  private:
   kit::TempWorld world_;
   kit::TestCertificateAuthority authority_;
   kit::TestCertificate certificate_{authority_};
   std::optional<kit::ServicesProcess> services_;
   std::string browserRecord_;
+  std::string openedUrls_;
+  bool sdkStarted_ = false;
 };
 
 // The routes of a sign-in that goes well: the page sends the browser back with kTestCode and the
