@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "kit/child_process.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
-#include "kit/wait.h"
+#include "script_start.h"
 
 namespace {
 
@@ -90,17 +89,10 @@ TEST(ServicesBodySignature, SignatureMembersThatCannotBeUsedStopTheProgramAtStar
   kit::TempWorld world;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string script =
-        world.WriteFile("script.json", R"({"routes": [{"method": "POST", "path": "/s2s", "bodyHmac": )" + c.signature +
-                                           R"(, "replies": [{}]}]})");
-    const std::string ready = world.Path(std::string("ready-") + std::to_string(&c - cases.data()));
-    kit::ChildProcess program =
-        kit::ChildProcess::Start(kit::ServicesProcess::ProgramPath(), {"--script", script, "--ready", ready});
-    if (c.exitCode < 0) {
-      EXPECT_TRUE(kit::WaitForFile(ready, std::chrono::seconds(20))) << "a usable script lets the program start";
-    } else {
-      EXPECT_EQ(program.Wait(), c.exitCode);
-    }
+    services_test::ExpectStartOnScript(
+        world,
+        R"({"routes": [{"method": "POST", "path": "/s2s", "bodyHmac": )" + c.signature + R"(, "replies": [{}]}]})",
+        c.exitCode);
   }
 }
 

@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/child_process.h"
-#include "kit/services_process.h"
 #include "kit/temp_world.h"
-#include "kit/wait.h"
+#include "script_start.h"
 
 namespace {
 
@@ -40,15 +38,7 @@ TEST(ServicesScript, RoutesThatCannotBeUsedStopTheProgramAtStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // The folder is read from the script's own folder, whatever the program's working folder.
-    const std::string script = world.WriteFile("script.json", R"({"routes": [)" + c.route + "]}");
-    const std::string ready = world.Path(std::string("ready-") + std::to_string(&c - cases.data()));
-    kit::ChildProcess program =
-        kit::ChildProcess::Start(kit::ServicesProcess::ProgramPath(), {"--script", script, "--ready", ready});
-    if (c.exitCode < 0) {
-      EXPECT_TRUE(kit::WaitForFile(ready, std::chrono::seconds(20))) << "a usable script lets the program start";
-    } else {
-      EXPECT_EQ(program.Wait(), c.exitCode);
-    }
+    services_test::ExpectStartOnScript(world, R"({"routes": [)" + c.route + "]}", c.exitCode);
   }
 }
 
