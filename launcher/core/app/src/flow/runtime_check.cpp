@@ -1,9 +1,12 @@
 // The runtime check before an exit, the runtime install it may start, and the game-execution
 // report.
+#include <utility>
+
 #include "UIlib.h"
 #include "core/app/app/launcher_app.h"
 #include "core/app/flow/flow_messages.h"
 #include "core/app/flow/start_flow.h"
+#include "flow/channel_state_relay.h"
 #include "support/text/text_conversion.h"
 #include "update/patch/runtime_install_record.h"
 
@@ -43,18 +46,11 @@ bool StartFlow::CheckVcRuntime() {
   if (app_.context().launchWatch()) app_.context().launchWatch()->Stop();
   if (patch_) patch_->Stop();
   patch_ = newPatch_();
+  ChannelStateRelay relay = RelayToChannelState([this] { return channelState(); });
   patch_->StartPatch(
       config, [this](int result) { OnRuntimeInstalled(result); },
       [this](int percent, int64_t total, int64_t done) { OnDownloadProgress(percent, total, done); },
-      [this](int64_t bytesPerSecond) {
-        if (ChannelState* state = channelState()) state->OnDownloadSpeed(bytesPerSecond);
-      },
-      [this](uint16_t status) {
-        if (ChannelState* state = channelState()) state->SetStatus(status);
-      },
-      [this](const std::wstring& text) {
-        if (ChannelState* state = channelState()) state->SetDescText(text);
-      });
+      std::move(relay.speed), std::move(relay.status), std::move(relay.text));
   return false;
 }
 

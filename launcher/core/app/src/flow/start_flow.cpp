@@ -7,6 +7,7 @@
 #include "core/app/context/channel_messages.h"
 #include "core/app/flow/flow_messages.h"
 #include "core/app/start/game_start_bridge.h"
+#include "flow/channel_state_relay.h"
 #include "support/log/launcher_log.h"
 #include "update/progress/progress_handler.h"
 
@@ -68,6 +69,7 @@ void StartFlow::StartUpgradeOrGame() {
   context.SetUpgradeHandler(nullptr);
   const std::shared_ptr<IncreUpgradeHandler> handler = newUpgrade_();
   context.SetUpgradeHandler(handler);
+  ChannelStateRelay relay = RelayToChannelState([this] { return channelState(); });
   handler->Start(
       context.gameConfig(),
       [this](int result) {
@@ -75,15 +77,7 @@ void StartFlow::StartUpgradeOrGame() {
         OnAfterUpgrade(result);
       },
       [this](int percent, int64_t total, int64_t done) { OnDownloadProgress(percent, total, done); },
-      [this](int64_t bytesPerSecond) {
-        if (ChannelState* current = channelState()) current->OnDownloadSpeed(bytesPerSecond);
-      },
-      [this](uint16_t status) {
-        if (ChannelState* current = channelState()) current->SetStatus(status);
-      },
-      [this](const std::wstring& text) {
-        if (ChannelState* current = channelState()) current->SetDescText(text);
-      });
+      std::move(relay.speed), std::move(relay.status), std::move(relay.text));
 }
 
 void StartFlow::OnAfterUpgrade(int result) { PostToFlow(kUpgradeResultMessage, static_cast<WPARAM>(result)); }
