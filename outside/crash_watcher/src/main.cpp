@@ -1,6 +1,9 @@
 // crash_watcher.exe <pipe name> <dump folder>: the crash server the launcher starts beside itself.
 // Exit codes: 0 window closed, 2 bad arguments, 3 another server serves the pipe, 4 the pipe cannot
 // be taken, 5 no window or no service thread.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -9,6 +12,17 @@
 #include "report/crash/crash_pipe.h"
 #include "support/text/text_conversion.h"
 #include "watcher_window.h"
+
+namespace {
+
+void ReleaseStandardStreams() {
+  const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  if (null < 0) return;
+  for (int stream = 0; stream <= 2; ++stream) dup2(null, stream);
+  close(null);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -26,6 +40,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "crash_watcher: cannot serve %s\n", path->Socket().c_str());
     return 4;
   }
+  // A background server: it lets go of the terminal or pipe it was started with, so that whoever
+  // reads the launcher's output to its end does not wait for the server too.
+  ReleaseStandardStreams();
   // The lock stays held until we return.
   crash_watcher::CrashServer server(std::move(listener.socket), argv[2]);
   // Serving before the window shows: whoever waits for the window may connect at once.

@@ -1,10 +1,12 @@
 // crash_watcher.exe on its own: taking the pipe, who it serves, how it ends.
+#include <fcntl.h>
 #include <linux/securebits.h>
 #include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -121,6 +123,31 @@ TEST_F(CrashWatcherTest, ClosingItsWindowEndsIt) {
   ASSERT_TRUE(PostMessageW(window, WM_CLOSE, 0, 0));
   EXPECT_EQ(watcher.Wait(), 0);
   EXPECT_FALSE(CrashServerProcessId(kCrashPipeName));
+}
+
+TEST_F(CrashWatcherTest, LetsGoOfTheOutputItWasStartedWith) {
+  // As a test runner reads a launcher's output: to its end, which the server must not hold off.
+  int output[2];
+  ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
+  posix::UniqueFd reader(output[0]);
+  const std::string dumps = world_.Path("dumps");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(output[1], 1);
+    dup2(output[1], 2);
+    execl(DV_CRASH_WATCHER_PATH, DV_CRASH_WATCHER_PATH, PipeNameText().c_str(), dumps.c_str(), nullptr);
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  close(output[1]);
+  EXPECT_TRUE(kit::WaitUntil([] { return CrashServerProcessId(kCrashPipeName) != 0; }));
+  pollfd ended{reader.get(), POLLIN, 0};
+  EXPECT_EQ(poll(&ended, 1, 10000), 1);
+  char byte;
+  EXPECT_EQ(read(reader.get(), &byte, 1), 0) << "the server still holds the output";
+  GAMELAUNCHER::EndCrashServer(kCrashPipeName, std::chrono::seconds(5));
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, 0), pid);
 }
 
 constexpr int kPeerRefused = 0;
