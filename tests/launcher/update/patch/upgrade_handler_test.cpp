@@ -1,11 +1,9 @@
 #include "update/patch/upgrade_handler.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -20,6 +18,7 @@
 #include "kit/temp_world.h"
 #include "kit/test_certificate.h"
 #include "kit/wait.h"
+#include "patch/pinned_installer.h"
 #include "support/net/http_tls_settings.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
@@ -33,19 +32,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr auto kRunDeadline = 60s;
-
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string hex;
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
-    hex += pair;
-  }
-  return hex;
-}
 
 // "id" or "id extra_3" of each client event the reporter posted, in order.
 std::vector<std::string> PostedEvents(const kit::ServicesProcess& services) {
@@ -106,11 +92,7 @@ class PatchBench {
   }
 
   // The stand-in installer served as name; its pin.
-  std::string Serve(const std::string& name) {
-    const std::string path = served + "/" + name;
-    kit::PlaceProgram(kit::PatchInstallerProgramPath(), path);
-    return Sha256Hex(kit::ReadFile(path));
-  }
+  std::string Serve(const std::string& name) { return PlacePinnedInstaller(served + "/" + name); }
   std::string Url(const std::string& name, const std::string& fragment = "") const {
     return services->url("/pkg/" + name) + (fragment.empty() ? "" : "#" + fragment);
   }

@@ -2,17 +2,15 @@
 // them: when the offer is made, what each answer does to the exit, and the install through a real
 // patch download and installer stand-in, after which the program starts again.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
+#include "../../../update/patch/pinned_installer.h"
 #include "UIlib.h"
 #include "flow/box_player.h"
 #include "flow/flow_world.h"
 #include "kit/message_pump.h"
-#include "kit/placed_program.h"
 #include "kit/services_process.h"
 #include "support/text/text_conversion.h"
 #include "update/patch/runtime_install_record.h"
@@ -26,19 +24,6 @@ using namespace std::chrono_literals;
 constexpr wchar_t kOfferText[] =
     L"To play this game you need to install the MSVC library, please click Install, install complete, and then restart "
     L"the game";
-
-std::string Sha256Hex(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-  std::string hex;
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof(pair), "%02x", digest[i]);
-    hex += pair;
-  }
-  return hex;
-}
 
 bool Has(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -60,10 +45,9 @@ class RuntimeWorld : public FlowWorld {
   std::string PatchMember() {
     const std::string served = place.world.Path("services/pkg");
     std::filesystem::create_directories(served);
-    kit::PlaceProgram(kit::PatchInstallerProgramPath(), served + "/vc_redist.x64.exe");
+    const std::string pin = PlacePinnedInstaller(served + "/vc_redist.x64.exe");
     Serve(Json::array({{{"prefix", "/pkg/"}, {"files", served}}}));
-    return R"("patch_update":")" + place.services->url("/pkg/vc_redist.x64.exe") +
-           "#sha256=" + Sha256Hex(kit::ReadFile(served + "/vc_redist.x64.exe")) + "\"";
+    return R"("patch_update":")" + place.services->url("/pkg/vc_redist.x64.exe") + "#sha256=" + pin + "\"";
   }
 };
 
