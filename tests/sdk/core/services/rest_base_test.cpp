@@ -77,7 +77,7 @@ TEST(RestBase, RequestAndResponseLinesMaskEverySecret) {
   EXPECT_TRUE(log.contains("API Request: [POST]"));
   EXPECT_TRUE(log.contains("Authorization: Bearer bear***7a8b"));
   EXPECT_TRUE(log.contains("API Response: [200]"));
-  for (const std::string secret :
+  for (const std::string& secret :
        {std::string(kTestToken), std::string(kTestCode), std::string("nonce-aabbccddeeff0011"),
         std::string("bearer-1a2b3c4d5e6f7a8b"), std::string("refresh-9f8e7d6c5b4a"), std::string(kTestAppKey)}) {
     EXPECT_FALSE(log.contains(secret)) << secret;
