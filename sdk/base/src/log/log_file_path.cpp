@@ -1,19 +1,11 @@
 #include "log/log_file_path.h"
 
+#include "sdk/base/files/plsdk_paths.h"
 #include "sdk/base/settings/plsdk_settings.h"
 #include "win32/shell_folders.h"
 
 namespace PelmorSDKPC {
 namespace {
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// A drive path, a UNC path, or (here) a path from the root.
-bool isAbsolute(const std::string& path) {
-  if (path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
-  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return true;
-  return !path.empty() && path[0] == '/';
-}
 
 std::string baseFolder() {
   char folder[MAX_PATH] = {};
@@ -27,7 +19,7 @@ std::string baseFolder() {
 }  // namespace
 
 std::string logFilePath(const std::string& filePath) {
-  if (isAbsolute(filePath)) return filePath;
+  if (isAbsolutePath(filePath)) return filePath;
   std::string base = baseFolder();
   if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
   return base + filePath;
