@@ -111,17 +111,6 @@ std::vector<std::string> PostedEvents(const std::vector<kit::ServicesRequest>& r
   return events;
 }
 
-Files ListFiles(const std::string& folder) {
-  Files files;
-  std::error_code error;
-  for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (!it->is_regular_file()) continue;
-    const std::string relative = it->path().lexically_relative(folder).string();
-    if (relative != "ver.ini") files[relative] = kit::ReadFile(it->path().string());
-  }
-  return files;
-}
-
 FlowWorld::FlowWorld() {
   const std::string scratch = world.Path("scratch.zip");
   const std::string full5 = ZipBytes(GameV5(), scratch);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/base/config/game_config.h"
+#include "install/install_fixture.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
 #include "report/events/report_mgr.h"
@@ -48,8 +49,8 @@ struct Package {
 // One client event as the collection service received it: "id|label|number|text|version".
 std::vector<std::string> PostedEvents(const std::vector<kit::ServicesRequest>& requests);
 
-// Every regular file below folder by relative path, ver.ini left out; empty when it is missing.
-Files ListFiles(const std::string& folder);
+// The install folder read back as the install tests read it.
+using update_test::ListGame;
 
 class FlowWorld {
  public:

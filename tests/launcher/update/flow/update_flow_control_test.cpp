@@ -49,7 +49,7 @@ TEST(UpdateFlowControlTest, StopDuringADownloadEndsTheRunWith101AndCostsNoRound)
   EXPECT_EQ(w.Results(), std::vector<int>{101});
   EXPECT_TRUE(w.config->progressStop.isSetted());
   EXPECT_TRUE(Contains(w.Statuses(), {4, 0})) << "Stop sends status 0";
-  EXPECT_EQ(ListFiles(w.InstallDir()), GameV3());
+  EXPECT_EQ(ListGame(w.InstallDir()), GameV3());
   EXPECT_EQ(w.Events(), (Strings{"80011|start download all game package|0||5",
                                  "80012|download all game package|104|download failed|5"}));
   EXPECT_EQ(w.failures.AddAndChooseResult(), 106) << "the stopped run was not counted as a failed round";
@@ -80,7 +80,7 @@ TEST(UpdateFlowControlTest, PackageSizeRequestThatNeverAnswersIsBoundedAndTheDow
                             {"files", w.world.Path("services/pkg")},
                             {"replies", Json::array({{{"action", "stall"}}, Json::object()})}});
   EXPECT_EQ(w.Run(20s), 0);
-  EXPECT_EQ(ListFiles(w.InstallDir()), GameV5());
+  EXPECT_EQ(ListGame(w.InstallDir()), GameV5());
   EXPECT_EQ(w.VerIni("ver_code"), "5");
 }
 
@@ -88,7 +88,7 @@ TEST(UpdateFlowControlTest, ConnectionCutMidPackageIsFetchedAgainWithinTheAttemp
   FlowWorld w;
   w.fileReplies = Json::array({{{"cutAfterBytes", 100}}, Json::object()});
   EXPECT_EQ(w.Run(), 0);
-  EXPECT_EQ(ListFiles(w.InstallDir()), GameV5());
+  EXPECT_EQ(ListGame(w.InstallDir()), GameV5());
   EXPECT_EQ(w.PackageGets(), (Strings{"full5.zip", "full5.zip"}));
   EXPECT_EQ(w.Warnings(), Strings{});
 }
@@ -119,7 +119,7 @@ TEST(UpdateFlowControlTest, DownloadCutForGoodResumesInTheNextRunFromWhatItHas) 
 
   w.fileReplies = Json::array({Json::object()});
   EXPECT_EQ(w.Run(), 0);
-  EXPECT_EQ(ListFiles(w.InstallDir()), big);
+  EXPECT_EQ(ListGame(w.InstallDir()), big);
   const auto gets = w.Requests("GET", "/pkg/big5.zip");
   ASSERT_EQ(gets.size(), firstRunGets + 1) << "one request in the second run";
   EXPECT_EQ(gets.back().header("Range"), "bytes=10485760-" + std::to_string(package.bytes.size() - 1))

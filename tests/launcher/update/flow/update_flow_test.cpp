@@ -84,7 +84,7 @@ TEST_P(UpdateFlowTest, RunLeavesWhatTheCaseSays) {
   if (c.arrange) c.arrange(world);
   EXPECT_EQ(world.Run(), c.result);
   EXPECT_EQ(world.Results(), std::vector<int>{c.result}) << "the result callback is called once";
-  EXPECT_EQ(ListFiles(world.InstallDir()), c.game);
+  EXPECT_EQ(ListGame(world.InstallDir()), c.game);
   EXPECT_EQ(world.VerIni("ver_code"), c.verCode);
   EXPECT_EQ(world.PackageGets(), c.gets);
   EXPECT_EQ(static_cast<int>(world.Requests("GET", "/client/update").size()), c.queries);

@@ -21,7 +21,7 @@ const GameFiles& OldGame();
 const GameFiles& NewGame();
 
 kit::ZipBuilder ZipOf(const GameFiles& files);
-// Every file below folder by relative path, ver.ini left out.
+// Every regular file below folder by relative path, ver.ini left out; empty when it is missing.
 GameFiles ListGame(const std::string& folder);
 std::string ReadVerIni(const std::string& folder, const wchar_t* key);
 
