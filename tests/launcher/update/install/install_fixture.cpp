@@ -21,6 +21,17 @@ const GameFiles& NewGame() {
   return files;
 }
 
+const GameFiles& Increment() {
+  static const GameFiles files{{"data/level.pak", "patched level"}, {"data/extra/more.pak", "more"}};
+  return files;
+}
+
+GameFiles OldGameWithIncrement() {
+  GameFiles files = OldGame();
+  for (const auto& [name, content] : Increment()) files[name] = content;
+  return files;
+}
+
 kit::ZipBuilder ZipOf(const GameFiles& files) {
   kit::ZipBuilder zip;
   for (const auto& [name, content] : files) zip.AddFile(name, content);

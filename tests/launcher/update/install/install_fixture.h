@@ -19,6 +19,10 @@ using GameFiles = std::map<std::string, std::string>;
 const GameFiles& OldGame();
 // A complete new game as the full package holds it.
 const GameFiles& NewGame();
+// An increment package's files: a changed level and a new one.
+const GameFiles& Increment();
+// The old game with the increment unpacked over it.
+GameFiles OldGameWithIncrement();
 
 kit::ZipBuilder ZipOf(const GameFiles& files);
 // Every regular file below folder by relative path, ver.ini left out; empty when it is missing.

@@ -19,17 +19,11 @@ using GAMELAUNCHER::PackageEntry;
 using GAMELAUNCHER::UpdateInfo;
 using GAMELAUNCHER::Utf8ToWide;
 using update_test::GameFiles;
+using update_test::Increment;
 using update_test::InstallWorld;
+using update_test::OldGameWithIncrement;
 using update_test::ReportedEvent;
 namespace UnzipKeys = GAMELAUNCHER::UnzipKeys;
-
-const GameFiles kIncrement{{"data/level.pak", "patched level"}, {"data/extra/more.pak", "more"}};
-
-GameFiles OldGameWithIncrement() {
-  GameFiles files = update_test::OldGame();
-  for (const auto& [name, content] : kIncrement) files[name] = content;
-  return files;
-}
 
 // The files, the last one declaring a CRC its data does not have: the entries before it unpack.
 kit::ZipBuilder ZipWithBadLastEntry(const GameFiles& files) {
@@ -200,10 +194,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     false, update_test::OldGame, "7", kPackageFailure},
         InstallCase{"IncrementLaidOverTheGame",
-                    [](InstallWorld& w) { return InstallIncrementPackage(w, update_test::ZipOf(kIncrement)); }, true,
+                    [](InstallWorld& w) { return InstallIncrementPackage(w, update_test::ZipOf(Increment())); }, true,
                     OldGameWithIncrement, "7", kIncrementSuccess},
         InstallCase{"IncrementFailingAfterSomeEntries",
-                    [](InstallWorld& w) { return InstallIncrementPackage(w, ZipWithBadLastEntry(kIncrement)); }, false,
+                    [](InstallWorld& w) { return InstallIncrementPackage(w, ZipWithBadLastEntry(Increment())); }, false,
                     update_test::OldGame, "7", kIncrementFailure}),
     [](const testing::TestParamInfo<InstallCase>& named) { return std::string(named.param.name); });
 
@@ -283,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
             kTitleUtf8, kSubFailed936,
             [](InstallWorld& w) { return "uzip package of file not exist:" + w.DownloadDir() + "game_package_0"; }},
         WarningCase{"Increment",
-                    [](InstallWorld& w) { return InstallIncrementPackage(w, ZipWithBadLastEntry(kIncrement)); },
+                    [](InstallWorld& w) { return InstallIncrementPackage(w, ZipWithBadLastEntry(Increment())); },
                     kTitle936, kIncrementFailed936,
                     [](InstallWorld& w) {
                       return "uzip package file: " + w.DownloadDir() + "game_increate_10, dest: " + w.InstallDir() +

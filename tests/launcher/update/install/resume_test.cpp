@@ -25,17 +25,11 @@ namespace fs = std::filesystem;
 using GAMELAUNCHER::Utf8ToWide;
 using GAMELAUNCHER::WideToUtf8;
 using update_test::GameFiles;
+using update_test::Increment;
 using update_test::InstallWorld;
+using update_test::OldGameWithIncrement;
 using update_test::RecordingRun;
 namespace UnzipKeys = GAMELAUNCHER::UnzipKeys;
-
-const GameFiles kIncrement{{"data/level.pak", "patched level"}, {"data/extra/more.pak", "more"}};
-
-GameFiles OldGameWithIncrement() {
-  GameFiles files = update_test::OldGame();
-  for (const auto& [name, content] : kIncrement) files[name] = content;
-  return files;
-}
 
 // Enough entries that the unzip is still under way when its progress is first seen.
 GameFiles ManyFiles(const GameFiles& base) {
@@ -129,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true, update_test::NewGame, "9"},
         ResumeCase{"IncrementMoveCutHalfway",
                    [](InstallWorld& w) {
-                     const std::string zip = w.Package("game_increate_9", update_test::ZipOf(kIncrement));
+                     const std::string zip = w.Package("game_increate_9", update_test::ZipOf(Increment()));
                      WriteFiles(w.InstallDir(), {{"data/level.pak", "patched level"}});
                      WriteFiles(w.world.Path("games/dv/game.staging") + "/", {{"data/extra/more.pak", "more"}});
                      WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), nullptr, L"1");
@@ -137,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                    true, OldGameWithIncrement, "9"},
         ResumeCase{"RecordOfAnEarlierLauncher",
                    [](InstallWorld& w) {
-                     const std::string zip = w.Package("game_increate_9", update_test::ZipOf(kIncrement));
+                     const std::string zip = w.Package("game_increate_9", update_test::ZipOf(Increment()));
                      WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), nullptr, nullptr);
                    },
                    true, OldGameWithIncrement, "9"},
@@ -239,7 +233,7 @@ TEST_P(KilledInstallTest, OldGameStaysUntilTheNextStartCompletes) {
 INSTANTIATE_TEST_SUITE_P(Packages, KilledInstallTest,
                          testing::Values(KillCase{"FullPackage", "full", ManyFiles(update_test::NewGame()),
                                                   [] { return ManyFiles(update_test::NewGame()); }},
-                                         KillCase{"Increment", "increment", ManyFiles(kIncrement),
+                                         KillCase{"Increment", "increment", ManyFiles(Increment()),
                                                   [] {
                                                     GameFiles files = OldGameWithIncrement();
                                                     for (const auto& [name, content] : ManyFiles({})) {
