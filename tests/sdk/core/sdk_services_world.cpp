@@ -22,6 +22,9 @@ SdkServicesWorld::SdkServicesWorld(const std::string& routes) {
   world_.SetEnv("DV_WIN32_URL_HANDLER", DV_WEB_BROWSER_PROGRAM);
   world_.SetEnv("TEST_DEV_KEY", kTestDevKey);
   services_.emplace(world_.root(), R"({"routes": )" + routes + "}", certificate_);
+  // Tracking posts go to the stand-in too (unrouted: 404), never to the real service.
+  world_.SetEnv("PLSDK_TRACKING_EVENTS_URL", services_->url());
+  world_.SetEnv("PLSDK_TRACKING_CA_FILE", caFile);
 }
 
 PLSDKConfig SdkServicesWorld::config() const {

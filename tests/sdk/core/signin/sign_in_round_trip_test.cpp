@@ -29,22 +29,36 @@ struct HostRun {
   std::string callbackLog;
 };
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 HostRun RunHost(SdkServicesWorld& world, const std::string& name) {
   HostRun run;
   const std::string record = world.world().Path(name + ".record");
   run.logFile = world.world().Path(name + ".log");
   run.callbackLog = world.world().Path(name + ".callback.log");
-  kit::ChildProcess host = kit::ChildProcess::Start(
-      DV_SDK_TEST_HOST, {"--host", world.services().url(), kTestAppKey, record, run.logFile, run.callbackLog});
+  const PLSDKConfig config = world.config();
+  const Json configuration = {
+      {"id_base_url", config.id_base_url},
+      {"id_app_key", config.id_app_key},
+      {"game_base_url", config.game_base_url},
+      {"web_auth_url", config.web_auth_url},
+      {"web_payment_url", config.web_payment_url},
+      {"appsflyer_dev_key", config.appsflyer_dev_key},
+      {"appsflyer_app_id", "id123"},
+      {"tls_ca_bundle_path", "certs/ca.pem"},
+      {"logging", {{"levels", {"DEBUG", "INFO", "WARN", "ERROR"}}, {"file_path", run.logFile}, {"async", false}}}};
+  const std::string configPath = world.world().WriteFile(name + "/pelmor-service.json", configuration.dump());
+  // The services trust the CA file the configuration names, beside it.
+  world.world().WriteFile(name + "/certs/ca.pem", ReadAll(world.world().Path("ca.pem")));
+  kit::ChildProcess host =
+      kit::ChildProcess::Start(DV_SDK_TEST_HOST, {"--host", configPath, kTestAppKey, record, run.callbackLog});
   run.exitCode = host.Wait(std::chrono::seconds(90));
   std::ifstream in(record);
   for (std::string line; std::getline(in, line);) run.record.push_back(Json::parse(line));
   return run;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 mode_t ModeOf(const std::string& path) {
@@ -65,7 +79,7 @@ TEST(SignInRoundTrip, BrowserSchemeAndSecondProcessBringTheSignInHome) {
   SdkServicesWorld world(signInRoutes());
 
   const HostRun first = RunHost(world, "first");
-  ASSERT_EQ(first.exitCode, 0) << ReadAll(first.callbackLog);
+  ASSERT_EQ(first.exitCode, 0) << ReadAll(first.callbackLog) << ReadAll(world.world().Path("first.record"));
   ASSERT_EQ(first.record.size(), 3u);
   EXPECT_EQ(first.record[0]["stored"], false);
   EXPECT_EQ(first.record[0]["success"], true) << first.record[0].dump();
