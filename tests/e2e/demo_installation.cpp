@@ -63,7 +63,7 @@ fi
 
 }  // namespace
 
-DemoInstallation::DemoInstallation(nlohmann::json gameScript)
+DemoInstallation::DemoInstallation(nlohmann::json gameScript, bool windowVisible)
     : services(MadeFolder(world.Path("services")), R"({"routes": []})"), appDir_(world.Path("install/app") + "/") {
   kit::PlaceProgram(DV_LAUNCHER_PROGRAM, appDir_ + "dvLauncher");
   kit::PlaceProgram(DV_CRASH_WATCHER_PROGRAM, appDir_ + "crash_watcher.exe");
@@ -72,7 +72,8 @@ DemoInstallation::DemoInstallation(nlohmann::json gameScript)
   for (const char* entry : {"res.xml", "xml", "lang"}) {
     fs::create_symlink(fs::path(DV_RES_DIR) / entry, fs::path(appDir_) / "res" / entry);
   }
-  world.WriteFile("install/app/res/data/custom.dat", R"({"wnd_visible": 1, "wnd_title": "Demo game launcher"})");
+  world.WriteFile("install/app/res/data/custom.dat",
+                  Json{{"wnd_visible", windowVisible ? 1 : 0}, {"wnd_title", "Demo game launcher"}}.dump());
   kit::WriteInitData(appDir_, Json{{"op_id", "3747"},
                                    {"game_id", "408"},
                                    {"game_name", "Demo game"},

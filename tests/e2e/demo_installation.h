@@ -21,7 +21,8 @@ namespace e2e {
 class DemoInstallation {
  public:
   // gameScript is the demo game's game_script.json (outside/game); its params_file is set here.
-  explicit DemoInstallation(nlohmann::json gameScript);
+  // A launcher window that is not visible (custom.dat's wnd_visible 0) shows no box to wait on.
+  explicit DemoInstallation(nlohmann::json gameScript, bool windowVisible = true);
   // Closes the crash servers the launchers left (they serve until their window closes).
   ~DemoInstallation();
   DemoInstallation(const DemoInstallation&) = delete;

@@ -104,6 +104,27 @@ TEST(WholeRun, InstallsStartsRelaysAndEndsWithTheGameThenStartsTheInstalledGameW
   EXPECT_EQ(installation.PackageGets(), downloads) << "the second run downloaded the package again";
 }
 
+// Commands whose verdict is the run's exit code reach the channel state, which ends the run at once
+// when its window is not visible.
+TEST(WholeRun, TheGamesVerdictsEndTheRunWithTheirExitCodes) {
+  struct VerdictCase {
+    const char* name;
+    Json command;
+    int exitCode;
+  };
+  const VerdictCase cases[] = {
+      {"association failed", {{"cmd", 257}, {"code", 3}}, 153},
+      {"verification failed", {{"cmd", 259}, {"code", 2}}, 155},
+      {"kicked out", {{"cmd", 289}}, 156},
+  };
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    DemoInstallation installation(Json{{"commands", Json::array({c.command})}, {"stay_open", true}}, false);
+    EXPECT_EQ(installation.RunLauncher(), c.exitCode);
+    if (HWND game = FindWindowW(L"DvDemoGameWindow", nullptr)) PostMessageW(game, WM_CLOSE, 0, 0);
+  }
+}
+
 TEST(WholeRun, ASecondLauncherStartedDuringTheRunEndsWith149) {
   DemoInstallation installation(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}})}, {"stay_open", true}});
   kit::ChildProcess first = installation.StartLauncher();
