@@ -140,7 +140,7 @@ echo
 echo "${bold}first run: the game is not installed${plain}"
 gets_before=$(demo_package_gets)
 run_launcher
-echo "  package requests: $(($(demo_package_gets) - gets_before)); installed: $(tr '\n' ' ' <"$app/game/ver.ini" 2>/dev/null)"
+echo "  package requests: $(($(demo_package_gets) - gets_before)); installed: $(tr -d '\r' <"$app/game/ver.ini" 2>/dev/null | tr '\n' ' ')"
 echo
 echo "${bold}second run: the game is installed and current${plain}"
 gets_before=$(demo_package_gets)
