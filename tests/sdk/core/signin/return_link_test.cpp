@@ -118,6 +118,22 @@ TEST_F(ReturnLinkTest, ANewStartRetiresTheEarlierNonce) {
   EXPECT_EQ(Exchanges(world_), 1u);
 }
 
+// The callback runs outside the sign-in's lock: one that asks the sign-in again does not block.
+TEST_F(ReturnLinkTest, ACallbackMayCallTheSignInAgain) {
+  Awaited<bool> pendingSeen;
+  PLSDKAuthManager::getInstance().startWebAuthFlow(
+      [&](const LoginResult&) { pendingSeen.set(PLSDKAuthManager::getInstance().isSignInPending()); });
+  ASSERT_TRUE(kit::WaitUntil([&] { return !world_.openedUrls().empty(); }));
+  std::smatch nonce;
+  const std::string url = world_.openedUrls().back();
+  ASSERT_TRUE(std::regex_search(url, nonce, std::regex("&nonce=([0-9a-f]{32})$")));
+  PLSDKUrlSchema::getInstance().handleCallback(
+      std::string("com.pelmor.launcher://login?type=login&error=denied&nonce=") + nonce[1].str());
+  const auto seen = pendingSeen.wait();
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(*seen);
+}
+
 TEST_F(ReturnLinkTest, AfterShutdownNoLinkIsTakenAndNoCallbackRuns) {
   Awaited<LoginResult> login;
   const std::string nonce = StartSignIn(world_, login);
