@@ -101,7 +101,10 @@ poll() {
   done < <(tail -n +$((ui_seen + 1)) "$DV_DUILIB_SHOW")
   while IFS= read -r line; do
     out_seen=$((out_seen + 1))
-    case "$line" in "[game]"*) say "  game    ${line#\[game\] }" ;; esac
+    case "$line" in
+      "[game] started"*) say "  game    ${line#\[game\] } ($((($(date +%s%N) - run_started) / 1000000)) ms after dvLauncher started)" ;;
+      "[game]"*) say "  game    ${line#\[game\] }" ;;
+    esac
   done < <(tail -n +$((out_seen + 1)) "$work/output")
   log=$(ls -t "$app"/log/main_* 2>/dev/null | head -n 1 || true)
   if [ -n "$log" ] && [ "$log" != "$previous_log" ]; then
@@ -115,8 +118,8 @@ run_launcher() {
   : >"$work/output"
   ui_seen=0 out_seen=0 log_seen=0 log_file="" percent=0 desc=""
   previous_log=$(ls -t "$app"/log/main_* 2>/dev/null | head -n 1 || true)
-  local started code=0
-  started=$(date +%s%N)
+  local code=0
+  run_started=$(date +%s%N)
   (cd "$app" && exec ./dvLauncher >>"$work/output" 2>&1) &
   demo_launcher_pid=$!
   while kill -0 "$demo_launcher_pid" 2>/dev/null; do
@@ -126,7 +129,7 @@ run_launcher() {
   wait "$demo_launcher_pid" || code=$?
   demo_launcher_pid=""
   poll
-  say "  ${bold}dvLauncher exited with $code${plain} after $((($(date +%s%N) - started) / 1000000)) ms"
+  say "  ${bold}dvLauncher exited with $code${plain} after $((($(date +%s%N) - run_started) / 1000000)) ms"
   if [ -s "$work/opened_links" ]; then
     while IFS= read -r line; do say "  link opened after the launcher's end: $line"; done <"$work/opened_links"
     : >"$work/opened_links"
