@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../base/log_capture.h"
+#include "guid_text.h"
 #include "kit/wait.h"
 #include "sdk/tracking/appsflyer/plsdk_tracker_appsflyer_manager.h"
 #include "sdk/tracking/appsflyer/plsdk_tracker_appsflyer_provider_api.h"
@@ -68,7 +69,7 @@ TEST(PLSDKTrackerAppsflyerManager, AUserIdSetBeforeTheStartReachesThePosts) {
     PLSDKTrackerAppsflyerManager tracker(tracking_test::kDevKey, tracking_test::kAppId);
     tracker.setUserID("u-7");
     ASSERT_TRUE(tracker.initialize());
-    EXPECT_EQ(tracker.getAppsflyerUID().size(), 36u);
+    EXPECT_TRUE(tracking_test::IsGuidText(tracker.getAppsflyerUID())) << tracker.getAppsflyerUID();
     tracker.trackEvent("buy", Json::object());
     ASSERT_TRUE(kit::WaitUntil([&] { return service.posts().size() == 2; }));
   }

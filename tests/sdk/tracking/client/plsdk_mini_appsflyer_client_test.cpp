@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "guid_text.h"
 #include "kit/wait.h"
 #include "tracking_service.h"
 
@@ -35,7 +35,6 @@ TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpen
       {"an empty id with first_open sent", R"({"custom_device_id": "", "first_open_sent": true})", false, true, false},
       {"a flag that is a number", R"({"custom_device_id": "abc", "first_open_sent": 1})", false, false, true},
   };
-  const std::regex guid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::TempWorld world;
@@ -50,7 +49,7 @@ TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpen
     if (c.keepsId) {
       EXPECT_EQ(id, "abc");
     } else {
-      EXPECT_TRUE(std::regex_match(id, guid)) << id;
+      EXPECT_TRUE(tracking_test::IsGuidText(id)) << id;
     }
     const std::optional<Json> state = tracking_test::ReadStateFile(world);
     ASSERT_TRUE(state);

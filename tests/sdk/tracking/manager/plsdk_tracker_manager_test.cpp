@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../base/log_capture.h"
+#include "guid_text.h"
 #include "kit/child_process.h"
 #include "kit/wait.h"
 #include "tracking_service.h"
@@ -140,7 +141,7 @@ TEST(PLSDKTrackerManager, LogoutAndShutdownDoNotWaitForAStalledPost) {
   PLSDKTrackerManager& tracking = PLSDKTrackerManager::getInstance();
   tracking.init(TrackingConfig());
   ASSERT_TRUE(kit::WaitUntil([&] { return service.posts().size() == 1; }));
-  EXPECT_EQ(tracking.getAppsflyerId().size(), 36u);
+  EXPECT_TRUE(tracking_test::IsGuidText(tracking.getAppsflyerId())) << tracking.getAppsflyerId();
   // Each well within the 30 s the stalled post would last.
   auto logout = std::async(std::launch::async, [&] {
     tracking.setUserID("");

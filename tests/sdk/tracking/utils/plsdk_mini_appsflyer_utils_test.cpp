@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "guid_text.h"
 #include "kit/temp_world.h"
 
 namespace {
@@ -15,11 +15,10 @@ namespace {
 using PelmorSDKPC::PLSDKMiniAppsflyerUtils;
 
 TEST(PLSDKMiniAppsflyerUtils, IdentifiersAreNewLowerCaseGuidTexts) {
-  const std::regex form("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
   const std::string first = PLSDKMiniAppsflyerUtils::generateUuid();
   const std::string second = PLSDKMiniAppsflyerUtils::generateUuid();
-  EXPECT_TRUE(std::regex_match(first, form)) << first;
-  EXPECT_TRUE(std::regex_match(second, form)) << second;
+  EXPECT_TRUE(tracking_test::IsGuidText(first)) << first;
+  EXPECT_TRUE(tracking_test::IsGuidText(second)) << second;
   EXPECT_NE(first, second);
 }
 
