@@ -41,6 +41,8 @@ void trackEvent(const std::string& name, const nlohmann::json& params) {
 }
 
 void stopTracking() { PLSDKTrackerManager::getInstance().shutdown(); }
+void stopGameRequests() { PLSDKGameServiceManager::getInstance().stopRequests(); }
+void stopIdentityRequests() { PLSDKIdServiceManager::getInstance()->stopRequests(); }
 void stopSignIn() { PLSDKAuthManager::getInstance().shutdown(); }
 
 }  // namespace PelmorSDKPC::ManagerSeams

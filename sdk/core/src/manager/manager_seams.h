@@ -33,7 +33,9 @@ void initiatePayment(const std::string& serverId, const std::string& characterId
 void trackEvent(const std::string& name, const nlohmann::json& params);             // PLSDKTrackerManager
 
 // Shutdown, in order.
-void stopTracking();  // PLSDKTrackerManager::shutdown
-void stopSignIn();    // PLSDKAuthManager::shutdown
+void stopTracking();          // PLSDKTrackerManager::shutdown
+void stopGameRequests();      // PLSDKGameServiceManager::stopRequests
+void stopIdentityRequests();  // PLSDKIdServiceManager::stopRequests
+void stopSignIn();            // PLSDKAuthManager::shutdown
 
 }  // namespace PelmorSDKPC::ManagerSeams

@@ -256,6 +256,9 @@ void PLSDKSdkManager::shutdown() {
   }
   logger()->logf(PLSDKLogLevel::INFO, kTag, "Shutting down PLSDK...");
   ManagerSeams::stopTracking();
+  // No request's callback starts after these; the sign-in they would report to goes next.
+  ManagerSeams::stopGameRequests();
+  ManagerSeams::stopIdentityRequests();
   ManagerSeams::stopSignIn();
   logger()->shutdown();
   logger()->logf(PLSDKLogLevel::INFO, kTag, "PLSDK shut down successfully");

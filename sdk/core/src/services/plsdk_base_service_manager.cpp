@@ -136,7 +136,12 @@ PLSDKTlsOptions PLSDKBaseServiceManager::requestTlsOptions() {
   return options;
 }
 
+void PLSDKBaseServiceManager::stopRequests() { requestThreads.stop(); }
+
+std::size_t PLSDKBaseServiceManager::liveRequestCount() const { return requestThreads.liveCount(); }
+
 void PLSDKBaseServiceManager::initHttpClient(const std::string& baseUrl) {
+  requestThreads.reopen();
   std::lock_guard<std::mutex> lock(serviceMutex);
   httpClient = std::make_unique<PLSDKHttpClient>();
   logger().logf(PLSDKLogLevel::INFO, kTag, "HTTP client initialized with base URL: {} (tls_ca_bundle_path='{}')",
@@ -144,29 +149,32 @@ void PLSDKBaseServiceManager::initHttpClient(const std::string& baseUrl) {
 }
 
 PLSDKHttpResponse PLSDKBaseServiceManager::get(const std::string& baseUrl, const std::string& path,
-                                               const PLSDKHeaders& headers, const nlohmann::json& params) {
+                                               const PLSDKHeaders& headers, const nlohmann::json& params,
+                                               const PLSDKAbortCheck& abortRequested) {
   std::string target = path;
   const std::string query = buildQueryString(params);
   if (!query.empty()) target += (path.find('?') == std::string::npos ? "?" : "&") + query;
-  return send("GET", baseUrl + target, baseUrl + target, headers, nullptr, "");
+  return send("GET", baseUrl + target, baseUrl + target, headers, nullptr, "", abortRequested);
 }
 
 PLSDKHttpResponse PLSDKBaseServiceManager::post(const std::string& baseUrl, const std::string& path,
                                                 const PLSDKHeaders& headers, const nlohmann::json& body,
-                                                const std::string& contentType) {
-  return post(baseUrl, path, path, headers, body, contentType);
+                                                const std::string& contentType, const PLSDKAbortCheck& abortRequested) {
+  return post(baseUrl, path, path, headers, body, contentType, abortRequested);
 }
 
 PLSDKHttpResponse PLSDKBaseServiceManager::post(const std::string& baseUrl, const std::string& path,
                                                 const std::string& shownPath, const PLSDKHeaders& headers,
-                                                const nlohmann::json& body, const std::string& contentType) {
+                                                const nlohmann::json& body, const std::string& contentType,
+                                                const PLSDKAbortCheck& abortRequested) {
   const std::string text = body.dump();  // strict: text that is not UTF-8 throws to the caller
-  return send("POST", baseUrl + path, baseUrl + shownPath, headers, &text, contentType);
+  return send("POST", baseUrl + path, baseUrl + shownPath, headers, &text, contentType, abortRequested);
 }
 
 PLSDKHttpResponse PLSDKBaseServiceManager::send(const char* method, const std::string& url,
                                                 const std::string& urlToShow, const PLSDKHeaders& headers,
-                                                const std::string* body, const std::string& contentType) {
+                                                const std::string* body, const std::string& contentType,
+                                                const PLSDKAbortCheck& abortRequested) {
   const std::string shownUrl = maskUrlSecrets(urlToShow);
   std::lock_guard<std::mutex> lock(serviceMutex);
   if (!httpClient) {
@@ -181,9 +189,15 @@ PLSDKHttpResponse PLSDKBaseServiceManager::send(const char* method, const std::s
   } else {
     logger().logf(PLSDKLogLevel::INFO, kTag, "API Request: [GET] {}\nHeaders: {}", shownUrl, headersForLog(headers));
   }
-  PLSDKHttpResponse response =
-      body ? httpClient->post(url, headers, *body, contentType, requestTlsOptions(), defaultRequestOptions())
-           : httpClient->get(url, headers, requestTlsOptions(), defaultRequestOptions());
+  PLSDKRequestOptions options = defaultRequestOptions();
+  options.abortRequested = abortRequested;
+  PLSDKHttpResponse response;
+  if (abortRequested && abortRequested()) {
+    response.error = "Request aborted";  // asked to end while it waited for its turn
+  } else {
+    response = body ? httpClient->post(url, headers, *body, contentType, requestTlsOptions(), options)
+                    : httpClient->get(url, headers, requestTlsOptions(), options);
+  }
   if (response.success) {
     logger().logf(PLSDKLogLevel::INFO, kTag, "API Response: [{}] {}\nBody: {}", response.statusCode, shownUrl,
                   bodyForLog(response.body));

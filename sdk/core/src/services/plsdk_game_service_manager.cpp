@@ -1,7 +1,5 @@
 #include "sdk/core/services/plsdk_game_service_manager.h"
 
-#include <thread>
-
 #include "masking/parser_message.h"
 #include "sdk/base/json/plsdk_json_utils.h"
 #include "sdk/base/log/plsdk_logger.h"
@@ -55,14 +53,15 @@ std::string PLSDKGameServiceManager::playGamePath(const std::string& appKey, con
 }
 
 PLSDKApiResult PLSDKGameServiceManager::postJson(const std::string& path, const std::string& shownPath,
-                                                 const nlohmann::json& body) {
+                                                 const nlohmann::json& body, const PLSDKAbortCheck& abortRequested) {
   const PLSDKHeaders headers = buildDefaultHeaders(kServiceTag);
   std::string url;
   {
     std::lock_guard<std::mutex> lock(serviceMutex);
     url = baseUrl;
   }
-  return toApiResult(post(url, path, shownPath, headers, body, "application/json"), "POST", kServiceTag);
+  return toApiResult(post(url, path, shownPath, headers, body, "application/json", abortRequested), "POST",
+                     kServiceTag);
 }
 
 PLSDKResult<PLSDKGameInfo> PLSDKGameServiceManager::parseLoginGameResponse(const PLSDKApiResult& reply,
@@ -101,11 +100,11 @@ void PLSDKGameServiceManager::loginGame(const std::string& appKey, const PLSDKGa
   }
   logger().logf(PLSDKLogLevel::INFO, kServiceTag, "Requesting login game for appKey: {}, appVersion: {}",
                 maskSecret(appKey), version);
-  std::thread([this, appKey, version, handler] {
+  const bool started = requestThreads.start([this, appKey, version, handler](PLSDKRequestThreads::Request& request) {
     PLSDKApiResult reply;
     try {
       reply = postJson(playGamePath(appKey, version), playGamePath(maskSecret(appKey), version),
-                       buildDefaultBody(kServiceTag));
+                       buildDefaultBody(kServiceTag), request.abortCheck());
     } catch (const std::exception& e) {
       reply.error = std::string("Invalid request body: ") + withoutReadText(e.what());
     }
@@ -116,8 +115,11 @@ void PLSDKGameServiceManager::loginGame(const std::string& appKey, const PLSDKGa
       logger().logf(PLSDKLogLevel::ERROR, kServiceTag, "Failed to retrieve login game from Game service: {}",
                     result.error);
     }
-    if (handler) handler(result);
-  }).detach();
+    request.deliver([&] {
+      if (handler) handler(result);
+    });
+  });
+  if (!started) logger().logf(PLSDKLogLevel::WARN, kServiceTag, "Login game not requested: the service is stopped.");
 }
 
 PLSDKGameManager& PLSDKGameManager::getInstance() {

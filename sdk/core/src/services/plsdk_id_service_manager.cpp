@@ -1,7 +1,5 @@
 #include "sdk/core/services/plsdk_id_service_manager.h"
 
-#include <thread>
-
 #include "masking/parser_message.h"
 #include "sdk/base/json/plsdk_json_utils.h"
 #include "sdk/base/log/plsdk_logger.h"
@@ -65,15 +63,17 @@ PLSDKHeaders PLSDKIdServiceManager::buildDefaultHeaders() {
   return headers;
 }
 
-PLSDKApiResult PLSDKIdServiceManager::getJson(const std::string& path, const nlohmann::json& params) {
+PLSDKApiResult PLSDKIdServiceManager::getJson(const std::string& path, const nlohmann::json& params,
+                                              const PLSDKAbortCheck& abortRequested) {
   const PLSDKHeaders headers = buildDefaultHeaders();
-  return toApiResult(get(baseUrlCopy(), path, headers, params), "GET", kTag);
+  return toApiResult(get(baseUrlCopy(), path, headers, params, abortRequested), "GET", kTag);
 }
 
-PLSDKApiResult PLSDKIdServiceManager::postJson(const std::string& path, const nlohmann::json& body) {
+PLSDKApiResult PLSDKIdServiceManager::postJson(const std::string& path, const nlohmann::json& body,
+                                               const PLSDKAbortCheck& abortRequested) {
   const PLSDKHeaders headers = buildDefaultHeaders();
   try {
-    return toApiResult(post(baseUrlCopy(), path, headers, body, "application/json"), "POST", kTag);
+    return toApiResult(post(baseUrlCopy(), path, headers, body, "application/json", abortRequested), "POST", kTag);
   } catch (const std::exception& e) {
     logger().logf(PLSDKLogLevel::ERROR, kTag, "Request body cannot be sent: {}", withoutReadText(e.what()));
     PLSDKApiResult result;
@@ -142,32 +142,41 @@ void PLSDKIdServiceManager::exchangeAuthCode(const std::string& code, const std:
                                              PLSDKLoginCallback callback) {
   logger().logf(PLSDKLogLevel::INFO, kTag, "Exchanging auth code: {} with nonce: {}", maskSecret(code),
                 maskSecret(nonce));
-  std::thread([this, code, nonce, callback = std::move(callback)] {
-    nlohmann::json body = buildDefaultBody(kTag);
-    body["code"] = code;
-    body["nonce"] = nonce;
-    const PLSDKResult<PLSDKUserInfo> result = parseTokenResponse(postJson("/api/oauth2/token", body));
-    if (result.success) {
-      logger().logf(PLSDKLogLevel::INFO, kTag, "Auth code exchange successful.");
-    } else {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Auth code exchange failed: {}", result.error);
-    }
-    if (callback) callback(result);
-  }).detach();
+  const bool started =
+      requestThreads.start([this, code, nonce, callback = std::move(callback)](PLSDKRequestThreads::Request& request) {
+        nlohmann::json body = buildDefaultBody(kTag);
+        body["code"] = code;
+        body["nonce"] = nonce;
+        const PLSDKResult<PLSDKUserInfo> result =
+            parseTokenResponse(postJson("/api/oauth2/token", body, request.abortCheck()));
+        if (result.success) {
+          logger().logf(PLSDKLogLevel::INFO, kTag, "Auth code exchange successful.");
+        } else {
+          logger().logf(PLSDKLogLevel::ERROR, kTag, "Auth code exchange failed: {}", result.error);
+        }
+        request.deliver([&] {
+          if (callback) callback(result);
+        });
+      });
+  if (!started) logger().logf(PLSDKLogLevel::WARN, kTag, "Auth code exchange not started: the service is stopped.");
 }
 
 void PLSDKIdServiceManager::getUserBasicInfo(PLSDKLoginCallback callback) {
   logger().logf(PLSDKLogLevel::INFO, kTag, "Requesting user basic info from ID service.");
-  std::thread([this, callback = std::move(callback)] {
+  const bool started = requestThreads.start([this,
+                                             callback = std::move(callback)](PLSDKRequestThreads::Request& request) {
     const PLSDKResult<PLSDKUserInfo> result =
-        parseUserInfoResponse(getJson("/api/oauth2/user-info", buildDefaultBody(kTag)));
+        parseUserInfoResponse(getJson("/api/oauth2/user-info", buildDefaultBody(kTag), request.abortCheck()));
     if (result.success) {
       logger().logf(PLSDKLogLevel::INFO, kTag, "User basic info retrieved successfully from ID service.");
     } else {
       logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to retrieve user basic info from ID service: {}", result.error);
     }
-    if (callback) callback(result);
-  }).detach();
+    request.deliver([&] {
+      if (callback) callback(result);
+    });
+  });
+  if (!started) logger().logf(PLSDKLogLevel::WARN, kTag, "User basic info not requested: the service is stopped.");
 }
 
 }  // namespace PelmorSDKPC

@@ -8,7 +8,9 @@
 // out. One initialisation runs at a time: an init that overlaps a running one is refused at once
 // with kInitInProgress. The init thread is joined by the next init and by shutdown (except when
 // shutdown runs inside the init callback, on that thread). The init callback is called exactly
-// once per init; an exception it throws is logged, never answered with a second call.
+// once per init; an exception it throws is logged, never answered with a second call. shutdown
+// stops tracking, then the game and identity services' requests (no request callback starts once
+// that has begun; see PLSDKRequestThreads), then the sign-in and the logger.
 #pragma once
 
 #include <atomic>

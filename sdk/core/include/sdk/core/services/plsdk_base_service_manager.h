@@ -4,9 +4,12 @@
 // appKey headers, and tokens, codes and nonces in URLs and JSON bodies). HTTP statuses and bodies
 // are judged by the derived service.
 //
-// Threads: get and post may be called from any thread; a second caller waits for the first.
+// Threads: get and post may be called from any thread; a second caller waits for the first. The
+// services run their requests on threads of requestThreads; stopRequests asks them to end (a
+// request waiting for its turn, or for its peer, ends as a failed transfer) and joins them.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +17,7 @@
 #include <string>
 
 #include "sdk/base/http/plsdk_http_client.h"
+#include "sdk/core/services/plsdk_request_threads.h"
 #include "sdk/core/services/plsdk_service_protocol.h"
 
 namespace PelmorSDKPC {
@@ -25,6 +29,8 @@ struct PLSDKApiResult {
 };
 
 using PLSDKHeaders = std::map<std::string, std::string>;
+// True when the request is to end now (PLSDKRequestThreads::Request::abortCheck).
+using PLSDKAbortCheck = std::function<bool()>;
 
 class PLSDKBaseServiceManager : public PLSDKServiceProtocol {
  public:
@@ -42,17 +48,24 @@ class PLSDKBaseServiceManager : public PLSDKServiceProtocol {
   static PLSDKRequestOptions defaultRequestOptions();
   static PLSDKTlsOptions requestTlsOptions();
 
+  // Ends the requests in flight (see PLSDKRequestThreads::stop); init takes requests again.
+  void stopRequests();
+  std::size_t liveRequestCount() const;
+
  protected:
   PLSDKBaseServiceManager() = default;
 
+  // Also takes requests again after stopRequests.
   void initHttpClient(const std::string& baseUrl);
   PLSDKHttpResponse get(const std::string& baseUrl, const std::string& path, const PLSDKHeaders& headers,
-                        const nlohmann::json& params);
+                        const nlohmann::json& params, const PLSDKAbortCheck& abortRequested);
   PLSDKHttpResponse post(const std::string& baseUrl, const std::string& path, const PLSDKHeaders& headers,
-                         const nlohmann::json& body, const std::string& contentType);
+                         const nlohmann::json& body, const std::string& contentType,
+                         const PLSDKAbortCheck& abortRequested);
   // The same, logging shownPath in place of a path that carries a secret.
   PLSDKHttpResponse post(const std::string& baseUrl, const std::string& path, const std::string& shownPath,
-                         const PLSDKHeaders& headers, const nlohmann::json& body, const std::string& contentType);
+                         const PLSDKHeaders& headers, const nlohmann::json& body, const std::string& contentType,
+                         const PLSDKAbortCheck& abortRequested);
 
   // The default request body and headers, logged under the derived service's tag.
   static nlohmann::json buildDefaultBody(const char* tag);
@@ -62,10 +75,12 @@ class PLSDKBaseServiceManager : public PLSDKServiceProtocol {
   static PLSDKApiResult toApiResult(const PLSDKHttpResponse& response, const char* method, const char* tag);
 
   std::mutex serviceMutex;
+  PLSDKRequestThreads requestThreads;
 
  private:
   PLSDKHttpResponse send(const char* method, const std::string& url, const std::string& urlToShow,
-                         const PLSDKHeaders& headers, const std::string* body, const std::string& contentType);
+                         const PLSDKHeaders& headers, const std::string* body, const std::string& contentType,
+                         const PLSDKAbortCheck& abortRequested);
 
   std::unique_ptr<PLSDKHttpClient> httpClient;
 };

@@ -1,7 +1,8 @@
 // The game service's client: the playGame request that turns the signed-in player into a game
 // account. The app key and application version are percent-encoded path segments, so neither can
-// send the bearer token elsewhere. loginGame returns at once; the request runs on a detached
-// thread of its own and the handler is called there, once.
+// send the bearer token elsewhere. loginGame returns at once; the request runs on a thread of the
+// base's requestThreads and the handler is called there, once, unless stopRequests came first
+// (then never). While the service is stopped (until init) a call logs a warning and starts nothing.
 #pragma once
 
 #include <functional>
@@ -30,7 +31,8 @@ class PLSDKGameServiceManager : public PLSDKBaseServiceManager {
   ~PLSDKGameServiceManager() override;
 
   // shownPath: the path as logged, its app key masked.
-  PLSDKApiResult postJson(const std::string& path, const std::string& shownPath, const nlohmann::json& body);
+  PLSDKApiResult postJson(const std::string& path, const std::string& shownPath, const nlohmann::json& body,
+                          const PLSDKAbortCheck& abortRequested);
 
   std::string baseUrl;
   std::string appVersion;
@@ -40,7 +42,8 @@ class PLSDKGameServiceManager : public PLSDKBaseServiceManager {
 class PLSDKGameManager {
  public:
   static PLSDKGameManager& getInstance();
-  // The callback is called once: at once for an empty appKey, otherwise on the request thread.
+  // The callback is called once: at once for an empty appKey, otherwise on the request thread
+  // (never for a request the game service stopped).
   void loginGame(const std::string& appKey, const PLSDKGameLoginCallback& callback);
 
  private:

@@ -1,6 +1,8 @@
 // The identity service's client: the code-for-token exchange and the user-info request of the
-// sign-in. Each call returns at once; the request runs on a detached thread of its own and the
-// callback is called there, once, with the result. The service stores nothing in the session.
+// sign-in. Each call returns at once; the request runs on a thread of the base's requestThreads
+// and the callback is called there, once, with the result, unless stopRequests came first (then
+// never). While the service is stopped (until init) a call logs a warning and starts nothing. The
+// service stores nothing in the session.
 //
 // Threads: requests are serialised by the base's mutex; the thread keeps a pointer to the
 // process-wide service, which is never destroyed.
@@ -30,8 +32,8 @@ class PLSDKIdServiceManager : public PLSDKBaseServiceManager {
   ~PLSDKIdServiceManager() override;
 
   PLSDKHeaders buildDefaultHeaders();
-  PLSDKApiResult getJson(const std::string& path, const nlohmann::json& params);
-  PLSDKApiResult postJson(const std::string& path, const nlohmann::json& body);
+  PLSDKApiResult getJson(const std::string& path, const nlohmann::json& params, const PLSDKAbortCheck& abortRequested);
+  PLSDKApiResult postJson(const std::string& path, const nlohmann::json& body, const PLSDKAbortCheck& abortRequested);
   std::string baseUrlCopy();
 
   std::string baseUrl;
