@@ -8,6 +8,7 @@
 
 #include "manager/manager_seams.h"
 #include "sdk/base/config/plsdk_config_loader.h"
+#include "sdk/base/files/plsdk_paths.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
 #include "sdk/base/utils/plsdk_utils.h"
@@ -21,14 +22,6 @@ const char* const kInitSucceeded = "PLSDK initialized successfully";
 const char* const kAlreadyInitialized = "SDK already initialized";
 
 PLSDKLogger* logger() { return PLSDKLogger::getInstance(); }
-
-bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool isAbsolute(const std::string& path) {
-  if (path.size() >= 3 && isAsciiLetter(path[0]) && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
-  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return true;
-  return !path.empty() && path[0] == '/';
-}
 
 std::string join(const std::string& base, const std::string& path) {
   if (base.empty()) return path;
@@ -72,7 +65,7 @@ PLSDKSdkManager::PLSDKSdkManager() {
 }
 
 std::string PLSDKSdkManager::resolveConfigPath(const std::string& path, const std::string& executableFolder) {
-  if (path.empty() || isAbsolute(path) || executableFolder.empty()) return path;
+  if (path.empty() || isAbsolutePath(path) || executableFolder.empty()) return path;
   const std::string first = join(executableFolder, path);
   if (fileExists(first)) return first;
   for (const char* prefix : {"service/", "service\\"}) {

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "masking/parser_message.h"
+#include "sdk/base/files/plsdk_atomic_file.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/settings/plsdk_settings.h"
 #include "sdk/base/utils/plsdk_utils.h"
-#include "sdk/tracking/state/plsdk_tracking_files.h"
 #include "session/private_folder.h"
 
 namespace PelmorSDKPC {
@@ -82,7 +82,7 @@ bool PLSDKSession::save() {
     const std::string path = getSessionFilePath();
     const std::string folder = folderOf(path);
     std::string error = folder.empty() ? std::string() : makePrivateFolder(folder);
-    if (error.empty()) error = writeTrackingFileAtomically(path, scrambled);
+    if (error.empty()) error = writeFileAtomically(path, scrambled);
     if (!error.empty()) {
       logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to open session file for writing.");
       logger().logf(PLSDKLogLevel::ERROR, kTag, "Session file error: {}", error);
@@ -103,7 +103,7 @@ bool PLSDKSession::load() {
   const std::string path = getSessionFilePath();
   try {
     logger().logf(PLSDKLogLevel::INFO, kTag, "Attempting to load session from: {}", path);
-    const std::optional<std::string> scrambled = readTrackingFile(path);
+    const std::optional<std::string> scrambled = readWholeFile(path);
     if (!scrambled) {
       logger().logf(PLSDKLogLevel::INFO, kTag, "Session file not found.");
       return false;

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "sdk/base/files/plsdk_atomic_file.h"
 #include "sdk/base/utils/plsdk_utils_windows.h"
 
 namespace PelmorSDKPC {
@@ -41,12 +40,6 @@ std::string trackingFilePath(const std::string& folder, const std::string& prefi
   std::string path = folder;
   if (!path.empty() && path.back() != '/') path += '/';
   return path + prefix + trackingFileNamePart(appId) + ".json";
-}
-
-std::optional<std::string> readTrackingFile(const std::string& path) { return readWholeFile(path); }
-
-std::string writeTrackingFileAtomically(const std::string& path, const std::string& content) {
-  return writeFileAtomically(path, content);
 }
 
 }  // namespace PelmorSDKPC

@@ -2,7 +2,6 @@
 // read and written with readWholeFile and writeFileAtomically (sdk/base/files/plsdk_atomic_file.h).
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace PelmorSDKPC {
@@ -16,10 +15,5 @@ std::string trackingFileNamePart(const std::string& appId);
 
 // folder + separator + prefix + the app id's name part + ".json".
 std::string trackingFilePath(const std::string& folder, const std::string& prefix, const std::string& appId);
-
-// readWholeFile and writeFileAtomically under their former names, kept while the session store
-// in sdk/core still calls them.
-std::optional<std::string> readTrackingFile(const std::string& path);
-std::string writeTrackingFileAtomically(const std::string& path, const std::string& content);
 
 }  // namespace PelmorSDKPC
