@@ -6,32 +6,10 @@
 #include <cstdio>
 
 #include "posix/unique_fd.h"
+#include "posix/utf8_text.h"
 
 namespace browser_stand_in {
 namespace {
-
-std::string Utf8(const std::wstring& text) {
-  std::string out;
-  for (wchar_t wide : text) {
-    auto c = static_cast<char32_t>(wide);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 std::string Hex(const std::string& bytes) {
   static const char digits[] = "0123456789abcdef";
@@ -66,7 +44,7 @@ nlohmann::json NarrowText(const std::string& text) {
 
 nlohmann::json NarrowText(const char* text) { return text ? NarrowText(std::string(text)) : nlohmann::json(); }
 
-nlohmann::json WideText(const std::wstring& text) { return Utf8(text); }
+nlohmann::json WideText(const std::wstring& text) { return posix::Utf8FromWide(text); }
 
 nlohmann::json WideText(const wchar_t* text) { return text ? WideText(std::wstring(text)) : nlohmann::json(); }
 
