@@ -125,6 +125,10 @@ TEST_F(PlayhostTest, TheParametersAreNeitherOnTheCommandLineNorInTheEnvironment)
   const std::string proc = "/proc/" + std::to_string(pid) + "/";
   // The game runs in its own folder.
   ASSERT_TRUE(kit::WaitUntil([&] { return fs::read_symlink(proc + "cwd") == fs::path(gameDir_).parent_path(); }));
+  // Read once the game runs: while the spawned child is still on its way there, these are the
+  // test's own, or empty.
+  std::error_code noLink;
+  ASSERT_TRUE(kit::WaitUntil([&] { return fs::read_symlink(proc + "exe", noLink) == fs::canonical(exe); }));
   for (const char* file : {"cmdline", "environ"}) {
     const std::string text = kit::ReadFile(proc + file);
     EXPECT_FALSE(text.empty()) << file;
