@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "core/base/json/json_text.h"
 #include "installation.h"
 #include "kit/services_process.h"
 #include "kit/wait.h"
-#include "report/events/client_event_record.h"
-#include "support/text/url_escape.h"
+#include "program_start_reports.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -21,34 +19,6 @@ namespace {
 
 // What the shell sees of an exit code no step wrote (999).
 constexpr int kUnsetExitCode = 999 & 0xFF;
-
-// The text of a field in a record's "|"-separated field line.
-std::string FieldText(const std::string& line, const std::string& field) {
-  const std::string marked = BuildExtraLine(RecordFields{{field, "@@"}});
-  std::size_t index = 0;
-  for (std::size_t at = marked.find('\t') + 1; at < marked.find("@@"); ++at) {
-    if (marked[at] == '|') ++index;
-  }
-  std::size_t start = line.find('\t') + 1;
-  for (std::size_t column = 0; column < index && start != 0; ++column) start = line.find('|', start) + 1;
-  return start == 0 ? "" : UrlDecode(line.substr(start, line.find('|', start) - start));
-}
-
-// "label|number|value" of each 80002 record the collection service received.
-std::vector<std::string> ProgramStartReports(const kit::ServicesProcess& services) {
-  std::vector<std::string> reports;
-  for (const kit::ServicesRequest& request : services.requests()) {
-    Json::Value batch;
-    if (request.path != "/collect" || !ParseJsonText(request.body, batch) || !batch.isArray()) continue;
-    for (const Json::Value& record : batch) {
-      if (record.get("event_id", "").asString() != "80002") continue;
-      const std::string extra = record.get("extra", "").asString();
-      reports.push_back(FieldText(extra, "extra_1") + "|" + FieldText(extra, "extra_2") + "|" +
-                        FieldText(extra, "extra_3"));
-    }
-  }
-  return reports;
-}
 
 TEST(EpicLauncherProcess, ArgumentsChangeNothing) {
   struct Case {
