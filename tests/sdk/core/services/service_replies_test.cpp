@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,22 @@ std::string Route(const std::string& method, const std::string& pathOrPrefix, in
                        {prefix ? "prefix" : "path", pathOrPrefix},
                        {"replies", {{{"status", status}, {"body", body}}}}}})
       .dump();
+}
+
+// The user info request's answer; nothing when none came in time.
+std::optional<PLSDKResult<PLSDKUserInfo>> AwaitUserInfo() {
+  Awaited<PLSDKResult<PLSDKUserInfo>> info;
+  PLSDKIdServiceManager::getInstance()->getUserBasicInfo(
+      [&](const PLSDKResult<PLSDKUserInfo>& result) { info.set(result); });
+  return info.wait();
+}
+
+// The game login's answer; nothing when none came in time.
+std::optional<PLSDKResult<PLSDKGameInfo>> AwaitGameLogin(const std::string& appKey) {
+  Awaited<PLSDKResult<PLSDKGameInfo>> played;
+  PLSDKGameManager::getInstance().loginGame(appKey,
+                                            [&](const PLSDKResult<PLSDKGameInfo>& result) { played.set(result); });
+  return played.wait();
 }
 
 struct ReplyCase {
@@ -81,10 +98,7 @@ TEST(UserInfoReply, UnauthorizedFailsAndThePaymentPageStillCarriesTheSessionsTok
   world.RecordOpenedUrls();
   world.InitSdk();
   PLSDKSession::getInstance().setAccessToken(kTestToken);
-  Awaited<PLSDKResult<PLSDKUserInfo>> info;
-  PLSDKIdServiceManager::getInstance()->getUserBasicInfo(
-      [&](const PLSDKResult<PLSDKUserInfo>& result) { info.set(result); });
-  const auto result = info.wait();
+  const auto result = AwaitUserInfo();
   ASSERT_TRUE(result);
   EXPECT_FALSE(result->success);
   EXPECT_EQ(result->error, "Token revoked");
@@ -103,10 +117,7 @@ TEST(UserInfoReply, NumericUserIdAsTextAndTheSessionsTokenWhenTheReplyHasNone) {
   SdkServicesWorld world(Route("GET", "/api/oauth2/user-info", 200, R"({"user_id":12345})"));
   world.InitSdk();
   PLSDKSession::getInstance().setAccessToken(kTestToken);
-  Awaited<PLSDKResult<PLSDKUserInfo>> info;
-  PLSDKIdServiceManager::getInstance()->getUserBasicInfo(
-      [&](const PLSDKResult<PLSDKUserInfo>& result) { info.set(result); });
-  const auto result = info.wait();
+  const auto result = AwaitUserInfo();
   ASSERT_TRUE(result);
   EXPECT_TRUE(result->success);
   EXPECT_EQ(result->data.userID, "12345");
@@ -127,10 +138,7 @@ TEST_P(GameReplyTest, GameLoginResultFollowsTheReply) {
   SdkServicesWorld world(Route("POST", "/api/v1/apps/", c.status, c.body, true));
   world.InitSdk();
   PLSDKSession::getInstance().setAccessToken(kTestToken);
-  Awaited<PLSDKResult<PLSDKGameInfo>> played;
-  PLSDKGameManager::getInstance().loginGame("k1",
-                                            [&](const PLSDKResult<PLSDKGameInfo>& result) { played.set(result); });
-  const auto result = played.wait();
+  const auto result = AwaitGameLogin("k1");
   ASSERT_TRUE(result);
   EXPECT_EQ(result->success, c.success) << result->error;
   if (c.success) {
@@ -182,10 +190,7 @@ TEST(GamePath, AppKeyAndVersionArePathSegmentsThatCannotReroute) {
     SCOPED_TRACE(c.name);
     SdkServicesWorld world(Route("POST", "/api/", 404, "{}", true));
     world.InitSdk();
-    Awaited<PLSDKResult<PLSDKGameInfo>> played;
-    PLSDKGameManager::getInstance().loginGame(c.appKey,
-                                              [&](const PLSDKResult<PLSDKGameInfo>& result) { played.set(result); });
-    ASSERT_TRUE(played.wait());
+    ASSERT_TRUE(AwaitGameLogin(c.appKey));
     const auto requests = world.services().requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, c.path);
