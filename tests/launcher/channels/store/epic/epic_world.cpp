@@ -3,43 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 
-#include "UIlib.h"
 #include "kit/message_pump.h"
-#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
-
-EpicWorld::EpicWorld() {
-  std::filesystem::create_directories(world.Path("inst/app"));
-  DuiLib::CPaintManagerUI::SetResourceType(DuiLib::UILIB_FILE);
-  DuiLib::CPaintManagerUI::SetResourcePath(L"" DV_RES_DIR);
-  DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml");
-  DuiLib::CResourceManager::GetInstance()->ResetTextMap();
-}
-
-EpicWorld::~EpicWorld() {
-  if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
-  // The window quits the thread's loop when it goes; that quit must not end the next test's pump
-  // on this thread.
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-  }
-  DuiLib::CPaintManagerUI::Term();
-}
-
-void EpicWorld::WriteCustomData(const std::string& content) const {
-  world.WriteFile("inst/app/res/data/custom.dat", content);
-}
-
-CommonChannelParts EpicWorld::Parts() {
-  CommonChannelParts parts;
-  parts.host = &app;
-  parts.exeDir = Utf8ToWide(world.Path("inst/app") + "/");
-  parts.updater.pause = std::chrono::hours(1);
-  return parts;
-}
 
 EpicLauncherWnd* EpicWorld::OpenWindow(WndConfig config) {
   auto* window = new EpicLauncherWnd(&app, &app);

@@ -13,7 +13,7 @@
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/launcher_wnd_host.h"
-#include "kit/temp_world.h"
+#include "state/skinned_installation.h"
 
 namespace GAMELAUNCHER {
 
@@ -68,14 +68,12 @@ class RecordingApp : public ChannelHost, public LauncherWndHost, public EpicWndA
   std::shared_ptr<ReportContextTexts> texts_ = std::make_shared<ReportContextTexts>();
 };
 
-class EpicWorld {
+class EpicWorld : public SkinnedInstallation {
  public:
-  EpicWorld();
-  ~EpicWorld();
+  ~EpicWorld() { CloseWindow(); }
 
-  void WriteCustomData(const std::string& content) const;
   // This installation and this application; an updater check that waits for ever.
-  CommonChannelParts Parts();
+  CommonChannelParts Parts() { return PartsFor(&app); }
   // The Epic window on the settings, past its creation; it deletes itself when it goes.
   EpicLauncherWnd* OpenWindow(WndConfig config = WndConfig());
   // Runs the thread's messages until the application was asked to start the program count times.
@@ -83,9 +81,7 @@ class EpicWorld {
   // Runs the thread's messages for the time, whatever comes.
   void PumpFor(std::chrono::milliseconds time);
 
-  kit::TempWorld world;
   RecordingApp app;
-  HWND hwnd = nullptr;
 };
 
 }  // namespace GAMELAUNCHER

@@ -10,7 +10,7 @@
 #include "core/app/context/channel_host.h"
 #include "core/app/state/common_channel_state.h"
 #include "core/app/windows/common_launcher_wnd.h"
-#include "kit/temp_world.h"
+#include "state/skinned_installation.h"
 
 namespace GAMELAUNCHER {
 
@@ -82,16 +82,12 @@ class TestChannelState : public CommonChannelState {
   bool HandleArgs(int*, ChannelContext*) override { return true; }
 };
 
-class ChannelStateWorld {
+class ChannelStateWorld : public SkinnedInstallation {
  public:
-  ChannelStateWorld();
-  ~ChannelStateWorld();
+  ~ChannelStateWorld() { CloseWindow(); }
 
-  // The installation's folder, with its trailing separator.
-  const std::string& exeDir() const { return exeDir_; }
-  void WriteCustomData(const std::string& content) const;
   // The state's parts: this installation, this host, an updater check that waits for ever.
-  CommonChannelParts Parts();
+  CommonChannelParts Parts() { return PartsFor(&host); }
 
   // Opens the launcher window and hands it to the state.
   void OpenWindow(CommonChannelState& state);
@@ -99,14 +95,9 @@ class ChannelStateWorld {
   void Settle();
   std::wstring Label(const wchar_t* name);
 
-  kit::TempWorld world;
   NoticeHost host;
   IdleWndHost windowHost;
   std::vector<int> refreshes;  // outlives the window, which deletes itself
-  HWND hwnd = nullptr;
-
- private:
-  std::string exeDir_;
 };
 
 }  // namespace GAMELAUNCHER
