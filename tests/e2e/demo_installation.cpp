@@ -63,6 +63,22 @@ fi
 
 }  // namespace
 
+Json DemoInstallation::GameFields() {
+  return Json{{"op_id", "3747"},
+              {"game_id", "408"},
+              {"game_name", "Demo game"},
+              {"exe_name", kExeName},
+              {"dravo_sdk_url", "demo-namespace"},
+              {"bind_flag", "-1"},
+              {"bind_domain", "bind.example"},
+              {"exe_extra_parame", "--fast"},
+              {"rvn_server_id", "s7"},
+              {"dravo_sdk_appid", "app-1"},
+              {"dravo_sdk_appkey", "key-1"},
+              {"dravo_sdk_appsecret", "secret-1"},
+              {"dravo_sdk_token", "token-1"}};
+}
+
 DemoInstallation::DemoInstallation(nlohmann::json gameScript, bool windowVisible)
     : services(MadeFolder(world.Path("services")), R"({"routes": []})"), appDir_(world.Path("install/app") + "/") {
   kit::PlaceProgram(DV_LAUNCHER_PROGRAM, appDir_ + "dvLauncher");
@@ -74,24 +90,12 @@ DemoInstallation::DemoInstallation(nlohmann::json gameScript, bool windowVisible
   }
   world.WriteFile("install/app/res/data/custom.dat",
                   Json{{"wnd_visible", windowVisible ? 1 : 0}, {"wnd_title", "Demo game launcher"}}.dump());
-  kit::WriteInitData(appDir_, Json{{"op_id", "3747"},
-                                   {"game_id", "408"},
-                                   {"game_name", "Demo game"},
-                                   {"exe_name", kExeName},
-                                   {"update_url", services.url()},
-                                   {"collect_url", services.url("/collect")},
-                                   {"dravo_sdk_url", "demo-namespace"},
-                                   {"bind_flag", "-1"},
-                                   {"bind_domain", "bind.example"},
-                                   {"exe_extra_parame", "--fast"},
-                                   {"rvn_server_id", "s7"},
-                                   {"dravo_sdk_appid", "app-1"},
-                                   {"dravo_sdk_appkey", "key-1"},
-                                   {"dravo_sdk_appsecret", "secret-1"},
-                                   {"dravo_sdk_token", "token-1"},
-                                   {"epic_catalog_item_id", kCatalogItemId},
-                                   {"epic_artifact_id", kArtifactId}}
-                                  .dump());
+  Json initData = GameFields();
+  initData["update_url"] = services.url();
+  initData["collect_url"] = services.url("/collect");
+  initData["epic_catalog_item_id"] = kCatalogItemId;
+  initData["epic_artifact_id"] = kArtifactId;
+  kit::WriteInitData(appDir_, initData.dump());
 
   gameScript["params_file"] = world.Path("received_params.json");
   kit::ZipBuilder package;

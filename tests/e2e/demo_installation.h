@@ -28,6 +28,9 @@ class DemoInstallation {
   DemoInstallation(const DemoInstallation&) = delete;
   DemoInstallation& operator=(const DemoInstallation&) = delete;
 
+  // The fields of init.dat that the game gets as they are in its parameters.
+  static nlohmann::json GameFields();
+
   kit::ChildProcess StartLauncher() const;
   // Runs the launcher to its end; nothing when it did not end in time.
   std::optional<int> RunLauncher() const;

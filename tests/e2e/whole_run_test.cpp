@@ -51,23 +51,14 @@ TEST(WholeRun, InstallsStartsRelaysAndEndsWithTheGameThenStartsTheInstalledGameW
   };
   const ParamCase expected[] = {
       {"test", 0},
-      {"op_id", "3747"},
-      {"game_id", "408"},
-      {"game_name", "Demo game"},
-      {"exe_name", "DemoGame.exe"},
       {"game_root_path", installation.GameFolder()},
-      {"bind_flag", "-1"},
-      {"bind_domain", "bind.example"},
-      {"exe_extra_parame", "--fast"},
-      {"rvn_server_id", "s7"},
-      {"dravo_sdk_appid", "app-1"},
-      {"dravo_sdk_appkey", "key-1"},
-      {"dravo_sdk_appsecret", "secret-1"},
-      {"dravo_sdk_url", "demo-namespace"},
-      {"dravo_sdk_token", "token-1"},
   };
   for (const ParamCase& c : expected) {
     EXPECT_EQ(params.value(c.key, Json()), c.value) << c.key;
+  }
+  const Json gameFields = DemoInstallation::GameFields();
+  for (const auto& field : gameFields.items()) {
+    EXPECT_EQ(params.value(field.key(), Json()), field.value()) << field.key();
   }
   EXPECT_TRUE(params.value("game_type", Json()).is_number_integer());
   for (const char* absent : {"user_key", "op_game_name", "collect_url"}) {
