@@ -11,61 +11,23 @@
 
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
-#include "core/app/context/channel_host.h"
-#include "core/app/windows/launcher_wnd_host.h"
+#include "state/recording_channel_host.h"
 #include "state/skinned_installation.h"
 
 namespace GAMELAUNCHER {
 
-struct ShownBox {
-  std::wstring title;
-  std::wstring content;
-  std::wstring applyText;
-  std::wstring cancelText;
-  HWND owner = nullptr;
-  std::wstring skin;
-  MsgBoxCallback callback;
-};
-
 // The application as the state, the window and the window's extra services see it.
-class RecordingApp : public ChannelHost, public LauncherWndHost, public EpicWndApp {
+class RecordingApp : public RecordingChannelHost, public IdleWndHost, public EpicWndApp {
  public:
-  // ChannelHost and LauncherWndHost.
-  void ExitApp(bool exitNow, bool notifyChannel) override { exits.emplace_back(exitNow, notifyChannel); }
-  HWND GetMainWnd() const override { return mainWnd; }
-  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
-                  std::wstring skin, MsgBoxCallback callback, int) override {
-    boxes.push_back({title, content, applyText, cancelText, owner, skin, std::move(callback)});
-  }
-  void SetEpicRelaunchUrl(const GameConfig&) override {}
-  const std::wstring& GetLogPath() const override { return logPath_; }
-  std::string GetLanguage() const override { return "en"; }
-  const std::shared_ptr<ReportContextTexts>& reportContext() const override { return texts_; }
-  ReportMgr& reports() const override { return ReportMgr::GetInstance(); }
-  MonitorWarnMgr& monitor() const override { return MonitorWarnMgr::GetInstance(); }
-
-  // LauncherWndHost.
-  uint16_t GetStatus() const override { return 0; }
-  bool IsGameExeInstalled() const override { return false; }
-  HWND GetGameWnd() const override { return nullptr; }
-  void BringGameToFront() override {}
-  void ShowGameWnds(bool) override {}
-  void CloseGame() override {}
-  std::vector<CommandRecord> TakeCommandRecords() override { return {}; }
+  // Recorded whether the state or the window asks.
+  void ExitApp(bool exitNow, bool notifyChannel) override { RecordingChannelHost::ExitApp(exitNow, notifyChannel); }
 
   // EpicWndApp.
   void StartProgram() override { ++programStarts; }
   void BindInstanceWnd(HWND window) override { boundWnds.push_back(window); }
 
-  std::vector<std::pair<bool, bool>> exits;
-  std::vector<ShownBox> boxes;
-  HWND mainWnd = nullptr;
   int programStarts = 0;
   std::vector<HWND> boundWnds;
-
- private:
-  std::wstring logPath_;
-  std::shared_ptr<ReportContextTexts> texts_ = std::make_shared<ReportContextTexts>();
 };
 
 class EpicWorld : public SkinnedInstallation {

@@ -14,22 +14,13 @@
 #include "core/app/context/channel_context.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
+#include "state/recording_channel_host.h"
 
 namespace GAMELAUNCHER {
 
 struct ExitRequest {
   bool exitNow = false;
   bool notifyChannel = false;
-};
-
-struct ShownBox {
-  std::wstring title;
-  std::wstring content;
-  std::wstring applyText;
-  std::wstring cancelText;
-  HWND owner = nullptr;
-  std::wstring skin;
-  MsgBoxCallback callback;
 };
 
 class TestHost : public ChannelHost {

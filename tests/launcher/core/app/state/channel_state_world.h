@@ -7,57 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/app/context/channel_host.h"
 #include "core/app/state/common_channel_state.h"
 #include "core/app/windows/common_launcher_wnd.h"
+#include "state/recording_channel_host.h"
 #include "state/skinned_installation.h"
 
 namespace GAMELAUNCHER {
-
-struct ShownNotice {
-  std::wstring title;
-  std::wstring content;
-  std::wstring applyText;
-  std::wstring cancelText;
-  HWND owner = nullptr;
-  std::wstring skin;
-};
-
-class NoticeHost : public ChannelHost {
- public:
-  void ExitApp(bool exitNow, bool notifyChannel) override { exits.push_back({exitNow, notifyChannel}); }
-  HWND GetMainWnd() const override { return mainWnd; }
-  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
-                  std::wstring skin, MsgBoxCallback, int) override {
-    notices.push_back({title, content, applyText, cancelText, owner, skin});
-  }
-  void SetEpicRelaunchUrl(const GameConfig&) override {}
-  const std::wstring& GetLogPath() const override { return logPath_; }
-  std::string GetLanguage() const override { return "en"; }
-  const std::shared_ptr<ReportContextTexts>& reportContext() const override { return texts_; }
-  ReportMgr& reports() const override { return ReportMgr::GetInstance(); }
-  MonitorWarnMgr& monitor() const override { return MonitorWarnMgr::GetInstance(); }
-
-  std::vector<std::pair<bool, bool>> exits;
-  std::vector<ShownNotice> notices;
-  HWND mainWnd = nullptr;
-
- private:
-  std::wstring logPath_;
-  std::shared_ptr<ReportContextTexts> texts_ = std::make_shared<ReportContextTexts>();
-};
-
-// The launcher window needs nothing of its application here.
-struct IdleWndHost : LauncherWndHost {
-  uint16_t GetStatus() const override { return 0; }
-  void ExitApp(bool, bool) override {}
-  bool IsGameExeInstalled() const override { return false; }
-  HWND GetGameWnd() const override { return nullptr; }
-  void BringGameToFront() override {}
-  void ShowGameWnds(bool) override {}
-  void CloseGame() override {}
-  std::vector<CommandRecord> TakeCommandRecords() override { return {}; }
-};
 
 // The plain launcher window, telling which refreshes it handled.
 class RefreshLoggingWnd : public CommonLauncherWnd {
@@ -95,7 +50,7 @@ class ChannelStateWorld : public SkinnedInstallation {
   void Settle();
   std::wstring Label(const wchar_t* name);
 
-  NoticeHost host;
+  RecordingChannelHost host;
   IdleWndHost windowHost;
   std::vector<int> refreshes;  // outlives the window, which deletes itself
 };

@@ -182,11 +182,11 @@ TEST_F(CommonChannelStateWindow, AntiAddictionNoticeByForbidStatus) {
       {"another action", "pay", R"({"forbid_status":3})", std::nullopt},
   };
   for (const Case& c : cases) {
-    place.host.notices.clear();
+    place.host.boxes.clear();
     state.HandleAcMsg(c.action, c.params);
-    ASSERT_EQ(place.host.notices.size(), c.content ? 1u : 0u) << c.name;
+    ASSERT_EQ(place.host.boxes.size(), c.content ? 1u : 0u) << c.name;
     if (!c.content) continue;
-    const ShownNotice& notice = place.host.notices[0];
+    const ShownBox& notice = place.host.boxes[0];
     EXPECT_EQ(notice.content, *c.content) << c.name;
     EXPECT_EQ(notice.title, L"Notice") << c.name;
     EXPECT_EQ(notice.applyText, L"OK") << c.name;
