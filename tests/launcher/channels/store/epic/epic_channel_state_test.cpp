@@ -2,15 +2,13 @@
 // retry timer, the ways the run ends, and the pages the game asks to open.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <climits>
 #include <string>
 #include <vector>
 
 #include "core/base/json/json_text.h"
 #include "epic_world.h"
-#include "kit/wait.h"
+#include "state/opened_url_log.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -253,11 +251,7 @@ TEST_F(EpicChannelStateTest, AGameThatDidNotStartLeavesTheLauncherShown) {
 
 TEST_F(EpicChannelStateTest, OnlyWebPagesTheGameAsksForAreOpened) {
   Start();
-  const std::string opened = place.world.Path("opened");
-  const std::string handler =
-      place.world.WriteFile("open-url.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
-  chmod(handler.c_str(), 0755);
-  place.world.SetEnv("DV_WIN32_URL_HANDLER", handler);
+  const OpenedUrlLog opened(place.world);
   struct Case {
     const char* name;
     std::string params;
@@ -282,9 +276,9 @@ TEST_F(EpicChannelStateTest, OnlyWebPagesTheGameAsksForAreOpened) {
     const std::string markerUrl = "https://marker.example/" + std::to_string(++marker);
     state.OpenUrl(R"({"url":")" + markerUrl + R"("})", 0);
     expected += markerUrl + "\n";
-    ASSERT_TRUE(kit::WaitUntil([&] { return kit::ReadFile(opened).find(markerUrl) != std::string::npos; })) << c.name;
+    ASSERT_TRUE(opened.WaitFor(markerUrl)) << c.name;
   }
-  EXPECT_EQ(kit::ReadFile(opened), expected);
+  EXPECT_EQ(opened.Text(), expected);
 }
 
 }  // namespace

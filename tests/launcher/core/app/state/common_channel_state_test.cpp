@@ -2,8 +2,6 @@
 // on a real launcher window, the anti-addiction notice and the URLs the game asks to open.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <functional>
 #include <string>
 #include <system_error>
@@ -14,6 +12,7 @@
 #include "kit/services_process.h"
 #include "kit/wait.h"
 #include "state/channel_state_world.h"
+#include "state/opened_url_log.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -197,11 +196,7 @@ TEST_F(CommonChannelStateWindow, AntiAddictionNoticeByForbidStatus) {
 }
 
 TEST_F(CommonChannelStateWindow, OnlyWebAddressesTheGameSendsAreOpened) {
-  const std::string opened = place.world.Path("opened");
-  const std::string handler =
-      place.world.WriteFile("open-url.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + opened + "'\n");
-  chmod(handler.c_str(), 0755);
-  place.world.SetEnv("DV_WIN32_URL_HANDLER", handler);
+  const OpenedUrlLog opened(place.world);
   struct Case {
     const char* name;
     std::string params;
@@ -226,9 +221,9 @@ TEST_F(CommonChannelStateWindow, OnlyWebAddressesTheGameSendsAreOpened) {
     const std::string markerUrl = "http://marker.test/" + std::to_string(++marker);
     state.OpenUrl(R"({"url":")" + markerUrl + R"("})", 0);
     expected += markerUrl + "\n";
-    ASSERT_TRUE(kit::WaitUntil([&] { return kit::ReadFile(opened).find(markerUrl) != std::string::npos; })) << c.name;
+    ASSERT_TRUE(opened.WaitFor(markerUrl)) << c.name;
   }
-  EXPECT_EQ(kit::ReadFile(opened), expected);
+  EXPECT_EQ(opened.Text(), expected);
 }
 
 TEST_F(CommonChannelStateWindow, AVerifiedPlayerHidesTheLauncher) {
