@@ -4,9 +4,7 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "channels/store/epic/epic_channel_state.h"
