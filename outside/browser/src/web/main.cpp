@@ -3,8 +3,10 @@
 //   web_browser URL
 //
 // Fetches URL (trusting the PEM file DV_BROWSER_CA_BUNDLE names, else the system's certificates),
-// follows redirects, and opens an address of any other scheme through the shell's "open" verb, so
-// a page that sends the browser to an application's URL scheme starts that application. Each step
+// follows redirects, and opens a page's link of any other scheme through the shell's "open" verb,
+// so a page that sends the browser to an application's URL scheme starts that application (an
+// address of another scheme given on the command line is refused: the shell sends here what no
+// application registered). Each step
 // is appended to the record DV_BROWSER_RECORD names (one JSON line: url, status, error, opened).
 // Exit code 0 when the last page answered below 400 or the shell took the address, 1 otherwise,
 // 2 for a wrong command line.

@@ -60,7 +60,14 @@ std::vector<PageStep> WalkFrom(const std::string& url, const WalkSettings& setti
     if (!IsWebAddress(next)) {
       PageStep step;
       step.url = next;
-      step.opened = settings.openInShell && settings.openInShell(next, step.error);
+      // Only a page's link goes to the shell. An address of another scheme given to the browser
+      // itself is one the desktop found no application for: handing it back to the shell would
+      // bring it here again, for ever.
+      if (hop == 0) {
+        step.error = "no application takes this address";
+      } else {
+        step.opened = settings.openInShell && settings.openInShell(next, step.error);
+      }
       steps.push_back(step);
       return steps;
     }

@@ -1,6 +1,6 @@
 // What the stand-in browser does with one address: fetches http(s) pages, follows their redirects,
-// and hands an address of any other scheme to the shell, as a desktop browser does with a link to
-// an application's URL scheme.
+// and hands a page's link of any other scheme to the shell, as a desktop browser does with a link to
+// an application's URL scheme. Such an address given to the browser itself is refused.
 #pragma once
 
 #include <functional>
