@@ -8,7 +8,7 @@
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "sdk/core/url_scheme/plsdk_url_forward.h"
+#include "fixtures/url_forward.h"
 
 namespace PelmorSDKPC {
 namespace {
