@@ -7,6 +7,7 @@
 
 #include "core/app/flow/game_log_folder.h"
 #include "core/base/json/json_text.h"
+#include "report/events/client_event_record.h"
 #include "support/files/directory_listing.h"
 #include "support/files/file_existence.h"
 #include "support/folders/exe_paths.h"
@@ -21,7 +22,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr char kReportLogType[] = "pc_clientreport";
 constexpr int kUploadAttempts = 2;
 
 // The text member of the reply's "data" object; "" when there is none.
@@ -46,7 +46,7 @@ void GameExecutionReport::Run(const GameConfig& config) {
       GameLogFolder(config.gameDumpDir, places_.exeDir.empty() ? GetExeDir() : places_.exeDir,
                     places_.appDataBaseDir.empty() ? GetAppDataBaseDir() : places_.appDataBaseDir);
   WriteLog(L"%s", L"[channel context] Game execution.");
-  reports_.ReportSync("82003", "game execution before", 0, "", kReportLogType);
+  reports_.ReportSync("82003", "game execution before", 0, "", kDefaultLogType);
   const std::string uploadUrl = QueryUploadUrl(config.dumpUrl);
 
   const std::wstring newest = folder + L"/" + Utf8ToWide(GetNewestFileInDir(folder));
@@ -60,7 +60,7 @@ void GameExecutionReport::Run(const GameConfig& config) {
   if (failed) return;
 
   const std::string logUrl = DataText(reply, "url");
-  reports_.ReportSyncEx("82004", "game execution end", 0, "", logUrl, kReportLogType);
+  reports_.ReportSyncEx("82004", "game execution end", 0, "", logUrl, kDefaultLogType);
   PostLogRecord(config, logUrl);
 }
 

@@ -7,13 +7,13 @@
 #include "core/app/flow/flow_messages.h"
 #include "core/app/flow/start_flow.h"
 #include "flow/channel_state_relay.h"
+#include "report/events/client_event_record.h"
 #include "support/text/text_conversion.h"
 #include "update/patch/runtime_install_record.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr char kReportLogType[] = "pc_clientreport";
 constexpr char kStartFailed[] = "start failed";
 // The name the box reports for its install button; anything else, or no answer, is a no.
 constexpr wchar_t kInstallAnswer[] = L"";
@@ -27,7 +27,7 @@ bool StartFlow::CheckVcRuntime() {
   const std::shared_ptr<GameConfig> config = app_.context().gameConfig();
   if (!config || config->patchUpdate.empty()) return true;
   if (IsRuntimeRecordedInstalled(Utf8ToWide(config->gameFolder.Get()))) return true;
-  app_.reports().Report("80207", "游戏启动失败-展示修复MSVC窗口", 100, kStartFailed, kReportLogType, "");
+  app_.reports().Report("80207", "游戏启动失败-展示修复MSVC窗口", 100, kStartFailed, kDefaultLogType, "");
 
   // The box answers inside its modal loop, which ends before this returns. A box that goes
   // without an answer (replaced by the next one) leaves kNoAnswer: it never counts as a yes.
@@ -42,7 +42,7 @@ bool StartFlow::CheckVcRuntime() {
                        LanguageText(L"Install"), L"", BoxOwner(), L"XML_MSGBOX2", std::move(record), 0, false);
   if (answer != kInstallAnswer) return true;
 
-  app_.reports().Report("80208", "游戏启动失败-点击修复", 100, kStartFailed, kReportLogType, "");
+  app_.reports().Report("80208", "游戏启动失败-点击修复", 100, kStartFailed, kDefaultLogType, "");
   if (app_.context().launchWatch()) app_.context().launchWatch()->Stop();
   if (patch_) patch_->Stop();
   patch_ = newPatch_();
@@ -61,11 +61,11 @@ void StartFlow::OnRuntimeInstalled(int result) {
 }
 
 void StartFlow::HandleRuntimeInstalled() {
-  app_.reports().Report("80209", "游戏启动失败-安装MSVC完成", 100, kStartFailed, kReportLogType, "");
+  app_.reports().Report("80209", "游戏启动失败-安装MSVC完成", 100, kStartFailed, kDefaultLogType, "");
   app_.ShowModalMsgBox(LanguageText(L"Notice"),
                        LanguageText(L"The MSVC library has been installed, please restart the game"),
                        LanguageText(L"OK"), L"", BoxOwner(), L"XML_MSGBOX2", nullptr, 0, true);
-  app_.reports().Report("80210", "游戏启动失败-重启游戏", 100, kStartFailed, kReportLogType, "");
+  app_.reports().Report("80210", "游戏启动失败-重启游戏", 100, kStartFailed, kDefaultLogType, "");
   app_.StartProgram();
 }
 

@@ -8,13 +8,13 @@
 #include "core/app/flow/flow_messages.h"
 #include "core/app/start/game_start_bridge.h"
 #include "flow/channel_state_relay.h"
+#include "report/events/client_event_record.h"
 #include "support/log/launcher_log.h"
 #include "update/progress/progress_handler.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr char kReportLogType[] = "pc_clientreport";
 // The channel states' status texts.
 constexpr uint16_t kStatusConnecting = 12;
 constexpr uint16_t kStatusStartFailed = 14;
@@ -87,7 +87,7 @@ void StartFlow::HandleUpgradeResult(int result) {
   switch (result) {
     case LR_SUCCESS:
       ReportAdEvent(kAdsInstalledByUpdate);
-      app_.reports().Report("80015", "download then start game", 0, "", kReportLogType, "");
+      app_.reports().Report("80015", "download then start game", 0, "", kDefaultLogType, "");
       [[fallthrough]];
     case LR_UP_TO_DATE:
       if (!context.notifyWnd()) return;
@@ -120,7 +120,7 @@ void StartFlow::OnDownloadProgress(int percent, int64_t totalBytes, int64_t done
 
 bool StartFlow::StartGameNow() {
   ChannelContext& context = app_.context();
-  app_.reports().Report("80020", "start game", 0, "", kReportLogType, "");
+  app_.reports().Report("80020", "start game", 0, "", kDefaultLogType, "");
   ChannelState* state = channelState();
   if (state) state->SetStatus(kStatusConnecting);
   const std::shared_ptr<GameConfig> config = context.gameConfig();
