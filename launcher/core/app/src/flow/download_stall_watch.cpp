@@ -5,8 +5,11 @@
 #include "windows.h"
 
 namespace GAMELAUNCHER {
+namespace {
 
 uint64_t SystemTickMs() { return GetTickCount64(); }
+
+}  // namespace
 
 DownloadStallWatch::DownloadStallWatch(std::chrono::milliseconds limit, TickClock clock)
     : limitMs_(static_cast<uint64_t>(limit.count())), clock_(clock ? std::move(clock) : TickClock(SystemTickMs)) {}

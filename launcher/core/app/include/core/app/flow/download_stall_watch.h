@@ -13,10 +13,8 @@
 
 namespace GAMELAUNCHER {
 
-// Milliseconds of a monotonic clock.
+// Milliseconds of a monotonic clock; an empty one means GetTickCount64.
 using TickClock = std::function<uint64_t()>;
-// GetTickCount64.
-uint64_t SystemTickMs();
 
 class DownloadStallWatch {
  public:
