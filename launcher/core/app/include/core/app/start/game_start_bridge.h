@@ -21,7 +21,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -47,13 +46,13 @@ using PlayhostStartFn = int (*)(PlayhostMessageFn onMessage, void* context, cons
 using PlayhostStopFn = void (*)();
 using PlayhostPostEventFn = void (*)(const char* text);
 
-class GameStartBridge : public std::enable_shared_from_this<GameStartBridge> {
+class GameStartBridge {
  public:
   // libraryFolder: where "playhost.dll" lies, ending with a separator; empty: the executable's
   // folder.
   explicit GameStartBridge(GameStartBridgeLimits limits = GameStartBridgeLimits(), std::wstring libraryFolder = L"");
   // Stops like Stop, without reports.
-  virtual ~GameStartBridge();
+  ~GameStartBridge();
   GameStartBridge(const GameStartBridge&) = delete;
   GameStartBridge& operator=(const GameStartBridge&) = delete;
 
