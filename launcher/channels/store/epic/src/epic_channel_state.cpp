@@ -20,14 +20,9 @@ std::wstring LanguageText(const wchar_t* key) { return DuiLib::CResourceManager:
 
 EpicChannelState::EpicChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
 
-void EpicChannelState::SetLauncherWnd(LauncherWndBase* wnd) {
-  launcherWnd_ = wnd;
-  CommonChannelState::SetLauncherWnd(wnd);
-}
-
 void EpicChannelState::OnAction() {
   WriteLog(L"%s", L"[epic channel] on action.");
-  if (launcherWnd_) PostMessageW(launcherWnd_->GetHWND(), kRetryMessage, 0, 0);
+  UseLauncherWnd([](LauncherWndBase& window) { PostMessageW(window.GetHWND(), kRetryMessage, 0, 0); });
 }
 
 bool EpicChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,

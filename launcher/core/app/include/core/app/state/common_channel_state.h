@@ -11,6 +11,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -80,6 +81,8 @@ class CommonChannelState : public ChannelState {
   bool ReadWndConfig(const WndConfigKeys& keys);
   ChannelHost& host() const;
   const std::wstring& exeDir() const { return exeDir_; }
+  // Runs action on the launcher window, when there is one; false without one.
+  bool UseLauncherWnd(const std::function<void(LauncherWndBase&)>& action) { return launcherWnd_.Use(action); }
 
   std::shared_ptr<GameConfig> config;  // set by Init; atomics inside for the workers
   std::shared_ptr<WndConfig> wndConfig;

@@ -19,7 +19,6 @@ class EpicChannelState : public CommonChannelState {
  public:
   explicit EpicChannelState(CommonChannelParts parts = CommonChannelParts());
 
-  void SetLauncherWnd(LauncherWndBase* wnd) override;
   // Asks the launcher window for its retry timer, whose tick starts the program.
   void OnAction() override;
   // On success the launcher window hides; the game runs on.
@@ -33,9 +32,6 @@ class EpicChannelState : public CommonChannelState {
   // Arguments, whatever they are, change nothing.
   bool HandleArgs(int* errorCode, ChannelContext* ctx) override;
   std::string BuildGameParams() override;
-
- private:
-  LauncherWndBase* launcherWnd_ = nullptr;  // not owned; null once it goes
 };
 
 }  // namespace GAMELAUNCHER
