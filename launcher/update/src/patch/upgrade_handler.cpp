@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/base/config/status_index.h"
+#include "report/events/client_event_record.h"
 #include "support/files/directory_creation.h"
 #include "support/files/directory_removal.h"
 #include "support/files/file_existence.h"
@@ -23,7 +24,6 @@ namespace {
 
 constexpr int kPollIntervalMs = 60;
 constexpr segdl::int64 kSliceBytes = 100LL * 1024 * 1024;
-constexpr char kLogType[] = "pc_clientreport";
 
 void Log(const wchar_t* line) { WriteLog(L"%s", line); }
 
@@ -236,7 +236,7 @@ void UpgradeHandler::OnUnzipProgress(const uint32_t& done, const uint32_t& total
 }
 
 void UpgradeHandler::Report(const std::string& eventId, const std::string& label, int number, const std::string& text) {
-  reports_.Report(eventId, label, number, text, kLogType, "");
+  reports_.Report(eventId, label, number, text, kDefaultLogType, "");
 }
 
 }  // namespace GAMELAUNCHER

@@ -9,6 +9,7 @@
 #include "core/base/config/init_data.h"
 #include "core/base/guard/instance_guard.h"
 #include "report/crash/crash_capture.h"
+#include "report/events/client_event_record.h"
 #include "segdl/downloader.h"
 #include "support/files/directory_creation.h"
 #include "support/files/file_existence.h"
@@ -20,7 +21,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr char kReportLogType[] = "pc_clientreport";
 constexpr DWORD kGuardStopMs = 3000;
 // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_DLGFRAME | WS_SYSMENU
 constexpr DWORD kMsgBoxStyle = 0x96C80000;
@@ -137,7 +137,7 @@ void LauncherApp::ExitNow(bool notifyChannel) {
 }
 
 void LauncherApp::Uninit() {
-  reports_.ReportSync("80003", "exit", 0, "", kReportLogType);
+  reports_.ReportSync("80003", "exit", 0, "", kDefaultLogType);
   reports_.Stop();
   monitor_.Stop();
   context_.Uninit();
@@ -174,12 +174,12 @@ void LauncherApp::ReleaseInstanceGuard() {
 }
 
 void LauncherApp::StartProgram() {
-  reports_.Report("80002", "start program", 0, "success", kReportLogType, "");
+  reports_.Report("80002", "start program", 0, "success", kDefaultLogType, "");
   context_.StartUpgradeOrGame();
 }
 
 void LauncherApp::ReportQuitAndExit(bool exitNow, bool notifyChannel) {
-  reports_.Report("80016", "download patch update", 0, "渠道sdk中途退出!", kReportLogType, "");
+  reports_.Report("80016", "download patch update", 0, "渠道sdk中途退出!", kDefaultLogType, "");
   ExitApp(exitNow, notifyChannel);
 }
 

@@ -3,6 +3,7 @@
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
+#include "report/events/client_event_record.h"
 #include "support/log/launcher_log.h"
 #include "support/text/format.h"
 #include "update/install/version_file.h"
@@ -10,7 +11,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr char kReportLogType[] = "pc_clientreport";
 constexpr int kFileOccupied = 105;
 
 // The current language's text of the key, or the key itself.
@@ -55,7 +55,7 @@ bool ChannelContext::OnStartGame() {
   // Released, not stopped: the run has ended or is no longer wanted.
   upgradeHandler_.reset();
   if (flow_ && flow_->StartGameNow()) return true;
-  host_.reports().Report("80022", "游戏启动-客户端游戏-启动游戏流程结果", 100, "start failed", kReportLogType, "");
+  host_.reports().Report("80022", "游戏启动-客户端游戏-启动游戏流程结果", 100, "start failed", kDefaultLogType, "");
   g_exitCode = kExitGameStartFailed;
   if (IsWndVisible() == 0) {
     host_.ExitApp(true, true);
@@ -96,9 +96,9 @@ int ChannelContext::IsWndVisible() const { return channelState_ ? channelState_-
 
 void ChannelContext::ShowAssociationFailure() {
   const HWND mainWnd = host_.GetMainWnd();
-  ShowFailureBox(LanguageText(L"Please restart the game.") + LanguageText(L"cause:") +
-                     LanguageText(L"related to game failed ..."),
-                 mainWnd);
+  ShowFailureBox(
+      LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(L"related to game failed ..."),
+      mainWnd);
 }
 
 void ChannelContext::ShowFailureBox(const std::wstring& content, HWND owner) {

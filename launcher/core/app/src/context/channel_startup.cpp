@@ -1,14 +1,10 @@
 #include "core/app/context/channel_context.h"
+#include "report/events/client_event_record.h"
 #include "report/monitor/monitor_records.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-constexpr char kReportLogType[] = "pc_clientreport";
-
-}  // namespace
 
 bool ChannelContext::Init(const std::wstring& instanceId, int* errorCode) {
   if (!gameConfig_) gameConfig_ = std::make_shared<GameConfig>();
@@ -19,7 +15,7 @@ bool ChannelContext::Init(const std::wstring& instanceId, int* errorCode) {
     WriteLog(L"%s", L"[channel context] load data failed.");
     return false;
   }
-  const std::string startRecord = host_.reports().Report("81002", "start init", 0, "init success", kReportLogType, "");
+  const std::string startRecord = host_.reports().Report("81002", "start init", 0, "init success", kDefaultLogType, "");
   const GameConfig& config = *gameConfig_;
   startCrashCapture_(CrashReportParams{host_.GetLogPath(), Utf8ToWide(config.dumpUrl), Utf8ToWide(startRecord),
                                        Utf8ToWide(config.collectUrl), Utf8ToWide(config.microUpUrl),
@@ -28,7 +24,7 @@ bool ChannelContext::Init(const std::wstring& instanceId, int* errorCode) {
   if (CreateChannelState()) return true;
   if (errorCode) *errorCode = kChannelStateNotBuilt;
   WriteLog(L"%s", L"[channel context] build failed.");
-  host_.reports().ReportSync("80002", "start program", 200, "build failed", kReportLogType);
+  host_.reports().ReportSync("80002", "start program", 200, "build failed", kDefaultLogType);
   return false;
 }
 
