@@ -86,16 +86,21 @@ void ReadMaps(pid_t pid, std::vector<Region>& regions, std::vector<ModuleImage>&
   }
 }
 
-// Up to kMaxStackBytes from the stack pointer to the end of its mapping. A stack pointer that ran
-// past the end of its stack (an overflow) lies in no mapping: then the bytes come from the start
-// of the mapping just above it, when that is near.
-bool ReadStack(pid_t pid, int memory, const std::vector<Region>& regions, ThreadImage& thread) {
+// The bytes below the stack pointer that a leaf function may use without moving it: x86-64 has a
+// red zone of 128, arm64 on Linux none.
+std::uint64_t RedZoneBytes(CpuArch arch) { return arch == CpuArch::X86_64 ? 128 : 0; }
+
+// Up to kMaxStackBytes from the red zone below the stack pointer to the end of its mapping, never
+// from below the mapping's start. A stack pointer that ran past the end of its stack (an overflow)
+// lies in no mapping: then the bytes come from the start of the mapping just above it, when that
+// is near.
+bool ReadStack(pid_t pid, int memory, const std::vector<Region>& regions, std::uint64_t redZone, ThreadImage& thread) {
   auto region =
       std::find_if(regions.begin(), regions.end(), [&](const Region& r) { return thread.stackPointer < r.end; });
   if (region == regions.end() || region->start - std::min(region->start, thread.stackPointer) >= kMaxStackBytes) {
     return true;  // nothing mapped near: nothing to read
   }
-  thread.stackAddress = std::max(thread.stackPointer, region->start);
+  thread.stackAddress = std::max(thread.stackPointer - std::min(redZone, thread.stackPointer), region->start);
   std::size_t size =
       static_cast<std::size_t>(std::min<std::uint64_t>(kMaxStackBytes, region->end - thread.stackAddress));
   thread.stack.assign(size, '\0');
@@ -135,7 +140,9 @@ ProcessImage ReadProcessImage(pid_t pid, const CrashMessage& crash) {
   std::stable_partition(image.threads.begin(), image.threads.end(), [](const ThreadImage& t) { return t.crashing; });
   posix::UniqueFd memory(open(ProcFile(pid, "mem").c_str(), O_RDONLY | O_CLOEXEC));
   for (ThreadImage& thread : image.threads) {
-    if (thread.stackPointerKnown && !ReadStack(pid, memory.get(), regions, thread)) image.memoryUnreadable = true;
+    if (thread.stackPointerKnown && !ReadStack(pid, memory.get(), regions, RedZoneBytes(arch), thread)) {
+      image.memoryUnreadable = true;
+    }
   }
   return image;
 }

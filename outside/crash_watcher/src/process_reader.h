@@ -1,6 +1,6 @@
 // What the server reads of a crashed client while it waits in its handler: its threads (from
-// /proc/<pid>/task), up to 64 KiB of each thread's stack from its stack pointer, and its modules
-// (the file mappings of /proc/<pid>/maps).
+// /proc/<pid>/task), up to 64 KiB of each thread's stack from the red zone below its stack pointer,
+// and its modules (the file mappings of /proc/<pid>/maps).
 //
 // Reading another process's memory needs the same user and, where Yama's ptrace_scope is 1, the
 // client's leave (it names us with PR_SET_PTRACER when it registers). Without it the threads and

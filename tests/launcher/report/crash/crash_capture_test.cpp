@@ -31,6 +31,13 @@ using GAMELAUNCHER::CrashServerProcessId;
 using GAMELAUNCHER::kCrashPipeName;
 namespace wire = GAMELAUNCHER::crash_wire;
 
+#if defined(__x86_64__)
+// A leaf function keeps its locals below the stack pointer, without moving it.
+constexpr std::uint64_t kRedZone = 128;
+#else
+constexpr std::uint64_t kRedZone = 0;
+#endif
+
 std::optional<Dump> ReadDump(const std::string& path) { return ParseDump(kit::ReadFile(path)); }
 
 void ExpectTheEightEntries(const Dump& dump, const std::string& exeDir) {
@@ -108,7 +115,7 @@ TEST_P(CrashCaptureTest, TheDumpIsWrittenTheCallbackRunsAndTheSignalEndsTheChild
     EXPECT_GT(crashing.stackAddress, crashing.stackPointer);
     EXPECT_LT(crashing.stackAddress - crashing.stackPointer, 64u * 1024);
   } else {
-    EXPECT_EQ(crashing.stackAddress, crashing.stackPointer);
+    EXPECT_EQ(crashing.stackAddress, crashing.stackPointer - kRedZone);
     EXPECT_NE(crashing.stack.find(kStackMarker), std::string::npos) << "the crashing frame's bytes are in the dump";
   }
 #if defined(__x86_64__)
@@ -124,7 +131,7 @@ TEST_P(CrashCaptureTest, TheDumpIsWrittenTheCallbackRunsAndTheSignalEndsTheChild
     });
     ASSERT_NE(waiting, dump->threads.end()) << "every thread is in the dump";
     EXPECT_EQ(waiting->flags, 2u) << "a waiting thread's stack pointer is known";
-    EXPECT_EQ(waiting->stackAddress, waiting->stackPointer);
+    EXPECT_EQ(waiting->stackAddress, waiting->stackPointer - kRedZone);
     EXPECT_FALSE(waiting->stack.empty());
   }
   EXPECT_TRUE(std::any_of(dump->modules.begin(), dump->modules.end(), [&](const DumpModule& module) {

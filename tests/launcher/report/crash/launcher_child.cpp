@@ -70,7 +70,9 @@ bool WriteMarker(const wchar_t* dumpFolder, const wchar_t* dumpId, void* context
 }
 
 // Each crash keeps the marker in its own frame, so the dump's stack of the crashing thread holds it.
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void WriteThroughNull() {
+// This one is a leaf without instrumentation in every build: its frame lies in the red zone below
+// the stack pointer.
+[[gnu::noinline, gnu::no_sanitize("address", "undefined")]] void WriteThroughNull() {
   volatile char frame[sizeof kStackMarker];
   for (std::size_t i = 0; i < sizeof kStackMarker; ++i) frame[i] = kStackMarker[i];
   int* volatile nowhere = nullptr;
