@@ -122,7 +122,8 @@ void GameStartBridge::OnLibraryMessage(const char* text, void* context) {
 }
 
 void GameStartBridge::RunFinder(int processId) {
-  for (int search = 1;; ++search) {
+  const auto giveUpAt = std::chrono::steady_clock::now() + limits_.searchTime;
+  for (;;) {
     if (stopped_.load()) return;
     std::vector<HWND> found = FindProcessWindows(static_cast<DWORD>(processId), &stopped_, L"", L"");
     if (!found.empty() && IsWindow(found.front())) {
@@ -150,7 +151,7 @@ void GameStartBridge::RunFinder(int processId) {
       WriteLog(L"%s", L"[playhost] exit_.load()");
       return;
     }
-    if (search >= limits_.searchCount) {
+    if (std::chrono::steady_clock::now() >= giveUpAt) {
       Report(false);
       WriteLog(L"%s", L"[playhost] find game wnd failed.");
       return;

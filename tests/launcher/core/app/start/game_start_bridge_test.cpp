@@ -29,9 +29,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Fast searches, so that a game without a window is given up quickly.
-constexpr GameStartBridgeLimits kQuick{5, std::chrono::milliseconds(10)};
+constexpr GameStartBridgeLimits kQuick{std::chrono::milliseconds(50), std::chrono::milliseconds(10)};
 // Searches that go on for the whole test unless something ends them.
-constexpr GameStartBridgeLimits kEndless{1000000, std::chrono::milliseconds(20)};
+constexpr GameStartBridgeLimits kEndless{std::chrono::hours(1), std::chrono::milliseconds(20)};
 
 class RecordingSink : public GameMessageSink {
  public:
@@ -128,7 +128,7 @@ TEST_F(GameStartBridgeTest, TheGamesWindowIsReportedOnce) {
 TEST_F(GameStartBridgeTest, AWindowThatComesLateIsFoundBySearchingAgain) {
   PlaceLibrary();
   PlaceGame({{"window_delay_ms", 300}, {"stay_open", true}});
-  MakeBridge({1000, std::chrono::milliseconds(20)});
+  MakeBridge(kEndless);
   ASSERT_TRUE(Start());
   ASSERT_TRUE(kit::WaitUntil([&] { return !sink_.started().empty(); }));
   EXPECT_EQ(sink_.started(), std::vector<bool>{true});
@@ -205,7 +205,7 @@ TEST_F(GameStartBridgeTest, TheBridgeMayGoWhileItsFinderSearches) {
   PlaceLibrary();
   PlaceGame({{"window", false}, {"stay_open", true}});
   // A few searches: a finder that outlived the bridge would read it, and then report, soon after.
-  MakeBridge({3, std::chrono::milliseconds(50)});
+  MakeBridge({std::chrono::milliseconds(100), std::chrono::milliseconds(50)});
   ASSERT_TRUE(Start());
   bridge_.reset();
   const std::vector<bool> said = sink_.started();
@@ -234,7 +234,7 @@ TEST_F(GameStartBridgeTest, TheReportsMayAskTheBridgeForTheWindow) {
 TEST_F(GameStartBridgeTest, TheWindowListIsReadWhileTheFinderWritesIt) {
   PlaceLibrary();
   PlaceGame({{"window_delay_ms", 100}, {"stay_open", true}});
-  MakeBridge({1000, std::chrono::milliseconds(5)});
+  MakeBridge({std::chrono::hours(1), std::chrono::milliseconds(5)});
   ASSERT_TRUE(Start());
   // Nothing orders these reads after the finder's write but the bridge itself, as on the UI
   // thread, which asks whenever it likes.
@@ -253,7 +253,7 @@ TEST_F(GameStartBridgeTest, TheWindowListIsReadWhileTheFinderWritesIt) {
 // Arguments: the library's folder, the game's folder, the result file.
 KIT_CHILD_MODE(two_game_starts) {
   if (args.size() != 3) return 2;
-  GameStartBridge bridge(kQuick, fs::path(args[0]).wstring());
+  GameStartBridge bridge(kEndless, fs::path(args[0]).wstring());
   std::mutex lock;
   std::string states;
   bridge.SetWindowStateCallback([&](bool shown) {

@@ -33,8 +33,9 @@ namespace GAMELAUNCHER {
 class GameMessageSink;
 
 struct GameStartBridgeLimits {
-  // Searches for the game's window before the start counts as failed.
-  int searchCount = 50;
+  // How long the game's window is looked for before the start counts as failed: the span of 50
+  // searches 200 ms apart. A slow search does not stretch it; the last search falls at or after it.
+  std::chrono::milliseconds searchTime{9800};
   // Pause between two searches.
   std::chrono::milliseconds searchPause{200};
 };
