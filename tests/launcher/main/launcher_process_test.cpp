@@ -2,6 +2,8 @@
 // exit codes, as a shell sees them (8 bits).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/base/guard/instance_guard.h"
 #include "installation.h"
 #include "kit/plain_window.h"
@@ -24,6 +26,45 @@ class HeldInstance {
 
  private:
   InstanceGuard guard_;
+};
+
+// The self-updater stand-in, held until the test lets it go. The launcher starts it and ends
+// without waiting for it, so its record is waited for, and it is let go and seen to end before the
+// world it writes into goes.
+class HeldUpdater {
+ public:
+  explicit HeldUpdater(kit::TempWorld& world)
+      : world_(world), record_(world.Path("updater.json")), release_(world.Path("release")) {
+    world.SetEnv("DV_PATCH_INSTALLER_RECORD", record_);
+    world.SetEnv("DV_PATCH_INSTALLER_UNTIL", release_);
+  }
+  ~HeldUpdater() { Release(); }
+  HeldUpdater(const HeldUpdater&) = delete;
+  HeldUpdater& operator=(const HeldUpdater&) = delete;
+
+  // Its runs once one has recorded its start; none when none did in time.
+  std::vector<kit::PatchInstallerRun> Started() const {
+    std::vector<kit::PatchInstallerRun> runs;
+    kit::WaitUntil([&] {
+      runs = kit::PatchInstallerRuns(record_);
+      return !runs.empty();
+    });
+    return runs;
+  }
+  // Lets it go; true once every run it recorded has ended.
+  bool Release() const {
+    world_.WriteFile("release", "");
+    return kit::WaitUntil([&] {
+      const std::vector<kit::PatchInstallerRun> runs = kit::PatchInstallerRuns(record_);
+      return !runs.empty() &&
+             std::all_of(runs.begin(), runs.end(), [](const kit::PatchInstallerRun& run) { return run.exitCode; });
+    });
+  }
+
+ private:
+  const kit::TempWorld& world_;
+  const std::string record_;
+  const std::string release_;
 };
 
 TEST(LauncherProcess, BrowserEngineChildrenRunNothingOfTheLauncher) {
@@ -74,26 +115,17 @@ TEST(LauncherProcess, PatchrDataWithAVersionStartsTheUpdaterAndEndsWithMinusOne)
   Installation installation;
   installation.PlaceUpdater();
   installation.WritePatchrData(R"({"ver": 2})");
-  const std::string record = installation.world.Path("updater.json");
-  const std::string release = installation.world.Path("release");
-  // The updater stays until the test lets it go: the launcher does not wait for it.
-  installation.world.SetEnv("DV_PATCH_INSTALLER_RECORD", record);
-  installation.world.SetEnv("DV_PATCH_INSTALLER_UNTIL", release);
+  HeldUpdater updater(installation.world);
 
   EXPECT_EQ(installation.Run(), kShellSelfUpdate);
-  std::vector<kit::PatchInstallerRun> runs = kit::PatchInstallerRuns(record);
+  const std::vector<kit::PatchInstallerRun> runs = updater.Started();
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_FALSE(runs[0].exitCode) << "the updater still runs";
   EXPECT_EQ(runs[0].program, installation.Path("mqPatchr.exe"));
   EXPECT_EQ(runs[0].args, std::vector<std::string>({"/frupgrade=3"}));
   EXPECT_EQ(runs[0].folder + "/", installation.appDir());
   EXPECT_FALSE(installation.HasLog()) << "nothing after the self-update check ran";
-
-  installation.world.WriteFile("release", "");
-  EXPECT_TRUE(kit::WaitUntil([&] {
-    runs = kit::PatchInstallerRuns(record);
-    return !runs.empty() && runs[0].exitCode;
-  }));
+  EXPECT_TRUE(updater.Release());
 }
 
 TEST(LauncherProcess, WithoutInitDataTheChannelStartUpFailsWith151) {
