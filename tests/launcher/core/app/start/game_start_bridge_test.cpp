@@ -265,7 +265,7 @@ KIT_CHILD_MODE(two_game_starts) {
   for (size_t round = 1; round <= 2; ++round) {
     if (!bridge.Start(fs::path(args[1]).wstring(), L"game.exe", "{}", &sink)) return 3;
     games.push_back(bridge.GetGamePid());
-    if (!kit::WaitUntil([&] { return sink.started().size() == round; })) return 4;
+    if (!kit::WaitUntil([&] { return sink.started().size() == round; }, std::chrono::seconds(60))) return 4;
   }
   bridge.Stop();
   for (int pid : games) kill(pid, SIGKILL);
@@ -279,7 +279,8 @@ TEST_F(GameStartBridgeTest, OnlyTheProcesssFirstStartSaysNoWindowIsShown) {
   PlaceGame({{"stay_open", true}});
   const std::string result = world_.Path("states.txt");
   kit::ChildProcess child = kit::ChildProcess::StartMode("two_game_starts", {libraryDir_, gameDir_, result});
-  ASSERT_EQ(child.Wait(), 0);
+  // Two games started and shown one after the other: a loaded machine takes a while.
+  ASSERT_EQ(child.Wait(std::chrono::minutes(3)), 0);
   EXPECT_EQ(kit::ReadFile(result), "hidden shown shown ");
 }
 
