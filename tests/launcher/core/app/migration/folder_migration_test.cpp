@@ -73,7 +73,7 @@ class FolderMigrationTest : public MigrationWorld {
     std::set<std::string> expected{"notes.txt", "res", "res/keep.txt"};
     for (const auto& [name, content] : more) {
       expected.insert(name);
-      EXPECT_EQ(kit::ReadFile(OnD("mine/" + name)), content);
+      EXPECT_TRUE(kit::ReadFile(OnD("mine/" + name)) == content) << name;  // no big file in the log
     }
     EXPECT_EQ(ListTree(OnD("mine")), expected);
     EXPECT_EQ(kit::ReadFile(OnD("mine/notes.txt")), "notes");
