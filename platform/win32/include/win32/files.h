@@ -103,6 +103,25 @@ BOOL MoveFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, DWORD flags);
 // Copies the bytes, the permission bits (so READONLY), HIDDEN and the last write time.
 BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists);
 
+constexpr DWORD COPY_FILE_FAIL_IF_EXISTS = 0x1;
+constexpr DWORD PROGRESS_CONTINUE = 0;
+constexpr DWORD PROGRESS_CANCEL = 1;
+constexpr DWORD PROGRESS_STOP = 2;
+constexpr DWORD PROGRESS_QUIET = 3;
+constexpr DWORD CALLBACK_CHUNK_FINISHED = 0x0;
+constexpr DWORD CALLBACK_STREAM_SWITCH = 0x1;
+using LPPROGRESS_ROUTINE = DWORD (*)(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
+                                     LARGE_INTEGER streamSize, LARGE_INTEGER streamBytesTransferred, DWORD streamNumber,
+                                     DWORD callbackReason, HANDLE sourceFile, HANDLE destinationFile, LPVOID data);
+// CopyFileW with a progress routine, called once with CALLBACK_STREAM_SWITCH before the bytes
+// and with CALLBACK_CHUNK_FINISHED after each chunk (source and destination handles are null
+// here), and a cancel flag read between chunks. PROGRESS_CANCEL and PROGRESS_STOP, or a set flag,
+// end the copy with ERROR_REQUEST_ABORTED and remove the half-written target; PROGRESS_QUIET
+// stops the calls. Of the flags only COPY_FILE_FAIL_IF_EXISTS is known (else
+// ERROR_INVALID_PARAMETER).
+BOOL CopyFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, LPPROGRESS_ROUTINE progressRoutine, LPVOID data,
+                 LPBOOL cancel, DWORD copyFlags);
+
 DWORD GetFileAttributesW(LPCWSTR fileName);
 BOOL GetFileAttributesExW(LPCWSTR fileName, GET_FILEEX_INFO_LEVELS infoLevel, LPVOID fileInformation);
 // Keeps READONLY and HIDDEN (see above); DIRECTORY, NORMAL and the other bits are ignored.

@@ -93,3 +93,13 @@ BOOL CopyFileW(LPCWSTR existingFileName, LPCWSTR newFileName, BOOL failIfExists)
   if (!NativePath(existingFileName, from) || !NativePath(newFileName, to)) return FALSE;
   return CopyFileNative(from, to, failIfExists, false, false);
 }
+
+BOOL CopyFileExW(LPCWSTR existingFileName, LPCWSTR newFileName, LPPROGRESS_ROUTINE progressRoutine, LPVOID data,
+                 LPBOOL cancel, DWORD copyFlags) {
+  if ((copyFlags & ~COPY_FILE_FAIL_IF_EXISTS) != 0) return Fail(ERROR_INVALID_PARAMETER);
+  std::string from;
+  std::string to;
+  if (!NativePath(existingFileName, from) || !NativePath(newFileName, to)) return FALSE;
+  return CopyFileNative(from, to, (copyFlags & COPY_FILE_FAIL_IF_EXISTS) != 0, false, false,
+                        CopyProgress{progressRoutine, data, cancel});
+}

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
@@ -532,6 +534,77 @@ TEST(CopyFile, ExistingTargetsAndWhatIsCopied) {
   EXPECT_FALSE(CopyFileW(source.c_str(), Wide(world.Path("third.txt")).c_str(), FALSE));
   EXPECT_EQ(GetLastError(), ERROR_SHARING_VIOLATION);
   EXPECT_FALSE(fs::exists(world.Path("third.txt")));
+}
+
+// What the progress routine hears and how it, or the cancel flag, ends a copy between chunks.
+struct ChunkLog {
+  std::vector<std::pair<DWORD, LONGLONG>> calls;  // reason, bytes copied so far
+  int answerAt = -1;                              // the call that answers answer; the others continue
+  DWORD answer = PROGRESS_CONTINUE;
+  bool raiseFlagAt = false;  // at that call, set the cancel flag instead
+  BOOL cancel = FALSE;
+};
+
+DWORD LogChunk(LARGE_INTEGER total, LARGE_INTEGER done, LARGE_INTEGER, LARGE_INTEGER, DWORD, DWORD reason, HANDLE,
+               HANDLE, LPVOID data) {
+  auto& log = *static_cast<ChunkLog*>(data);
+  EXPECT_EQ(total.QuadPart, 204800);
+  log.calls.emplace_back(reason, done.QuadPart);
+  if (static_cast<int>(log.calls.size()) - 1 != log.answerAt) return PROGRESS_CONTINUE;
+  if (!log.raiseFlagAt) return log.answer;
+  log.cancel = TRUE;
+  return PROGRESS_CONTINUE;
+}
+
+TEST(CopyFileEx, ProgressAfterEachChunkAndAnEndBetweenChunks) {
+  constexpr DWORD kSwitch = CALLBACK_STREAM_SWITCH;
+  constexpr DWORD kChunk = CALLBACK_CHUNK_FINISHED;
+  const std::vector<std::pair<DWORD, LONGLONG>> all{
+      {kSwitch, 0}, {kChunk, 65536}, {kChunk, 131072}, {kChunk, 196608}, {kChunk, 204800}};
+  struct Case {
+    const char* name;
+    int answerAt;
+    DWORD answer;
+    bool raiseFlag;
+    size_t calls;  // of all, heard before the end
+    bool copied;
+  } cases[] = {
+      {"continued to the end", -1, PROGRESS_CONTINUE, false, 5, true},
+      {"cancelled after the second chunk", 2, PROGRESS_CANCEL, false, 3, false},
+      {"stopped before the first chunk", 0, PROGRESS_STOP, false, 1, false},
+      {"quiet from the start", 0, PROGRESS_QUIET, false, 1, true},
+      {"the flag raised after the first chunk", 1, PROGRESS_CONTINUE, true, 2, false},
+  };
+  kit::TempWorld world;
+  const std::string content(204800, 'c');
+  const std::wstring source = Wide(world.WriteFile("src.bin", content));
+  const std::wstring target = Wide(world.Path("dst.bin"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(world.Path("dst.bin"));
+    ChunkLog log;
+    log.answerAt = c.answerAt;
+    log.answer = c.answer;
+    log.raiseFlagAt = c.raiseFlag;
+    const BOOL result = CopyFileExW(source.c_str(), target.c_str(), LogChunk, &log, &log.cancel, 0);
+    EXPECT_EQ(result != FALSE, c.copied);
+    EXPECT_EQ(log.calls, decltype(all)(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(c.calls)));
+    if (c.copied) {
+      EXPECT_EQ(kit::ReadFile(world.Path("dst.bin")), content);
+    } else {
+      EXPECT_EQ(GetLastError(), ERROR_REQUEST_ABORTED);
+      EXPECT_FALSE(fs::exists(world.Path("dst.bin")));
+    }
+  }
+
+  world.WriteFile("dst.bin", "previous");
+  EXPECT_FALSE(CopyFileExW(source.c_str(), target.c_str(), nullptr, nullptr, nullptr, COPY_FILE_FAIL_IF_EXISTS));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+  EXPECT_EQ(kit::ReadFile(world.Path("dst.bin")), "previous");
+  EXPECT_FALSE(CopyFileExW(source.c_str(), target.c_str(), nullptr, nullptr, nullptr, 0x800));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  ASSERT_TRUE(CopyFileExW(source.c_str(), target.c_str(), nullptr, nullptr, nullptr, 0));
+  EXPECT_EQ(kit::ReadFile(world.Path("dst.bin")), content);
 }
 
 }  // namespace

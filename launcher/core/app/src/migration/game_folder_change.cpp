@@ -20,7 +20,7 @@ GameFolderChange ChangeGameFolder(HWND owner, const std::wstring& installPath, c
                                   const std::wstring& name, FolderMigration& migration,
                                   const std::function<void(const std::wstring& target)>& save) {
   const MigrationPlan plan = PlanMigration(installPath, chosen, name);
-  GameFolderChange change{plan.step, FolderMigration::Outcome::kNone, plan.target};
+  GameFolderChange change{plan.step, plan.target};
   switch (plan.step) {
     case MigrationStep::kUnsuitableDrive:
     case MigrationStep::kOverlapping:
@@ -41,12 +41,13 @@ GameFolderChange ChangeGameFolder(HWND owner, const std::wstring& installPath, c
       [&yes](const std::wstring& result, const std::wstring&, int) { yes = result == L"ok"; }, 0);
   if (!yes) return change;
   ShowMigrationProgress(L"", L"迁徙中...", owner, kProgressSkin, [&](HWND dialog) {
-    if (!migration.Start(installPath, plan.target, plan.files, dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
+    auto onEnd = [save, target = plan.target](FolderMigration::Outcome outcome) {
+      if (outcome == FolderMigration::Outcome::kMoved) save(target);
+    };
+    if (!migration.Start(installPath, plan.target, plan.files, dialog, onEnd)) PostMessageW(dialog, WM_CLOSE, 0, 0);
   });
-  // A dialog the player closed stops the copy before its next entry.
+  // A dialog the player closed stops the copy at its next entry or chunk; its end is reported later.
   migration.Cancel();
-  change.outcome = migration.WaitOutcome();
-  if (change.outcome == FolderMigration::Outcome::kMoved) save(plan.target);
   return change;
 }
 

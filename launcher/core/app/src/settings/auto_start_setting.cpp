@@ -1,6 +1,6 @@
 #include "core/app/settings/auto_start_setting.h"
 
-#include "support/shell/autostart.h"
+#include "support/folders/exe_paths.h"
 #include "support/system/registry_key.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
@@ -9,8 +9,8 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr wchar_t kRunKey[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
-// The helper puts two blanks after the quoted path; two more make the four the value carries.
-constexpr wchar_t kArgs[] = L"  /auto_start=1";
+
+bool OpenRunKey(RegistryKey& key) { return key.Open(HKEY_CURRENT_USER, kRunKey, false, true); }
 
 }  // namespace
 
@@ -18,16 +18,18 @@ std::wstring AutoStartValueName(const std::string& sguid) { return L"dvgame_" + 
 
 bool IsAutoStartEnabled(const std::string& sguid) {
   RegistryKey key;
-  if (!key.Open(HKEY_CURRENT_USER, kRunKey, false, true)) return false;
+  if (!OpenRunKey(key)) return false;
   std::wstring value;
   return key.GetString(AutoStartValueName(sguid), value) && !value.empty();
 }
 
 void SetAutoStart(const std::string& sguid, bool enable) {
+  RegistryKey key;
+  if (!OpenRunKey(key)) return;
   if (enable) {
-    EnableAutoStart(kArgs, AutoStartValueName(sguid));
+    key.SetString(AutoStartValueName(sguid), L"\"" + GetExePath() + L"\"    /auto_start=1");
   } else {
-    DisableAutoStart(AutoStartValueName(sguid));
+    key.DeleteValue(AutoStartValueName(sguid));
   }
 }
 

@@ -44,7 +44,8 @@ std::wstring WindowSet::GetGameInstallPath() const { return GAMELAUNCHER::GetGam
 void WindowSet::SaveInstallPath(const std::wstring& path) {
   if (path.empty()) return;
   GAMELAUNCHER::SaveInstallPath(*gameConfig_, workDir_, path);
-  if (pathEdit_) pathEdit_->SetText(path.c_str());
+  // A move's end report may come after the window has gone.
+  if (pathEdit_ && m_hWnd) pathEdit_->SetText(path.c_str());
 }
 
 void WindowSet::InitWindow() {
@@ -79,6 +80,8 @@ LRESULT WindowSet::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandl
 }
 
 void WindowSet::OnChangeFolder(DuiLib::TNotifyUI& /*msg*/) {
+  // The last move, cancelled or not, has its say before the next one starts from installPath_.
+  migration_.Finish();
   const std::wstring chosen = ChooseGameFolder(m_hWnd, installPath_);
   if (chosen.empty()) return;
   ChangeGameFolder(m_hWnd, installPath_, chosen, MigrationFolderName(folderName_, gameConfig_->sguid), migration_,

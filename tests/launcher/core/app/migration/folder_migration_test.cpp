@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/app/migration/install_path_store.h"
 #include "core/base/config/game_config.h"
+#include "kit/gate.h"
+#include "kit/message_pump.h"
 #include "kit/plain_window.h"
 #include "kit/wait.h"
 #include "migration/migration_world.h"
@@ -36,11 +41,21 @@ std::set<std::string> ListTree(const std::string& folder) {
 
 class FolderMigrationTest : public MigrationWorld {
  protected:
+  // Runs the migration to its end report on this thread, which the outcome then is.
+  static Outcome ReportedEnd(FolderMigration& migration) {
+    EXPECT_TRUE(kit::PumpUntil([&] { return migration.outcome() != Outcome::kRunning; }));
+    return migration.outcome();
+  }
   // A whole run of the game to target; returns once its clean-up is done too.
   Outcome Migrate(const std::wstring& target, int totalCount) {
     FolderMigration migration;
-    EXPECT_TRUE(migration.Start(kGame, target, totalCount, nullptr));
-    return migration.WaitOutcome();
+    std::vector<Outcome> handed;
+    EXPECT_TRUE(
+        migration.Start(kGame, target, totalCount, nullptr, [&](Outcome outcome) { handed.push_back(outcome); }));
+    const Outcome outcome = ReportedEnd(migration);
+    migration.Finish();
+    EXPECT_EQ(handed, std::vector<Outcome>{outcome});
+    return outcome;
   }
   void ExpectGameIntact() const {
     EXPECT_EQ(kit::ReadFile(OnD("old/dvgame_s/game/game.exe")), "exe");
@@ -53,8 +68,14 @@ class FolderMigrationTest : public MigrationWorld {
     WriteOnD("mine/notes.txt", "notes");
     WriteOnD("mine/res/keep.txt", "keep");
   }
-  void ExpectPlayersFolderAsItWas() const {
-    EXPECT_EQ(ListTree(OnD("mine")), (std::set<std::string>{"notes.txt", "res", "res/keep.txt"}));
+  // The player's folder with more files of the player's (name, content).
+  void ExpectPlayersFolderAsItWasWith(const std::map<std::string, std::string>& more) const {
+    std::set<std::string> expected{"notes.txt", "res", "res/keep.txt"};
+    for (const auto& [name, content] : more) {
+      expected.insert(name);
+      EXPECT_TRUE(kit::ReadFile(OnD("mine/" + name)) == content) << name;  // no big file in the log
+    }
+    EXPECT_EQ(ListTree(OnD("mine")), expected);
     EXPECT_EQ(kit::ReadFile(OnD("mine/notes.txt")), "notes");
     EXPECT_EQ(kit::ReadFile(OnD("mine/res/keep.txt")), "keep");
   }
@@ -86,18 +107,34 @@ TEST_F(FolderMigrationTest, StoringDoesNotCreateAMissingHardConfig) {
   EXPECT_FALSE(fs::exists(hardConfig));
 }
 
-// A failed run keeps the game where it was and takes nothing of the player's folder with the
-// files it created there.
-TEST_F(FolderMigrationTest, FailureRemovesOnlyWhatItCreated) {
+// A move overwrites older files of the game in the player's folder and keeps the player's own.
+TEST_F(FolderMigrationTest, AMoveOverwritesWhatTheTargetHolds) {
+  WriteGame();
+  WritePlayersFolder();
+  WriteOnD("mine/game.exe", "older exe");
+  WriteOnD("mine/res/ver.ini", "0.9");
+  EXPECT_EQ(Migrate(L"D:/mine/", kGameFiles), Outcome::kMoved);
+  EXPECT_EQ(ListTree(OnD("mine")), (std::set<std::string>{"game.exe", "notes.txt", "res", "res/data",
+                                                          "res/data/init.dat", "res/keep.txt", "res/ver.ini"}));
+  EXPECT_EQ(kit::ReadFile(OnD("mine/game.exe")), "exe");
+  EXPECT_EQ(kit::ReadFile(OnD("mine/res/ver.ini")), "1.0");
+  EXPECT_EQ(kit::ReadFile(OnD("mine/notes.txt")), "notes");
+  EXPECT_FALSE(fs::exists(OnD("old/dvgame_s")));
+}
+
+// A failed run keeps the game where it was, takes nothing of the player's folder with the files
+// it created there, and gives back the older files it had overwritten, under their names.
+TEST_F(FolderMigrationTest, FailureRemovesOnlyWhatItCreatedAndGivesBackWhatItReplaced) {
   struct Case {
     const char* name;
-    bool lockAGameFile;                  // held open without sharing, so the copy cannot read it
-    std::set<std::string> playersFiles;  // more files of the player's in the target
+    bool lockAGameFile;  // held open without sharing, so the copy cannot read it
+    bool olderGame;      // the player's folder holds an older game.exe and res/ver.ini
     int totalCount;
   } cases[] = {
-      {"a game file that cannot be read", true, {}, kGameFiles},
-      {"a name the player's folder holds already", false, {"game.exe"}, kGameFiles},
-      {"fewer files than counted", false, {}, kGameFiles + 1},
+      {"a game file that cannot be read", true, false, kGameFiles},
+      {"fewer files than counted", false, false, kGameFiles + 1},
+      {"a game file that cannot be read, over an older game", true, true, kGameFiles},
+      {"fewer files than counted, over an older game", false, true, kGameFiles + 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -106,9 +143,10 @@ TEST_F(FolderMigrationTest, FailureRemovesOnlyWhatItCreated) {
     WriteGame();
     WritePlayersFolder();
     std::set<std::string> expected{"notes.txt", "res", "res/keep.txt"};
-    for (const std::string& file : c.playersFiles) {
-      WriteOnD("mine/" + file, "player's");
-      expected.insert(file);
+    if (c.olderGame) {
+      WriteOnD("mine/game.exe", "older exe");
+      WriteOnD("mine/res/ver.ini", "0.9");
+      expected.insert({"game.exe", "res/ver.ini"});
     }
     HANDLE locked = INVALID_HANDLE_VALUE;
     if (c.lockAGameFile) {
@@ -122,7 +160,10 @@ TEST_F(FolderMigrationTest, FailureRemovesOnlyWhatItCreated) {
     EXPECT_EQ(ListTree(OnD("mine")), expected);
     EXPECT_EQ(kit::ReadFile(OnD("mine/notes.txt")), "notes");
     EXPECT_EQ(kit::ReadFile(OnD("mine/res/keep.txt")), "keep");
-    for (const std::string& file : c.playersFiles) EXPECT_EQ(kit::ReadFile(OnD("mine/" + file)), "player's");
+    if (c.olderGame) {
+      EXPECT_EQ(kit::ReadFile(OnD("mine/game.exe")), "older exe");
+      EXPECT_EQ(kit::ReadFile(OnD("mine/res/ver.ini")), "0.9");
+    }
   }
 }
 
@@ -132,15 +173,45 @@ TEST_F(FolderMigrationTest, CancelStopsTheCopyAndKeepsThePlayersFiles) {
   constexpr int kManyFiles = 2000;
   for (int i = 0; i < kManyFiles; ++i) WriteOnD("old/dvgame_s/game/many/" + std::to_string(i), "x");
   WritePlayersFolder();
+  WriteOnD("mine/game.exe", "older exe");
   FolderMigration migration;
-  ASSERT_TRUE(migration.Start(kGame, L"D:/mine/", kGameFiles + kManyFiles, nullptr));
+  ASSERT_TRUE(migration.Start(kGame, L"D:/mine/", kGameFiles + kManyFiles, nullptr, nullptr));
   ASSERT_TRUE(kit::WaitUntil([&] { return migration.copiedCount() > 0; }));
   migration.Cancel();
-  EXPECT_EQ(migration.WaitOutcome(), Outcome::kCancelled);
+  EXPECT_EQ(ReportedEnd(migration), Outcome::kCancelled);
+  migration.Finish();
   EXPECT_LT(migration.copiedCount(), kGameFiles + kManyFiles);
   ExpectGameIntact();
   EXPECT_EQ(ListTree(OnD("old/dvgame_s/game/many")).size(), static_cast<size_t>(kManyFiles));
-  EXPECT_EQ(ListTree(OnD("mine")), (std::set<std::string>{"notes.txt", "res", "res/keep.txt"}));
+  EXPECT_EQ(ListTree(OnD("mine")), (std::set<std::string>{"game.exe", "notes.txt", "res", "res/keep.txt"}));
+  EXPECT_EQ(kit::ReadFile(OnD("mine/game.exe")), "older exe");
+}
+
+// A cancel while a big file is being copied: the owner thread goes on at once, and the copy stops
+// after the chunk it is in instead of copying the rest of the file, then reports.
+TEST_F(FolderMigrationTest, ACancelInsideABigFileStopsAfterItsChunk) {
+  WriteOnD("old/dvgame_s/game/big.pak", std::string(1 << 20, 'b'));
+  WritePlayersFolder();
+  WriteOnD("mine/big.pak", "older pak");
+  kit::Gate gate;
+  std::atomic<bool> leftGate{false};
+  GAMELAUNCHER::MigrationLimits limits;
+  limits.chunkCopied = [&] {
+    gate.Wait();
+    leftGate = true;
+  };
+  FolderMigration migration(limits);
+  ASSERT_TRUE(migration.Start(kGame, L"D:/mine/", 1, nullptr, nullptr));
+  ASSERT_TRUE(kit::WaitUntil([&] { return gate.arrivals() == 1; }));
+  migration.Cancel();
+  // Nothing here waits for the copy: it is still held inside the file.
+  EXPECT_FALSE(leftGate);
+  EXPECT_EQ(migration.outcome(), Outcome::kRunning);
+  gate.Open();
+  EXPECT_EQ(ReportedEnd(migration), Outcome::kCancelled);
+  EXPECT_EQ(gate.arrivals(), 1);
+  ExpectPlayersFolderAsItWasWith({{"big.pak", "older pak"}});
+  EXPECT_EQ(fs::file_size(OnD("old/dvgame_s/game/big.pak")), 1u << 20);
 }
 
 // A link in the game folder, to a folder and to a file outside it.
@@ -182,9 +253,8 @@ TEST_F(FolderMigrationTest, ProgressGoesToTheDialogWhichIsClosedAtTheEnd) {
   for (int i = 0; i < kManyFiles; ++i) WriteOnD("old/dvgame_s/game/many/" + std::to_string(i), "x");
   const HWND dialog = kit::CreatePlainWindow(0, 0, 0, 10, 10);
   ASSERT_NE(dialog, nullptr);
-  FolderMigration migration(GAMELAUNCHER::MigrationLimits{std::chrono::milliseconds(1)});
-  ASSERT_TRUE(migration.Start(kGame, L"D:/new/", kGameFiles + kManyFiles, dialog));
-  EXPECT_EQ(migration.WaitOutcome(), Outcome::kMoved);
+  FolderMigration migration(GAMELAUNCHER::MigrationLimits{std::chrono::milliseconds(1), nullptr});
+  ASSERT_TRUE(migration.Start(kGame, L"D:/new/", kGameFiles + kManyFiles, dialog, nullptr));
   bool closed = false;
   MSG msg;
   ASSERT_TRUE(kit::WaitUntil([&] {
@@ -197,6 +267,7 @@ TEST_F(FolderMigrationTest, ProgressGoesToTheDialogWhichIsClosedAtTheEnd) {
     }
     return closed;
   }));
+  EXPECT_EQ(ReportedEnd(migration), Outcome::kMoved);
   DestroyWindow(dialog);
 }
 

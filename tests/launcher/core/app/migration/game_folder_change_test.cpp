@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,6 +16,8 @@
 #include "core/app/migration/migration_dialogs.h"
 #include "core/app/settings/install_path_setting.h"
 #include "core/base/config/game_config.h"
+#include "kit/gate.h"
+#include "kit/message_pump.h"
 #include "kit/wait.h"
 #include "migration/migration_world.h"
 #include "support/text/text_conversion.h"
@@ -52,17 +55,22 @@ class GameFolderChangeTest : public migration_test::MigrationWorld {
     return found;
   }
 
-  // Runs the click with a player who does what play says, and records what was saved.
+  // Runs the click with a player who does what play says, and records what was saved and how a
+  // copy it started ended.
   GameFolderChange Change(const std::wstring& chosen, const std::function<void()>& play) {
     std::thread player(play);
     FolderMigration migration;
     GameFolderChange change = ChangeGameFolder(nullptr, kGame, chosen, L"dvgame_s", migration,
                                                [&](const std::wstring& target) { saved.push_back(target); });
     player.join();
+    EXPECT_TRUE(kit::PumpUntil([&] { return migration.outcome() != Outcome::kRunning; }));
+    outcome = migration.outcome();
+    migration.Finish();
     return change;
   }
 
   std::vector<std::wstring> saved;
+  Outcome outcome = Outcome::kNone;
 };
 
 // Saved the way the settings window saves it: the configuration's game folder and hardConfig.ini.
@@ -82,7 +90,8 @@ TEST_F(GameFolderChangeTest, AYesMovesTheGameAndStoresTheNewFolder) {
                        [&](const std::wstring& target) { SaveInstallPath(config, workDir, target); });
   player.join();
   EXPECT_EQ(change.step, MigrationStep::kAsk);
-  EXPECT_EQ(change.outcome, Outcome::kMoved);
+  EXPECT_TRUE(kit::PumpUntil([&] { return migration.outcome() != Outcome::kRunning; }));
+  EXPECT_EQ(migration.outcome(), Outcome::kMoved);
   EXPECT_EQ(kit::ReadFile(OnD("new/dvgame_s/game/res/ver.ini")), "1.0");
   EXPECT_EQ(config.gameFolder.Get(), "D:/new/dvgame_s/game/");
   WCHAR stored[1024] = {};
@@ -113,7 +122,7 @@ TEST_F(GameFolderChangeTest, NoYesNoMove) {
       EXPECT_TRUE(Inspect::Click(dialog, c.button));
     });
     EXPECT_EQ(change.step, c.step);
-    EXPECT_EQ(change.outcome, Outcome::kNone);
+    EXPECT_EQ(outcome, Outcome::kNone);
     EXPECT_TRUE(saved.empty());
     EXPECT_EQ(kit::ReadFile(OnD("old/dvgame_s/game/res/ver.ini")), "1.0");
     EXPECT_FALSE(fs::exists(OnD("new/dvgame_s")));
@@ -139,8 +148,48 @@ TEST_F(GameFolderChangeTest, ClosingTheProgressDialogStopsTheCopy) {
     ASSERT_NE(progress, nullptr);
     PostMessageW(progress, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(change.outcome, Outcome::kCancelled);
+  EXPECT_EQ(change.step, MigrationStep::kAsk);
+  EXPECT_EQ(outcome, Outcome::kCancelled);
   EXPECT_TRUE(saved.empty());
+  EXPECT_EQ(kit::ReadFile(OnD("old/dvgame_s/game/res/ver.ini")), "1.0");
+}
+
+// The player closes the progress dialog while the worker is busy inside a file (held there): the
+// click returns at once, and the copy's end is reported on this thread once the worker goes on.
+TEST_F(GameFolderChangeTest, ClosingTheProgressDialogFreesTheUiThreadWhileTheCopyIsBusy) {
+  WriteGame();
+  WriteOnD("old/dvgame_s/game/big.pak", std::string(1 << 20, 'b'));
+  kit::Gate gate;
+  std::atomic<bool> leftGate{false};
+  MigrationLimits limits;
+  limits.chunkCopied = [&] {
+    gate.Wait();
+    leftGate = true;
+  };
+  FolderMigration migration(limits);
+  std::thread player([&] {
+    HWND ask = WaitForDialog(kAsk);
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE(Inspect::Click(ask, L"btn_apply"));
+    HWND progress = WaitForDialog(kMigrating);
+    ASSERT_NE(progress, nullptr);
+    ASSERT_TRUE(kit::WaitUntil([&] { return gate.arrivals() == 1; }));
+    PostMessageW(progress, WM_CLOSE, 0, 0);
+  });
+  const GameFolderChange change = ChangeGameFolder(nullptr, kGame, L"D:/new/", L"dvgame_s", migration,
+                                                   [&](const std::wstring& target) { saved.push_back(target); });
+  const bool copyHeldOnReturn = !leftGate;
+  player.join();
+  EXPECT_EQ(change.step, MigrationStep::kAsk);
+  EXPECT_TRUE(copyHeldOnReturn);
+  EXPECT_EQ(migration.outcome(), Outcome::kRunning);
+
+  gate.Open();
+  EXPECT_TRUE(kit::PumpUntil([&] { return migration.outcome() != Outcome::kRunning; }));
+  EXPECT_EQ(migration.outcome(), Outcome::kCancelled);
+  EXPECT_EQ(gate.arrivals(), 1);
+  EXPECT_TRUE(saved.empty());
+  EXPECT_FALSE(fs::exists(OnD("new")));
   EXPECT_EQ(kit::ReadFile(OnD("old/dvgame_s/game/res/ver.ini")), "1.0");
 }
 

@@ -2,6 +2,7 @@
 // temporary world) writes the Run value, and this process reads it back from the registry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/app/settings/auto_start_setting.h"
@@ -70,6 +71,8 @@ TEST(AutoStartSetting, RunValueReadBackFromAnotherProcess) {
     EXPECT_EQ(run("ask"), step.askExit);
   }
   EXPECT_EQ(ReadRunValue(L"dvgame_other"), L"\"other\"    /auto_start=1");
+  // The switch lives in the Run value only: nothing is written beside the launcher.
+  EXPECT_FALSE(std::filesystem::exists(world.Path("inst/app/config.ini")));
 }
 
 TEST(AutoStartSetting, AnEmptyValueCountsAsOff) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "UIlib.h"
 #include "core/app/settings/hard_config.h"
@@ -15,6 +16,7 @@
 #include "kit/message_pump.h"
 #include "kit/placed_program.h"
 #include "kit/temp_world.h"
+#include "kit/wait.h"
 #include "push/skins_in_use.h"
 #include "support/folders/exe_paths.h"
 #include "support/system/registry_key.h"
@@ -136,6 +138,36 @@ TEST_F(WindowSetTest, AFolderWithNothingToCopyBecomesTheFolderShownAndStored) {
   EXPECT_EQ(set.Read(L"path_edit")->text, L"D:/new/dvgame_sg7/game/");
   EXPECT_EQ(config->gameFolder.Get(), "D:/new/dvgame_sg7/game/");
   EXPECT_EQ(ReadGameInfo(hardConfig, L"game_install_path"), L"D:/new/dvgame_sg7/game/");
+}
+
+// The settings window stores and shows a moved game's folder when the copy reports its end, and
+// only then is the old folder removed.
+TEST_F(WindowSetTest, AMovedGameBecomesTheFolderShownWhenTheCopyReports) {
+  world.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world.Path("d"));
+  world.WriteFile("d/old/dvgame_sg7/game/game.exe", "exe");
+  std::filesystem::create_directories(world.Path("d/new"));
+  world.WriteFile("work/hardConfig.ini", "[GameInfo]\r\ngame_install_path=D:/old/dvgame_sg7/game/\r\n");
+  win32_standin::SetBrowseForFolderHandler(
+      [](win32_standin::BrowseForFolderDialog&) -> std::optional<std::wstring> { return L"D:/new"; });
+  std::shared_ptr<GameConfig> config = Config("1");
+  OpenWindowSet set(config, workDir);
+  std::thread player([] {
+    HWND ask = nullptr;
+    ASSERT_TRUE(kit::WaitUntil([&] {
+      for (HWND dialog : Inspect::WindowsOfClass(L"MigrationTips")) ask = dialog;
+      return ask != nullptr;
+    }));
+    EXPECT_TRUE(Inspect::Click(ask, L"btn_apply"));
+  });
+
+  EXPECT_TRUE(Inspect::Click(set.window->GetHWND(), L"btn_change_folder"));
+  player.join();
+  win32_standin::SetBrowseForFolderHandler(nullptr);
+  EXPECT_TRUE(kit::PumpUntil([&] { return set.Read(L"path_edit")->text == L"D:/new/dvgame_sg7/game/"; }));
+  EXPECT_EQ(config->gameFolder.Get(), "D:/new/dvgame_sg7/game/");
+  EXPECT_EQ(ReadGameInfo(hardConfig, L"game_install_path"), L"D:/new/dvgame_sg7/game/");
+  EXPECT_EQ(kit::ReadFile(world.Path("d/new/dvgame_sg7/game/game.exe")), "exe");
+  EXPECT_TRUE(kit::WaitUntil([&] { return !std::filesystem::exists(world.Path("d/old/dvgame_sg7")); }));
 }
 
 // args: "check" or "uncheck". Opens the settings of installation "sg7" and sets the box; exits

@@ -1,66 +1,91 @@
-// The background side of a game-folder move: the copy, its progress and the clean-up.
+// The background side of a game-folder move: the copy, its progress, undoing it, and the report
+// of its end to the owner thread.
 //
-// Threads: Start, Cancel, WaitOutcome and the destructor belong to one owner thread (the UI
-// thread). The copy runs on a worker this object owns; while it copies, a progress thread the
+// Threads: everything public belongs to one owner thread (the UI thread), which pumps window
+// messages. The copy runs on a worker this object owns; while it copies, a progress thread the
 // worker owns posts MigrationProgressMessage (wParam files copied, lParam files to copy) to the
 // progress window every progressInterval. When the copy ends the worker stops and joins the
-// progress thread; after a failure or a cancel it removes what it created in the target (and
-// nothing else); then it settles the outcome and posts WM_CLOSE to the progress window; after a
-// move it then removes the source entries it copied. The destructor cancels and joins everything.
+// progress thread, undoes a failed or cancelled copy, posts WM_CLOSE to the progress window and
+// reports the end to the owner thread, where the end handler then runs from the message loop.
+// Nothing on the owner thread waits for a copy to end: Cancel only sets the stop flag, which the
+// copy looks at before each entry and between the chunks of a file, so the joins (Finish, the
+// next Start, the destructor) wait at most for a chunk and the clean-up.
 //
-// The worker works on its own copies of the paths; storing the new folder is the owner's job once
-// WaitOutcome says kMoved.
+// After a move the copied source is removed on the worker, and only once the end handler has run
+// on the owner thread (it stores the new folder): a run whose report never ran, because its owner
+// went first, leaves the game in both folders.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "core/app/migration/folder_copy.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
 
+class ThreadTimer;
+
 constexpr UINT MigrationProgressMessage = 5025;
 
-// Tests shorten the interval.
+// Tests shorten the interval, and may hold the copy after a chunk of a file (chunkCopied runs on
+// the worker).
 struct MigrationLimits {
   std::chrono::milliseconds progressInterval{200};
+  std::function<void()> chunkCopied;
 };
 
 class FolderMigration {
  public:
   enum class Outcome { kNone, kRunning, kMoved, kFailed, kCancelled };
+  // Runs on the owner thread with the run's outcome; it must not start a run itself.
+  using EndHandler = std::function<void(Outcome outcome)>;
 
   explicit FolderMigration(MigrationLimits limits = {});
+  // Cancels and joins; a report that has not run yet is dropped.
   ~FolderMigration();
   FolderMigration(const FolderMigration&) = delete;
   FolderMigration& operator=(const FolderMigration&) = delete;
 
-  // Waits for a previous run to end, then copies source into target on the worker; a move needs
-  // exactly totalCount files copied. progressWnd may be null. False when the worker cannot start.
-  bool Start(std::wstring source, std::wstring target, int32_t totalCount, HWND progressWnd);
-  // Stops the copy before its next entry; a copy that has already ended is not undone.
+  // Finishes a previous run, then copies source into target on the worker; a move needs exactly
+  // totalCount files copied. progressWnd may be null. False when the run cannot start: its
+  // outcome is then kFailed at once and onEnd is not called.
+  bool Start(std::wstring source, std::wstring target, int32_t totalCount, HWND progressWnd, EndHandler onEnd);
+  // Stops the copy at its next entry or chunk; a copy that has already ended is not undone.
   void Cancel();
-  // Blocks until the run has an outcome (its clean-up may still be going on); kNone without a run.
-  Outcome WaitOutcome();
+  // Waits for the worker, runs a report that has not run yet, and waits for the removal of the
+  // source that follows a move. Afterwards no thread of this object runs.
+  void Finish();
+  // The last run's outcome as reported here: kRunning until its report has run, kNone before any.
+  Outcome outcome() const { return outcome_; }
   int32_t copiedCount() const { return copied_.load(); }
 
  private:
   void Run(std::wstring source, std::wstring target, int32_t totalCount, HWND progressWnd);
   void PostProgress(HWND progressWnd, int32_t totalCount);
-  void Settle(Outcome outcome);
+  // On the owner thread: hands the worker's outcome, once, to the end handler.
+  void Report();
 
   const MigrationLimits limits_;
   std::atomic<bool> stop_{false};
   std::atomic<int32_t> copied_{0};
   std::mutex mutex_;
   std::condition_variable changed_;
-  Outcome outcome_ = Outcome::kNone;  // under mutex_
-  bool copyEnded_ = false;            // under mutex_
+  bool copyEnded_ = false;        // under mutex_
+  std::optional<Outcome> ended_;  // under mutex_: the worker's outcome, not reported yet
+  CopyRecord record_;             // the worker's, handed over with ended_
+  std::wstring source_;           // likewise
+  Outcome outcome_ = Outcome::kNone;
+  EndHandler onEnd_;
+  std::unique_ptr<ThreadTimer> reports_;  // runs the reports on the owner thread
   std::thread worker_;
 };
 

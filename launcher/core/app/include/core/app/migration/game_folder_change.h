@@ -1,7 +1,8 @@
 // A click on "change folder" once the player has chosen a folder: the notices, the question, the
 // copy behind the progress dialog, and the new folder handed to save on the UI thread.
 //
-// Threads: UI thread; it waits in the dialogs' modal loops while the migration's worker copies.
+// Threads: UI thread; it waits in the dialogs' modal loops while the migration's worker copies,
+// but never for the copy itself: closing the progress dialog cancels the copy and returns at once.
 #pragma once
 
 #include <functional>
@@ -15,14 +16,14 @@ namespace GAMELAUNCHER {
 
 struct GameFolderChange {
   MigrationStep step = MigrationStep::kUnsuitableDrive;
-  FolderMigration::Outcome outcome = FolderMigration::Outcome::kNone;  // after a copy
   std::wstring target;
 };
 
 // installPath is the current game folder, chosen the player's folder (ending with a separator),
-// name the folder name (MigrationFolderName). save is called with the target when it becomes the
-// game's folder: at once when there is nothing to copy, else after a move. migration runs the
-// copy and outlives this call (its clean-up may go on afterwards).
+// name the folder name (MigrationFolderName). save is called on this thread with the target when
+// it becomes the game's folder: at once when there is nothing to copy, else from the migration's
+// end report after a move, which may come after this call has returned. migration runs the copy
+// and outlives this call.
 GameFolderChange ChangeGameFolder(HWND owner, const std::wstring& installPath, const std::wstring& chosen,
                                   const std::wstring& name, FolderMigration& migration,
                                   const std::function<void(const std::wstring& target)>& save);

@@ -60,7 +60,7 @@ class WindowSet : public WndBase {
   DuiLib::CCheckBoxUI* exitCheck_ = nullptr;
   std::wstring installPath_;
   bool closed_ = false;
-  // The last move's copy; its end waits for the copy and its clean-up.
+  // The last move: it reports its end to this thread, where a move stores the new folder.
   FolderMigration migration_;
 
   DUI_DECLARE_MESSAGE_MAP()
