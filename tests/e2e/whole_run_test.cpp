@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,8 @@ TEST(WholeRun, AGameThatHandsThePlayerBackEndsTheRunAndTheEpicLinkOpensAfterTheL
 
   EXPECT_EQ(installation.RunLauncher(), kNothingDecided);
 
+  // The shell's handler runs as a process of its own, and may record after the launcher ended.
+  ASSERT_TRUE(kit::WaitUntil([&] { return !installation.OpenedLinks().empty(); }, std::chrono::seconds(30)));
   EXPECT_EQ(installation.OpenedLinks(),
             std::vector<std::string>{"after END com.epicgames.launcher://apps/demo-namespace%3A"
                                      "0123456789abcdef0123456789abcdef%3Afedcba9876543210fedcba9876543210"

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "support/system/registry_values.h"
+#include "support/text/compare_no_case.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
 
@@ -21,6 +22,13 @@ bool IsUrl(const std::wstring& text) {
     if (!std::iswalnum(c) && c != L'+' && c != L'-' && c != L'.') return false;
   }
   return true;
+}
+
+// Above this the shell's instance value means success.
+constexpr INT_PTR kShellErrorCeiling = 32;
+
+bool HasPrefixNoCase(const std::string& text, const std::string& prefix) {
+  return text.size() > prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 // The program of the user's FTP association, or "about:blank" when there is none.
@@ -51,6 +59,13 @@ void OpenUrl(std::string url) {
   const std::wstring decoded = Utf8ToWide(UrlDecode(url));
   if (!IsUrl(decoded)) return;
   ShellExecuteW(nullptr, L"open", decoded.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+bool OpenWebAddress(const std::string& url) {
+  // Any other scheme, or a path, could start a local program or open a local file.
+  if (!HasPrefixNoCase(url, "http://") && !HasPrefixNoCase(url, "https://")) return false;
+  const HINSTANCE result = ShellExecuteW(nullptr, L"open", Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(result) > kShellErrorCeiling;
 }
 
 INT_PTR OpenDefaultBrowser() {

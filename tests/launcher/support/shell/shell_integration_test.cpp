@@ -145,6 +145,35 @@ TEST_F(ShellIntegrationTest, OpenUrlGivesTheDecodedUrlToTheHandler) {
   EXPECT_FALSE(fs::exists(marker));
 }
 
+TEST_F(ShellIntegrationTest, OpenWebAddressHandsOnlyWebAddressesOnAsGiven) {
+  const std::string out = world_.Path("opened.txt");
+  world_.SetEnv("DV_WIN32_URL_HANDLER", MakeRecordingHandler(world_, out));
+  const std::string program = world_.WriteFile("program.sh", "#!/bin/sh\n");
+  chmod(program.c_str(), 0755);
+  struct Case {
+    const char* name;
+    std::string url;
+    bool opens;
+  } cases[] = {
+      {"a nested address and a signature",
+       "https://pay.game.test/order?return=https%3A%2F%2Fgame.test%2Fback%3Fa%3D1%26b%3D2&sig=ab%2Bcd%3D%3D", true},
+      {"http in capitals", "HTTP://game.test/a+b", true},
+      {"an escaped address", "https%3A%2F%2Fgame.test%2F", false},
+      {"another scheme", "file:///bin/sh", false},
+      {"a program", program, false},
+      {"a scheme alone", "https://", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    // Refused texts never reach the shell, so only what opens is waited for.
+    ASSERT_EQ(OpenWebAddress(c.url), c.opens) << c.name;
+    if (!c.opens) continue;
+    ASSERT_TRUE(kit::WaitForFile(out)) << c.name;
+    EXPECT_EQ(kit::ReadFile(out), c.url) << c.name;
+    fs::remove(out);
+  }
+}
+
 TEST_F(ShellIntegrationTest, OpenDefaultBrowserStartsTheFtpProgram) {
   const std::string out = world_.Path("started.txt");
   const std::string browser = MakeRecordingHandler(world_, out);

@@ -6,6 +6,7 @@
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/self_update.h"
 #include "core/app/push/push_wnd.h"
+#include "core/app/start/game_windows.h"
 #include "core/base/config/init_data.h"
 #include "core/base/guard/instance_guard.h"
 #include "report/crash/crash_capture.h"
@@ -186,6 +187,8 @@ void LauncherApp::ReportQuitAndExit(bool exitNow, bool notifyChannel) {
 void LauncherApp::SetRuntimeCheck(std::function<bool()> check) { runtimeCheck_ = std::move(check); }
 
 HWND LauncherApp::GetMainWnd() const { return mainWnd_ ? mainWnd_->GetHWND() : nullptr; }
+
+HWND LauncherApp::GetGameWnd() const { return FirstGameWnd(context_.GetGameWnds()); }
 
 bool LauncherApp::IsGameExeInstalled() const {
   const std::shared_ptr<GameConfig> config = context_.gameConfig();

@@ -2,12 +2,11 @@
 // their commands act on.
 #include <string>
 
-#include "core/app/app/epic_settings.h"
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
 #include "core/app/push/push_wnd.h"
+#include "core/app/windows/launcher_wnd_base.h"
 #include "support/log/launcher_log.h"
-#include "support/shell/window_front.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -49,12 +48,8 @@ void ChannelContext::ReturnToLauncher() {
   // The game is gone: its window finder ends, and its windows and process id are forgotten.
   if (gameStart_) gameStart_->MarkStopped();
   if (!notifyWnd()) return;
-  // The Epic channel's launcher is not shown again: the version check (4029) ends the run and has
-  // the Epic Games launcher start the game anew.
-  const bool epic = gameConfig_ && gameConfig_->opId == kEpicChannelId;
-  // As the launcher window's own ShowLauncher(true): shown and raised to the front.
-  const HWND mainWnd = host_.GetMainWnd();
-  if (mainWnd && !epic) BringWindowToFront(mainWnd, false);
+  // The window decides how it comes back: a channel's window may stay hidden.
+  if (LauncherWndBase* mainWnd = host_.GetMainWndObject()) mainWnd->ShowLauncher(true);
   PostMessageW(notifyWnd(), kVersionRecheckMessage, 0, 0);
 }
 

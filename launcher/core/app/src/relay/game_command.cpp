@@ -23,27 +23,13 @@ std::optional<int32_t> IntegerValue(const Json::Value& value) {
   return std::nullopt;
 }
 
-// A text of decimal digits, with an optional leading '-', in the 32-bit range.
-std::optional<int32_t> DecimalText(const std::string& text) {
-  size_t at = text.size() > 1 && text[0] == '-' ? 1 : 0;
-  if (at == text.size() || text.size() - at > 10) return std::nullopt;
-  int64_t number = 0;
-  for (; at < text.size(); ++at) {
-    if (text[at] < '0' || text[at] > '9') return std::nullopt;
-    number = number * 10 + (text[at] - '0');
-  }
-  if (text[0] == '-') number = -number;
-  if (number < kMinInt32 || number > kMaxInt32) return std::nullopt;
-  return static_cast<int32_t>(number);
-}
-
 }  // namespace
 
 std::optional<GameCommand> ParseGameCommand(std::string_view message) {
   GameCommand command;
   if (!ParseJsonObject(message.substr(0, message.find('\0')), command.root)) return std::nullopt;
-  const Json::Value& cmd = command.root["cmd"];
-  const std::optional<int32_t> number = cmd.isString() ? DecimalText(cmd.asString()) : IntegerValue(cmd);
+  // A "cmd" written as text ("262") is no command.
+  const std::optional<int32_t> number = IntegerValue(command.root["cmd"]);
   if (!number) return std::nullopt;
   command.cmd = *number;
   return command;

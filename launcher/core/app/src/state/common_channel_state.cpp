@@ -15,7 +15,6 @@
 #include "support/folders/exe_paths.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
-#include "support/text/compare_no_case.h"
 #include "support/text/format.h"
 #include "support/text/size_text.h"
 #include "support/text/text_conversion.h"
@@ -33,15 +32,6 @@ std::atomic<int64_t> lastDescMs{std::numeric_limits<int64_t>::min() / 2};
 int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-
-bool HasPrefixNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() > prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-// Only a web page: any other text could name a local program or file for the shell to run.
-bool IsWebAddress(const std::string& url) {
-  return HasPrefixNoCase(url, "http://") || HasPrefixNoCase(url, "https://");
 }
 
 }  // namespace
@@ -135,8 +125,7 @@ void CommonChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
   const Json::Value& url = root["url"];
-  if (!url.isString() || !IsWebAddress(url.asString())) return;
-  GAMELAUNCHER::OpenUrl(url.asString());
+  if (url.isString()) OpenWebAddress(url.asString());
 }
 
 void CommonChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
@@ -146,8 +135,9 @@ void CommonChannelState::HandleAcMsg(const std::string& action, const std::strin
   const Json::Value& status = root["forbid_status"];
   if (!status.isInt() || status.asInt() <= 0) return;
   const std::wstring text = GetAntiAddictionText(static_cast<unsigned>(status.asInt()));
-  // Owned by the launcher's window: the game's own window is not known before its start bridge.
-  HWND owner = host().GetMainWnd();
+  // Over the game while it runs, so the player sees it there.
+  HWND owner = host().GetGameWnd();
+  if (!owner) owner = host().GetMainWnd();
   DuiLib::CResourceManager* texts = DuiLib::CResourceManager::GetInstance();
   host().ShowMsgBox(texts->GetText(L"Notice"), text, texts->GetText(L"OK"), L"", owner, L"XML_MSGBOX", nullptr, 0);
 }

@@ -170,6 +170,8 @@ bool LoadGameConfig(const std::wstring& instanceId, const std::string& language,
   context.launcherVersion = kLauncherVersion;
   reportContext.Set(context);
   if (config.apiBaseUrl.empty()) config.apiBaseUrl = kDefaultApiBaseUrl;
+  if (config.epicCatalogItemId.empty()) config.epicCatalogItemId = kDefaultEpicCatalogItemId;
+  if (config.epicArtifactId.empty()) config.epicArtifactId = kDefaultEpicArtifactId;
   config.infoUrl = config.apiBaseUrl + "/client/info";
   config.updateQueryUrl = config.apiBaseUrl + "/client/update";
   config.antiAddictUrl = kAntiAddictionBaseUrl;

@@ -11,6 +11,11 @@ namespace GAMELAUNCHER {
 // a URL (a scheme of two or more characters and ":") is opened: an empty text, a path or a
 // program name does nothing, so a text from outside never starts a local program.
 void OpenUrl(std::string url);
+// Opens a web address that came from outside (a game, a page, a hall): only an "http://" or
+// "https://" address with something after the scheme (in any case), handed to the platform's URL
+// handler exactly as given, since decoding would split a nested address and turn "%2B" into a
+// blank. False when the text is no such address (the shell is not asked) or the shell refused it.
+bool OpenWebAddress(const std::string& url);
 // Starts the program registered for the user's FTP links (the quoted program of its open
 // command), or "iexplore.exe" when that names no existing file; no URL is given. The shell's
 // instance value: above 32 on success.

@@ -2,6 +2,7 @@
 // retry timer, the ways the run ends, and the pages the game asks to open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
@@ -258,7 +259,8 @@ TEST_F(EpicChannelStateTest, OnlyWebPagesTheGameAsksForAreOpened) {
     const char* opens;  // null: nothing
   } cases[] = {
       {"a page", R"({"url":"https://pay.example/order?id=1"})", "https://pay.example/order?id=1"},
-      {"an escaped page, decoded", R"({"url":"https://help.example/a%20b%3Fc"})", "https://help.example/a b?c"},
+      {"an escaped page, as the game wrote it", R"({"url":"https://help.example/a%20b%3Fc"})",
+       "https://help.example/a%20b%3Fc"},
       {"a local file", R"({"url":"file:///etc/passwd"})", nullptr},
       {"the Epic launcher's scheme", R"({"url":"com.epicgames.launcher://store"})", nullptr},
       {"a program", R"({"url":"/bin/sh"})", nullptr},
@@ -267,18 +269,20 @@ TEST_F(EpicChannelStateTest, OnlyWebPagesTheGameAsksForAreOpened) {
       {"not a string", R"({"url":["https://pay.example/"]})", nullptr},
       {"not JSON", R"(https://pay.example/)", nullptr},
   };
-  std::string expected;
+  std::vector<std::string> expected;
   int marker = 0;
   for (const Case& c : cases) {
     state.OpenUrl(c.params, 1);
-    if (c.opens) expected += std::string(c.opens) + "\n";
-    // What the case opened is in the file before the marker that follows it.
-    const std::string markerUrl = "https://marker.example/" + std::to_string(++marker);
-    state.OpenUrl(R"({"url":")" + markerUrl + R"("})", 0);
-    expected += markerUrl + "\n";
-    ASSERT_TRUE(opened.WaitFor(markerUrl)) << c.name;
+    // Waiting for a marker opened after each case gives a handler the case started wrongly time to
+    // be recorded too.
+    std::vector<std::string> awaited{"https://marker.example/" + std::to_string(++marker)};
+    state.OpenUrl(R"({"url":")" + awaited[0] + R"("})", 0);
+    if (c.opens) awaited.push_back(c.opens);
+    ASSERT_TRUE(opened.WaitForAll(awaited)) << c.name;
+    expected.insert(expected.end(), awaited.begin(), awaited.end());
   }
-  EXPECT_EQ(opened.Text(), expected);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(opened.Urls(), expected);
 }
 
 }  // namespace

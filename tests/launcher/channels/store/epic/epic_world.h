@@ -19,6 +19,7 @@ class RecordingApp : public RecordingChannelHost, public IdleWndHost, public Epi
  public:
   // Recorded whether the state or the window asks.
   void ExitApp(bool exitNow, bool notifyChannel) override { RecordingChannelHost::ExitApp(exitNow, notifyChannel); }
+  HWND GetGameWnd() const override { return RecordingChannelHost::GetGameWnd(); }
 
   // EpicWndApp.
   void StartProgram() override { ++programStarts; }

@@ -1,5 +1,5 @@
-// The link that has the Epic Games launcher start the game again: made only from a namespace and
-// two store identifiers of 32 hex digits.
+// The link that has the Epic Games launcher start the game again: the namespace and the two store
+// identifiers, each percent-encoded, so no configured text adds to the link or changes its target.
 #include <gtest/gtest.h>
 
 #include "core/app/app/epic_settings.h"
@@ -10,7 +10,7 @@ namespace {
 constexpr char kCatalog[] = "0123456789abcdef0123456789abcdef";
 constexpr char kArtifact[] = "FEDCBA9876543210FEDCBA9876543210";
 
-TEST(EpicRelaunchUrl, NamesTheGameOnlyWithUsableIdentifiers) {
+TEST(EpicRelaunchUrl, NamesTheGameWithEveryConfiguredPartEncoded) {
   struct Case {
     const char* name;
     std::string nameSpace;
@@ -21,13 +21,14 @@ TEST(EpicRelaunchUrl, NamesTheGameOnlyWithUsableIdentifiers) {
       {"usable", "dvns", kCatalog, kArtifact,
        "com.epicgames.launcher://apps/dvns%3A0123456789abcdef0123456789abcdef%3AFEDCBA9876543210FEDCBA9876543210"
        "?action=launch&silent=true"},
+      {"a namespace that would end the link", "dvns?action=uninstall&silent=true#", kCatalog, kArtifact,
+       "com.epicgames.launcher://apps/dvns%3Faction%3Duninstall%26silent%3Dtrue%23%3A"
+       "0123456789abcdef0123456789abcdef%3AFEDCBA9876543210FEDCBA9876543210?action=launch&silent=true"},
+      {"identifiers that would add to it", "dvns", "a/../b c", "x?action=uninstall",
+       "com.epicgames.launcher://apps/dvns%3Aa%2F..%2Fb%20c%3Ax%3Faction%3Duninstall?action=launch&silent=true"},
       {"no namespace", "", kCatalog, kArtifact, ""},
       {"no catalog item", "dvns", "", kArtifact, ""},
       {"no artifact", "dvns", kCatalog, "", ""},
-      {"31 digits", "dvns", std::string(kCatalog).substr(1), kArtifact, ""},
-      {"33 digits", "dvns", kCatalog, std::string(kArtifact) + "0", ""},
-      {"not hex", "dvns", kCatalog, "FEDCBA9876543210FEDCBA987654321G", ""},
-      {"more of a link", "dvns", kCatalog, "0123456789abcdef?action=uninstal", ""},
   };
   for (const Case& c : cases) {
     GameConfig game;

@@ -29,6 +29,8 @@ class TestHost : public ChannelHost {
 
   void ExitApp(bool exitNow, bool notifyChannel) override { exits.push_back({exitNow, notifyChannel}); }
   HWND GetMainWnd() const override { return mainWnd; }
+  LauncherWndBase* GetMainWndObject() const override { return mainWndObject; }
+  HWND GetGameWnd() const override { return nullptr; }
   void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
                   std::wstring skin, MsgBoxCallback callback, int) override {
     boxes.push_back({title, content, applyText, cancelText, owner, skin, std::move(callback)});
@@ -44,6 +46,7 @@ class TestHost : public ChannelHost {
   std::vector<ShownBox> boxes;
   std::vector<std::string> epicNamespaces;
   HWND mainWnd = nullptr;
+  LauncherWndBase* mainWndObject = nullptr;
   std::wstring logPath = L"/logs/main_run_log.txt";
 
  private:

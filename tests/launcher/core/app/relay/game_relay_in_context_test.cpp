@@ -17,7 +17,6 @@
 #include "core/app/context/channel_context.h"
 #include "core/app/push/push_wnd.h"
 #include "kit/message_pump.h"
-#include "kit/plain_window.h"
 #include "push/skins_in_use.h"
 #include "relay/recording_channel_state.h"
 
@@ -59,6 +58,35 @@ class BlockingChannelState : public RecordingChannelState {
   std::function<void()> step_;
 };
 
+// A channel's launcher window: its ShowLauncher decides whether it comes back, and tells when it
+// was asked. It deletes itself when it goes.
+class ChannelLauncherWnd : public LauncherWndBase {
+ public:
+  ChannelLauncherWnd(LauncherWndHost& host, bool staysHidden, std::vector<bool>& shows)
+      : LauncherWndBase(&host), staysHidden_(staysHidden), shows_(shows) {}
+
+  bool CreateWnd(std::shared_ptr<WndConfig> config) override {
+    LauncherWndBase::CreateWnd(std::move(config));
+    return Create(nullptr, L"channel launcher", WS_POPUP, 0, 0, 0, 0, 0) != nullptr;
+  }
+  void ShowLauncher(const bool& show) override {
+    shows_.push_back(show);
+    LauncherWndBase::ShowLauncher(show && !staysHidden_);
+  }
+
+ protected:
+  DuiLib::LPCTSTR GetWindowClassName() const override { return L"ChannelLauncherWnd"; }
+  std::wstring GetSkinFile() override { return L"test_launcher.xml"; }
+  void OnFinalMessage(HWND hwnd) override {
+    WindowImplBase::OnFinalMessage(hwnd);
+    delete this;
+  }
+
+ private:
+  const bool staysHidden_;
+  std::vector<bool>& shows_;
+};
+
 class GameRelayInContextTest : public testing::Test {
  protected:
   GameRelayInContextTest() { g_exitCode = kExitUnset; }
@@ -79,6 +107,7 @@ class GameRelayInContextTest : public testing::Test {
   }
 
   ContextWorld place;
+  IdleWndHost windowHost;
   CallLog log;
 };
 
@@ -214,16 +243,17 @@ TEST_F(GameRelayInContextTest, PushNoticeShowsThePushWindow) {
   EXPECT_EQ(CurrentPushWnd(), nullptr);
 }
 
-TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItsWindowAndChecksTheVersionAgainExceptOnEpic) {
+TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItThroughItsWindowAndChecksTheVersionAgain) {
   struct Case {
     const char* name;
     std::string opId;
-    bool shown;
+    bool staysHidden;  // the window's own ShowLauncher keeps it hidden
     CallLog log;
     std::vector<std::string> epicNamespaces;
     std::size_t exits;
   } cases[] = {
-      {"another channel", kOpId, true, {"StartUpgradeOrGame"}, {}, 0},
+      {"a window that comes back", kOpId, false, {"StartUpgradeOrGame"}, {}, 0},
+      {"a window that stays hidden", kOpId, true, {"StartUpgradeOrGame"}, {}, 0},
       {"Epic, which ends and has the Epic launcher start the game again", "3747", false, {}, {"dv-sandbox"}, 1},
   };
   for (const Case& c : cases) {
@@ -234,15 +264,20 @@ TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItsWindowAndChecksTheVersio
     std::unique_ptr<ChannelContext> context = Started(
         [this] { return std::make_unique<RecordingChannelState>(log, 1); }, c.opId, R"("dravo_sdk_url":"dv-sandbox")");
     context->SetFlow(std::make_unique<UpdateCheckFlow>(log));
-    place.host.mainWnd = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 200, 100);
-    ASSERT_NE(place.host.mainWnd, nullptr);
+    std::vector<bool> shows;
+    auto* window = new ChannelLauncherWnd(windowHost, c.staysHidden, shows);
+    ASSERT_TRUE(window->CreateWnd(nullptr));
+    place.host.mainWnd = window->GetHWND();
+    place.host.mainWndObject = window;
     ASSERT_FALSE(IsWindowVisible(place.host.mainWnd));
     SendFromGame(*context, {R"({"cmd":408})"});
     DispatchPending();
-    EXPECT_EQ(IsWindowVisible(place.host.mainWnd) != FALSE, c.shown);
+    EXPECT_EQ(shows, std::vector<bool>{true}) << "asked once, of the window itself";
+    EXPECT_EQ(IsWindowVisible(place.host.mainWnd) != FALSE, !c.staysHidden);
     EXPECT_EQ(log, c.log);
     EXPECT_EQ(place.host.epicNamespaces, c.epicNamespaces);
     EXPECT_EQ(place.host.exits.size(), c.exits);
+    place.host.mainWndObject = nullptr;
     DestroyWindow(place.host.mainWnd);
   }
 }

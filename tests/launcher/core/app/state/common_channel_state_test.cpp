@@ -2,6 +2,7 @@
 // on a real launcher window, the anti-addiction notice and the URLs the game asks to open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -195,35 +196,60 @@ TEST_F(CommonChannelStateWindow, AntiAddictionNoticeByForbidStatus) {
   }
 }
 
+TEST_F(CommonChannelStateWindow, AntiAddictionNoticeIsOwnedByTheGamesWindowWhileTheGameRuns) {
+  place.host.mainWnd = reinterpret_cast<HWND>(0x42);
+  struct Case {
+    const char* name;
+    HWND gameWnd;
+    HWND owner;
+  } cases[] = {
+      {"the game's window", reinterpret_cast<HWND>(0x43), reinterpret_cast<HWND>(0x43)},
+      {"no game window: the launcher's", nullptr, reinterpret_cast<HWND>(0x42)},
+  };
+  for (const Case& c : cases) {
+    place.host.boxes.clear();
+    place.host.gameWnd = c.gameWnd;
+    state.HandleAcMsg("anti_intercept", R"({"forbid_status":1})");
+    ASSERT_EQ(place.host.boxes.size(), 1u) << c.name;
+    EXPECT_EQ(place.host.boxes[0].owner, c.owner) << c.name;
+  }
+}
+
 TEST_F(CommonChannelStateWindow, OnlyWebAddressesTheGameSendsAreOpened) {
   const OpenedUrlLog opened(place.world);
   struct Case {
     const char* name;
     std::string params;
-    bool opens;
+    const char* opens;  // null: nothing
   } cases[] = {
-      {"http", R"({"url":"http://example.test/a"})", true},
-      {"https in capitals", R"({"url":"HTTPS://example.test/b"})", true},
-      {"a local file", R"({"url":"file:///bin/sh"})", false},
-      {"another scheme", R"({"url":"mailto:someone@example.test"})", false},
-      {"a program path", R"({"url":"/bin/sh"})", false},
-      {"a scheme alone", R"({"url":"http://"})", false},
-      {"empty", R"({"url":""})", false},
-      {"an array", R"(["http://example.test/c"])", false},
-      {"not a string", R"({"url":5})", false},
+      {"http", R"({"url":"http://example.test/a"})", "http://example.test/a"},
+      {"https in capitals", R"({"url":"HTTPS://example.test/b"})", "HTTPS://example.test/b"},
+      {"a nested address and a signature, not decoded",
+       R"({"url":"https://pay.game.test/order?return=https%3A%2F%2Fgame.test%2Fback%3Fa%3D1%26b%3D2&sig=ab%2Bcd%3D%3D"})",
+       "https://pay.game.test/order?return=https%3A%2F%2Fgame.test%2Fback%3Fa%3D1%26b%3D2&sig=ab%2Bcd%3D%3D"},
+      {"an escaped scheme", R"({"url":"https%3A%2F%2Fexample.test%2Fc"})", nullptr},
+      {"a local file", R"({"url":"file:///bin/sh"})", nullptr},
+      {"another scheme", R"({"url":"mailto:someone@example.test"})", nullptr},
+      {"a program path", R"({"url":"/bin/sh"})", nullptr},
+      {"a scheme alone", R"({"url":"http://"})", nullptr},
+      {"empty", R"({"url":""})", nullptr},
+      {"an array", R"(["http://example.test/c"])", nullptr},
+      {"not a string", R"({"url":5})", nullptr},
   };
-  std::string expected;
+  std::vector<std::string> expected;
   int marker = 0;
   for (const Case& c : cases) {
     state.OpenUrl(c.params, 0);
-    if (c.opens) expected += c.params.substr(8, c.params.size() - 10) + "\n";
-    // A marker after each case: what the case opened is in the file before it.
-    const std::string markerUrl = "http://marker.test/" + std::to_string(++marker);
-    state.OpenUrl(R"({"url":")" + markerUrl + R"("})", 0);
-    expected += markerUrl + "\n";
-    ASSERT_TRUE(opened.WaitFor(markerUrl)) << c.name;
+    // Waiting for a marker opened after each case gives a handler the case started wrongly time to
+    // be recorded too.
+    std::vector<std::string> awaited{"http://marker.test/" + std::to_string(++marker)};
+    state.OpenUrl(R"({"url":")" + awaited[0] + R"("})", 0);
+    if (c.opens) awaited.push_back(c.opens);
+    ASSERT_TRUE(opened.WaitForAll(awaited)) << c.name;
+    expected.insert(expected.end(), awaited.begin(), awaited.end());
   }
-  EXPECT_EQ(opened.Text(), expected);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(opened.Urls(), expected);
 }
 
 TEST_F(CommonChannelStateWindow, AVerifiedPlayerHidesTheLauncher) {

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "kit/wait.h"
 
 namespace GAMELAUNCHER {
@@ -12,10 +15,28 @@ OpenedUrlLog::OpenedUrlLog(kit::TempWorld& world) : path_(world.Path("opened")) 
   world.SetEnv("DV_WIN32_URL_HANDLER", handler);
 }
 
-std::string OpenedUrlLog::Text() const { return kit::ReadFile(path_); }
+std::vector<std::string> OpenedUrlLog::Urls() const {
+  const std::string text = kit::ReadFile(path_);
+  std::vector<std::string> urls;
+  // Only whole lines: a handler may be writing the last one.
+  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    urls.push_back(text.substr(start, end - start));
+  }
+  std::sort(urls.begin(), urls.end());
+  return urls;
+}
 
-bool OpenedUrlLog::WaitFor(const std::string& url) const {
-  return kit::WaitUntil([&] { return Text().find(url) != std::string::npos; });
+bool OpenedUrlLog::WaitForAll(const std::vector<std::string>& urls) const {
+  // A handler process may wait long for its turn on a loaded machine.
+  constexpr std::chrono::seconds kDeadline{30};
+  return kit::WaitUntil(
+      [&] {
+        const std::vector<std::string> recorded = Urls();
+        return std::all_of(urls.begin(), urls.end(), [&](const std::string& url) {
+          return std::binary_search(recorded.begin(), recorded.end(), url);
+        });
+      },
+      kDeadline);
 }
 
 }  // namespace GAMELAUNCHER

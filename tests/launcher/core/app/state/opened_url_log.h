@@ -1,9 +1,11 @@
 // The shell's URL handler replaced, for the world's lifetime, by a script that records each URL it
-// is given, one a line. The handler runs apart from the caller: a marker URL opened after a case
-// shows, once recorded, that whatever the case opened is in the record before it.
+// is given, one a line. Every URL starts a handler process of its own and those run in no set
+// order: a URL opened first may be recorded last. So a check waits for the URLs it expects and
+// compares the record without order.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kit/temp_world.h"
 
@@ -13,10 +15,10 @@ class OpenedUrlLog {
  public:
   explicit OpenedUrlLog(kit::TempWorld& world);
 
-  // Every URL recorded so far, each followed by a line end.
-  std::string Text() const;
-  // The URL has been recorded (within the deadline).
-  bool WaitFor(const std::string& url) const;
+  // Every URL recorded so far, sorted.
+  std::vector<std::string> Urls() const;
+  // Each of the URLs has been recorded (within the deadline).
+  bool WaitForAll(const std::vector<std::string>& urls) const;
 
  private:
   std::string path_;

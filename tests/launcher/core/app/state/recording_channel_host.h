@@ -28,6 +28,8 @@ class RecordingChannelHost : public ChannelHost {
  public:
   void ExitApp(bool exitNow, bool notifyChannel) override { exits.emplace_back(exitNow, notifyChannel); }
   HWND GetMainWnd() const override { return mainWnd; }
+  LauncherWndBase* GetMainWndObject() const override { return nullptr; }
+  HWND GetGameWnd() const override { return gameWnd; }
   void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
                   std::wstring skin, MsgBoxCallback callback, int) override {
     boxes.push_back({title, content, applyText, cancelText, owner, skin, std::move(callback)});
@@ -42,6 +44,7 @@ class RecordingChannelHost : public ChannelHost {
   std::vector<std::pair<bool, bool>> exits;
   std::vector<ShownBox> boxes;
   HWND mainWnd = nullptr;
+  HWND gameWnd = nullptr;
 
  private:
   std::wstring logPath_;

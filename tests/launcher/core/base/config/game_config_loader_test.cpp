@@ -119,9 +119,12 @@ TEST(GameConfigLoaderTest, MembersOfOtherTypesLeaveTheirFields) {
   ReportContextTexts context;
   ASSERT_TRUE(launcher.Load(config, context));
   for (const TextMember& member : TextMembers()) {
-    const std::string expected = std::string(member.key) == "game_name"    ? "kept"
-                                 : std::string(member.key) == "update_url" ? kDefaultApiBaseUrl
-                                                                           : "";
+    const std::string key = member.key;
+    const std::string expected = key == "game_name"              ? "kept"
+                                 : key == "update_url"           ? kDefaultApiBaseUrl
+                                 : key == "epic_catalog_item_id" ? kDefaultEpicCatalogItemId
+                                 : key == "epic_artifact_id"     ? kDefaultEpicArtifactId
+                                                                 : "";
     EXPECT_EQ(member.field(config), expected) << member.key;
   }
   EXPECT_TRUE(config.sdkFolderName.empty());
@@ -210,6 +213,32 @@ TEST(GameConfigLoaderTest, TheApiBaseFallsBackToTheDefault) {
     EXPECT_EQ(config.apiBaseUrl, c.base) << c.name;
     EXPECT_EQ(config.infoUrl, c.base + "/client/info") << c.name;
     EXPECT_EQ(config.updateQueryUrl, c.base + "/client/update") << c.name;
+  }
+}
+
+TEST(GameConfigLoaderTest, TheEpicStoreIdentifiersFallBackToTheBuilds) {
+  struct Case {
+    const char* name;
+    const char* json;
+    std::string catalog;
+    std::string artifact;
+  };
+  const Case cases[] = {
+      {"both given", R"({"epic_catalog_item_id": "cat", "epic_artifact_id": "art"})", "cat", "art"},
+      {"only the keys of the format", R"({"op_id": "3747", "dravo_sdk_url": "dvns"})", kDefaultEpicCatalogItemId,
+       kDefaultEpicArtifactId},
+      {"empty", R"({"epic_catalog_item_id": "", "epic_artifact_id": ""})", kDefaultEpicCatalogItemId,
+       kDefaultEpicArtifactId},
+      {"one of them given", R"({"epic_artifact_id": "art"})", kDefaultEpicCatalogItemId, "art"},
+  };
+  for (const Case& c : cases) {
+    InstalledLauncher launcher;
+    launcher.WriteInitData(c.json);
+    GameConfig config;
+    ReportContextTexts context;
+    ASSERT_TRUE(launcher.Load(config, context)) << c.name;
+    EXPECT_EQ(config.epicCatalogItemId, c.catalog) << c.name;
+    EXPECT_EQ(config.epicArtifactId, c.artifact) << c.name;
   }
 }
 

@@ -1,6 +1,6 @@
 // The Epic channel as the core knows it: its channel id, and the link that has the Epic Games
-// launcher start the game again after this run: the scheme, then "apps/" + the namespace + "%3A" +
-// the catalog item id + "%3A" + the artifact id, all values of the served game (GameConfig).
+// launcher start the game again: the scheme, then "apps/" + the namespace + "%3A" + the catalog
+// item id + "%3A" + the artifact id, each of the three from the game's configuration.
 #pragma once
 
 #include <string>
@@ -10,11 +10,9 @@
 namespace GAMELAUNCHER {
 
 inline constexpr char kEpicChannelId[] = "3747";
-inline constexpr char kEpicLauncherScheme[] = "com.epicgames.launcher";
 
-// The link for the game; "" when the namespace is empty or a store identifier is not 32 hex digits
-// (the Epic launcher could not find the game, and a text from the configuration must not reach the
-// shell unchecked).
+// The link for the game; "" when the namespace or a store identifier is empty. The three values
+// are percent-encoded, so no text of the configuration can add to the link or change its target.
 std::string EpicRelaunchUrl(const GameConfig& game);
 
 }  // namespace GAMELAUNCHER

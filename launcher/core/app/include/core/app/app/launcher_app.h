@@ -112,7 +112,8 @@ class LauncherApp : public ChannelHost {
   // Services for channels and windows.
 
   HWND GetMainWnd() const override;
-  LauncherWndBase* GetMainWndObject() const { return mainWnd_; }
+  LauncherWndBase* GetMainWndObject() const override { return mainWnd_; }
+  HWND GetGameWnd() const override;
   uint16_t GetStatus() const { return context_.GetStatus(); }
   // Queues report 80002, then the start flow: the update check and the game start.
   void StartProgram();

@@ -1,7 +1,7 @@
 // What the channel context asks of the application object that holds it: the exit, the message
-// boxes and the main window, the post-exit address, the log and language of the run, and the
-// reporters with the texts every report carries. LauncherApp is the launcher's host; the members
-// follow its operations.
+// boxes, the main window and the game's, the post-exit address, the log and language of the run,
+// and the reporters with the texts every report carries. LauncherApp is the launcher's host; the
+// members follow its operations.
 //
 // Threads: the channel context calls these on the UI thread.
 #pragma once
@@ -18,6 +18,8 @@
 
 namespace GAMELAUNCHER {
 
+class LauncherWndBase;
+
 class ChannelHost {
  public:
   virtual ~ChannelHost() = default;
@@ -26,6 +28,10 @@ class ChannelHost {
   virtual void ExitApp(bool exitNow, bool notifyChannel) = 0;
   // The launcher's main window; null when there is none.
   virtual HWND GetMainWnd() const = 0;
+  // The same window as its object, which decides how it shows; null when there is none.
+  virtual LauncherWndBase* GetMainWndObject() const = 0;
+  // The running game's first window; null before it appeared and after the game is gone.
+  virtual HWND GetGameWnd() const = 0;
   // A modeless message box; returns at once.
   virtual void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
                           HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue) = 0;

@@ -1,6 +1,5 @@
-// One message of the game read as a command: a JSON object whose "cmd" is an integer, or a text of
-// decimal digits, in the signed 32-bit range. The readers give each key's value under the rules
-// the commands share.
+// One message of the game read as a command: a JSON object whose "cmd" is a JSON integer in the
+// signed 32-bit range. The readers give each key's value under the rules the commands share.
 #pragma once
 
 #include <cstdint>

@@ -56,10 +56,11 @@ class CommonChannelState : public ChannelState {
                  GameMessageSink* sink) override;
   void Relaunch() override;
   void OnVerifySuccess() override;
-  // Opens the "url" of the parameters when it is an http or https address; anything else could
-  // start a local program.
+  // Opens the "url" of the parameters, as the game wrote it, when it is an http or https address
+  // (OpenWebAddress).
   void OpenUrl(std::string paramsJson, int openMode) override;
-  // "anti_intercept" with a "forbid_status" above 0 shows the anti-addiction notice.
+  // "anti_intercept" with a "forbid_status" above 0 shows the anti-addiction notice, owned by the
+  // game's window while there is one, else by the launcher's.
   void HandleAcMsg(const std::string& action, const std::string& paramsJson) override;
   std::string GetStatusText(uint16_t index) override;
 

@@ -109,8 +109,8 @@ struct GameConfig {
   std::string brandSdkToDownload;
   std::string brandSdkPrivacyPolicy;
   std::string brandSdkServiceAgreement;
-  // The game's two identifiers in the Epic store (32 hex digits each), which the Epic channel's
-  // post-exit link names after the namespace (brandSdkUrl).
+  // The game's two identifiers in the Epic store, which the Epic channel's post-exit link names
+  // after the namespace (brandSdkUrl); the build's own when init.dat names none.
   std::string epicCatalogItemId;
   std::string epicArtifactId;
   SharedText channelText;
