@@ -317,8 +317,8 @@ void PlacePackages(InstallWorld& w, const std::string& kind) {
 }
 
 // Where a game differs from the expected one: "+name" extra, "-name" missing, "~name" changed.
-std::vector<std::string> Differences(const GameFiles& game, const GameFiles& expected) {
-  std::vector<std::string> differences;
+Strings Differences(const GameFiles& game, const GameFiles& expected) {
+  Strings differences;
   for (const auto& [name, content] : game) {
     const auto found = expected.find(name);
     if (found == expected.end()) {
