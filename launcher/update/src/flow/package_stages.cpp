@@ -6,7 +6,6 @@
 #include "support/text/text_conversion.h"
 #include "update/flow/launcher_result.h"
 #include "update/install/package_install.h"
-#include "update/install/version_file.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -101,8 +100,9 @@ int ApplyIncrement(FlowState& state, const UpdateInfo& info, const PackageEntry&
     state.counters.ClearAll();
   }
   if (state.stopped) return LR_STOPPED;
-  if (!InstallIncrement(state, target, downloadDir, installDir, entry.version)) return LR_INSTALL_FAILED;
-  WriteVersionFile(*state.config, info.externalVersion, entry.version);
+  if (!InstallIncrement(state, target, downloadDir, installDir, info.externalVersion, entry.version)) {
+    return LR_INSTALL_FAILED;
+  }
   return LR_SUCCESS;
 }
 

@@ -116,9 +116,8 @@ std::string BuildUpdateQueryUrl(const GameConfig& config, uint32_t nowSeconds) {
 
 bool IsSafeVersionText(const std::string& text) {
   for (const char c : text) {
-    const bool allowed =
-        (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '_' || c == '-';
-    if (!allowed) return false;
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
   }
   return text.find("..") == std::string::npos;
 }

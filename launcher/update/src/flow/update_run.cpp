@@ -13,6 +13,7 @@
 #include "update/install/folder_guard.h"
 #include "update/install/install_dir.h"
 #include "update/install/package_install.h"
+#include "update/install/run_leftovers.h"
 #include "update/install/version_file.h"
 #include "update_query.h"
 
@@ -65,6 +66,7 @@ int DoUpgrade(FlowState& state) {
   GameConfig& config = *state.config;
   state.ShowProgress(0);
   ResumeInterruptedUnzip(state);
+  RemoveKilledRunLeftovers(state);
 
   UpdateInfo info;
   if (!QueryWithRepeats(state, info)) {

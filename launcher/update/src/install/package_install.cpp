@@ -39,17 +39,31 @@ void Warn(InstallRun& run, const std::string& title, const std::string& message,
   run.Warn(MakeUpdateWarning(run.Config(), "104004", "client", "user", detail, "", title, message));
 }
 
-// The package and its record are gone once the install is complete.
-void Finish(InstallRun& run, const std::wstring& zip) {
+// The versions ver.ini gets once the files are in place; in the record, a resume writes the same.
+void RecordVersions(InstallRun& run, const std::string& version, const std::string& verCode) {
+  WriteUnzipInfo(run.SettingsPath(), UnzipKeys::kVerCode, Utf8ToWide(verCode));
+  WriteUnzipInfo(run.SettingsPath(), UnzipKeys::kVersion, Utf8ToWide(version));
+}
+
+void WriteRecordedVersions(InstallRun& run) {
+  const std::wstring settingsPath = run.SettingsPath();
+  WriteVersionFile(run.Config(), WideToUtf8(ReadUnzipInfo(settingsPath, UnzipKeys::kVersion)),
+                   WideToUtf8(ReadUnzipInfo(settingsPath, UnzipKeys::kVerCode)));
+}
+
+// ver.ini first, then the packages, the record last: until it is cleared the record says the files
+// are in place (staged), so a kill at any step is finished by the next start's resume.
+void CompleteInstall(InstallRun& run, const std::vector<std::wstring>& packages) {
+  WriteRecordedVersions(run);
+  for (const std::wstring& package : packages) ShellDeletePath(package.c_str());
   ClearUnzipRecord(run.SettingsPath());
-  ShellDeletePath(zip.c_str());
 }
 
 int InstallFullPackage(InstallRun& run, const UpdateInfo& info, const std::wstring& downloadDir,
                        const std::wstring& installDir) {
   WriteUnzipRecord(run.SettingsPath(), info.fullLocalPath, downloadDir, installDir, StageMode::kReplace);
   const int code = InstallStaged(run, info.fullLocalPath, installDir, StageMode::kReplace, false);
-  if (code == 0) Finish(run, info.fullLocalPath);
+  if (code == 0) CompleteInstall(run, {info.fullLocalPath});
   return code;
 }
 
@@ -63,7 +77,7 @@ bool InstallPackages(InstallRun& run, const UpdateInfo& info, const std::wstring
   run.Report("80013", "start unzip game package", 0, "", info.interiorVersion);
   run.SetStatus(kStatusInstalling);
   run.ShowProgress(0);
-  WriteUnzipInfo(run.SettingsPath(), UnzipKeys::kVerCode, Utf8ToWide(info.interiorVersion));
+  RecordVersions(run, info.externalVersion, info.interiorVersion);
 
   std::string message;
   std::string detail;
@@ -82,7 +96,6 @@ bool InstallPackages(InstallRun& run, const UpdateInfo& info, const std::wstring
   }
 
   if (installed) {
-    WriteVersionFile(config, info.externalVersion, info.interiorVersion);
     config.updateSeconds.Set(SecondsSince(start));
     run.Report("80014", kPackageLabel, 0, "uzip success", info.interiorVersion);
     return true;
@@ -114,20 +127,21 @@ bool InstallSubPackages(InstallRun& run, const std::vector<PackageEntry>& packag
     WriteLog(L"uzip file error: %s\n", zip.c_str());
     return false;
   }
-  ClearUnzipRecord(run.SettingsPath());
-  for (const PackageEntry& package : packages) ShellDeletePath(package.localPath.c_str());
-  if (packages.size() > 1) ShellDeletePath(zip.c_str());
+  std::vector<std::wstring> files;
+  for (const PackageEntry& package : packages) files.push_back(package.localPath);
+  if (packages.size() > 1) files.push_back(zip);
+  CompleteInstall(run, files);
   return true;
 }
 
 bool InstallIncrement(InstallRun& run, const std::wstring& package, const std::wstring& downloadDir,
-                      const std::wstring& installDir, const std::string& version) {
+                      const std::wstring& installDir, const std::string& externalVersion, const std::string& version) {
   run.SetStatus(kStatusInstalling);
   run.ShowProgress(0);
   const Clock::time_point start = Clock::now();
   run.Report("80013", "start unzip game increment package", 0, "", version);
+  RecordVersions(run, externalVersion, version);
   WriteUnzipRecord(run.SettingsPath(), package, downloadDir, installDir, StageMode::kMerge);
-  WriteUnzipInfo(run.SettingsPath(), UnzipKeys::kVerCode, Utf8ToWide(version));
 
   const int code = InstallStaged(run, package, installDir, StageMode::kMerge, false);
   if (code != 0) {
@@ -139,7 +153,7 @@ bool InstallIncrement(InstallRun& run, const std::wstring& package, const std::w
          UnzipFailureDetail(package, installDir, code));
     return false;
   }
-  Finish(run, package);
+  CompleteInstall(run, {package});
   run.Config().updateSeconds.Set(SecondsSince(start));
   run.Report("80014", kIncrementLabel, 0, "uzip success", version);
   return true;
@@ -152,12 +166,17 @@ void ResumeInterruptedUnzip(InstallRun& run) {
   if (zip.empty() || (!FileExists(zip) && !staged)) return;
 
   run.SetStatus(kStatusInstalling);
+  // An earlier launcher's record has no version text: the one ver.ini holds now is kept, before a
+  // swap takes that file away with the old folder.
+  if (ReadUnzipInfo(settingsPath, UnzipKeys::kVersion).empty()) {
+    WriteUnzipInfo(settingsPath, UnzipKeys::kVersion, Utf8ToWide(ReadVersionText(run.Config())));
+  }
   const std::wstring installDir = ReadUnzipInfo(settingsPath, UnzipKeys::kDestFolder);
   const StageMode mode =
       ReadUnzipInfo(settingsPath, UnzipKeys::kMode) == kReplaceMode ? StageMode::kReplace : StageMode::kMerge;
   const int code = InstallStaged(run, zip, installDir, mode, staged);
   if (code == 0) {
-    WriteVersionFile(run.Config(), "", WideToUtf8(ReadUnzipInfo(settingsPath, UnzipKeys::kVerCode)));
+    WriteRecordedVersions(run);
     ReloadVersion(run.Config());
   } else {
     WriteLog(L"[install] resumed unzip of %s failed: %d\n", zip.c_str(), code);

@@ -116,18 +116,21 @@ StagedFolders StagedFoldersOf(const std::wstring& installDir) {
   return folders;
 }
 
+// Each key is a write of its own, and a resume starts from uzipfile: it is written last and
+// cleared first, so that a kill between two writes never leaves a package beside keys of another
+// record (or none).
 void WriteUnzipRecord(const std::wstring& settingsPath, const std::wstring& zip, const std::wstring& downloadDir,
                       const std::wstring& installDir, StageMode mode) {
-  WriteUnzipInfo(settingsPath, UnzipKeys::kFile, zip);
   WriteUnzipInfo(settingsPath, UnzipKeys::kDownloadFolder, downloadDir);
   WriteUnzipInfo(settingsPath, UnzipKeys::kDestFolder, installDir);
   WriteUnzipInfo(settingsPath, UnzipKeys::kMode, mode == StageMode::kReplace ? kReplaceMode : L"");
   WriteUnzipInfo(settingsPath, UnzipKeys::kStaged, L"");
+  WriteUnzipInfo(settingsPath, UnzipKeys::kFile, zip);
 }
 
 void ClearUnzipRecord(const std::wstring& settingsPath) {
-  for (const wchar_t* key :
-       {UnzipKeys::kFile, UnzipKeys::kDownloadFolder, UnzipKeys::kDestFolder, UnzipKeys::kMode, UnzipKeys::kStaged}) {
+  for (const wchar_t* key : {UnzipKeys::kFile, UnzipKeys::kDownloadFolder, UnzipKeys::kDestFolder, UnzipKeys::kMode,
+                             UnzipKeys::kStaged, UnzipKeys::kVersion}) {
     WriteUnzipInfo(settingsPath, key, L"");
   }
 }

@@ -28,7 +28,8 @@ struct StagedFolders {
 // The folders beside installDir; install empty when the folder cannot be mapped.
 StagedFolders StagedFoldersOf(const std::wstring& installDir);
 
-// The record before an unzip: package, download folder, install folder, mode, not yet staged.
+// The record before an unzip: package, download folder, install folder, mode, not yet staged. The
+// versions (vercode, uzipversion) are the caller's to write before it.
 void WriteUnzipRecord(const std::wstring& settingsPath, const std::wstring& zip, const std::wstring& downloadDir,
                       const std::wstring& installDir, StageMode mode);
 // Empties every key but vercode.

@@ -25,15 +25,20 @@ void WriteVersionFile(const GameConfig& config, const std::string& version, cons
   if (!verCode.empty()) WritePrivateProfileStringW(kSection, kVerCodeKey, Utf8ToWide(verCode).c_str(), path.c_str());
 }
 
-void ReloadVersion(GameConfig& config) {
-  const std::wstring path = VersionFilePath(config);
-  if (!FileExists(path)) return;
+std::string ReadVersionText(const GameConfig& config) {
   std::vector<wchar_t> buffer(kValueChars, L'\0');
-  const DWORD length = GetPrivateProfileStringW(kSection, kVersionKey, L"", buffer.data(), kValueChars, path.c_str());
+  const DWORD length =
+      GetPrivateProfileStringW(kSection, kVersionKey, L"", buffer.data(), kValueChars, VersionFilePath(config).c_str());
   std::string version = WideToUtf8(std::wstring(buffer.data(), length));
   TrimLeft(version);
   TrimRight(version);
-  config.gameVersion.Set(version);
+  return version;
+}
+
+void ReloadVersion(GameConfig& config) {
+  const std::wstring path = VersionFilePath(config);
+  if (!FileExists(path)) return;
+  config.gameVersion.Set(ReadVersionText(config));
   config.verCode = static_cast<int32_t>(GetPrivateProfileIntW(kSection, kVerCodeKey, 0, path.c_str()));
 }
 

@@ -31,8 +31,8 @@ int HardwareThreads() { return static_cast<int>(std::thread::hardware_concurrenc
 
 }  // namespace
 
-UpgradeHandler::UpgradeHandler(const PatchLimits& limits, ReportMgr& reports)
-    : limits_(limits), reports_(reports), stopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+UpgradeHandler::UpgradeHandler(ReportMgr& reports)
+    : reports_(reports), stopEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 UpgradeHandler::~UpgradeHandler() {
   // Not Stop: a finished run's status and the update event (a later run's by now) stay as they are.
@@ -198,17 +198,12 @@ LauncherResult UpgradeHandler::InstallPatch(const std::wstring& file, const std:
 
   Log(L"[launcher app] install patch update");
   MarkExecutable(file);
-  switch (RunInstaller(file, limits_.installerWait, stopEvent_.get())) {
+  switch (RunInstaller(file, stopEvent_.get())) {
     case InstallerOutcome::kEnded:
       break;
     case InstallerOutcome::kStopped:
       return LR_STOPPED;
-    case InstallerOutcome::kTimedOut:
-      // Still running: its files stay for it.
-      Report("80014", "install patch update", LR_INSTALL_FAILED, "install patch update timed out");
-      Log(L"[launcher app] install patch update timed out");
-      return LR_INSTALL_FAILED;
-    case InstallerOutcome::kNotStarted:
+    case InstallerOutcome::kFailed:
       Report("80014", "install patch update", LR_INSTALL_FAILED, "install patch update failed");
       Log(L"[launcher app] install patch update failed");
       return LR_INSTALL_FAILED;

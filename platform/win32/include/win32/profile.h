@@ -29,4 +29,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR defaultValu
 UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWSTR fileName);
 // Sets key in section, creating the file and the section when missing. A null value deletes the
 // key, a null key the whole section; deleting what is not there succeeds.
+// All three null is Windows' flush of the file: here nothing is cached, so it finishes what a
+// writer killed inside a rewrite left, removing the rewrite's temporary file (under the same lock;
+// a null file name has nothing to do).
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName);

@@ -1,5 +1,6 @@
 #include "internal/profile/ini_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "internal/files/file_errors.h"
 #include "internal/files/file_info.h"
@@ -38,8 +40,24 @@ bool LockFolder(const std::string& path, const UniqueFd& folder) {
   return true;
 }
 
+// A rewrite's temporary file: the name of the file between "." and "." and six letters or digits
+// that mkostemp chooses.
+constexpr char kTemporaryTail[] = "XXXXXX";
+constexpr size_t kTemporaryTailLength = sizeof(kTemporaryTail) - 1;
+
+std::string TemporaryPrefix(const std::string& path) { return "." + path.substr(path.find_last_of('/') + 1) + "."; }
+
+bool IsTemporaryOf(const std::string& prefix, const std::string& name) {
+  if (name.size() != prefix.size() + kTemporaryTailLength || name.compare(0, prefix.size(), prefix) != 0) return false;
+  for (size_t i = prefix.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 bool Replace(const std::string& path, int old, const struct stat& status, const std::string& bytes) {
-  std::string temporary = FolderOf(path) + "/." + path.substr(path.find_last_of('/') + 1) + ".XXXXXX";
+  std::string temporary = FolderOf(path) + "/" + TemporaryPrefix(path) + kTemporaryTail;
   UniqueFd file(mkostemp(temporary.data(), O_CLOEXEC));
   if (file.get() < 0) return FailWith(errno, path);
   fchmod(file.get(), status.st_mode & 07777);
@@ -63,6 +81,25 @@ bool Create(const std::string& path, const std::string& bytes) {
     return FailWith(error, path);
   }
   return true;
+}
+
+// The regular files of the folder named as temporaries of path.
+std::vector<std::string> TemporariesIn(int folder, const std::string& path) {
+  std::vector<std::string> names;
+  UniqueFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* directory = listing.get() < 0 ? nullptr : fdopendir(listing.get());
+  if (!directory) return names;
+  listing.release();  // closedir closes it
+  const std::string prefix = TemporaryPrefix(path);
+  while (const dirent* entry = readdir(directory)) {
+    struct stat status {};
+    if (IsTemporaryOf(prefix, entry->d_name) && fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(status.st_mode)) {
+      names.push_back(entry->d_name);
+    }
+  }
+  closedir(directory);
+  return names;
 }
 
 }  // namespace
@@ -94,6 +131,17 @@ bool EditIniFile(const std::string& given, const std::function<void(IniDocument&
   if (old.get() < 0) return Create(path, after);
   if (!(status.st_mode & S_IWUSR)) return Fail(ERROR_ACCESS_DENIED);
   return Replace(path, old.get(), status, after);
+}
+
+bool RemoveCutRewrites(const std::string& given) {
+  std::string path = Resolved(given);
+  UniqueFd folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!LockFolder(path, folder)) return false;
+  // Writers make and rename their temporary under this lock: none is under way now.
+  for (const std::string& name : TemporariesIn(folder.get(), path)) {
+    if (unlinkat(folder.get(), name.c_str(), 0) != 0 && errno != ENOENT) return FailWith(errno, path);
+  }
+  return true;
 }
 
 }  // namespace win32_impl

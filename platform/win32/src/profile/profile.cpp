@@ -97,6 +97,11 @@ UINT GetPrivateProfileIntW(LPCWSTR section, LPCWSTR key, INT defaultValue, LPCWS
 }
 
 BOOL WritePrivateProfileStringW(LPCWSTR section, LPCWSTR key, LPCWSTR value, LPCWSTR fileName) {
+  if (!section && !key && !value) {
+    std::string path;
+    if (!fileName) return TRUE;
+    return NativePath(fileName, path) && RemoveCutRewrites(path);
+  }
   if (!section || !fileName || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
     return Fail(ERROR_INVALID_PARAMETER);
   }

@@ -142,6 +142,22 @@ const ReplyCase kReplies[] = {
     {"IncrementVersionWithABackslashIsABadReply",
      Data(R"("increment_files":[{"increment_url":"u/i4","increment_md5":"a","increment_version":"..\\4"}])"),
      ReplyVerdict::kBadReply, "0"},
+    {"VersionsPlayersReadAreUsable",
+     Data(R"j("external_version":"1.0 beta (\u7248\u672c)","interior_version":"5 rc","increment_files":[)j"
+          R"j({"increment_url":"u/i4","increment_md5":"a","increment_version":"4 hotfix"}])j"),
+     ReplyVerdict::kUsable,
+     "0",
+     "1.0 beta (\xe7\x89\x88\xe6\x9c\xac)",
+     "5 rc",
+     "",
+     0,
+     false,
+     {},
+     0,
+     {"0:4 hotfix:40"},
+     {"u/i4"}},
+    {"VersionWithANulIsABadReply", Data(R"("external_version":"1.0\u0000x","interior_version":"5")"),
+     ReplyVerdict::kBadReply, "0"},
 };
 
 class UpdateReplyTest : public testing::TestWithParam<ReplyCase> {};
@@ -186,14 +202,34 @@ TEST_P(UpdateReplyTest, ReadsTheReply) {
 INSTANTIATE_TEST_SUITE_P(Replies, UpdateReplyTest, testing::ValuesIn(kReplies),
                          [](const testing::TestParamInfo<ReplyCase>& param) { return std::string(param.param.name); });
 
-TEST(UpdateVersionTextTest, OnlyNameCharactersWithoutDotDot) {
+TEST(UpdateVersionTextTest, OnlyWhatCanLeadElsewhereIsRefused) {
   const struct {
-    const char* text;
+    std::string text;
     bool safe;
   } cases[] = {
-      {"1.0.5", true},      {"release-2_b", true}, {"", true},      {".", true},      {"..", false},
-      {"a..b", false},      {"a/b", false},        {"a\\b", false}, {"5 ", false},    {"%2e%2e", false},
-      {"v\xc3\xa9", false}, {"5\n", false},        {"C:", false},   {"~user", false},
+      {"1.0.5", true},
+      {"release-2_b", true},
+      {"", true},
+      {".", true},
+      {"1.0 beta", true},
+      {"v\xc3\xa9", true},
+      {"\xe7\x89\x88\xe6\x9c\xac 2", true},
+      {"5 ", true},
+      {"%2e%2e", true},
+      {"C:", true},
+      {"~user", true},
+      {"(rc) #1", true},
+      {"..", false},
+      {"a..b", false},
+      {"../5", false},
+      {"a/b", false},
+      {"/5", false},
+      {"a\\b", false},
+      {"5\n", false},
+      {"\t5", false},
+      {std::string("5\0/x", 4), false},
+      {"5\x7f", false},
+      {"\x1b[2J", false},
   };
   for (const auto& c : cases) EXPECT_EQ(IsSafeVersionText(c.text), c.safe) << "\"" << c.text << "\"";
 }

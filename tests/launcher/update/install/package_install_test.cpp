@@ -76,7 +76,8 @@ bool InstallSplit(InstallWorld& w, const kit::ZipBuilder& zip, std::size_t count
 
 bool InstallIncrementPackage(InstallWorld& w, const kit::ZipBuilder& zip) {
   const std::string package = w.Package("game_increate_10", zip);
-  return GAMELAUNCHER::InstallIncrement(w.run, Utf8ToWide(package), w.WideDownloadDir(), w.WideInstallDir(), "10");
+  return GAMELAUNCHER::InstallIncrement(w.run, Utf8ToWide(package), w.WideDownloadDir(), w.WideInstallDir(), "2.1",
+                                        "10");
 }
 
 const std::vector<ReportedEvent> kPackageSuccess{{"80013", "start unzip game package", 0, "", "9"},
@@ -93,6 +94,7 @@ struct InstallCase {
   std::function<bool(InstallWorld&)> install;
   bool installed;
   std::function<GameFiles()> gameAfter;
+  const char* versionAfter;  // ver.ini's version
   const char* verCodeAfter;  // ver.ini's ver_code
   std::vector<ReportedEvent> reports;
 };
@@ -108,6 +110,7 @@ TEST_P(PackageInstallTest, GameFolderRecordAndReports) {
   EXPECT_EQ(param.install(w), param.installed);
 
   EXPECT_EQ(update_test::ListGame(w.InstallDir()), param.gameAfter());
+  EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"version"), param.versionAfter);
   EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"ver_code"), param.verCodeAfter);
   EXPECT_EQ(w.run.reports, param.reports);
   EXPECT_TRUE(w.OnlyGameAndDownloadFolders());
@@ -135,32 +138,32 @@ INSTANTIATE_TEST_SUITE_P(
                       return InstallFull(w,
                                          w.Package("game_all_package_9", update_test::ZipOf(update_test::NewGame())));
                     },
-                    true, update_test::NewGame, "9", kPackageSuccess},
+                    true, update_test::NewGame, "2.0", "9", kPackageSuccess},
         InstallCase{"FullPackageIntoNoGameYet",
                     [](InstallWorld& w) {
                       fs::remove_all(w.InstallDir());
                       return InstallFull(w,
                                          w.Package("game_all_package_9", update_test::ZipOf(update_test::NewGame())));
                     },
-                    true, update_test::NewGame, "9", kPackageSuccess},
+                    true, update_test::NewGame, "2.0", "9", kPackageSuccess},
         InstallCase{"OneSubPackage",
                     [](InstallWorld& w) { return InstallSplit(w, update_test::ZipOf(update_test::NewGame()), 1); },
-                    true, update_test::NewGame, "9", kPackageSuccess},
+                    true, update_test::NewGame, "2.0", "9", kPackageSuccess},
         InstallCase{"ThreeSubPackages",
                     [](InstallWorld& w) { return InstallSplit(w, update_test::ZipOf(update_test::NewGame()), 3); },
-                    true, update_test::NewGame, "9", kPackageSuccess},
+                    true, update_test::NewGame, "2.0", "9", kPackageSuccess},
         InstallCase{"TruncatedFullPackage",
                     [](InstallWorld& w) { return InstallFull(w, TruncatedPackage(w, "game_all_package_9")); }, false,
-                    update_test::OldGame, "7", kPackageFailure},
+                    update_test::OldGame, "1.0", "7", kPackageFailure},
         InstallCase{"FullPackageFailingAfterSomeEntries",
                     [](InstallWorld& w) {
                       return InstallFull(w,
                                          w.Package("game_all_package_9", ZipWithBadLastEntry(update_test::NewGame())));
                     },
-                    false, update_test::OldGame, "7", kPackageFailure},
+                    false, update_test::OldGame, "1.0", "7", kPackageFailure},
         InstallCase{"CorruptSubPackages",
                     [](InstallWorld& w) { return InstallSplit(w, ZipWithBadLastEntry(update_test::NewGame()), 2); },
-                    false, update_test::OldGame, "7", kPackageFailure},
+                    false, update_test::OldGame, "1.0", "7", kPackageFailure},
         InstallCase{"MissingSubPackage",
                     [](InstallWorld& w) {
                       UpdateInfo reply = Reply();
@@ -172,13 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
                       w.world.WriteFile("games/dv/2.0_9/game_package_0", "PK");
                       return GAMELAUNCHER::InstallPackages(w.run, reply, w.WideDownloadDir(), w.WideInstallDir());
                     },
-                    false, update_test::OldGame, "7", kPackageFailure},
+                    false, update_test::OldGame, "1.0", "7", kPackageFailure},
         InstallCase{"NoSubPackages",
                     [](InstallWorld& w) {
                       w.world.WriteFile("games/dv/2.0_9/unrelated", "x");
                       return GAMELAUNCHER::InstallPackages(w.run, Reply(), w.WideDownloadDir(), w.WideInstallDir());
                     },
-                    false, update_test::OldGame, "7", kPackageFailure},
+                    false, update_test::OldGame, "1.0", "7", kPackageFailure},
         InstallCase{"RelativeInstallFolderIsRefused",
                     [](InstallWorld& w) {
                       UpdateInfo reply = Reply();
@@ -192,13 +195,13 @@ INSTANTIATE_TEST_SUITE_P(
                       fs::current_path(previous);
                       return installed;
                     },
-                    false, update_test::OldGame, "7", kPackageFailure},
+                    false, update_test::OldGame, "1.0", "7", kPackageFailure},
         InstallCase{"IncrementLaidOverTheGame",
                     [](InstallWorld& w) { return InstallIncrementPackage(w, update_test::ZipOf(Increment())); }, true,
-                    OldGameWithIncrement, "7", kIncrementSuccess},
+                    OldGameWithIncrement, "2.1", "10", kIncrementSuccess},
         InstallCase{"IncrementFailingAfterSomeEntries",
                     [](InstallWorld& w) { return InstallIncrementPackage(w, ZipWithBadLastEntry(Increment())); }, false,
-                    update_test::OldGame, "7", kIncrementFailure}),
+                    update_test::OldGame, "1.0", "7", kIncrementFailure}),
     [](const testing::TestParamInfo<InstallCase>& named) { return std::string(named.param.name); });
 
 TEST(PackageInstallRecordTest, FailedInstallLeavesTheRecordForTheNextRun) {

@@ -2,12 +2,16 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <ostream>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "install/install_fixture.h"
@@ -16,12 +20,15 @@
 #include "kit/wait.h"
 #include "support/text/text_conversion.h"
 #include "update/install/package_install.h"
+#include "update/install/run_leftovers.h"
 #include "update/install/unzip_record.h"
+#include "update/install/version_file.h"
 #include "windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
 using GAMELAUNCHER::Utf8ToWide;
 using GAMELAUNCHER::WideToUtf8;
 using update_test::GameFiles;
@@ -46,14 +53,17 @@ void WriteFiles(const std::string& folder, const GameFiles& files) {
   }
 }
 
+// A record as this launcher writes it (version "2.0"), or with null keys as an earlier one did.
 void WriteRecord(const std::wstring& settings, const std::string& zip, const std::string& downloadDir,
-                 const std::string& installDir, const wchar_t* mode, const wchar_t* staged) {
+                 const std::string& installDir, const wchar_t* mode, const wchar_t* staged,
+                 const wchar_t* version = L"2.0") {
   GAMELAUNCHER::WriteUnzipInfo(settings, UnzipKeys::kFile, Utf8ToWide(zip));
   GAMELAUNCHER::WriteUnzipInfo(settings, UnzipKeys::kDownloadFolder, Utf8ToWide(downloadDir));
   GAMELAUNCHER::WriteUnzipInfo(settings, UnzipKeys::kDestFolder, Utf8ToWide(installDir));
   GAMELAUNCHER::WriteUnzipInfo(settings, UnzipKeys::kVerCode, L"9");
   if (mode) GAMELAUNCHER::WriteUnzipInfo(settings, UnzipKeys::kMode, mode);
   if (staged) GAMELAUNCHER::WriteUnzipInfo(settings, UnzipKeys::kStaged, staged);
+  if (version) GAMELAUNCHER::WriteUnzipInfo(settings, UnzipKeys::kVersion, version);
 }
 
 bool RecordIsClear(const RecordingRun& run) {
@@ -67,6 +77,7 @@ struct ResumeCase {
   std::function<void(InstallWorld&)> interrupted;  // leaves the world as the killed run did
   bool completes;
   std::function<GameFiles()> gameAfter;
+  const char* versionAfter;
   const char* verCodeAfter;
 };
 
@@ -82,12 +93,15 @@ TEST_P(ResumeTest, NextRunFinishes) {
   GAMELAUNCHER::ResumeInterruptedUnzip(w.run);
 
   EXPECT_EQ(update_test::ListGame(w.InstallDir()), param.gameAfter());
+  EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"version"), param.versionAfter);
   EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"ver_code"), param.verCodeAfter);
+  EXPECT_EQ(w.run.config->gameVersion.Get(), param.completes ? param.versionAfter : "");
   EXPECT_EQ(w.run.config->verCode.load(), param.completes ? 9 : 0);
   EXPECT_EQ(w.run.statuses, std::vector<uint16_t>{9});
   EXPECT_TRUE(w.run.reports.empty());
   EXPECT_TRUE(w.run.warnings.empty());
   EXPECT_TRUE(RecordIsClear(w.run));
+  EXPECT_EQ(w.run.Record(UnzipKeys::kVersion), "") << "the version goes with the record";
   EXPECT_FALSE(fs::exists(w.DownloadDir())) << "the download folder goes whatever the outcome";
   EXPECT_TRUE(w.OnlyGameAndDownloadFolders());
 }
@@ -102,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteFiles(w.world.Path("games/dv/game.staging") + "/", {{"game.exe", "new"}});
                      WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), L"replace", L"");
                    },
-                   true, update_test::NewGame, "9"},
+                   true, update_test::NewGame, "2.0", "9"},
         ResumeCase{"SwapCutAfterTheOldGameWentAside",
                    [](InstallWorld& w) {
                      const std::string zip =
@@ -111,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteFiles(w.world.Path("games/dv/game.staging") + "/", update_test::NewGame());
                      WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), L"replace", L"1");
                    },
-                   true, update_test::NewGame, "9"},
+                   true, update_test::NewGame, "2.0", "9"},
         ResumeCase{"SwapCutBeforeTheOldGameWasDeleted",
                    [](InstallWorld& w) {
                      const std::string zip =
@@ -120,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteFiles(w.InstallDir(), update_test::NewGame());
                      WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), L"replace", L"1");
                    },
-                   true, update_test::NewGame, "9"},
+                   true, update_test::NewGame, "2.0", "9"},
         ResumeCase{"IncrementMoveCutHalfway",
                    [](InstallWorld& w) {
                      const std::string zip = w.Package("game_increate_9", update_test::ZipOf(Increment()));
@@ -128,13 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
                      WriteFiles(w.world.Path("games/dv/game.staging") + "/", {{"data/extra/more.pak", "more"}});
                      WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), nullptr, L"1");
                    },
-                   true, OldGameWithIncrement, "9"},
-        ResumeCase{"RecordOfAnEarlierLauncher",
+                   true, OldGameWithIncrement, "2.0", "9"},
+        ResumeCase{"PackageDeletedBeforeTheRecordWasCleared",
+                   [](InstallWorld& w) {
+                     fs::remove_all(w.InstallDir());
+                     WriteFiles(w.InstallDir(), update_test::NewGame());
+                     WriteRecord(w.run.settingsPath, w.DownloadDir() + "game_all_package_9", w.DownloadDir(),
+                                 w.InstallDir(), L"replace", L"1");
+                   },
+                   true, update_test::NewGame, "2.0", "9"},
+        ResumeCase{"IncrementRecordOfAnEarlierLauncher",
                    [](InstallWorld& w) {
                      const std::string zip = w.Package("game_increate_9", update_test::ZipOf(Increment()));
-                     WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), nullptr, nullptr);
+                     WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), nullptr, nullptr, nullptr);
                    },
-                   true, OldGameWithIncrement, "9"},
+                   true, OldGameWithIncrement, "1.0", "9"},
+        ResumeCase{"FullPackageRecordOfAnEarlierLauncherKeepsTheVersionText",
+                   [](InstallWorld& w) {
+                     const std::string zip =
+                         w.Package("game_all_package_9", update_test::ZipOf(update_test::NewGame()));
+                     WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), L"replace", L"", nullptr);
+                   },
+                   true, update_test::NewGame, "1.0", "9"},
         ResumeCase{"CorruptPackageLeavesTheOldGame",
                    [](InstallWorld& w) {
                      const std::string zip =
@@ -142,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                      fs::resize_file(zip, fs::file_size(zip) / 2);
                      WriteRecord(w.run.settingsPath, zip, w.DownloadDir(), w.InstallDir(), L"replace", L"");
                    },
-                   false, update_test::OldGame, "7"}),
+                   false, update_test::OldGame, "1.0", "7"}),
     [](const testing::TestParamInfo<ResumeCase>& named) { return std::string(named.param.name); });
 
 TEST(ResumeRecordTest, RecordWithoutItsPackageIsLeftAlone) {
@@ -181,15 +210,22 @@ KIT_CHILD_MODE(InstallUntilKilled) {
     info.fullLocalPath = Utf8ToWide(args[3]);
     GAMELAUNCHER::InstallPackages(run, info, Utf8ToWide(args[2]), Utf8ToWide(args[1]));
   } else {
-    GAMELAUNCHER::InstallIncrement(run, Utf8ToWide(args[3]), Utf8ToWide(args[2]), Utf8ToWide(args[1]), "9");
+    GAMELAUNCHER::InstallIncrement(run, Utf8ToWide(args[3]), Utf8ToWide(args[2]), Utf8ToWide(args[1]), "2.0", "9");
   }
   return 1;  // never reached: the test kills the child in the unzip
+}
+
+// What the update run does at its start, before the version query.
+void StartAfterAKill(RecordingRun& run) {
+  GAMELAUNCHER::ReloadVersion(*run.config);
+  GAMELAUNCHER::ResumeInterruptedUnzip(run);
+  GAMELAUNCHER::RemoveKilledRunLeftovers(run);
 }
 
 // args: work folder, game folder.
 KIT_CHILD_MODE(ResumeAtStart) {
   RecordingRun run(args[0], args[1]);
-  GAMELAUNCHER::ResumeInterruptedUnzip(run);
+  StartAfterAKill(run);
   return run.config->verCode.load() == 9 ? 0 : 2;
 }
 
@@ -217,6 +253,7 @@ TEST_P(KilledInstallTest, OldGameStaysUntilTheNextStartCompletes) {
   ASSERT_EQ(install.Wait(), 128 + SIGKILL);
 
   EXPECT_EQ(update_test::ListGame(w.InstallDir()), update_test::OldGame()) << "the old game is still playable";
+  EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"version"), "1.0");
   EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"ver_code"), "7");
   EXPECT_EQ(w.run.Record(UnzipKeys::kFile), package);
 
@@ -224,6 +261,7 @@ TEST_P(KilledInstallTest, OldGameStaysUntilTheNextStartCompletes) {
   ASSERT_EQ(nextStart.Wait(), 0);
 
   EXPECT_EQ(update_test::ListGame(w.InstallDir()), param.gameAfter());
+  EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"version"), "2.0");
   EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"ver_code"), "9");
   EXPECT_TRUE(RecordIsClear(w.run));
   EXPECT_FALSE(fs::exists(w.DownloadDir()));
@@ -242,6 +280,142 @@ INSTANTIATE_TEST_SUITE_P(Packages, KilledInstallTest,
                                                     return files;
                                                   }}),
                          [](const testing::TestParamInfo<KillCase>& named) { return std::string(named.param.name); });
+
+// args: work folder, install folder, download folder, "full" or "parts", marker file. The whole
+// package stage's install of 2.0 (9), from the marker to the marker's ".done" file.
+KIT_CHILD_MODE(InstallPackagesToTheEnd) {
+  RecordingRun run(args[0], args[1]);
+  GAMELAUNCHER::UpdateInfo info;
+  info.externalVersion = "2.0";
+  info.interiorVersion = "9";
+  if (args[3] == "full") {
+    info.fullLocalPath = Utf8ToWide(args[2] + "game_all_package_9");
+  } else {
+    for (int i = 0; i < 3; ++i) {
+      GAMELAUNCHER::PackageEntry part;
+      part.index = i;
+      part.localPath = Utf8ToWide(args[2] + "game_package_" + std::to_string(i));
+      info.subPackages.push_back(part);
+    }
+  }
+  std::ofstream(args[4]) << "installing";
+  const bool installed = GAMELAUNCHER::InstallPackages(run, info, Utf8ToWide(args[2]), Utf8ToWide(args[1]));
+  std::ofstream(args[4] + ".done") << "installed";
+  return installed ? 0 : 1;
+}
+
+// The packages of 2.0 (9) in the download folder: the full package or the same bytes in three parts.
+void PlacePackages(InstallWorld& w, const std::string& kind) {
+  const std::string whole =
+      kit::ReadFile(w.Package("game_all_package_9", update_test::ZipOf(ManyFiles(update_test::NewGame()))));
+  if (kind == "full") return;
+  fs::remove(w.DownloadDir() + "game_all_package_9");
+  const std::size_t step = whole.size() / 3 + 1;
+  for (std::size_t i = 0; i < 3; ++i) {
+    w.world.WriteFile("games/dv/2.0_9/game_package_" + std::to_string(i), whole.substr(i * step, step));
+  }
+}
+
+// Where a game differs from the expected one: "+name" extra, "-name" missing, "~name" changed.
+Strings Differences(const GameFiles& game, const GameFiles& expected) {
+  Strings differences;
+  for (const auto& [name, content] : game) {
+    const auto found = expected.find(name);
+    if (found == expected.end()) {
+      differences.push_back("+" + name);
+    } else if (found->second != content) {
+      differences.push_back("~" + name);
+    }
+  }
+  for (const auto& [name, content] : expected) {
+    if (game.count(name) == 0) differences.push_back("-" + name);
+  }
+  return differences;
+}
+
+bool HasProfileTemporaries(const std::string& folder) {
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().rfind(".hardConfig.ini.", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Killed at random points of the install, the next start always leaves one whole game with both
+// keys of its ver.ini: the old game as 1.0 (7) or the new one as 2.0 (9), and nothing beside it.
+TEST(KilledAtRandomInstallTest, NextStartLeavesOneWholeGameWithItsVersion) {
+  constexpr int kRoundsPerKind = 15;
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::cout << "kill points seeded with " << seed << "\n";
+  std::mt19937 random(seed);
+
+  for (const std::string kind : {"full", "parts"}) {
+    SCOPED_TRACE(kind);
+    // How long an install takes here, from its marker to its end.
+    std::chrono::steady_clock::duration span;
+    {
+      InstallWorld w;
+      PlacePackages(w, kind);
+      const std::string marker = w.world.Path("installing");
+      kit::ChildProcess install = kit::ChildProcess::StartMode(
+          "InstallPackagesToTheEnd", {w.WorkDir(), w.InstallDir(), w.DownloadDir(), kind, marker});
+      ASSERT_TRUE(kit::WaitForFile(marker));
+      const auto marked = std::chrono::steady_clock::now();
+      ASSERT_TRUE(kit::WaitForFile(marker + ".done", std::chrono::seconds(60)));
+      span = std::chrono::steady_clock::now() - marked;
+      ASSERT_EQ(install.Wait(), 0);
+    }
+    // The pace of a loaded machine varies: a kill that came after the end narrows the next ones.
+    auto spanMicros = std::chrono::duration_cast<std::chrono::microseconds>(span).count() + 1;
+
+    int oldKept = 0;
+    int resumed = 0;
+    int completed = 0;
+    int afterTheEnd = 0;
+    int temporaries = 0;
+    for (int round = 0; round < kRoundsPerKind; ++round) {
+      SCOPED_TRACE("round " + std::to_string(round));
+      InstallWorld w;
+      PlacePackages(w, kind);
+      const std::string marker = w.world.Path("installing");
+      kit::ChildProcess install = kit::ChildProcess::StartMode(
+          "InstallPackagesToTheEnd", {w.WorkDir(), w.InstallDir(), w.DownloadDir(), kind, marker});
+      ASSERT_TRUE(kit::WaitForFile(marker));
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % spanMicros));  // the random point
+      install.Kill(SIGKILL);
+      ASSERT_TRUE(install.Wait().has_value());
+      const bool ended = fs::exists(marker + ".done");
+      if (ended) spanMicros = spanMicros * 2 / 3 + 1;
+
+      const bool recorded = !w.run.Record(UnzipKeys::kFile).empty();
+      temporaries += HasProfileTemporaries(w.WorkDir());
+      RecordingRun next(w.WorkDir(), w.InstallDir());
+      StartAfterAKill(next);
+
+      const std::string version = update_test::ReadVerIni(w.InstallDir(), L"version");
+      const std::string verCode = update_test::ReadVerIni(w.InstallDir(), L"ver_code");
+      if (verCode == "9") {
+        EXPECT_EQ(version, "2.0");
+        EXPECT_EQ(Differences(update_test::ListGame(w.InstallDir()), ManyFiles(update_test::NewGame())), Strings{});
+        ++(recorded ? resumed : completed);
+      } else {
+        EXPECT_EQ(verCode, "7");
+        EXPECT_EQ(version, "1.0");
+        EXPECT_EQ(Differences(update_test::ListGame(w.InstallDir()), update_test::OldGame()), Strings{});
+        ++oldKept;
+      }
+      afterTheEnd += ended;
+      EXPECT_EQ(next.config->gameVersion.Get(), version) << "the configuration reads what ver.ini holds";
+      // A clear cut short may leave other keys: without uzipfile they are no record.
+      EXPECT_EQ(next.Record(UnzipKeys::kFile), "") << "no install is left to resume";
+      EXPECT_FALSE(HasProfileTemporaries(w.WorkDir()));
+      EXPECT_TRUE(w.OnlyGameAndDownloadFolders());
+    }
+    std::cout << kind << ": " << kRoundsPerKind << " kills, install " << spanMicros << " us at the end: old game kept "
+              << oldKept << ", finished by the next start " << resumed << ", complete at the kill " << completed << " ("
+              << afterTheEnd << " after the end)"
+              << "; hardConfig.ini temporaries left by a kill " << temporaries << "\n";
+  }
+}
 
 // The record's folders come from an ini file: a record naming the launcher's own folder and the
 // one above it changes neither.

@@ -218,7 +218,7 @@ TEST(UpgradeHandlerTest, InstallerRunsOnlyWhenItsFileCanBeTrusted) {
                                  : c.pin == Pin::kMatching ? "sha256=" + digest
                                                            : "sha256=" + Sha256Hex("another file");
     {
-      UpgradeHandler handler(PatchLimits(), *bench.reporter);
+      UpgradeHandler handler(*bench.reporter);
       EXPECT_EQ(Finish(bench.Start(handler, bench.Url(c.path, fragment))), c.result);
     }
     EXPECT_EQ(bench.Results(), std::vector<int>{c.result});
@@ -260,7 +260,7 @@ TEST(UpgradeHandlerTest, HttpsWithoutPinNeedsAVerifiedPeer) {
     bench.Serve("vc_redist.x64.exe");
     if (c.trustAuthority) SetHttpCaBundle(Utf8ToWide(bench.world.WriteFile("ca.pem", authority.pem())));
     {
-      UpgradeHandler handler(PatchLimits(), *bench.reporter);
+      UpgradeHandler handler(*bench.reporter);
       EXPECT_EQ(Finish(bench.Start(handler, bench.Url("vc_redist.x64.exe"))), c.result);
     }
     SetHttpCaBundle(L"");
@@ -269,31 +269,29 @@ TEST(UpgradeHandlerTest, HttpsWithoutPinNeedsAVerifiedPeer) {
   }
 }
 
-// An installer that never ends must not hold the run for ever: past the bound the run fails and
-// the installer keeps its file.
-TEST(UpgradeHandlerTest, WaitForTheInstallerIsBounded) {
+// The installer may take as long as the player needs: the run waits for its end, however late,
+// and then counts the install.
+TEST(UpgradeHandlerTest, InstallerIsWaitedForUntilItEnds) {
   PatchBench bench;
   const std::string release = bench.world.Path("release");
   bench.world.SetEnv("DV_PATCH_INSTALLER_RUN_MS", "600000");
   bench.world.SetEnv("DV_PATCH_INSTALLER_UNTIL", release);
   const std::string digest = bench.Serve("vc_redist.x64.exe");
-  PatchLimits limits;
-  limits.installerWait = 300ms;
   {
-    UpgradeHandler handler(limits, *bench.reporter);
-    EXPECT_EQ(Finish(bench.Start(handler, bench.Url("vc_redist.x64.exe", "sha256=" + digest))), LR_INSTALL_FAILED);
+    UpgradeHandler handler(*bench.reporter);
+    const auto result = bench.Start(handler, bench.Url("vc_redist.x64.exe", "sha256=" + digest));
+    ASSERT_TRUE(kit::WaitUntil([&] { return !bench.Runs().empty(); }, kRunDeadline));
+    EXPECT_NE(result.wait_for(0s), std::future_status::ready) << "the installer still runs";
+    bench.world.WriteFile("release", "");
+    EXPECT_EQ(Finish(result), LR_SUCCESS);
   }
   const auto runs = bench.Runs();
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_FALSE(runs[0].exitCode) << "the installer still runs";
-  EXPECT_TRUE(fs::exists(bench.Work("_0/vc_redist.x64.exe")));
-  EXPECT_FALSE(bench.RecordedInstalled());
-  const auto events = bench.Events();
-  ASSERT_FALSE(events.empty());
-  EXPECT_EQ(events.back(), "80014 install patch update timed out");
-
-  bench.world.WriteFile("release", "");
-  EXPECT_TRUE(kit::WaitUntil([&] { return bench.Runs()[0].exitCode.has_value(); }));
+  EXPECT_EQ(runs[0].exitCode, 0);
+  EXPECT_EQ(bench.Results(), std::vector<int>{LR_SUCCESS});
+  EXPECT_TRUE(bench.RecordedInstalled());
+  EXPECT_FALSE(fs::exists(bench.Work("_0")));
+  EXPECT_EQ(bench.Events(), kInstalledEvents);
 }
 
 // Stop comes from the UI thread: it must not wait for the installer, and the run ends at once.
@@ -304,7 +302,7 @@ TEST(UpgradeHandlerTest, StopWhileTheInstallerRunsEndsTheRun) {
   bench.world.SetEnv("DV_PATCH_INSTALLER_UNTIL", release);
   const std::string digest = bench.Serve("vc_redist.x64.exe");
   {
-    UpgradeHandler handler(PatchLimits(), *bench.reporter);
+    UpgradeHandler handler(*bench.reporter);
     const auto result = bench.Start(handler, bench.Url("vc_redist.x64.exe", "sha256=" + digest));
     ASSERT_TRUE(kit::WaitUntil([&] { return !bench.Runs().empty(); }, kRunDeadline));
     auto stopped = std::async(std::launch::async, [&handler] { handler.Stop(); });

@@ -234,6 +234,32 @@ TEST(ProfileWrite, KeepsModeAndHiddenAttribute) {
   }
 }
 
+// A writer killed between making its temporary file and renaming it leaves the temporary; the
+// flush form (all three null) removes those of the file named, and nothing else.
+TEST(ProfileWrite, FlushRemovesOnlyTheTemporariesOfCutRewrites) {
+  kit::TempWorld world;
+  std::string path = world.WriteFile("x.ini", "[S]\r\nk=v\r\n");
+  const struct {
+    const char* name;
+    bool removed;
+  } entries[] = {
+      {".x.ini.Ab12Cd", true},   {".x.ini.000000", true},  {".x.ini.Ab12C", false},
+      {".x.ini.Ab12Cde", false}, {".x.ini.Ab-2Cd", false}, {"x.ini.Ab12Cd", false},
+      {".y.ini.Ab12Cd", false},  {".x.ini.keep", false},   {"sub/.x.ini.Ab12Cd", false},
+  };
+  for (const auto& entry : entries) world.WriteFile(entry.name, "[S]\r\nk=cut\r\n");
+  fs::create_directories(world.Path(".x.ini.Folder"));
+  fs::create_symlink(world.Path("sub"), world.Path(".x.ini.Link00"));
+
+  EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, Wide(path).c_str()));
+
+  for (const auto& entry : entries) EXPECT_EQ(fs::exists(world.Path(entry.name)), !entry.removed) << entry.name;
+  EXPECT_TRUE(fs::is_directory(world.Path(".x.ini.Folder")));
+  EXPECT_TRUE(fs::is_symlink(world.Path(".x.ini.Link00")));
+  EXPECT_EQ(kit::ReadFile(path), "[S]\r\nk=v\r\n");
+  EXPECT_TRUE(WritePrivateProfileStringW(nullptr, nullptr, nullptr, nullptr)) << "no file: nothing to do";
+}
+
 TEST(ProfileEncodings, EachFileKeepsItsOwn) {
   kit::TempWorld world;
   // UTF-16LE with its mark: "[General]\r\nname=中文😀\r\n"

@@ -16,8 +16,10 @@ namespace GAMELAUNCHER {
 // installed ver_code and "&v=" with nowSeconds against caches. Nothing is URL-encoded.
 std::string BuildUpdateQueryUrl(const GameConfig& config, uint32_t nowSeconds);
 
-// Version texts become folder and file names, and the download folder is later deleted with
-// everything in it: only [0-9A-Za-z._-], no "..". Empty is safe.
+// Version texts become parts of folder and file names, and the download folder is later deleted
+// with everything in it: a text that could lead elsewhere is refused (a separator, "..", a control
+// character, which also covers a NUL that would cut the path). Anything else is a version players
+// may see ("1.0 beta", non-ASCII), and empty is safe: each text is joined to a fixed part.
 bool IsSafeVersionText(const std::string& text);
 
 enum class ReplyVerdict {

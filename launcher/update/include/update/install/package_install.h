@@ -19,26 +19,30 @@
 
 namespace GAMELAUNCHER {
 
-// The full package (info.fullLocalPath) or else the sub-packages, into installDir; then ver.ini
-// gets the reply's versions. Reports 80013 / 80014 and, on failure, status 11, the progress handler
-// stopped and warning 104004; the record and the packages then stay for the next run.
+// The full package (info.fullLocalPath) or else the sub-packages, into installDir; ver.ini gets
+// the reply's versions (kept in the record first, so that a resume writes the same). Reports
+// 80013 / 80014 and, on failure, status 11, the progress handler stopped and warning 104004; the
+// record and the packages then stay for the next run.
 bool InstallPackages(InstallRun& run, const UpdateInfo& info, const std::wstring& downloadDir,
                      const std::wstring& installDir);
 
 // The sub-packages' files joined in list order (one is used as it is; several are merged into
-// downloadDir + "tmpGamePackageData.zip") and installed. detail says what failed.
+// downloadDir + "tmpGamePackageData.zip") and installed; ver.ini gets the versions the record
+// holds (InstallPackages puts them there). detail says what failed.
 bool InstallSubPackages(InstallRun& run, const std::vector<PackageEntry>& packages, const std::wstring& downloadDir,
                         const std::wstring& installDir, std::string& detail);
 
-// One increment laid over installDir. Reports 80013 / 80014; on failure status 11, the progress
-// handler stopped and warning 104004. ver.ini is the caller's to write.
+// One increment laid over installDir; ver.ini then gets the reply's externalVersion and the
+// increment's version. Reports 80013 / 80014; on failure status 11, the progress handler stopped
+// and warning 104004.
 bool InstallIncrement(InstallRun& run, const std::wstring& package, const std::wstring& downloadDir,
-                      const std::wstring& installDir, const std::string& version);
+                      const std::wstring& installDir, const std::string& externalVersion, const std::string& version);
 
-// Finishes what the record names, when its package is still there: status 9, the unzip (unless it
-// had completed), the move into the install folder, ver_code = the record's vercode and the
-// version reloaded on success. Whatever the outcome, the download folder (or the package) is
-// deleted and the record cleared. No report, no warning.
+// Finishes what the record names, when its package is still there (or was already staged): status
+// 9, the unzip (unless it had completed), the move into the install folder, then on success
+// ver.ini gets the record's version and vercode (a record without a version keeps the version
+// ver.ini had) and the configuration reloads them. Whatever the outcome, the download folder (or
+// the package) is deleted and the record cleared. No report, no warning.
 void ResumeInterruptedUnzip(InstallRun& run);
 
 }  // namespace GAMELAUNCHER

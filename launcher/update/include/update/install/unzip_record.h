@@ -12,6 +12,8 @@
 //                   sub-packages); anything else, also missing: it is laid over them (increment)
 //   uzipstaged      "1" once the staging folder beside the install folder holds the whole package;
 //                   only moving it in is left
+//   uzipversion     the version text to record as "version" with vercode; a record of an earlier
+//                   launcher has none
 #pragma once
 
 #include <string>
@@ -25,6 +27,7 @@ inline constexpr wchar_t kDestFolder[] = L"uzipdestfloder";
 inline constexpr wchar_t kVerCode[] = L"vercode";
 inline constexpr wchar_t kMode[] = L"uzipmode";
 inline constexpr wchar_t kStaged[] = L"uzipstaged";
+inline constexpr wchar_t kVersion[] = L"uzipversion";
 }  // namespace UnzipKeys
 
 inline constexpr wchar_t kReplaceMode[] = L"replace";

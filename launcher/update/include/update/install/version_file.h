@@ -12,6 +12,9 @@ namespace GAMELAUNCHER {
 // Writes each of the two values that is not empty into the game folder's ver.ini.
 void WriteVersionFile(const GameConfig& config, const std::string& version, const std::string& verCode);
 
+// ver.ini's version text, trimmed; "" when the file or the key is missing.
+std::string ReadVersionText(const GameConfig& config);
+
 // Reads ver.ini back into the configuration: the trimmed version text and ver_code (0 when absent
 // or not a number). A missing file changes nothing.
 void ReloadVersion(GameConfig& config);

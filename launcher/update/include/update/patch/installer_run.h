@@ -1,8 +1,7 @@
-// Running the downloaded runtime installer and waiting for it, for a bounded time and no longer
-// than the caller wants.
+// Running the downloaded runtime installer and waiting for it until it ends or the caller stops
+// the wait.
 #pragma once
 
-#include <chrono>
 #include <string>
 
 #include "windows.h"
@@ -10,17 +9,16 @@
 namespace GAMELAUNCHER {
 
 enum class InstallerOutcome {
-  kEnded,       // it ran and ended (its exit code is not looked at)
-  kNotStarted,  // the shell gave no process
-  kTimedOut,    // still running when the bound passed (or it could not be waited for); left running
-  kStopped,     // the stop event was set while it ran; it is left running
+  kEnded,    // it ran and ended (its exit code is not looked at)
+  kFailed,   // the shell gave no process, or the process could not be waited for
+  kStopped,  // the stop event was set while it ran; it is left running
 };
 
 // Downloaded files carry no execute permission here; the checked installer gets it for its owner
 // so the shell starts it as a program instead of handing it to the document opener.
 bool MarkExecutable(const std::wstring& path);
-// Starts the file through the shell (no verb, no parameters, normal window) and waits until it
-// ends, the bound passes or stopEvent (a manual-reset event) is set.
-InstallerOutcome RunInstaller(const std::wstring& path, std::chrono::milliseconds bound, HANDLE stopEvent);
+// Starts the file through the shell (no verb, no parameters, normal window) and waits, with no
+// time limit, until it ends or stopEvent (a manual-reset event) is set.
+InstallerOutcome RunInstaller(const std::wstring& path, HANDLE stopEvent);
 
 }  // namespace GAMELAUNCHER

@@ -1,6 +1,7 @@
 // The runtime patch: downloads the installer the configuration names (patch_update) into a
 // temporary folder beside the game folder, tries to unzip it into the work folder, runs it and
-// waits for it, deletes the temporary files and records the install in the game folder's
+// waits for it (without a time limit: an installer may ask the player questions; Stop ends the
+// wait), deletes the temporary files and records the install in the game folder's
 // "p_u.ini" (runtime_install_record.h). Status, progress, speed, text and the result reach the
 // configuration's callbacks; each step is reported as a client event.
 //
@@ -23,7 +24,6 @@
 #pragma once
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -41,12 +41,6 @@
 
 namespace GAMELAUNCHER {
 
-struct PatchLimits {
-  // The longest wait for the installer; past it the run ends with LR_INSTALL_FAILED and the
-  // installer is left running with its files.
-  std::chrono::milliseconds installerWait{std::chrono::minutes(10)};
-};
-
 class UpgradeHandler : public IProgressSource {
  public:
   using ResultCallback = GuardedCallback<void(int)>::Function;
@@ -55,7 +49,7 @@ class UpgradeHandler : public IProgressSource {
   using StatusCallback = GuardedCallback<void(uint16_t)>::Function;
   using TextCallback = GuardedCallback<void(const std::wstring&)>::Function;
 
-  explicit UpgradeHandler(const PatchLimits& limits = PatchLimits(), ReportMgr& reports = ReportMgr::GetInstance());
+  explicit UpgradeHandler(ReportMgr& reports = ReportMgr::GetInstance());
   ~UpgradeHandler() override;
   UpgradeHandler(const UpgradeHandler&) = delete;
   UpgradeHandler& operator=(const UpgradeHandler&) = delete;
@@ -88,7 +82,6 @@ class UpgradeHandler : public IProgressSource {
   static void OnUnzipProgress(const uint32_t& done, const uint32_t& total, std::wstring path, void* context);
   void Report(const std::string& eventId, const std::string& label, int number, const std::string& text);
 
-  const PatchLimits limits_;
   ReportMgr& reports_;
   std::shared_ptr<GameConfig> config_;  // set by StartPatch before the task starts, then only read
 

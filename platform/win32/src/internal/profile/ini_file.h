@@ -17,4 +17,9 @@ bool ReadIniFile(const std::string& path, IniDocument& document);
 // (ERROR_ACCESS_DENIED). Sets the last error and returns false on failure.
 bool EditIniFile(const std::string& path, const std::function<void(IniDocument&)>& edit);
 
+// Under the same lock, removes the temporary files of rewrites of path that were cut short (the
+// writer ended between making one and renaming it over the file). Sets the last error and returns
+// false when the folder cannot be locked or a leftover cannot be removed.
+bool RemoveCutRewrites(const std::string& path);
+
 }  // namespace win32_impl

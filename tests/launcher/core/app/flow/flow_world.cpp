@@ -114,7 +114,7 @@ StartFlowParts FlowWorld::Parts() {
     limits.retryPause = 10ms;
     return std::make_shared<IncreUpgradeHandler>(places, limits);
   };
-  parts.newPatch = [this] { return std::make_shared<UpgradeHandler>(PatchLimits(), place.reports); };
+  parts.newPatch = [this] { return std::make_shared<UpgradeHandler>(place.reports); };
   // A folder without the game-start library: the channel states here never call the bridge.
   parts.newGameStart = [this] {
     return std::make_shared<GameStartBridge>(GameStartBridgeLimits(), Utf8ToWide(place.world.Path("nolib") + "/"));
