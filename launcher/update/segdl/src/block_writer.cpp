@@ -6,8 +6,8 @@
 
 namespace segdl {
 
-BlockWriter::BlockWriter(std::shared_ptr<TargetFile> file, int64 queueLimit)
-    : file_(std::move(file)), queue_limit_(queueLimit), thread_(&BlockWriter::run, this) {}
+BlockWriter::BlockWriter(std::shared_ptr<TargetFile> file, int64 memoryLimit)
+    : file_(std::move(file)), memory_limit_(memoryLimit), thread_(&BlockWriter::run, this) {}
 
 BlockWriter::~BlockWriter() {
   {
@@ -18,34 +18,44 @@ BlockWriter::~BlockWriter() {
   thread_.join();
 }
 
+CacheBlock BlockWriter::takeSpare(int64 capacity) {
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    if (it->capacity != capacity) continue;
+    CacheBlock block = std::move(*it);
+    spare_.erase(it);
+    return block;
+  }
+  return CacheBlock();
+}
+
 CacheBlock BlockWriter::takeBlock(int64 capacity) {
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    // An empty queue takes any block, or a block larger than the limit would wait for ever.
-    written_.wait(lock, [&] { return queued_bytes_ == 0 || queued_bytes_ + capacity <= queue_limit_; });
-    for (auto it = spare_.begin(); it != spare_.end(); ++it) {
-      if (it->capacity != capacity) continue;
-      CacheBlock block = std::move(*it);
-      spare_.erase(it);
-      spare_bytes_ -= capacity;
-      return block;
+    for (;;) {
+      if (CacheBlock spare = takeSpare(capacity)) return spare;
+      // Kept blocks of another size make room first.
+      while (allocated_bytes_ + capacity > memory_limit_ && !spare_.empty()) {
+        allocated_bytes_ -= spare_.back().capacity;
+        spare_.pop_back();
+      }
+      // With nothing left to write, no block would come back: the limit gives way.
+      if (allocated_bytes_ + capacity <= memory_limit_ || last_written_ == last_submitted_) break;
+      written_.wait(lock);
     }
+    allocated_bytes_ += capacity;
   }
   // Default-initialised: the pages are touched only when bytes arrive.
   CacheBlock block{std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<size_t>(capacity)]), capacity};
-  if (!block) block.capacity = 0;
-  return block;
-}
-
-void BlockWriter::keep(CacheBlock block) {
-  if (!block || spare_bytes_ + block.capacity > queue_limit_) return;
-  spare_bytes_ += block.capacity;
-  spare_.push_back(std::move(block));
+  if (block) return block;
+  std::lock_guard<std::mutex> lock(mutex_);
+  allocated_bytes_ -= capacity;
+  return CacheBlock();
 }
 
 void BlockWriter::giveBack(CacheBlock block) {
+  if (!block) return;
   std::lock_guard<std::mutex> lock(mutex_);
-  keep(std::move(block));
+  spare_.push_back(std::move(block));
 }
 
 BlockWriter::Ticket BlockWriter::submit(int64 offset, CacheBlock block, int64 size, Done done) {
@@ -53,7 +63,6 @@ BlockWriter::Ticket BlockWriter::submit(int64 offset, CacheBlock block, int64 si
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ticket = ++last_submitted_;
-    queued_bytes_ += size;
     jobs_.push_back({ticket, offset, std::move(block), size, std::move(done)});
   }
   queued_.notify_one();
@@ -79,8 +88,7 @@ void BlockWriter::run() {
     if (file_) file_->startWriteback(job.offset, written);
     if (job.done) job.done(written);
     lock.lock();
-    keep(std::move(job.block));
-    queued_bytes_ -= job.size;
+    if (job.block) spare_.push_back(std::move(job.block));
     last_written_ = job.ticket;
     written_.notify_all();
   }

@@ -39,15 +39,15 @@ class BlockWriter {
   using Ticket = std::uint64_t;
   using Done = std::function<void(int64 written)>;
 
-  // queueLimit: the bytes the queue may hold before takeBlock() waits for the disk; the written
-  // blocks it keeps for reuse stay within it too.
-  BlockWriter(std::shared_ptr<TargetFile> file, int64 queueLimit);
+  // memoryLimit: the bytes of all blocks, being filled, queued or kept for reuse; beyond it
+  // takeBlock() waits for the disk.
+  BlockWriter(std::shared_ptr<TargetFile> file, int64 memoryLimit);
   ~BlockWriter();
   BlockWriter(const BlockWriter&) = delete;
   BlockWriter& operator=(const BlockWriter&) = delete;
 
   // A block of `capacity` bytes to fill: a written one, or else a new one; empty when memory runs
-  // out. Waits while the queue is too full to take it as well.
+  // out. Waits while the limit allows no new block and the writer is still at work.
   CacheBlock takeBlock(int64 capacity);
   // Keeps a block that was not handed over for reuse.
   void giveBack(CacheBlock block);
@@ -66,19 +66,18 @@ class BlockWriter {
   };
 
   void run();
-  // Keeps the block for reuse while the kept ones stay within the limit, else frees it.
-  void keep(CacheBlock block);
+  // A kept block of that capacity; empty when there is none.
+  CacheBlock takeSpare(int64 capacity);
 
   const std::shared_ptr<TargetFile> file_;
-  const int64 queue_limit_;
+  const int64 memory_limit_;
   std::mutex mutex_;
   std::condition_variable queued_;
   std::condition_variable written_;
   std::deque<Job> jobs_;
-  // Bytes of the queued jobs and of the one being written.
-  int64 queued_bytes_ = 0;
   std::vector<CacheBlock> spare_;
-  int64 spare_bytes_ = 0;
+  // Bytes of every block handed out and not freed.
+  int64 allocated_bytes_ = 0;
   Ticket last_submitted_ = 0;
   Ticket last_written_ = 0;
   bool stopping_ = false;

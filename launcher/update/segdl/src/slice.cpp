@@ -58,6 +58,7 @@ Slice::Slice(int index, int64 begin, int64 end, int64 capacity, std::shared_ptr<
 Slice::~Slice() {
   freeTransfer(nullptr);
   waitForWrites();
+  releaseCache();
 }
 
 int64 Slice::room() const {
