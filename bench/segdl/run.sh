@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Download benchmark: segdl against curl (one connection) and aria2c (8 connections), each writing
-# a 1 GiB file served by nginx on 127.0.0.1 to disk, once at loopback speed and once with nginx
-# holding each request to 16 MiB/s as a CDN does. Prints the median and range of the throughputs
-# of several runs, the ratios, segdl's peak memory, and how closely a 2 MiB/s speed limit holds.
+# a 1 GiB file served by nginx on 127.0.0.1 to disk, timed until the file is on the device, once
+# at loopback speed and once with nginx holding each request to 16 MiB/s as a CDN does. Prints the
+# median and range of the throughputs of several runs, the ratios, segdl's peak memory, and how
+# closely a 2 MiB/s speed limit holds.
 # Not part of CI; others' work on the machine shows in the ranges, so the load is printed too.
 #   bench/segdl/run.sh            (RUNS=5 SIZE_MIB=1024 WORK_DIR=/tmp/segdl-bench by default)
 set -euo pipefail
@@ -85,6 +86,8 @@ measure() {
   local begin end
   begin=$(date +%s.%N)
   "$@" >/dev/null
+  # segdl reports success only once the file is on the device; the others' time counts that too.
+  sync --data "$out"
   end=$(date +%s.%N)
   if [ "$(md5sum "$out" | cut -d' ' -f1)" != "$expected_md5" ]; then
     echo "$name: wrong content" >&2

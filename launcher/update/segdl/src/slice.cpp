@@ -19,9 +19,9 @@
 namespace segdl {
 namespace {
 
-// The share of the cache is the most a slice may hold, in blocks of at most a megabyte: each is
-// written in one call, and the more of them wait for the writer, the longer the disk may lag
-// behind the network without holding the transfers up.
+// Blocks of at most a megabyte: each is written in one call, and the more of them wait for the
+// writer (up to the whole cache), the longer the disk may lag behind the network without holding
+// the transfers up.
 constexpr int64 kMaxCacheBlock = 1024 * 1024;
 // libcurl's receive buffer without a speed limit. Several transfers keep the one thread that
 // serves them busy, and the largest buffer spares it system calls. A lone transfer reads less at
@@ -36,11 +36,6 @@ size_t SliceWriteBodyCallback(char* data, size_t size, size_t count, void* user)
   size_t bytes = size * count;
   if (!slice->acceptResponse()) return 0;
   return slice->appendData(data, static_cast<int64>(bytes)) ? bytes : 0;
-}
-
-// Default-initialised: the pages are touched only when bytes arrive.
-std::unique_ptr<char[]> AllocateBlock(int64 size) {
-  return std::unique_ptr<char[]>(new (std::nothrow) char[static_cast<size_t>(size)]);
 }
 
 size_t SliceWriteHeaderCallback(char* data, size_t size, size_t count, void* user) {
@@ -63,6 +58,7 @@ Slice::Slice(int index, int64 begin, int64 end, int64 capacity, std::shared_ptr<
 Slice::~Slice() {
   freeTransfer(nullptr);
   waitForWrites();
+  releaseCache();
 }
 
 int64 Slice::room() const {
@@ -71,13 +67,11 @@ int64 Slice::room() const {
   return fileSize < 0 ? -1 : fileSize - begin_;
 }
 
-void Slice::freeCache() {
-  cache_buffer_.reset();
-  handed_over_.clear();
+void Slice::releaseCache() {
+  if (cache_) writer_->giveBack(std::move(cache_));
+  cache_ = CacheBlock();
   cache_capacity_ = 0;
-  block_limit_ = 0;
   cache_used_ = 0;
-  writer_.reset();
 }
 
 void Slice::freeTransfer(CURLM* multi) {
@@ -96,7 +90,7 @@ void Slice::freeTransfer(CURLM* multi) {
 Result Slice::failStart(Result code) {
   curl_.reset();
   header_chunk_.reset();
-  freeCache();
+  releaseCache();
   status_ = FAILED;
   return code;
 }
@@ -109,15 +103,14 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
   held_ = capacity_.load();
   cache_capacity_ = std::clamp<int64>(diskCacheSize / 2, 0, kMaxCacheBlock);
   if (cache_capacity_ > 0) {
-    block_limit_ = static_cast<size_t>(diskCacheSize / cache_capacity_);
     writer_ = slice_manager_->blockWriter();
-    cache_buffer_ = AllocateBlock(cache_capacity_);
-    if (!writer_ || !cache_buffer_) freeCache();
+    if (writer_) cache_ = writer_->takeBlock(cache_capacity_);
+    if (!cache_) releaseCache();
   }
   curl_.reset(curl_easy_init());
   if (!curl_) {
     EmitVerbose(log, "curl_easy_init failed.\n");
-    freeCache();
+    releaseCache();
     status_ = FAILED;
     return INIT_CURL_FAILED;
   }
@@ -294,36 +287,29 @@ void Slice::blockWritten(int64 requested, int64 written) {
 }
 
 void Slice::waitForWrites() {
-  if (writer_ && !handed_over_.empty()) writer_->waitFor(handed_over_.back().ticket);
+  if (writer_ && last_ticket_ != 0) writer_->waitFor(last_ticket_);
 }
 
 void Slice::handOverBlock() {
   if (cache_used_ == 0) return;
   const int64 bytes = cache_used_;
-  const BlockWriter::Ticket ticket = writer_->submit(begin_ + held_ - bytes, cache_buffer_.get(), bytes,
-                                                     [this, bytes](int64 written) { blockWritten(bytes, written); });
-  handed_over_.push_back({std::move(cache_buffer_), ticket});
+  last_ticket_ = writer_->submit(begin_ + held_ - bytes, std::move(cache_), bytes,
+                                 [this, bytes](int64 written) { blockWritten(bytes, written); });
+  cache_ = CacheBlock();
   cache_used_ = 0;
-  WrittenBlock& oldest = handed_over_.front();
-  if (handed_over_.size() < block_limit_ && !writer_->written(oldest.ticket)) {
-    cache_buffer_ = AllocateBlock(cache_capacity_);
-    if (cache_buffer_) return;
-  }
-  writer_->waitFor(oldest.ticket);
-  cache_buffer_ = std::move(oldest.bytes);
-  handed_over_.pop_front();
 }
 
 bool Slice::store(const void* data, int64 size) {
-  if (!cache_buffer_) return writeAt(data, size) == size;
+  if (cache_capacity_ == 0) return writeAt(data, size) == size;
   if (cache_capacity_ - cache_used_ < size) handOverBlock();
-  if (size <= cache_capacity_) {
-    memcpy(cache_buffer_.get() + cache_used_, data, static_cast<size_t>(size));
+  if (!cache_ && size <= cache_capacity_) cache_ = writer_->takeBlock(cache_capacity_);
+  if (cache_ && size <= cache_capacity_ - cache_used_) {
+    memcpy(cache_.bytes.get() + cache_used_, data, static_cast<size_t>(size));
     cache_used_ += size;
     held_ += size;
     return true;
   }
-  // Too big for a block: written at once, behind the blocks before it.
+  // Too big for a block, or no memory for one: written at once, behind the blocks before it.
   waitForWrites();
   if (write_failed_) return false;
   int64 written = writeAt(data, size);
@@ -373,7 +359,6 @@ bool Slice::flush() {
   int64 requested = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!cache_buffer_) return true;
     handOverBlock();
     waitForWrites();
     if (!write_failed_) return true;
@@ -400,12 +385,20 @@ Result Slice::stop(CURLM* multi) {
         slice_manager_ ? slice_manager_->options()->uncompleted_slice_save_policy : DISCARD_ALL;
     keep = policy != DISCARD_ALL && !(policy == KEEP_UNLESS_FAILED && status_ == FAILED);
   }
+  if (keep && isCompleted() && cache_capacity_ > 0) {
+    // Nothing more is asked of this range: the writer takes its last block while the next slice
+    // receives.
+    std::lock_guard<std::mutex> lock(mutex_);
+    handOverBlock();
+    releaseCache();
+    return SUCCESSED;
+  }
   const bool flushed = !keep || flush();
   std::lock_guard<std::mutex> lock(mutex_);
   waitForWrites();
   if (!keep) capacity_ = 0;
   held_ = capacity_.load();
-  freeCache();
+  releaseCache();
   return flushed ? SUCCESSED : FLUSH_TMP_FILE_FAILED;
 }
 

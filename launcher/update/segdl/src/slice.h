@@ -10,7 +10,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <mutex>
 
@@ -34,11 +33,13 @@ class Slice {
   Slice(const Slice&) = delete;
   Slice& operator=(const Slice&) = delete;
 
-  // Creates the transfer of the bytes not yet on disk and adds it to the multi handle. Its cache
-  // of diskCacheSize bytes is blocks of at most 1 MiB, at least two: one fills while the block
-  // writer writes the others.
+  // Creates the transfer of the bytes not yet on disk and adds it to the multi handle. Its share
+  // diskCacheSize of the cache sets the size of its blocks: half of it, at most 1 MiB, so that one
+  // fills while the block writer writes another.
   Result start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed);
-  // Ends the transfer; keeps or drops the bytes by status and save policy; frees the cache.
+  // Ends the transfer; keeps or drops the bytes by status and save policy; gives the cache back.
+  // A slice whose range is complete hands its last block over without waiting for the disk; the
+  // next stop waits for it and settles the count of kept bytes.
   Result stop(CURLM* multi);
   // Writes the memory cache to the data file and waits until every byte of it is there.
   bool flush();
@@ -86,13 +87,13 @@ class Slice {
   // The bytes the slice holds when complete: its range, or for an open range the rest of a file of
   // known size; -1 when there is no bound.
   int64 room() const;
-  void freeCache();
+  // Gives the block being filled back to the writer; the tickets stay to be waited for.
+  void releaseCache();
   void freeTransfer(CURLM* multi);
   // Writes at once, after the blocks in the writer; only the task thread moves `capacity_` then.
   int64 writeAt(const void* data, int64 size);
   bool store(const void* data, int64 size);
-  // Gives the filling block to the writer and takes another: a written one, a new one while the
-  // share allows, or else the oldest once the writer is done with it.
+  // Gives the filled bytes to the writer.
   void handOverBlock();
   // Runs on the writer thread. Bytes after a short write do not count, so those on disk stay
   // one run from the range's start.
@@ -108,16 +109,12 @@ class Slice {
   std::atomic<int64> held_;
   GAMELAUNCHER::CurlEasy curl_;
   GAMELAUNCHER::CurlHeaderList header_chunk_;
-  // The cache: the block being filled, and those handed to the writer, oldest first.
-  struct WrittenBlock {
-    std::unique_ptr<char[]> bytes;
-    BlockWriter::Ticket ticket;
-  };
-  int64 cache_capacity_ = 0;  // of each block
-  size_t block_limit_ = 0;
-  std::unique_ptr<char[]> cache_buffer_;
+  // The cache: the block being filled; those handed over belong to the writer.
+  int64 cache_capacity_ = 0;  // of each block; 0 without a cache
+  CacheBlock cache_;
   int64 cache_used_ = 0;
-  std::deque<WrittenBlock> handed_over_;
+  // The last block handed over; its writer outlives the transfer until it is written.
+  BlockWriter::Ticket last_ticket_ = 0;
   std::shared_ptr<BlockWriter> writer_;
   Status status_ = PENDING;
   int failure_count_ = 0;

@@ -41,7 +41,8 @@ std::shared_ptr<BlockWriter> SliceManager::blockWriter() const {
 }
 
 void SliceManager::setDataFile(std::shared_ptr<TargetFile> file) {
-  std::shared_ptr<BlockWriter> writer = file ? std::make_shared<BlockWriter>(file) : nullptr;
+  std::shared_ptr<BlockWriter> writer =
+      file ? std::make_shared<BlockWriter>(file, static_cast<int64>(options_->disk_cache_size)) : nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     target_file_.swap(file);
@@ -286,8 +287,7 @@ bool SliceManager::flushSlices() {
 
 bool SliceManager::writeIndexFile() {
   std::shared_ptr<TargetFile> data = targetFile();
-  // An index may only claim bytes the device holds: after a power cut the next run trusts it.
-  if (!data || !data->sync()) return false;
+  if (!data) return false;
   IndexRecord index;
   index.content_md5 = content_md5_;
   index.file_size = origin_file_size_;
@@ -295,6 +295,9 @@ bool SliceManager::writeIndexFile() {
   for (const auto& slice : slices_) {
     index.slices.push_back({slice->index(), slice->begin(), slice->end(), slice->capacity()});
   }
+  // An index may only claim bytes the device holds: after a power cut the next run trusts it. The
+  // counts are taken before the sync, since the writer may still be writing behind them.
+  if (!data->sync()) return false;
   index.target_tmp_file_path = data->filePath();
   index.update_time = Now();
   index.url = options_->url;

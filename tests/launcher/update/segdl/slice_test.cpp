@@ -88,6 +88,36 @@ TEST_F(SegdlSliceTest, AfterARefusedBlockNothingMoreCountsAndTheTransferEnds) {
   EXPECT_EQ(slice.cachedByteCount(), 0);
 }
 
+// A complete slice does not wait for the disk when it stops; the next stop, as the finish makes,
+// waits and keeps only what reached the file, so a block the disk refused still fails the run.
+TEST_F(SegdlSliceTest, ACompleteSliceStopsWithoutWaitingAndTheNextStopKeepsWhatTheDiskTook) {
+  struct Case {
+    bool diskRefuses;
+    segdl::Result settled;
+    long long kept;
+  };
+  const Case cases[] = {{false, segdl::SUCCESSED, 1000}, {true, segdl::FLUSH_TMP_FILE_FAILED, 0}};
+  const std::string bytes(1000, 'k');
+  for (const Case& c : cases) {
+    segdl::Slice slice(1, 0, 999, 0, manager);
+    ASSERT_EQ(slice.start(multi, 2000, -1), segdl::SUCCESSED);
+    ASSERT_TRUE(slice.appendData(bytes.data(), 1000));
+    if (c.diskRefuses) {
+      manager->targetFile()->close();
+    }
+    slice.setStatus(segdl::Slice::COMPLETED);
+    EXPECT_EQ(slice.stop(multi), segdl::SUCCESSED) << "refused " << c.diskRefuses;
+    EXPECT_EQ(slice.heldBytes(), 1000) << "refused " << c.diskRefuses;
+    EXPECT_EQ(slice.stop(multi), c.settled) << "refused " << c.diskRefuses;
+    EXPECT_EQ(slice.capacity(), c.kept) << "refused " << c.diskRefuses;
+    EXPECT_EQ(slice.heldBytes(), c.kept) << "refused " << c.diskRefuses;
+    if (c.diskRefuses) {
+      ASSERT_TRUE(manager->targetFile()->open());
+    }
+  }
+  EXPECT_EQ(DataFile().substr(0, 1000), bytes);
+}
+
 TEST_F(SegdlSliceTest, WithoutCacheEveryBlockIsWrittenAtOnce) {
   segdl::Slice slice(2, 1000, 1999, 0, manager);
   ASSERT_EQ(slice.start(multi, 0, -1), segdl::SUCCESSED);
