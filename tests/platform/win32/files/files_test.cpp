@@ -12,12 +12,11 @@
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
+#include "wide_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // A handle closed at the end of the scope.
 class Opened {

@@ -6,12 +6,11 @@
 
 #include "kit/temp_world.h"
 #include "windows.h"
+#include "wide_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // The names FindFirstFileW / FindNextFileW give, in order; "!" and the error when nothing is found.
 std::vector<std::string> Find(const std::wstring& pattern) {

@@ -6,12 +6,11 @@
 
 #include "kit/temp_world.h"
 #include "windows.h"
+#include "wide_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 std::wstring FullPath(const std::wstring& path) {
   DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

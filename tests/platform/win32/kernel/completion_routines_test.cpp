@@ -8,10 +8,9 @@
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
+#include "kernel/deadline.h"
 
 namespace {
-
-constexpr DWORD kDeadlineMs = 20000;
 
 // What the routines saw: their parameters in the order they ran, and the threads they ran on.
 struct Runs {

@@ -13,15 +13,14 @@
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
+#include "wide_text.h"
+#include "kernel/deadline.h"
 
 namespace {
 
-constexpr DWORD kDeadlineMs = 20000;
 constexpr DWORD kRecordSize = 10240;
 
 void Touch(const std::string& path, const std::string& content = "") { std::ofstream(path) << content; }
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 bool ExitsWith(kit::ChildProcess& child, int code) {
   auto result = child.Wait();

@@ -7,10 +7,9 @@
 
 #include "kit/temp_world.h"
 #include "windows.h"
+#include "kernel/deadline.h"
 
 namespace {
-
-constexpr DWORD kDeadlineMs = 20000;
 
 HANDLE CreateMapping(DWORD size, LPCWSTR name) {
   return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);

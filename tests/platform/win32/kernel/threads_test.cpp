@@ -6,10 +6,9 @@
 
 #include "kit/temp_world.h"
 #include "windows.h"
+#include "kernel/deadline.h"
 
 namespace {
-
-constexpr DWORD kDeadlineMs = 20000;
 
 // A thread that records its id, waits until told to go, and returns a code.
 struct Worker {

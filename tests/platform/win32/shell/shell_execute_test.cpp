@@ -12,10 +12,9 @@
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
+#include "wide_text.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // Writes its arguments, one per line, and its folder to the file named first; exits with 7.
 KIT_CHILD_MODE(shell_report) {

@@ -4,10 +4,9 @@
 
 #include "kit/temp_world.h"
 #include "windows.h"
+#include "wide_text.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::wstring FolderW(int csidl) {
   wchar_t path[MAX_PATH] = {};

@@ -6,10 +6,9 @@
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "windows.h"
+#include "wide_text.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 HICON ShellIcon(const std::wstring& path) {
   SHFILEINFOW info{};

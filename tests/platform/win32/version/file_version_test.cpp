@@ -7,10 +7,9 @@
 #include "internal/version/version_resource.h"
 #include "kit/temp_world.h"
 #include "windows.h"
+#include "wide_text.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::wstring BesideTests(const char* name) { return Wide(win32_impl::ExecutableFolder() + "/" + name); }
 
