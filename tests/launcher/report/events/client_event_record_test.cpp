@@ -113,7 +113,8 @@ TEST(ClientEventRecord, FieldsAreEncodedOnlyWhereTheCollectionServiceDecodesThem
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const GameConfig* source = c.withConfig ? config.get() : nullptr;
-    const std::string text = WriteClientEventRecord(c.event, kRecordStamp, CollectRecordFields(c.event, source, kRecordStamp));
+    const std::string text =
+        WriteClientEventRecord(c.event, kRecordStamp, CollectRecordFields(c.event, source, kRecordStamp));
     const auto record = ReadClientEventRecord(text);
     EXPECT_EQ(record.columnCount, 62);
     EXPECT_TRUE(record.lineEndsWithBar);

@@ -42,9 +42,9 @@ TEST(SpecialFolders, LocalDataFirstAndCreated) {
   world.SetEnv("XDG_CONFIG_HOME", world.Path("home/cfg/roaming"));
   world.SetEnv("DV_WIN32_COMMON_APPDATA", world.Path("ProgramData"));
   EXPECT_EQ(FoldersReport(world), world.Path("tmp") + "/\n" +          // the temporary folder
-                               world.Path("home/cfg") + "\n" +  // above the roaming folder
-                               world.Path("ProgramData") + "\n" + local + "/\n" + local + "/X/\n" + local + "/X/\n" +
-                               local + "/Z/\n" + local + "/Z/\n");
+                                      world.Path("home/cfg") + "\n" +  // above the roaming folder
+                                      world.Path("ProgramData") + "\n" + local + "/\n" + local + "/X/\n" + local +
+                                      "/X/\n" + local + "/Z/\n" + local + "/Z/\n");
   EXPECT_TRUE(fs::is_directory(world.Path("home/cfg")));
   EXPECT_TRUE(fs::is_directory(local + "/X"));
   EXPECT_FALSE(fs::exists(local + "/Y"));
@@ -59,8 +59,8 @@ TEST(SpecialFolders, FallsBackToTheMachineWideFolder) {
   world.SetEnv("XDG_CONFIG_HOME", "relative");
   world.SetEnv("DV_WIN32_COMMON_APPDATA", world.Path("ProgramData"));
   std::string common = world.Path("ProgramData");
-  EXPECT_EQ(FoldersReport(world), world.Path("tmp") + "/\n\n" + common + "\n" + common + "/\n" + common + "/X/\n" + common +
-                               "/X/\n" + common + "/Z/\n" + common + "/Z/\n");
+  EXPECT_EQ(FoldersReport(world), world.Path("tmp") + "/\n\n" + common + "\n" + common + "/\n" + common + "/X/\n" +
+                                      common + "/X/\n" + common + "/Z/\n" + common + "/Z/\n");
 }
 
 TEST(SpecialFolders, TemporaryFolderTooLong) {

@@ -24,7 +24,8 @@ KIT_CHILD_MODE(registry_write) {
 KIT_CHILD_MODE(registry_read) {
   RegistryKey key;
   std::wstring value;
-  if (!key.Open(HKEY_CURRENT_USER, kRegistryKey, true, false) || !key.GetString(Utf8ToWide(args.at(0)), value)) return 1;
+  if (!key.Open(HKEY_CURRENT_USER, kRegistryKey, true, false) || !key.GetString(Utf8ToWide(args.at(0)), value))
+    return 1;
   return value == Utf8ToWide(args.at(1)) ? 0 : 2;
 }
 

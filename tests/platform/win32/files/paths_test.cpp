@@ -5,8 +5,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "windows.h"
 #include "wide_text.h"
+#include "windows.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <mutex>
 #include <vector>
 
+#include "kernel/deadline.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
-#include "kernel/deadline.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/deadline.h"
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "windows.h"
 #include "wide_text.h"
-#include "kernel/deadline.h"
+#include "windows.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
+#include "kernel/deadline.h"
 #include "kit/temp_world.h"
 #include "windows.h"
-#include "kernel/deadline.h"
 
 namespace {
 

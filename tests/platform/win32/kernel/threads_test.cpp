@@ -4,9 +4,9 @@
 #include <atomic>
 #include <vector>
 
+#include "kernel/deadline.h"
 #include "kit/temp_world.h"
 #include "windows.h"
-#include "kernel/deadline.h"
 
 namespace {
 

@@ -81,8 +81,10 @@ TEST(Modules, MissingOrBrokenLibrariesFail) {
     std::wstring name;
     DWORD error;
   } cases[] = {
-      {L"missing.dll", ERROR_MOD_NOT_FOUND},    {WideFromUtf8(world.Path("missing.dll")), ERROR_MOD_NOT_FOUND},
-      {WideFromUtf8(notLibrary), ERROR_BAD_EXE_FORMAT}, {L"broken.dll", ERROR_BAD_EXE_FORMAT},  // found in the current folder
+      {L"missing.dll", ERROR_MOD_NOT_FOUND},
+      {WideFromUtf8(world.Path("missing.dll")), ERROR_MOD_NOT_FOUND},
+      {WideFromUtf8(notLibrary), ERROR_BAD_EXE_FORMAT},
+      {L"broken.dll", ERROR_BAD_EXE_FORMAT},  // found in the current folder
       {L"", ERROR_INVALID_PARAMETER},
   };
   for (const auto& c : cases) {

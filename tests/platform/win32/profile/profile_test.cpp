@@ -6,8 +6,8 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "windows.h"
 #include "wide_text.h"
+#include "windows.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
-#include "windows.h"
 #include "wide_text.h"
+#include "windows.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "kit/temp_world.h"
-#include "windows.h"
 #include "wide_text.h"
+#include "windows.h"
 
 namespace {
 

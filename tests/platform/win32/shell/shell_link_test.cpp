@@ -228,7 +228,8 @@ TEST_F(LinkTest, FilesThatAreNoLinksDoNotLoad) {
   }
   EXPECT_EQ(file_->Save(nullptr, TRUE), E_INVALIDARG);  // a failed load is not the current file
 
-  EXPECT_EQ(file_->Load(Utf8ToWide(world_.Path("none.lnk")).c_str(), STGM_READ), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(file_->Load(Utf8ToWide(world_.Path("none.lnk")).c_str(), STGM_READ),
+            HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
   EXPECT_EQ(file_->Load(Utf8ToWide(world_.root()).c_str(), STGM_READ), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
   EXPECT_EQ(file_->Load(nullptr, STGM_READ), E_INVALIDARG);
 

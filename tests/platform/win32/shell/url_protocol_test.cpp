@@ -11,8 +11,8 @@
 #include "internal/process/executable_path.h"
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
-#include "windows.h"
 #include "wide_text.h"
+#include "windows.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "internal/user/icon_object.h"
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
-#include "windows.h"
 #include "wide_text.h"
+#include "windows.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "internal/process/executable_path.h"
 #include "internal/version/version_resource.h"
 #include "kit/temp_world.h"
-#include "windows.h"
 #include "wide_text.h"
+#include "windows.h"
 
 namespace {
 

@@ -128,7 +128,8 @@ StartFlowParts FlowWorld::Parts() {
 StartFlow& FlowWorld::Use(StartFlowParts parts) { return UseStartFlow(app, std::move(parts)); }
 
 void FlowWorld::Serve(const JsonDoc& routes) {
-  JsonDoc all = JsonDoc::array({{{"method", "POST"}, {"path", "/collect"}, {"replies", {{{"body", R"({"code":0})"}}}}}});
+  JsonDoc all =
+      JsonDoc::array({{{"method", "POST"}, {"path", "/collect"}, {"replies", {{{"body", R"({"code":0})"}}}}}});
   for (const JsonDoc& route : routes) all.push_back(route);
   place.services->SetScript(JsonDoc{{"routes", all}}.dump());
 }
