@@ -28,6 +28,10 @@ function(dv_folder_tests name)
     return()  # no tests written yet
   endif()
   add_executable(${name} ${sources})
+  # Compiled in batches of sources: each translation unit of a test repeats the instantiations of
+  # gtest, the standard library and the JSON libraries, which dominates its compile time. Names at
+  # file scope (anonymous namespaces too) must therefore be unique within the test executable.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} dv_test_kit)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)

@@ -14,7 +14,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr int kShellInitFailed = 151;
+constexpr int kStartUpFailed = 151;
 
 TEST(LauncherChannelStartUp, AChannelThisBuildDoesNotServeFailsWith200AndReports80002) {
   Installation installation;
@@ -24,7 +24,7 @@ TEST(LauncherChannelStartUp, AChannelThisBuildDoesNotServeFailsWith200AndReports
       R"({"routes":[{"method":"POST","path":"/collect","replies":[{"body":"{\"code\":0}"}]}]})");
   installation.WriteInitData(R"({"op_id":"9999","game_id":"408","collect_url":")" + services.url("/collect") + R"("})");
 
-  EXPECT_EQ(installation.Run(), kShellInitFailed);
+  EXPECT_EQ(installation.Run(), kStartUpFailed);
 
   EXPECT_TRUE(installation.LogContains("[channel context] build failed."));
   EXPECT_EQ(ProgramStartReports(services), std::vector<std::string>{"start program|200|build failed"});

@@ -5,7 +5,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-void Put(std::string& out, std::uint64_t value, int bytes) {
+void PutLittleEndian(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(i < 8 ? static_cast<char>((value >> (8 * i)) & 0xFF) : '\0');
 }
 
@@ -19,27 +19,27 @@ std::string VersionedFile(const kit::TempWorld& world, const std::string& name, 
       "\x7f"
       "ELF";
   elf += std::string("\x02\x01\x01", 3) + std::string(9, '\0');  // 64 bits, little-endian
-  Put(elf, 2, 2);                                                // executable
-  Put(elf, 62, 2);                                               // x86-64
-  Put(elf, 1, 4);                                                // version
-  Put(elf, 0, 8);                                                // entry
-  Put(elf, 0, 8);                                                // no program headers
-  Put(elf, shoff, 8);                                            // section headers
-  Put(elf, 0, 4);                                                // flags
-  Put(elf, 64, 2);                                               // header size
-  Put(elf, 0, 2);
-  Put(elf, 0, 2);
-  Put(elf, 64, 2);  // section header size
-  Put(elf, 3, 2);   // sections
-  Put(elf, 1, 2);   // the name table's index
+  PutLittleEndian(elf, 2, 2);                                                // executable
+  PutLittleEndian(elf, 62, 2);                                               // x86-64
+  PutLittleEndian(elf, 1, 4);                                                // version
+  PutLittleEndian(elf, 0, 8);                                                // entry
+  PutLittleEndian(elf, 0, 8);                                                // no program headers
+  PutLittleEndian(elf, shoff, 8);                                            // section headers
+  PutLittleEndian(elf, 0, 4);                                                // flags
+  PutLittleEndian(elf, 64, 2);                                               // header size
+  PutLittleEndian(elf, 0, 2);
+  PutLittleEndian(elf, 0, 2);
+  PutLittleEndian(elf, 64, 2);  // section header size
+  PutLittleEndian(elf, 3, 2);   // sections
+  PutLittleEndian(elf, 1, 2);   // the name table's index
   elf += names + section;
   auto header = [&](std::uint32_t nameAt, std::uint32_t type, std::uint64_t offset, std::uint64_t size) {
-    Put(elf, nameAt, 4);
-    Put(elf, type, 4);
-    Put(elf, 0, 8 + 8);  // flags, address
-    Put(elf, offset, 8);
-    Put(elf, size, 8);
-    Put(elf, 0, 4 + 4 + 8 + 8);
+    PutLittleEndian(elf, nameAt, 4);
+    PutLittleEndian(elf, type, 4);
+    PutLittleEndian(elf, 0, 8 + 8);  // flags, address
+    PutLittleEndian(elf, offset, 8);
+    PutLittleEndian(elf, size, 8);
+    PutLittleEndian(elf, 0, 4 + 4 + 8 + 8);
   };
   header(0, 0, 0, 0);
   header(1, 3, 64, names.size());                    // the name table

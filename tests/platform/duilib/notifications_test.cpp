@@ -9,7 +9,7 @@ using namespace duilib_test;
 namespace Inspect = DuiLib::Inspect;
 using Texts = std::vector<std::wstring>;
 
-const char* const kFormSkin =
+const char* const kNotifyingFormSkin =
     "<VerticalLayout name=\"root\">"
     "  <Button name=\"btn_apply\" height=\"20\"/>"
     "  <Button name=\"closebtn\" height=\"20\"/>"
@@ -75,7 +75,7 @@ class Notifications : public DuiTest {
  protected:
   void SetUp() override {
     DuiTest::SetUp();
-    AddSkin("XML_FORM", Skin(kFormSkin));
+    AddSkin("XML_FORM", Skin(kNotifyingFormSkin));
   }
 };
 

@@ -16,7 +16,7 @@ using hallnet::Event;
 using hallnet::Status;
 using hallnet_test::WebSocketSession;
 
-struct Case {
+struct BadInputCase {
   const char* name;
   std::string bytes;
 };
@@ -36,7 +36,7 @@ void ExpectFailed(WebSocketSession& s, Status status, std::uint16_t code) {
 }
 
 TEST(WebSocketBadInput, OverLongMessagesFailTheConnection) {
-  const Case cases[] = {
+  const BadInputCase cases[] = {
       {"one frame over the limit", kit::EncodeWebSocketHeader(0x81, 1025)},
       {"fragments over the limit",
        kit::EncodeWebSocketFrame(kit::kWsText, std::string(600, 'a'), false) + kit::EncodeWebSocketHeader(0x80, 600)},
@@ -68,7 +68,7 @@ TEST(WebSocketBadInput, ProtocolErrorsFailTheConnection) {
   auto closeWith = [](std::uint16_t code, std::string_view reason = "", bool final = true) {
     return kit::EncodeWebSocketFrame(kit::kWsClose, kit::WebSocketClosePayload(code, reason), final);
   };
-  const Case cases[] = {
+  const BadInputCase cases[] = {
       {"masked server frame", kit::EncodeWebSocketHeader(0x81, 3, true) + "mask" + "abc"},
       {"first reserved bit", kit::EncodeWebSocketHeader(0xC1, 1) + "a"},
       {"second reserved bit", kit::EncodeWebSocketHeader(0xA1, 1) + "a"},
@@ -107,7 +107,7 @@ TEST(WebSocketBadInput, TextThatIsNotUtf8FailsTheConnection) {
   auto continuation = [](std::string_view payload, bool final = true) {
     return kit::EncodeWebSocketFrame(kit::kWsContinuation, payload, final);
   };
-  const Case cases[] = {
+  const BadInputCase cases[] = {
       {"byte that never starts a code point", text("ok\xFF")},
       {"stray continuation byte", text("\x80")},
       {"overlong slash", text("\xC0\xAF")},
@@ -134,7 +134,7 @@ TEST(WebSocketBadInput, TextThatIsNotUtf8FailsTheConnection) {
 }
 
 TEST(WebSocketBadInput, PeerClosingMidFrameTruncates) {
-  const Case cases[] = {
+  const BadInputCase cases[] = {
       {"after one header byte", "\x81"},
       {"inside the extended length", std::string("\x81\x7E\x01", 3)},
       {"inside the payload", kit::EncodeWebSocketHeader(0x81, 10) + "abc"},

@@ -32,7 +32,7 @@ std::shared_ptr<GameConfig> FilledConfig() {
   return config;
 }
 
-const RecordStamp kStamp{"1700000000", "2023-11-14 22:13:20", "10.0.0.5"};
+const RecordStamp kRecordStamp{"1700000000", "2023-11-14 22:13:20", "10.0.0.5"};
 
 TEST(ClientEventRecord, FieldsAreEncodedOnlyWhereTheCollectionServiceDecodesThem) {
   struct Case {
@@ -113,7 +113,8 @@ TEST(ClientEventRecord, FieldsAreEncodedOnlyWhereTheCollectionServiceDecodesThem
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const GameConfig* source = c.withConfig ? config.get() : nullptr;
-    const std::string text = WriteClientEventRecord(c.event, kStamp, CollectRecordFields(c.event, source, kStamp));
+    const std::string text =
+        WriteClientEventRecord(c.event, kRecordStamp, CollectRecordFields(c.event, source, kRecordStamp));
     const auto record = ReadClientEventRecord(text);
     EXPECT_EQ(record.columnCount, 62);
     EXPECT_TRUE(record.lineEndsWithBar);

@@ -24,7 +24,7 @@ const wchar_t kTabletKey[] = L"Software\\Microsoft\\Windows\\Tablet PC";
 const wchar_t kUserChoiceKey[] =
     L"Software\\Microsoft\\Windows\\Shell\\Associations\\UrlAssociations\\http\\UserChoice";
 
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring AsWide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 TEST(IsTabletDevice, BothValuesAsNonZeroTexts) {
   struct Case {
@@ -62,7 +62,7 @@ class BrowserWorld {
     std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"), world_.Path("apps/Browser.exe"));
     world_.WriteFile("apps/plain.exe", "not a program");
   }
-  std::wstring App(const std::string& name) const { return Wide(world_.Path("apps/" + name)); }
+  std::wstring App(const std::string& name) const { return AsWide(world_.Path("apps/" + name)); }
 
  private:
   kit::TempWorld world_;

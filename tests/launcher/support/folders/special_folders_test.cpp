@@ -29,7 +29,7 @@ KIT_CHILD_MODE(report_special_folders) {
   return 0;
 }
 
-std::string Report(const kit::TempWorld& world) {
+std::string FoldersReport(const kit::TempWorld& world) {
   std::string report = world.Path("report.txt");
   EXPECT_EQ(kit::ChildProcess::StartMode("report_special_folders", {report}).Wait(), 0);
   return kit::ReadFile(report);
@@ -41,10 +41,10 @@ TEST(SpecialFolders, LocalDataFirstAndCreated) {
   world.SetEnv("XDG_DATA_HOME", local);
   world.SetEnv("XDG_CONFIG_HOME", world.Path("home/cfg/roaming"));
   world.SetEnv("DV_WIN32_COMMON_APPDATA", world.Path("ProgramData"));
-  EXPECT_EQ(Report(world), world.Path("tmp") + "/\n" +          // the temporary folder
-                               world.Path("home/cfg") + "\n" +  // above the roaming folder
-                               world.Path("ProgramData") + "\n" + local + "/\n" + local + "/X/\n" + local + "/X/\n" +
-                               local + "/Z/\n" + local + "/Z/\n");
+  EXPECT_EQ(FoldersReport(world), world.Path("tmp") + "/\n" +          // the temporary folder
+                                      world.Path("home/cfg") + "\n" +  // above the roaming folder
+                                      world.Path("ProgramData") + "\n" + local + "/\n" + local + "/X/\n" + local +
+                                      "/X/\n" + local + "/Z/\n" + local + "/Z/\n");
   EXPECT_TRUE(fs::is_directory(world.Path("home/cfg")));
   EXPECT_TRUE(fs::is_directory(local + "/X"));
   EXPECT_FALSE(fs::exists(local + "/Y"));
@@ -59,8 +59,8 @@ TEST(SpecialFolders, FallsBackToTheMachineWideFolder) {
   world.SetEnv("XDG_CONFIG_HOME", "relative");
   world.SetEnv("DV_WIN32_COMMON_APPDATA", world.Path("ProgramData"));
   std::string common = world.Path("ProgramData");
-  EXPECT_EQ(Report(world), world.Path("tmp") + "/\n\n" + common + "\n" + common + "/\n" + common + "/X/\n" + common +
-                               "/X/\n" + common + "/Z/\n" + common + "/Z/\n");
+  EXPECT_EQ(FoldersReport(world), world.Path("tmp") + "/\n\n" + common + "\n" + common + "/\n" + common + "/X/\n" +
+                                      common + "/X/\n" + common + "/Z/\n" + common + "/Z/\n");
 }
 
 TEST(SpecialFolders, TemporaryFolderTooLong) {

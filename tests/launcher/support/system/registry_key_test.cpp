@@ -11,12 +11,12 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr wchar_t kKey[] = L"Software\\DvTest\\Partner";
+constexpr wchar_t kRegistryKey[] = L"Software\\DvTest\\Partner";
 
 // Writes args[0] = args[1] through a key that the child has to create.
 KIT_CHILD_MODE(registry_write) {
   RegistryKey key;
-  if (!key.Open(HKEY_CURRENT_USER, kKey, false, true)) return 1;
+  if (!key.Open(HKEY_CURRENT_USER, kRegistryKey, false, true)) return 1;
   return key.SetString(Utf8ToWide(args.at(0)), Utf8ToWide(args.at(1))) ? 0 : 2;
 }
 
@@ -24,7 +24,8 @@ KIT_CHILD_MODE(registry_write) {
 KIT_CHILD_MODE(registry_read) {
   RegistryKey key;
   std::wstring value;
-  if (!key.Open(HKEY_CURRENT_USER, kKey, true, false) || !key.GetString(Utf8ToWide(args.at(0)), value)) return 1;
+  if (!key.Open(HKEY_CURRENT_USER, kRegistryKey, true, false) || !key.GetString(Utf8ToWide(args.at(0)), value))
+    return 1;
   return value == Utf8ToWide(args.at(1)) ? 0 : 2;
 }
 
@@ -32,7 +33,7 @@ TEST(RegistryKey, RoundTripAcrossProcesses) {
   kit::TempWorld world;
   EXPECT_EQ(kit::ChildProcess::StartMode("registry_write", {"token", "from child"}).Wait(), 0);
   RegistryKey key;
-  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, false, false));
+  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kRegistryKey, false, false));
   std::wstring value;
   EXPECT_TRUE(key.GetString(L"token", value));
   EXPECT_EQ(value, L"from child");
@@ -46,7 +47,7 @@ TEST(RegistryKey, CreatedKeysAreLasting) {
   kit::TempWorld world;
   {
     RegistryKey key;
-    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, false, true));
+    ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kRegistryKey, false, true));
     ASSERT_TRUE(key.SetString(L"kept", L"yes"));
   }
   // A lasting key cannot be made below a volatile one (gone after a restart): this works only when
@@ -64,11 +65,11 @@ TEST(RegistryKey, CreatedKeysAreLasting) {
 TEST(RegistryKey, OpenRules) {
   kit::TempWorld world;
   RegistryKey key;
-  EXPECT_FALSE(key.Open(nullptr, kKey, true, true));
+  EXPECT_FALSE(key.Open(nullptr, kRegistryKey, true, true));
   EXPECT_FALSE(key.Open(HKEY_CURRENT_USER, L"", true, true));
-  EXPECT_FALSE(key.Open(HKEY_CURRENT_USER, kKey, true, false));  // missing, not created
+  EXPECT_FALSE(key.Open(HKEY_CURRENT_USER, kRegistryKey, true, false));  // missing, not created
   EXPECT_FALSE(key.SetString(L"x", L"y"));                       // nothing open
-  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, false, true));
+  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kRegistryKey, false, true));
   ASSERT_TRUE(key.SetString(L"first", L"1"));
   EXPECT_FALSE(key.Open(HKEY_CURRENT_USER, L"Software\\Other", false, true));  // keeps the first key
   std::wstring value;
@@ -76,13 +77,13 @@ TEST(RegistryKey, OpenRules) {
   EXPECT_EQ(value, L"1");
   key.Close();
   EXPECT_FALSE(key.GetString(L"first", value));
-  EXPECT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, true, false));  // open again after Close
+  EXPECT_TRUE(key.Open(HKEY_CURRENT_USER, kRegistryKey, true, false));  // open again after Close
 }
 
 TEST(RegistryKey, ValueTypesAndLimits) {
   kit::TempWorld world;
   RegistryKey key;
-  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, false, true));
+  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kRegistryKey, false, true));
   std::wstring value = L"unchanged";
   EXPECT_FALSE(key.SetString(L"empty", L""));
   EXPECT_FALSE(key.GetString(L"empty", value));
@@ -118,7 +119,7 @@ TEST(RegistryKey, SaveAndRestore) {
   kit::TempWorld world;
   std::wstring hive = Utf8ToWide(world.Path("partner.hive"));
   RegistryKey key;
-  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kKey, false, true));
+  ASSERT_TRUE(key.Open(HKEY_CURRENT_USER, kRegistryKey, false, true));
   ASSERT_TRUE(key.SetString(L"saved", L"before"));
   EXPECT_TRUE(key.SaveToFile(hive));
   EXPECT_FALSE(key.SaveToFile(L""));

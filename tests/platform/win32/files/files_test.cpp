@@ -13,13 +13,12 @@
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // A handle closed at the end of the scope.
 class Opened {

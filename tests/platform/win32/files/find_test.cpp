@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "kit/temp_world.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 // The names FindFirstFileW / FindNextFileW give, in order; "!" and the error when nothing is found.
 std::vector<std::string> Find(const std::wstring& pattern) {

@@ -5,13 +5,12 @@
 #include <string>
 
 #include "kit/temp_world.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 std::wstring FullPath(const std::wstring& path) {
   DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

@@ -5,13 +5,12 @@
 #include <mutex>
 #include <vector>
 
+#include "kernel/deadline.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
 
 namespace {
-
-constexpr DWORD kDeadlineMs = 20000;
 
 // What the routines saw: their parameters in the order they ran, and the threads they ran on.
 struct Runs {

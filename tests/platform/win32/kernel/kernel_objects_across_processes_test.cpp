@@ -9,19 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "kernel/deadline.h"
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
 
-constexpr DWORD kDeadlineMs = 20000;
 constexpr DWORD kRecordSize = 10240;
 
 void Touch(const std::string& path, const std::string& content = "") { std::ofstream(path) << content; }
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 bool ExitsWith(kit::ChildProcess& child, int code) {
   auto result = child.Wait();

@@ -5,12 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "kernel/deadline.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 
 namespace {
-
-constexpr DWORD kDeadlineMs = 20000;
 
 HANDLE CreateMapping(DWORD size, LPCWSTR name) {
   return CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, size, name);

@@ -4,12 +4,11 @@
 #include <atomic>
 #include <vector>
 
+#include "kernel/deadline.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 
 namespace {
-
-constexpr DWORD kDeadlineMs = 20000;
 
 // A thread that records its id, waits until told to go, and returns a code.
 struct Worker {

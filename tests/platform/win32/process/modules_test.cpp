@@ -16,13 +16,13 @@ namespace fs = std::filesystem;
 // The test build places fixture.dll beside the test binary.
 std::string FixturePath() { return win32_impl::ExecutableFolder() + "/fixture.dll"; }
 
-std::wstring Wide(const std::string& text) { return win32_impl::FromUtf8(text); }
+std::wstring WideFromUtf8(const std::string& text) { return win32_impl::FromUtf8(text); }
 
 // Moves into a folder for one test and back, since the library search looks at the current folder.
-class CurrentFolder {
+class InFolder {
  public:
-  explicit CurrentFolder(const std::string& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
-  ~CurrentFolder() { fs::current_path(saved_); }
+  explicit InFolder(const std::string& folder) : saved_(fs::current_path()) { fs::current_path(folder); }
+  ~InFolder() { fs::current_path(saved_); }
 
  private:
   fs::path saved_;
@@ -35,7 +35,7 @@ int CallAnswer(HMODULE module) {
 
 TEST(Modules, ABareNameIsFoundBesideTheExecutable) {
   kit::TempWorld world;
-  CurrentFolder current(world.root());  // not the executable's folder
+  InFolder current(world.root());  // not the executable's folder
   HMODULE module = LoadLibraryExW(L"fixture.dll", nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   ASSERT_NE(module, nullptr) << GetLastError();
   EXPECT_EQ(CallAnswer(module), 42);
@@ -43,10 +43,10 @@ TEST(Modules, ABareNameIsFoundBesideTheExecutable) {
 
   wchar_t path[MAX_PATH];
   DWORD length = GetModuleFileNameW(module, path, MAX_PATH);
-  EXPECT_EQ(std::wstring(path, length), Wide(FixturePath()));
+  EXPECT_EQ(std::wstring(path, length), WideFromUtf8(FixturePath()));
 
   // A second load counts: the library stays until both are freed.
-  HMODULE again = LoadLibraryW(Wide(FixturePath()).c_str());
+  HMODULE again = LoadLibraryW(WideFromUtf8(FixturePath()).c_str());
   EXPECT_EQ(again, module);
   EXPECT_TRUE(FreeLibrary(module));
   EXPECT_EQ(CallAnswer(module), 42);
@@ -59,7 +59,7 @@ TEST(Modules, ABareNameIsFoundBesideTheExecutable) {
 }
 
 TEST(Modules, OnlyTheLibrarysOwnExportsAreFound) {
-  HMODULE module = LoadLibraryW(Wide(FixturePath()).c_str());
+  HMODULE module = LoadLibraryW(WideFromUtf8(FixturePath()).c_str());
   ASSERT_NE(module, nullptr);
   for (const char* name : {"NoSuchExport", "malloc", "_Z3foov"}) {
     SetLastError(0);
@@ -75,14 +75,16 @@ TEST(Modules, OnlyTheLibrarysOwnExportsAreFound) {
 
 TEST(Modules, MissingOrBrokenLibrariesFail) {
   kit::TempWorld world;
-  CurrentFolder current(world.root());
+  InFolder current(world.root());
   std::string notLibrary = world.WriteFile("broken.dll", "not a shared library\n");
   struct Case {
     std::wstring name;
     DWORD error;
   } cases[] = {
-      {L"missing.dll", ERROR_MOD_NOT_FOUND},    {Wide(world.Path("missing.dll")), ERROR_MOD_NOT_FOUND},
-      {Wide(notLibrary), ERROR_BAD_EXE_FORMAT}, {L"broken.dll", ERROR_BAD_EXE_FORMAT},  // found in the current folder
+      {L"missing.dll", ERROR_MOD_NOT_FOUND},
+      {WideFromUtf8(world.Path("missing.dll")), ERROR_MOD_NOT_FOUND},
+      {WideFromUtf8(notLibrary), ERROR_BAD_EXE_FORMAT},
+      {L"broken.dll", ERROR_BAD_EXE_FORMAT},  // found in the current folder
       {L"", ERROR_INVALID_PARAMETER},
   };
   for (const auto& c : cases) {
@@ -100,13 +102,13 @@ TEST(Modules, SetDllDirectoryReplacesTheCurrentFolder) {
   fs::create_directories(world.Path("browserSource"));
   fs::copy_file(FixturePath(), world.Path("current/other.dll"));
   fs::copy_file(FixturePath(), world.Path("browserSource/brwHostLib.dll"));
-  CurrentFolder current(world.Path("current"));
+  InFolder current(world.Path("current"));
 
   HMODULE fromCurrent = LoadLibraryW(L"other.dll");
   ASSERT_NE(fromCurrent, nullptr);
   EXPECT_TRUE(FreeLibrary(fromCurrent));
 
-  ASSERT_TRUE(SetDllDirectoryW(Wide(world.Path("browserSource")).c_str()));
+  ASSERT_TRUE(SetDllDirectoryW(WideFromUtf8(world.Path("browserSource")).c_str()));
   HMODULE host = LoadLibraryW(L"brwHostLib.dll");
   ASSERT_NE(host, nullptr);
   EXPECT_EQ(CallAnswer(host), 42);
@@ -126,7 +128,7 @@ TEST(Modules, TheExecutablesFileNameAndItsCutting) {
   ASSERT_NE(executable, nullptr);
   wchar_t wide[MAX_PATH];
   EXPECT_EQ(GetModuleFileNameW(executable, wide, MAX_PATH), self.size());
-  EXPECT_EQ(std::wstring(wide), Wide(self));
+  EXPECT_EQ(std::wstring(wide), WideFromUtf8(self));
   char narrow[MAX_PATH];
   EXPECT_EQ(GetModuleFileNameA(nullptr, narrow, MAX_PATH), self.size());
   EXPECT_EQ(std::string(narrow), self);
@@ -135,7 +137,7 @@ TEST(Modules, TheExecutablesFileNameAndItsCutting) {
   SetLastError(0);
   EXPECT_EQ(GetModuleFileNameW(nullptr, wide, 5), 5u);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
-  EXPECT_EQ(std::wstring(wide), Wide(self.substr(0, 4)));
+  EXPECT_EQ(std::wstring(wide), WideFromUtf8(self.substr(0, 4)));
   EXPECT_EQ(GetModuleFileNameW(nullptr, wide, static_cast<DWORD>(self.size())), self.size());
   EXPECT_EQ(GetModuleFileNameW(nullptr, wide, static_cast<DWORD>(self.size() + 1)), self.size());
   EXPECT_EQ(GetModuleFileNameA(nullptr, narrow, 0), 0u);
@@ -148,7 +150,7 @@ TEST(Modules, ANarrowCutNeverSplitsACharacter) {
   fs::create_directories(folder);
   fs::copy_file(FixturePath(), folder + "/fixture.dll");
   std::string path = folder + "/fixture.dll";
-  HMODULE module = LoadLibraryW(Wide(path).c_str());
+  HMODULE module = LoadLibraryW(WideFromUtf8(path).c_str());
   ASSERT_NE(module, nullptr);
   size_t cut = path.find('\xE4') + 2;  // room ends inside the character
   std::vector<char> narrow(cut + 1);

@@ -6,13 +6,12 @@
 
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring Wide(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 std::wstring Get(const std::wstring& file, const wchar_t* section, const wchar_t* key,
                  const wchar_t* fallback = L"dflt", DWORD size = 260) {

@@ -11,11 +11,10 @@
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // Writes its arguments, one per line, and its folder to the file named first; exits with 7.
 KIT_CHILD_MODE(shell_report) {

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "kit/temp_world.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::wstring FolderW(int csidl) {
   wchar_t path[MAX_PATH] = {};

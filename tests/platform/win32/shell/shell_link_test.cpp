@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::wstring Wide(const std::string& utf8) {
+std::wstring Utf8ToWide(const std::string& utf8) {
   std::wstring text(utf8.size() + 1, L'\0');
   int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, text.data(), static_cast<int>(text.size()));
   text.resize(count > 0 ? static_cast<size_t>(count) - 1 : 0);
@@ -93,7 +93,7 @@ TEST_F(LinkTest, InterfacesShareOneCountedObject) {
 }
 
 TEST_F(LinkTest, EveryFieldSurvivesTheFile) {
-  std::wstring target = Wide(world_.Path("Spiele/dvLauncher.exe"));
+  std::wstring target = Utf8ToWide(world_.Path("Spiele/dvLauncher.exe"));
   std::wstring arguments = L"--game \"x\\y\" -n 3\n\tzweite Zeile \u00e9\u4e2d\U0001F600";
   ASSERT_EQ(link_->SetPath(target.c_str()), S_OK);
   ASSERT_EQ(link_->SetArguments(arguments.c_str()), S_OK);
@@ -102,7 +102,7 @@ TEST_F(LinkTest, EveryFieldSurvivesTheFile) {
   ASSERT_EQ(link_->SetHotkey(0x0641), S_OK);
   ASSERT_EQ(link_->SetDescription(L"The game = fun"), S_OK);
   ASSERT_EQ(link_->SetShowCmd(SW_SHOWMINNOACTIVE), S_OK);
-  std::wstring linkFile = Wide(world_.Path("Desktop/Game.lnk"));
+  std::wstring linkFile = Utf8ToWide(world_.Path("Desktop/Game.lnk"));
   ASSERT_EQ(file_->Save(linkFile.c_str(), TRUE), S_OK);
 
   IShellLinkW* read = nullptr;
@@ -172,7 +172,7 @@ TEST_F(LinkTest, TextsAreBoundedAndCopiedOutTruncated) {
 TEST_F(LinkTest, SavesReplaceWholeFilesOrNothing) {
   std::string folder = world_.Path("links");
   fs::create_directories(folder);
-  std::wstring linkFile = Wide(folder + "/a.lnk");
+  std::wstring linkFile = Utf8ToWide(folder + "/a.lnk");
   EXPECT_EQ(file_->Save(nullptr, TRUE), E_INVALIDARG);  // no current file yet
   ASSERT_EQ(link_->SetPath(L"/bin/first"), S_OK);
   ASSERT_EQ(file_->Save(linkFile.c_str(), FALSE), S_OK);
@@ -182,7 +182,7 @@ TEST_F(LinkTest, SavesReplaceWholeFilesOrNothing) {
   EXPECT_NE(kit::ReadFile(folder + "/a.lnk").find("Path=/bin/second\n"), std::string::npos);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);  // no temporary left
 
-  EXPECT_EQ(file_->Save(Wide(world_.root() + "/missing/b.lnk").c_str(), TRUE),
+  EXPECT_EQ(file_->Save(Utf8ToWide(world_.root() + "/missing/b.lnk").c_str(), TRUE),
             HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
   EXPECT_FALSE(fs::exists(world_.root() + "/missing"));
 
@@ -223,17 +223,18 @@ TEST_F(LinkTest, FilesThatAreNoLinksDoNotLoad) {
   ASSERT_EQ(link_->SetPath(L"/kept"), S_OK);
   for (const Case& c : cases) {
     std::string path = world_.WriteFile("bad.lnk", c.text);
-    EXPECT_EQ(file_->Load(Wide(path).c_str(), STGM_READ), HRESULT_FROM_WIN32(ERROR_BAD_FORMAT)) << c.what;
+    EXPECT_EQ(file_->Load(Utf8ToWide(path).c_str(), STGM_READ), HRESULT_FROM_WIN32(ERROR_BAD_FORMAT)) << c.what;
     EXPECT_EQ(Path(), L"/kept") << c.what;
   }
   EXPECT_EQ(file_->Save(nullptr, TRUE), E_INVALIDARG);  // a failed load is not the current file
 
-  EXPECT_EQ(file_->Load(Wide(world_.Path("none.lnk")).c_str(), STGM_READ), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(file_->Load(Wide(world_.root()).c_str(), STGM_READ), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(file_->Load(Utf8ToWide(world_.Path("none.lnk")).c_str(), STGM_READ),
+            HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(file_->Load(Utf8ToWide(world_.root()).c_str(), STGM_READ), HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED));
   EXPECT_EQ(file_->Load(nullptr, STGM_READ), E_INVALIDARG);
 
   std::string minimal = world_.WriteFile("minimal.lnk", head + "Path=C:\\\\a \\x0Ab\n");
-  ASSERT_EQ(file_->Load(Wide(minimal).c_str(), STGM_READWRITE), S_OK);
+  ASSERT_EQ(file_->Load(Utf8ToWide(minimal).c_str(), STGM_READWRITE), S_OK);
   EXPECT_EQ(Path(), L"C:\\a \nb");
   wchar_t arguments[8] = {L'x'};
   EXPECT_EQ(link_->GetArguments(arguments, 8), S_OK);  // missing keys are empty

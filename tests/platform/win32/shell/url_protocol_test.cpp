@@ -11,11 +11,10 @@
 #include "internal/process/executable_path.h"
 #include "kit/child_process.h"
 #include "kit/temp_world.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 // Writes its arguments after the first, each ended by a NUL, to the file named first.
 KIT_CHILD_MODE(url_protocol_report) {
@@ -35,7 +34,7 @@ std::vector<std::string> NulSeparated(const std::string& bytes) {
   return parts;
 }
 
-void SetString(HKEY key, const wchar_t* name, const std::wstring& value) {
+void SetProtocolString(HKEY key, const wchar_t* name, const std::wstring& value) {
   ASSERT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
             ERROR_SUCCESS);
@@ -47,13 +46,13 @@ void RegisterScheme(const std::wstring& scheme, const std::wstring& command, boo
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (L"Software\\Classes\\" + scheme).c_str(), 0, nullptr,
                             REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr, &key, nullptr),
             ERROR_SUCCESS);
-  SetString(key, L"", L"URL:Test Protocol");
-  if (withProtocolValue) SetString(key, L"URL Protocol", L"");
+  SetProtocolString(key, L"", L"URL:Test Protocol");
+  if (withProtocolValue) SetProtocolString(key, L"URL Protocol", L"");
   HKEY commandKey = nullptr;
   ASSERT_EQ(RegCreateKeyExW(key, L"shell\\open\\command", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
                             &commandKey, nullptr),
             ERROR_SUCCESS);
-  SetString(commandKey, L"", command);
+  SetProtocolString(commandKey, L"", command);
   RegCloseKey(commandKey);
   RegCloseKey(key);
 }

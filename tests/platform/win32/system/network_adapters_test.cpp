@@ -36,7 +36,7 @@ std::string AddressText(const SOCKET_ADDRESS& address) {
   return inet_ntop(raw->sa_family, bytes, text, sizeof text) ? text : "?";
 }
 
-struct Seen {
+struct SeenAdapter {
   std::string name;
   ULONG type;
   IF_OPER_STATUS status;
@@ -44,11 +44,11 @@ struct Seen {
   std::vector<std::string> addresses;
 };
 
-std::vector<Seen> Walk(const std::vector<unsigned char>& buffer) {
-  std::vector<Seen> seen;
+std::vector<SeenAdapter> Walk(const std::vector<unsigned char>& buffer) {
+  std::vector<SeenAdapter> seen;
   if (buffer.empty()) return seen;
   for (auto* adapter = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(buffer.data()); adapter; adapter = adapter->Next) {
-    Seen entry{adapter->AdapterName, adapter->IfType, adapter->OperStatus, "", {}};
+    SeenAdapter entry{adapter->AdapterName, adapter->IfType, adapter->OperStatus, "", {}};
     for (ULONG i = 0; i < adapter->PhysicalAddressLength; ++i) {
       char pair[4];
       std::snprintf(pair, sizeof pair, i == 0 ? "%02X" : ":%02X", adapter->PhysicalAddress[i]);
@@ -73,7 +73,7 @@ constexpr const char* kMachine =
 TEST(NetworkAdapters, AddressesOfTheSetMachine) {
   kit::TempWorld world;
   world.SetEnv("DV_WIN32_ADAPTERS", kMachine);
-  std::vector<Seen> all = Walk(QueryAddresses(AF_UNSPEC, GAA_FLAG_INCLUDE_PREFIX));
+  std::vector<SeenAdapter> all = Walk(QueryAddresses(AF_UNSPEC, GAA_FLAG_INCLUDE_PREFIX));
   ASSERT_EQ(all.size(), 5u);
   EXPECT_EQ(all[0].name, "lo");
   EXPECT_EQ(all[0].type, IF_TYPE_SOFTWARE_LOOPBACK);
@@ -89,12 +89,12 @@ TEST(NetworkAdapters, AddressesOfTheSetMachine) {
   EXPECT_EQ(all[3].addresses, (std::vector<std::string>{"10.8.0.2/32"}));
   EXPECT_EQ(all[4].type, IF_TYPE_WWANPP);
 
-  std::vector<Seen> v4 =
+  std::vector<SeenAdapter> v4 =
       Walk(QueryAddresses(AF_INET, GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER));
   ASSERT_EQ(v4.size(), 5u);
   EXPECT_EQ(v4[2].addresses, (std::vector<std::string>{"192.168.1.20/24", "169.254.3.4/16"}));
   EXPECT_EQ(v4[0].addresses, (std::vector<std::string>{"127.0.0.1/8"}));
-  std::vector<Seen> v6 = Walk(QueryAddresses(AF_INET6, 0));
+  std::vector<SeenAdapter> v6 = Walk(QueryAddresses(AF_INET6, 0));
   EXPECT_EQ(v6[2].addresses, (std::vector<std::string>{"fe80::1/64"}));
   EXPECT_TRUE(Walk(QueryAddresses(AF_UNSPEC, GAA_FLAG_SKIP_UNICAST))[2].addresses.empty());
 }
@@ -156,10 +156,10 @@ TEST(NetworkAdapters, AdapterInfoListsIpv4AdaptersWithoutLoopback) {
 TEST(NetworkAdapters, TheMachinesOwnInterfaces) {
   kit::TempWorld world;
   unsetenv("DV_WIN32_ADAPTERS");
-  std::vector<Seen> all = Walk(QueryAddresses(AF_INET, 0));
+  std::vector<SeenAdapter> all = Walk(QueryAddresses(AF_INET, 0));
   ASSERT_FALSE(all.empty());
   bool loopbackSeen = false;
-  for (const Seen& adapter : all) {
+  for (const SeenAdapter& adapter : all) {
     if (adapter.name != "lo") continue;
     loopbackSeen = true;
     EXPECT_EQ(adapter.type, IF_TYPE_SOFTWARE_LOOPBACK);

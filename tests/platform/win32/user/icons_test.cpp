@@ -5,11 +5,10 @@
 #include "internal/user/icon_object.h"
 #include "kit/plain_window.h"
 #include "kit/temp_world.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 HICON ShellIcon(const std::wstring& path) {
   SHFILEINFOW info{};

@@ -6,11 +6,10 @@
 #include "internal/process/executable_path.h"
 #include "internal/version/version_resource.h"
 #include "kit/temp_world.h"
+#include "wide_text.h"
 #include "windows.h"
 
 namespace {
-
-std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
 std::wstring BesideTests(const char* name) { return Wide(win32_impl::ExecutableFolder() + "/" + name); }
 

@@ -52,7 +52,7 @@ std::string UserInfoRoutes() {
       .dump();
 }
 
-std::size_t RequestsTo(SdkServicesWorld& world, const std::string& path) {
+std::size_t RequestCount(SdkServicesWorld& world, const std::string& path) {
   const auto requests = world.services().requests();
   return std::count_if(requests.begin(), requests.end(), [&](const auto& request) { return request.path == path; });
 }
@@ -80,7 +80,7 @@ KIT_CHILD_MODE(shutdown_during_stalled_exchange) {
   PLSDKIdServiceManager& identity = *PLSDKIdServiceManager::getInstance();
   std::atomic<int> calls{0};
   identity.exchangeAuthCode(kTestCode, "n0nce", [&](const PLSDKResult<PLSDKUserInfo>&) { ++calls; });
-  checks.expect(kit::WaitUntil([&] { return RequestsTo(world, "/api/oauth2/token") == 1; }),
+  checks.expect(kit::WaitUntil([&] { return RequestCount(world, "/api/oauth2/token") == 1; }),
                 "the exchange reached the service");
 
   const auto before = std::chrono::steady_clock::now();

@@ -29,7 +29,7 @@ std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-mode_t ModeOf(const std::string& path) {
+mode_t PermissionsOf(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return 0;
   return info.st_mode & 0777;
@@ -83,8 +83,8 @@ TEST_F(SessionStoreTest, SavedFileIsTheScrambledCompactJsonInKeyOrder) {
     session().setAccessToken(c.token);
     ASSERT_TRUE(session().save());
     EXPECT_EQ(ReadBytes(file()), Scrambled(c.json));
-    EXPECT_EQ(ModeOf(file()), 0600u);
-    EXPECT_EQ(ModeOf(folder()), 0700u);
+    EXPECT_EQ(PermissionsOf(file()), 0600u);
+    EXPECT_EQ(PermissionsOf(folder()), 0700u);
     session().setUserInfo({});
     session().setAccessToken("");
     EXPECT_EQ(session().load(), !c.token.empty());
@@ -98,7 +98,7 @@ TEST_F(SessionStoreTest, AnOpenFolderIsClosedToOthersAtSave) {
   chmod(folder().c_str(), 0755);
   session().setAccessToken("t");
   ASSERT_TRUE(session().save());
-  EXPECT_EQ(ModeOf(folder()), 0700u);
+  EXPECT_EQ(PermissionsOf(folder()), 0700u);
 }
 
 TEST_F(SessionStoreTest, ASaveThatCannotLandReturnsFalseAndLeavesNoTemporaryFile) {

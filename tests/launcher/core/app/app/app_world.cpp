@@ -12,7 +12,7 @@ namespace GAMELAUNCHER {
 
 namespace {
 
-std::string CreatedFolder(const kit::TempWorld& world, const std::string& relative) {
+std::string FolderMadeIn(const kit::TempWorld& world, const std::string& relative) {
   std::filesystem::create_directories(world.Path(relative));
   return world.Path(relative) + "/";
 }
@@ -20,7 +20,7 @@ std::string CreatedFolder(const kit::TempWorld& world, const std::string& relati
 }  // namespace
 
 AppWorld::AppWorld(const std::string& collectReply, const std::string& moreRoutes)
-    : exeDir(CreatedFolder(world, "inst/app")) {
+    : exeDir(FolderMadeIn(world, "inst/app")) {
   std::filesystem::create_directories(world.Path("services"));
   services = std::make_unique<kit::ServicesProcess>(
       world.Path("services"), R"({"routes":[{"method":"POST","path":"/collect","replies":[)" + collectReply + "]}" +

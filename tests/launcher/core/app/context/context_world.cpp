@@ -38,10 +38,10 @@ class TestLauncherWnd : public LauncherWndBase {
   TestChannel& channel_;
 };
 
-class TestChannelState : public ChannelState {
+class ContextChannelState : public ChannelState {
  public:
-  explicit TestChannelState(TestChannel& channel) : channel_(channel) { channel_.calls.push_back("state made"); }
-  ~TestChannelState() override { channel_.calls.push_back("state deleted"); }
+  explicit ContextChannelState(TestChannel& channel) : channel_(channel) { channel_.calls.push_back("state made"); }
+  ~ContextChannelState() override { channel_.calls.push_back("state deleted"); }
 
   bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) override {
     channel_.calls.push_back("Init");
@@ -73,7 +73,7 @@ std::string CreatedFolder(const kit::TempWorld& world, const std::string& relati
 }  // namespace
 
 ChannelTableEntry TestChannel::Entry(const std::string& channelId) {
-  return {channelId, [this] { return std::make_unique<TestChannelState>(*this); },
+  return {channelId, [this] { return std::make_unique<ContextChannelState>(*this); },
           [this] { return std::make_unique<TestLauncherWnd>(*this); }};
 }
 

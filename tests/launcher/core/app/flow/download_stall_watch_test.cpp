@@ -17,13 +17,13 @@ struct Report {
   int64_t done;
 };
 
-struct Case {
+struct StallCase {
   const char* name;
   std::vector<Report> reports;
   std::vector<uint64_t> stallsAt;  // the ticks whose report asked for a stop
 };
 
-const Case kCases[] = {
+const StallCase kStallCases[] = {
     {"a standstill of just over the limit asks once",
      {{0, 100, 10}, {30000, 100, 10}, {30001, 100, 10}, {30002, 100, 10}},
      {30001}},
@@ -39,7 +39,7 @@ const Case kCases[] = {
 };
 
 TEST(DownloadStallWatchTest, AsksForAStopOncePerLimitOfStandstill) {
-  for (const Case& c : kCases) {
+  for (const StallCase& c : kStallCases) {
     uint64_t now = 0;
     DownloadStallWatch watch(30000ms, [&now] { return now; });
     std::vector<uint64_t> stalls;

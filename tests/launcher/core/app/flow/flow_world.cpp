@@ -9,7 +9,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 using namespace std::chrono_literals;
 
 class FlowChannelState : public ChannelState {
@@ -127,10 +127,11 @@ StartFlowParts FlowWorld::Parts() {
 
 StartFlow& FlowWorld::Use(StartFlowParts parts) { return UseStartFlow(app, std::move(parts)); }
 
-void FlowWorld::Serve(const Json& routes) {
-  Json all = Json::array({{{"method", "POST"}, {"path", "/collect"}, {"replies", {{{"body", R"({"code":0})"}}}}}});
-  for (const Json& route : routes) all.push_back(route);
-  place.services->SetScript(Json{{"routes", all}}.dump());
+void FlowWorld::Serve(const JsonDoc& routes) {
+  JsonDoc all =
+      JsonDoc::array({{{"method", "POST"}, {"path", "/collect"}, {"replies", {{{"body", R"({"code":0})"}}}}}});
+  for (const JsonDoc& route : routes) all.push_back(route);
+  place.services->SetScript(JsonDoc{{"routes", all}}.dump());
 }
 
 std::vector<std::string> FlowWorld::EventIds() const {

@@ -20,7 +20,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
@@ -67,17 +67,17 @@ class ExecutionWorld {
   explicit ExecutionWorld(const std::string& uploadReply, DumpService dump = DumpService::kAnswers) {
     fs::create_directories(world.Path("services"));
     services = std::make_unique<kit::ServicesProcess>(world.Path("services"), R"({"routes":[]})");
-    const Json dumpReply =
+    const JsonDoc dumpReply =
         dump == DumpService::kStalls
-            ? Json{{"action", "stall"}}
-            : Json{{"body", Json{{"code", 0}, {"data", {{"upload_url", services->url("/upload")}}}}.dump()}};
-    const Json routes = Json::array({
+            ? JsonDoc{{"action", "stall"}}
+            : JsonDoc{{"body", JsonDoc{{"code", 0}, {"data", {{"upload_url", services->url("/upload")}}}}.dump()}};
+    const JsonDoc routes = JsonDoc::array({
         {{"method", "POST"}, {"path", "/collect"}, {"replies", {{{"body", R"({"code":0})"}}}}},
         {{"method", "GET"}, {"path", "/dump"}, {"replies", {dumpReply}}},
         {{"method", "POST"}, {"path", "/upload"}, {"replies", {{{"body", uploadReply}}}}},
         {{"method", "POST"}, {"path", "/micro"}, {"replies", {{{"body", R"({"code":0})"}}}}},
     });
-    services->SetScript(Json{{"routes", routes}}.dump());
+    services->SetScript(JsonDoc{{"routes", routes}}.dump());
     config->gameId = "408";
     config->opId = "3501";
     config->deviceId = "dev1";
@@ -108,7 +108,7 @@ class ExecutionWorld {
   std::vector<std::string> Events() const {
     std::vector<std::string> events;
     for (const kit::ServicesRequest& request : Requests("/collect")) {
-      for (const Json& record : Json::parse(request.body)) {
+      for (const JsonDoc& record : JsonDoc::parse(request.body)) {
         const std::string id = record.at("event_id");
         events.push_back(id == "82004" ? id + " " + RecordFieldText(record.at("extra"), "extra_4") : id);
       }
@@ -138,9 +138,9 @@ TEST(GameExecutionReportTest, TheNewestLogIsZippedUploadedAndRecorded) {
   };
   const Case cases[] = {
       {"a folder below the launcher", "game/logs", "inst/game/logs",
-       Json{{"code", 0}, {"data", {{"url", kLogUrl}}}}.dump(), kLogUrl},
+       JsonDoc{{"code", 0}, {"data", {{"url", kLogUrl}}}}.dump(), kLogUrl},
       {"a folder under the user's AppData", "%USERNAME%/AppData/LocalLow/x", "home/AppData/LocalLow/x",
-       Json{{"code", 0}, {"data", {{"url", kLogUrl}}}}.dump(), kLogUrl},
+       JsonDoc{{"code", 0}, {"data", {{"url", kLogUrl}}}}.dump(), kLogUrl},
       {"an upload reply without an address", "game/logs", "inst/game/logs", R"({"code":0,"data":{}})", ""},
   };
   for (const Case& c : cases) {

@@ -18,14 +18,14 @@
 namespace GAMELAUNCHER {
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 using namespace std::chrono_literals;
 
 constexpr wchar_t kOfferText[] =
     L"To play this game you need to install the MSVC library, please click Install, install complete, and then restart "
     L"the game";
 
-bool Has(const std::vector<std::string>& ids, const std::string& id) {
+bool HasId(const std::vector<std::string>& ids, const std::string& id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -46,7 +46,7 @@ class RuntimeWorld : public FlowWorld {
     const std::string served = place.world.Path("services/pkg");
     std::filesystem::create_directories(served);
     const std::string pin = PlacePinnedInstaller(served + "/vc_redist.x64.exe");
-    Serve(Json::array({{{"prefix", "/pkg/"}, {"files", served}}}));
+    Serve(JsonDoc::array({{{"prefix", "/pkg/"}, {"files", served}}}));
     return R"("patch_update":")" + place.services->url("/pkg/vc_redist.x64.exe") + "#sha256=" + pin + "\"";
   }
 };
@@ -78,8 +78,8 @@ TEST(RuntimeCheckTest, TheOfferIsMadeUnlessNoPatchIsConfiguredOrTheRuntimeIsReco
     }
     EXPECT_EQ(w.Requests("GET", "/pkg/vc_redist.x64.exe"), 0u) << c.name;
     w.place.reports.Stop();
-    EXPECT_EQ(Has(w.EventIds(), "80207"), c.offered) << c.name;
-    EXPECT_FALSE(Has(w.EventIds(), "80208")) << c.name;
+    EXPECT_EQ(HasId(w.EventIds(), "80207"), c.offered) << c.name;
+    EXPECT_FALSE(HasId(w.EventIds(), "80208")) << c.name;
   }
 }
 
@@ -134,11 +134,11 @@ TEST(RuntimeCheckTest, AnAcceptedInstallTellsThePlayerOnTheUiThreadAndStartsTheP
   ASSERT_TRUE(kit::PumpUntil(
       [&] {
         const std::vector<std::string> ids = w.EventIds();
-        return Has(ids, "80210") && Has(ids, "80002") && Has(ids, "80020");
+        return HasId(ids, "80210") && HasId(ids, "80002") && HasId(ids, "80020");
       },
       20s));
   const std::vector<std::string> ids = w.EventIds();
-  for (const char* id : {"80207", "80208", "80209"}) EXPECT_TRUE(Has(ids, id)) << id;
+  for (const char* id : {"80207", "80208", "80209"}) EXPECT_TRUE(HasId(ids, id)) << id;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-using Json = nlohmann::json;
+using JsonDoc = nlohmann::json;
 using namespace std::chrono_literals;
 using Calls = std::vector<std::string>;
 
@@ -51,11 +51,11 @@ TEST(StartFlowTest, WithoutStartProgressTheGameStartsAtOnceWithoutACheckOrALaunc
 TEST(StartFlowTest, AnUpToDateCheckStartsTheGameAndLetsTheCheckGo) {
   FlowWorld w;
   ASSERT_TRUE(w.Begin());
-  const Json data{
+  const JsonDoc data{
       {"game_id", "408"}, {"op_id", kFlowChannelId}, {"external_version", "1.0.3"}, {"interior_version", "3"}};
-  w.Serve(Json::array({{{"method", "GET"},
+  w.Serve(JsonDoc::array({{{"method", "GET"},
                         {"path", "/client/update"},
-                        {"replies", {{{"body", Json{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()}}}}}}));
+                        {"replies", {{{"body", JsonDoc{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()}}}}}}));
   w.Use().StartUpgradeOrGame();
   ASSERT_NE(w.app.context().upgradeHandler(), nullptr);
 
@@ -97,7 +97,7 @@ TEST(StartFlowTest, AnInstallWithAdDataSendsTheInstallAndOpenEventsAroundReport8
   FlowWorld w;
   ASSERT_TRUE(w.Begin(R"("acc_system_id":"acc")"));
   w.channel.showStartProgress = false;
-  w.Serve(Json::array({{{"method", "GET"}, {"path", "/upload.php"}, {"replies", {{{"body", "ok"}}}}}}));
+  w.Serve(JsonDoc::array({{{"method", "GET"}, {"path", "/upload.php"}, {"replies", {{{"body", "ok"}}}}}}));
   const std::wstring path = L"Software\\Microsoft\\FlowAds\\adsdata";
   HKEY key = nullptr;
   ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
@@ -135,15 +135,15 @@ TEST(StartFlowTest, AnInstallWithAdDataSendsTheInstallAndOpenEventsAroundReport8
 TEST(StartFlowTest, ThreeRetryRoundsRunOnTheUiThreadThenTheRetryButtonShows) {
   FlowWorld w;
   ASSERT_TRUE(w.Begin());
-  const Json data{{"game_id", "408"},
+  const JsonDoc data{{"game_id", "408"},
                   {"op_id", kFlowChannelId},
                   {"external_version", "1.0.5"},
                   {"interior_version", "5"},
                   {"url", w.place.services->url("/pkg/missing.zip")},
                   {"md5", "0123456789abcdef0123456789abcdef"}};
-  w.Serve(Json::array({{{"method", "GET"},
+  w.Serve(JsonDoc::array({{{"method", "GET"},
                         {"path", "/client/update"},
-                        {"replies", {{{"body", Json{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()}}}}},
+                        {"replies", {{{"body", JsonDoc{{"code", 0}, {"message", "ok"}, {"data", data}}.dump()}}}}},
                        {{"method", "GET"}, {"prefix", "/pkg/"}, {"replies", {{{"status", 404}}}}},
                        {{"method", "HEAD"}, {"prefix", "/pkg/"}, {"replies", {{{"status", 404}}}}}}));
   w.Use().StartUpgradeOrGame();
@@ -251,7 +251,7 @@ TEST(StartFlowTest, TheGameClosingReportsItsRunUnlessItSaidItEndedOnItsOwn) {
   };
   for (const Case& c : cases) {
     FlowWorld w;
-    w.Serve(Json::array({{{"method", "GET"}, {"path", "/dump"}, {"replies", {{{"body", R"({"code":0})"}}}}}}));
+    w.Serve(JsonDoc::array({{{"method", "GET"}, {"path", "/dump"}, {"replies", {{{"body", R"({"code":0})"}}}}}}));
     ASSERT_TRUE(w.Begin(R"("game_dump_dir":"game/logs","dump_url":")" + w.place.services->url("/dump") + "\""))
         << c.name;
     w.Use();

@@ -28,7 +28,7 @@ struct QueueCase {
 
 void PrintTo(const QueueCase& c, std::ostream* out) { *out << c.name; }
 
-const std::vector<QueueCase> kCases = {
+const std::vector<QueueCase> kQueueCases = {
     {"PendingRequestIsNotRepeated",
      {},
      {{QueueStep::kPush, "a"}, {QueueStep::kPush, "b"}, {QueueStep::kDrain, ""}},
@@ -77,7 +77,7 @@ TEST_P(GameMessageQueueTest, AsksForAWakeUpWhenNoneIsPending) {
   EXPECT_EQ(drained, c.expectedDrained);
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, GameMessageQueueTest, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Requests, GameMessageQueueTest, testing::ValuesIn(kQueueCases),
                          [](const testing::TestParamInfo<QueueCase>& param) { return param.param.name; });
 
 }  // namespace

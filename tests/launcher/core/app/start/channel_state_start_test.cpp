@@ -21,13 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const json kParams = {{"uid", "10086"}, {"session", "s3cr3t"}};
+const json kStartParams = {{"uid", "10086"}, {"session", "s3cr3t"}};
 
 class ParamsChannelState : public CommonChannelState {
  public:
   std::string BuildGameParams() override {
     ++built;
-    return kParams.dump();
+    return kStartParams.dump();
   }
   int built = 0;
 };
@@ -66,7 +66,7 @@ TEST_F(ChannelStateStartTest, StartsTheConfiguredGameWithTheChannelsParameters) 
   EXPECT_NE(state_.GetGamePid(bridge_), 0);
   EXPECT_EQ(state_.GetGamePid(bridge_), bridge_->GetGamePid());
   ASSERT_TRUE(kit::WaitUntil([&] { return json::accept(kit::ReadFile(gameDir_ + "params.json")); }));
-  EXPECT_EQ(json::parse(kit::ReadFile(gameDir_ + "params.json")), kParams);
+  EXPECT_EQ(json::parse(kit::ReadFile(gameDir_ + "params.json")), kStartParams);
 }
 
 TEST_F(ChannelStateStartTest, WithoutABridgeNothingStartsAndNoParametersAreBuilt) {
