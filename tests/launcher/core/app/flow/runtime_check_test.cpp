@@ -107,8 +107,13 @@ TEST(RuntimeCheckTest, AnOfferThatGoesWithoutAnAnswerCountsAsCancel) {
   RuntimeWorld w;
   ASSERT_TRUE(w.ready);
   StartFlow& flow = w.Use();
-  // Another box replaces the offer while it waits, as a failure notice would.
-  BoxPlayer player([&w](HWND box) {
+  // Another box replaces the offer while it waits, as a failure notice would. Only the offer is
+  // replaced: the notice stays, since once the check has returned the UI thread runs nothing more
+  // for the player, and a move waiting on it would keep the player from ending.
+  bool replaced = false;  // the player's thread only
+  BoxPlayer player([&w, &replaced](HWND box) {
+    if (replaced) return;
+    replaced = true;
     DuiLib::Inspect::RunOnWindowThread(box, [&w](DuiLib::CPaintManagerUI&) {
       w.app.ShowMsgBox(L"Notice", L"another notice", L"OK", L"", nullptr, L"XML_MSGBOX", nullptr, 0);
     });

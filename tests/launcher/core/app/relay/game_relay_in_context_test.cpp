@@ -15,6 +15,7 @@
 #include "context/context_world.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_context.h"
+#include "core/app/context/channel_messages.h"
 #include "core/app/push/push_wnd.h"
 #include "kit/message_pump.h"
 #include "push/skins_in_use.h"
@@ -182,6 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Window, AssociationFailureTest,
 
 TEST_F(GameRelayInContextTest, MessageWhoseWakeUpFoundTheQueueFullIsRunWithTheNextOne) {
   std::unique_ptr<ChannelContext> context = Started(1);
+  // Without the retry timer only the next message's wake-up can run the stranded one; a loaded
+  // machine would otherwise let the timer fire while the full queue is dispatched.
+  ASSERT_TRUE(KillTimer(context->notifyWnd(), kGameMessageRetryTimer));
   // Fill this thread's queue, which the notify window's posts join.
   int filled = 0;
   while (PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0)) ++filled;
