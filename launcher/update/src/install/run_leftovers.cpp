@@ -9,6 +9,7 @@
 
 #include "native_path.h"
 #include "support/text/text_conversion.h"
+#include "update/install/version_file.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -38,6 +39,7 @@ void RemoveEmptyDownloadFolders(const GameConfig& config) {
 void RemoveKilledRunLeftovers(InstallRun& run) {
   RemoveEmptyDownloadFolders(run.Config());
   WritePrivateProfileStringW(nullptr, nullptr, nullptr, run.SettingsPath().c_str());
+  RemoveCutVersionFileWrites(run.Config());
 }
 
 }  // namespace GAMELAUNCHER

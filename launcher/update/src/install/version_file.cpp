@@ -25,6 +25,11 @@ void WriteVersionFile(const GameConfig& config, const std::string& version, cons
   if (!verCode.empty()) WritePrivateProfileStringW(kSection, kVerCodeKey, Utf8ToWide(verCode).c_str(), path.c_str());
 }
 
+void RemoveCutVersionFileWrites(const GameConfig& config) {
+  // The INI writer's flush form: it removes them under the lock every writer of the file takes.
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, VersionFilePath(config).c_str());
+}
+
 std::string ReadVersionText(const GameConfig& config) {
   std::vector<wchar_t> buffer(kValueChars, L'\0');
   const DWORD length =

@@ -32,6 +32,7 @@ TEST(KilledRunLeftoversTest, NextRunRemovesOnlyWhatTheKilledRunLeft) {
       {"work/1.0.4_4", true, false},                      // not named after the installed version
       {"work/game/1.0.5_5", true, false},                 // not beside the game folder
       {"work/.hardConfig.ini.Ab12Cd", false, true},       // a cut rewrite's temporary
+      {"work/game/.ver.ini.Ef34Gh", false, true},         // the same of ver.ini
       {"work/.hardConfig.ini.keep", false, false},        // not a temporary's name
       {"work/.config.ini.Ab12Cd", false, false},          // another file's
   };

@@ -4,8 +4,8 @@
 //   when the kill fell after ver.ini was written and before the folder was removed. Only a folder
 //   whose name starts with the installed version and "_" is looked at, and only an empty one goes:
 //   a folder holding a download the next run resumes stays;
-// - the temporary files of cut hardConfig.ini rewrites (".hardConfig.ini.XXXXXX"), removed by the
-//   INI writer under its own lock.
+// - the temporary files of cut hardConfig.ini and ver.ini rewrites (".hardConfig.ini.XXXXXX",
+//   ".ver.ini.XXXXXX"), removed by the INI writer under its own lock.
 #pragma once
 
 #include "update/install/install_run.h"

@@ -12,6 +12,8 @@ namespace GAMELAUNCHER {
 // Writes each of the two values that is not empty into the game folder's ver.ini.
 void WriteVersionFile(const GameConfig& config, const std::string& version, const std::string& verCode);
 
+// Removes the temporary files of ver.ini rewrites that a kill cut short (".ver.ini.XXXXXX").
+void RemoveCutVersionFileWrites(const GameConfig& config);
 // ver.ini's version text, trimmed; "" when the file or the key is missing.
 std::string ReadVersionText(const GameConfig& config);
 
