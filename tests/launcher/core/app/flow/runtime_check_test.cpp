@@ -108,8 +108,7 @@ TEST(RuntimeCheckTest, AnOfferThatGoesWithoutAnAnswerCountsAsCancel) {
   ASSERT_TRUE(w.ready);
   StartFlow& flow = w.Use();
   // Another box replaces the offer while it waits, as a failure notice would. Only the offer is
-  // replaced: the notice stays, since once the check has returned the UI thread runs nothing more
-  // for the player, and a move waiting on it would keep the player from ending.
+  // replaced: the notice stays.
   bool replaced = false;  // the player's thread only
   BoxPlayer player([&w, &replaced](HWND box) {
     if (replaced) return;
@@ -120,6 +119,9 @@ TEST(RuntimeCheckTest, AnOfferThatGoesWithoutAnAnswerCountsAsCancel) {
   });
   EXPECT_TRUE(flow.CheckVcRuntime());
   EXPECT_EQ(w.Requests("GET", "/pkg/vc_redist.x64.exe"), 0u) << "no install started";
+  // The player reads the notice through this thread: pump until it has, or it would wait on a
+  // thread that only joins it.
+  EXPECT_TRUE(kit::PumpUntil([&] { return player.Seen().size() == 2; }, 20s));
 }
 
 TEST(RuntimeCheckTest, AnAcceptedInstallTellsThePlayerOnTheUiThreadAndStartsTheProgramAgain) {
