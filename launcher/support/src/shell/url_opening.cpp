@@ -27,8 +27,9 @@ bool IsUrl(const std::wstring& text) {
 // Above this the shell's instance value means success.
 constexpr INT_PTR kShellErrorCeiling = 32;
 
-bool HasPrefixNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() > prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+// The scheme, and something after it.
+bool HasWebScheme(const std::string& url, const std::string& scheme) {
+  return url.size() > scheme.size() && StartsWithNoCase(url, scheme);
 }
 
 // The program of the user's FTP association, or "about:blank" when there is none.
@@ -63,7 +64,7 @@ void OpenUrl(std::string url) {
 
 bool OpenWebAddress(const std::string& url) {
   // Any other scheme, or a path, could start a local program or open a local file.
-  if (!HasPrefixNoCase(url, "http://") && !HasPrefixNoCase(url, "https://")) return false;
+  if (!HasWebScheme(url, "http://") && !HasWebScheme(url, "https://")) return false;
   const HINSTANCE result = ShellExecuteW(nullptr, L"open", Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > kShellErrorCeiling;
 }

@@ -30,6 +30,10 @@ int CompareNoCaseW(const std::wstring& a, const std::wstring& b) {
 bool EqualsNoCase(const std::string& a, const std::string& b) { return CompareNoCase(a, b) == 0; }
 bool EqualsNoCaseW(const std::wstring& a, const std::wstring& b) { return CompareNoCaseW(a, b) == 0; }
 
+bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
 void ToLowerW(std::wstring& text) { posix::AsciiLowerInPlace(text); }
 
 }  // namespace GAMELAUNCHER

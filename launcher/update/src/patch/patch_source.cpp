@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "support/text/compare_no_case.h"
+
 namespace GAMELAUNCHER {
 
 namespace {
@@ -14,13 +16,6 @@ constexpr std::size_t kMaxNameLength = 128;
 
 bool IsSafeNameCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '_' || c == '-';
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
 }
 
 // The pinned digest in lower case; empty when the fragment is not a pin.

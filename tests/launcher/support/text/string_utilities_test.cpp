@@ -98,6 +98,9 @@ TEST(CompareNoCase, FoldsAsciiOnly) {
   EXPECT_TRUE(EqualsNoCase("KEY", "key"));
   EXPECT_TRUE(EqualsNoCaseW(L"Path", L"pATH"));
   EXPECT_FALSE(EqualsNoCaseW(L"\u00C9", L"\u00E9"));
+  EXPECT_TRUE(StartsWithNoCase("HTTPS://pay.example/", "https://"));
+  EXPECT_TRUE(StartsWithNoCase("http://", "HTTP://"));
+  EXPECT_FALSE(StartsWithNoCase("http:/", "http://"));
   EXPECT_LT(CompareNoCaseW(L"a", L"\u4E2D"), 0);
   std::wstring text = L"MiXeD \u00C9";
   ToLowerW(text);

@@ -333,6 +333,13 @@ Strings Differences(const GameFiles& game, const GameFiles& expected) {
   return differences;
 }
 
+// A child installing the packages PlacePackages put there; it writes marker as it begins and
+// marker + ".done" at its end.
+kit::ChildProcess StartInstall(InstallWorld& w, const std::string& kind, const std::string& marker) {
+  return kit::ChildProcess::StartMode("InstallPackagesToTheEnd",
+                                      {w.WorkDir(), w.InstallDir(), w.DownloadDir(), kind, marker});
+}
+
 bool HasProfileTemporaries(const std::string& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (entry.path().filename().string().rfind(".hardConfig.ini.", 0) == 0) return true;
@@ -356,8 +363,7 @@ TEST(KilledAtRandomInstallTest, NextStartLeavesOneWholeGameWithItsVersion) {
       InstallWorld w;
       PlacePackages(w, kind);
       const std::string marker = w.world.Path("installing");
-      kit::ChildProcess install = kit::ChildProcess::StartMode(
-          "InstallPackagesToTheEnd", {w.WorkDir(), w.InstallDir(), w.DownloadDir(), kind, marker});
+      kit::ChildProcess install = StartInstall(w, kind, marker);
       ASSERT_TRUE(kit::WaitForFile(marker));
       const auto marked = std::chrono::steady_clock::now();
       ASSERT_TRUE(kit::WaitForFile(marker + ".done", std::chrono::seconds(60)));
@@ -377,8 +383,7 @@ TEST(KilledAtRandomInstallTest, NextStartLeavesOneWholeGameWithItsVersion) {
       InstallWorld w;
       PlacePackages(w, kind);
       const std::string marker = w.world.Path("installing");
-      kit::ChildProcess install = kit::ChildProcess::StartMode(
-          "InstallPackagesToTheEnd", {w.WorkDir(), w.InstallDir(), w.DownloadDir(), kind, marker});
+      kit::ChildProcess install = StartInstall(w, kind, marker);
       ASSERT_TRUE(kit::WaitForFile(marker));
       std::this_thread::sleep_for(std::chrono::microseconds(random() % spanMicros));  // the random point
       install.Kill(SIGKILL);

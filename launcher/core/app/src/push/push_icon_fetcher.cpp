@@ -1,23 +1,16 @@
 #include "core/app/push/push_icon_fetcher.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
 #include <utility>
 
 #include "support/net/http_downloader.h"
+#include "support/text/compare_no_case.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 constexpr std::size_t kMaxUrlChars = 260;
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-  return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
 
 }  // namespace
 

@@ -253,11 +253,7 @@ TEST_F(EpicChannelStateTest, AGameThatDidNotStartLeavesTheLauncherShown) {
 TEST_F(EpicChannelStateTest, OnlyWebPagesTheGameAsksForAreOpened) {
   Start();
   const OpenedUrlLog opened(place.world);
-  struct Case {
-    const char* name;
-    std::string params;
-    const char* opens;  // null: nothing
-  } cases[] = {
+  const std::vector<OpenedUrlLog::Case> cases = {
       {"a page", R"({"url":"https://pay.example/order?id=1"})", "https://pay.example/order?id=1"},
       {"an escaped page, as the game wrote it", R"({"url":"https://help.example/a%20b%3Fc"})",
        "https://help.example/a%20b%3Fc"},
@@ -269,20 +265,8 @@ TEST_F(EpicChannelStateTest, OnlyWebPagesTheGameAsksForAreOpened) {
       {"not a string", R"({"url":["https://pay.example/"]})", nullptr},
       {"not JSON", R"(https://pay.example/)", nullptr},
   };
-  std::vector<std::string> expected;
-  int marker = 0;
-  for (const Case& c : cases) {
-    state.OpenUrl(c.params, 1);
-    // Waiting for a marker opened after each case gives a handler the case started wrongly time to
-    // be recorded too.
-    std::vector<std::string> awaited{"https://marker.example/" + std::to_string(++marker)};
-    state.OpenUrl(R"({"url":")" + awaited[0] + R"("})", 0);
-    if (c.opens) awaited.push_back(c.opens);
-    ASSERT_TRUE(opened.WaitForAll(awaited)) << c.name;
-    expected.insert(expected.end(), awaited.begin(), awaited.end());
-  }
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(opened.Urls(), expected);
+  opened.ExpectOnlyTheirAddresses([this](const std::string& params) { state.OpenUrl(params, 1); }, cases,
+                                  "https://marker.example/");
 }
 
 }  // namespace

@@ -217,11 +217,7 @@ TEST_F(CommonChannelStateWindow, AntiAddictionNoticeIsOwnedByTheGamesWindowWhile
 
 TEST_F(CommonChannelStateWindow, OnlyWebAddressesTheGameSendsAreOpened) {
   const OpenedUrlLog opened(place.world);
-  struct Case {
-    const char* name;
-    std::string params;
-    const char* opens;  // null: nothing
-  } cases[] = {
+  const std::vector<OpenedUrlLog::Case> cases = {
       {"http", R"({"url":"http://example.test/a"})", "http://example.test/a"},
       {"https in capitals", R"({"url":"HTTPS://example.test/b"})", "HTTPS://example.test/b"},
       {"a nested address and a signature, not decoded",
@@ -236,20 +232,8 @@ TEST_F(CommonChannelStateWindow, OnlyWebAddressesTheGameSendsAreOpened) {
       {"an array", R"(["http://example.test/c"])", nullptr},
       {"not a string", R"({"url":5})", nullptr},
   };
-  std::vector<std::string> expected;
-  int marker = 0;
-  for (const Case& c : cases) {
-    state.OpenUrl(c.params, 0);
-    // Waiting for a marker opened after each case gives a handler the case started wrongly time to
-    // be recorded too.
-    std::vector<std::string> awaited{"http://marker.test/" + std::to_string(++marker)};
-    state.OpenUrl(R"({"url":")" + awaited[0] + R"("})", 0);
-    if (c.opens) awaited.push_back(c.opens);
-    ASSERT_TRUE(opened.WaitForAll(awaited)) << c.name;
-    expected.insert(expected.end(), awaited.begin(), awaited.end());
-  }
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(opened.Urls(), expected);
+  opened.ExpectOnlyTheirAddresses([this](const std::string& params) { state.OpenUrl(params, 0); }, cases,
+                                  "http://marker.test/");
 }
 
 TEST_F(CommonChannelStateWindow, AVerifiedPlayerHidesTheLauncher) {

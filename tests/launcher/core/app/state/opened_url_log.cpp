@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include <gtest/gtest.h>
+
 #include "kit/wait.h"
 
 namespace GAMELAUNCHER {
@@ -37,6 +39,22 @@ bool OpenedUrlLog::WaitForAll(const std::vector<std::string>& urls) const {
         });
       },
       kDeadline);
+}
+
+void OpenedUrlLog::ExpectOnlyTheirAddresses(const std::function<void(const std::string& params)>& open,
+                                            const std::vector<Case>& cases, const std::string& markerBase) const {
+  std::vector<std::string> expected;
+  int marker = 0;
+  for (const Case& c : cases) {
+    open(c.params);
+    std::vector<std::string> awaited{markerBase + std::to_string(++marker)};
+    open(R"({"url":")" + awaited[0] + R"("})");
+    if (c.opens) awaited.push_back(c.opens);
+    ASSERT_TRUE(WaitForAll(awaited)) << c.name;
+    expected.insert(expected.end(), awaited.begin(), awaited.end());
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Urls(), expected);
 }
 
 }  // namespace GAMELAUNCHER

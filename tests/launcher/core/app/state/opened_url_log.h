@@ -4,6 +4,7 @@
 // compares the record without order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ class OpenedUrlLog {
   std::vector<std::string> Urls() const;
   // Each of the URLs has been recorded (within the deadline).
   bool WaitForAll(const std::vector<std::string>& urls) const;
+
+  // A text of the game's and the address it should open; null: none.
+  struct Case {
+    const char* name;
+    std::string params;
+    const char* opens;
+  };
+  // Hands each case's text to open, then a marker address (markerBase and a number), and expects
+  // exactly the cases' addresses and the markers to be opened. Waiting for the marker after each
+  // case gives a handler the case started wrongly time to be recorded too.
+  void ExpectOnlyTheirAddresses(const std::function<void(const std::string& params)>& open,
+                                const std::vector<Case>& cases, const std::string& markerBase) const;
 
  private:
   std::string path_;

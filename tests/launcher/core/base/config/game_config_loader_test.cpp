@@ -91,6 +91,14 @@ const std::vector<TextMember>& TextMembers() {
 // no two members share one and a swapped or cut text shows.
 std::string ValueOf(const std::string& key) { return "值-" + std::string(key.rbegin(), key.rend()); }
 
+// What a fresh installation with this init.dat loads into config; false when it does not load.
+bool LoadsFrom(const char* initData, GameConfig& config) {
+  InstalledLauncher launcher;
+  launcher.WriteInitData(initData);
+  ReportContextTexts context;
+  return launcher.Load(config, context);
+}
+
 TEST(GameConfigLoaderTest, EveryTextMemberLandsInItsField) {
   InstalledLauncher launcher;
   Json::Value root(Json::objectValue);
@@ -205,11 +213,8 @@ TEST(GameConfigLoaderTest, TheApiBaseFallsBackToTheDefault) {
       {"update_url a number", R"({"update_url": 80})", kDefaultApiBaseUrl},
   };
   for (const Case& c : cases) {
-    InstalledLauncher launcher;
-    launcher.WriteInitData(c.json);
     GameConfig config;
-    ReportContextTexts context;
-    ASSERT_TRUE(launcher.Load(config, context)) << c.name;
+    ASSERT_TRUE(LoadsFrom(c.json, config)) << c.name;
     EXPECT_EQ(config.apiBaseUrl, c.base) << c.name;
     EXPECT_EQ(config.infoUrl, c.base + "/client/info") << c.name;
     EXPECT_EQ(config.updateQueryUrl, c.base + "/client/update") << c.name;
@@ -232,11 +237,8 @@ TEST(GameConfigLoaderTest, TheEpicStoreIdentifiersFallBackToTheBuilds) {
       {"one of them given", R"({"epic_artifact_id": "art"})", kDefaultEpicCatalogItemId, "art"},
   };
   for (const Case& c : cases) {
-    InstalledLauncher launcher;
-    launcher.WriteInitData(c.json);
     GameConfig config;
-    ReportContextTexts context;
-    ASSERT_TRUE(launcher.Load(config, context)) << c.name;
+    ASSERT_TRUE(LoadsFrom(c.json, config)) << c.name;
     EXPECT_EQ(config.epicCatalogItemId, c.catalog) << c.name;
     EXPECT_EQ(config.epicArtifactId, c.artifact) << c.name;
   }
