@@ -1,10 +1,9 @@
 #include "support/crypto/aes_cipher.h"
 
-#include <openssl/evp.h>
-
 #include <cstring>
 #include <vector>
 
+#include "internal/aes_cbc.h"
 #include "internal/base64_alphabet.h"
 #include "support/crypto/crypto_settings.h"
 #include "support/crypto/pkcs7.h"
@@ -13,38 +12,14 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr std::size_t kBlock = 16;
 constexpr std::size_t kBase64WorkArea = 65536;
 constexpr std::size_t kTextWorkArea = 30720;
 constexpr std::size_t kIvWorkArea = 10240;
 
-// One AES-128-CBC pass without padding; whole blocks only.
-class AesCbc {
- public:
-  AesCbc(bool encrypt, const char* key, const unsigned char* iv) : ctx_(EVP_CIPHER_CTX_new()) {
-    ok_ = ctx_ && key &&
-          EVP_CipherInit_ex(ctx_, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key), iv,
-                            encrypt ? 1 : 0) == 1 &&
-          EVP_CIPHER_CTX_set_padding(ctx_, 0) == 1;
-  }
-  ~AesCbc() { EVP_CIPHER_CTX_free(ctx_); }
-  AesCbc(const AesCbc&) = delete;
-  AesCbc& operator=(const AesCbc&) = delete;
+constexpr std::size_t kBlock = AesCbc::kBlock;
 
-  bool ok() const { return ok_; }
-
-  bool Run(const void* in, std::size_t length, void* out) {
-    int written = 0;
-    return ok_ && length % kBlock == 0 &&
-           EVP_CipherUpdate(ctx_, static_cast<unsigned char*>(out), &written, static_cast<const unsigned char*>(in),
-                            static_cast<int>(length)) == 1 &&
-           static_cast<std::size_t>(written) == length;
-  }
-
- private:
-  EVP_CIPHER_CTX* ctx_;
-  bool ok_ = false;
-};
+// Keys of this API are 16 characters.
+const unsigned char* KeyBytes(const char* key) { return reinterpret_cast<const unsigned char*>(key); }
 
 const unsigned char* BuiltInIv() { return reinterpret_cast<const unsigned char*>(kAesIvText); }
 
@@ -86,7 +61,7 @@ bool RunWithIv(bool encrypt, const char* input, char* output, const char* key, c
   if (!input || !output || !key) return false;
   unsigned char iv[kBlock] = {};
   if (ivText) std::memcpy(iv, ivText, strnlen(ivText, kBlock));
-  AesCbc cipher(encrypt, key, iv);
+  AesCbc cipher(encrypt, KeyBytes(key), iv);
   if (!cipher.ok()) return false;
   std::vector<char> work(kIvWorkArea + 1, '\0');
   std::memcpy(work.data(), input, strnlen(input, kIvWorkArea - 1));
@@ -97,7 +72,7 @@ bool RunWithIv(bool encrypt, const char* input, char* output, const char* key, c
 }  // namespace
 
 int AesDecrypt(const char* key, const char* input, int inputLength, char* output, bool inputIsBase64) {
-  AesCbc cipher(false, key, BuiltInIv());
+  AesCbc cipher(false, KeyBytes(key), BuiltInIv());
   if (!cipher.ok() || !input || !output || inputLength <= 0) return 0;
   if (!inputIsBase64) {
     return cipher.Run(input, static_cast<std::size_t>(inputLength), output) ? inputLength : 0;
@@ -114,7 +89,7 @@ int AesDecrypt(const char* key, const char* input, int inputLength, char* output
 }
 
 int AesEncrypt(const char* key, const char* input, int inputLength, char* output, bool textInput) {
-  AesCbc cipher(true, key, BuiltInIv());
+  AesCbc cipher(true, KeyBytes(key), BuiltInIv());
   if (!cipher.ok() || !input || !output) return 0;
   if (textInput) {
     // One byte more than the text area, for the terminator that padding writes.

@@ -3,11 +3,11 @@
 #include <chrono>
 
 #include "core/base/config/status_index.h"
-#include "cp936_text.h"
 #include "staged_install.h"
 #include "support/files/file_existence.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/shell_delete.h"
+#include "support/text/gbk_text.h"
 #include "support/text/text_conversion.h"
 #include "update/flow/update_warnings.h"
 #include "update/install/folder_guard.h"
@@ -86,12 +86,12 @@ bool InstallPackages(InstallRun& run, const UpdateInfo& info, const std::wstring
     const int code = InstallFullPackage(run, info, downloadDir, installDir);
     installed = code == 0;
     if (!installed) {
-      message = Cp936FromUtf8("整包解压失败，解压错误码：") + std::to_string(code);
+      message = GbkFromUtf8("整包解压失败，解压错误码：") + std::to_string(code);
       detail = UnzipFailureDetail(info.fullLocalPath, installDir, code);
       WriteLog(L"[launcher app] unzip game failed: %s\n", info.fullLocalPath.c_str());
     }
   } else {
-    message = Cp936FromUtf8("游戏分包解压失败！");
+    message = GbkFromUtf8("游戏分包解压失败！");
     installed = InstallSubPackages(run, info.subPackages, downloadDir, installDir, detail);
   }
 
@@ -149,7 +149,7 @@ bool InstallIncrement(InstallRun& run, const std::wstring& package, const std::w
     run.StopProgress();
     WriteLog(L"uzip increment net file error: %s\n", package.c_str());
     run.Report("80014", kIncrementLabel, kFailedNumber, "uzip failed", version);
-    Warn(run, Cp936FromUtf8(kWarningTitle), Cp936FromUtf8("游戏增量包解压失败，错误码：") + std::to_string(code),
+    Warn(run, GbkFromUtf8(kWarningTitle), GbkFromUtf8("游戏增量包解压失败，错误码：") + std::to_string(code),
          UnzipFailureDetail(package, installDir, code));
     return false;
   }

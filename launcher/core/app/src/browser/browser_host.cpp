@@ -22,25 +22,22 @@ bool BrowserHost::Load(HINSTANCE instance, const std::wstring& cacheFolder, cons
   const std::wstring libraryFolder = exeDir_ + L"browserSource";
   // The engine's own files lie beside the library.
   SetDllDirectoryW(libraryFolder.c_str());
-  HMODULE module = LoadLibraryExW((libraryFolder + L"/brwHostLib.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!module) return false;
-  auto create = reinterpret_cast<CreateBrowserDllObjFn>(GetProcAddress(module, kCreateBrowserDllObj));
-  IBrowserHost* host = create ? create() : nullptr;
+  if (library_.Load(libraryFolder + L"/brwHostLib.dll", {kCreateBrowserDllObj})) return false;
+  IBrowserHost* host = library_.Export<CreateBrowserDllObjFn>(kCreateBrowserDllObj)();
   if (!host) {
-    FreeLibrary(module);
+    library_.Free();
     return false;
   }
-  module_ = module;
   host_ = host;
   return host_->Init(instance, cacheFolder, language, webMenu) == 0;
 }
 
 void BrowserHost::Unload() {
-  if (!module_) return;
-  if (auto destroy = reinterpret_cast<DestroyBrowserDllFn>(GetProcAddress(module_, kDestroyBrowserDll))) destroy();
+  if (!library_.loaded()) return;
+  // Optional: a library without it needs no ending.
+  if (auto destroy = library_.Export<DestroyBrowserDllFn>(kDestroyBrowserDll)) destroy();
   host_ = nullptr;
-  FreeLibrary(module_);
-  module_ = nullptr;
+  library_.Free();
 }
 
 void BrowserHost::RunLoop() {

@@ -5,7 +5,6 @@
 #include "duilib/paint_manager.h"
 #include "support/folders/exe_paths.h"
 #include "support/text/text_conversion.h"
-#include "win32/modules.h"
 
 namespace GAMELAUNCHER {
 
@@ -17,21 +16,14 @@ BrowserWndHost& BrowserWndHost::GetInstance() {
 BrowserWndHost::BrowserWndHost(const std::wstring& exeDir, HINSTANCE skinInstance) {
   // A bare name would also be looked for in the current folder.
   if (exeDir.empty()) return;
-  HMODULE module = LoadLibraryExW((exeDir + L"brwWndLib.dll").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!module) return;
-  auto getInstance = reinterpret_cast<GetBrowserWndInstanceFn>(GetProcAddress(module, kGetBrowserWndInstance));
-  IBrowserWnd* wnd = getInstance ? getInstance() : nullptr;
+  if (library_.Load(exeDir + L"brwWndLib.dll", {kGetBrowserWndInstance})) return;
+  IBrowserWnd* wnd = library_.Export<GetBrowserWndInstanceFn>(kGetBrowserWndInstance)();
   if (!wnd) {
-    FreeLibrary(module);
+    library_.Free();
     return;
   }
-  module_ = module;
   wnd_ = wnd;
   wnd_->Init(skinInstance);
-}
-
-BrowserWndHost::~BrowserWndHost() {
-  if (module_) FreeLibrary(module_);
 }
 
 void BrowserWndHost::OpenLoginWnd(const char* url, const char* title) {

@@ -29,22 +29,12 @@ GameStartBridge::~GameStartBridge() {
 }
 
 bool GameStartBridge::Load() {
-  if (module_) return true;
+  if (library_.loaded()) return true;
   const std::wstring path = (libraryFolder_.empty() ? GetExeDir() : libraryFolder_) + L"playhost.dll";
-  if (!PathFileExistsW(path.c_str())) return false;
-  HMODULE module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (!module) return false;
-  auto startFn = reinterpret_cast<PlayhostStartFn>(GetProcAddress(module, "start"));
-  auto stopFn = reinterpret_cast<PlayhostStopFn>(GetProcAddress(module, "stop"));
-  auto postEventFn = reinterpret_cast<PlayhostPostEventFn>(GetProcAddress(module, "postEvent"));
-  if (!startFn || !stopFn || !postEventFn) {
-    FreeLibrary(module);
-    return false;
-  }
-  module_ = module;
-  startFn_ = startFn;
-  stopFn_ = stopFn;
-  postEventFn_ = postEventFn;
+  if (library_.Load(path, {"start", "stop", "postEvent"})) return false;
+  startFn_ = library_.Export<PlayhostStartFn>("start");
+  stopFn_ = library_.Export<PlayhostStopFn>("stop");
+  postEventFn_ = library_.Export<PlayhostPostEventFn>("postEvent");
   return true;
 }
 
@@ -178,8 +168,7 @@ void GameStartBridge::Unload() {
   startFn_ = nullptr;
   stopFn_ = nullptr;
   postEventFn_ = nullptr;
-  if (module_) FreeLibrary(module_);
-  module_ = nullptr;
+  library_.Free();
 }
 
 void GameStartBridge::Report(bool found) {

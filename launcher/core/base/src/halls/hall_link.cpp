@@ -59,6 +59,8 @@ bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::Con
   return true;
 }
 
+bool HallLink::Close() { return manager_ && connection_ != 0 && manager_->close(connection_); }
+
 void HallLink::DeliverConnected() {
   Deliver([](const HallCallbacks& callbacks) {
     if (callbacks.onConnected) callbacks.onConnected(true);

@@ -79,6 +79,7 @@ struct AnyClient {
   virtual ~AnyClient() = default;
   virtual bool Connect(int port, Recorder& recorder) = 0;
   virtual bool Send(const std::string& text) = 0;
+  virtual bool Close() = 0;
 };
 
 struct TcpClient : AnyClient {
@@ -86,6 +87,7 @@ struct TcpClient : AnyClient {
     return client.Connect(L"", std::to_wstring(port), r.OnConnected(), r.OnMessage(), r.OnClosed());
   }
   bool Send(const std::string& text) override { return client.Send(text, static_cast<unsigned>(text.size())); }
+  bool Close() override { return client.Close(); }
   GameWsClient client;
 };
 
@@ -94,6 +96,7 @@ struct WsClient : AnyClient {
     return client.Connect(L"abc", std::to_wstring(port), r.OnConnected(), r.OnMessage(), r.OnClosed());
   }
   bool Send(const std::string& text) override { return client.Send(text); }
+  bool Close() override { return client.Close(); }
   QQGameWsClient client;
 };
 
@@ -104,6 +107,10 @@ struct AnyHall {
   virtual int port() = 0;
   virtual bool Accept() = 0;
   virtual bool SendMessage(const std::string& text) = 0;
+  // The client's next message, when it is exactly text.
+  virtual bool ReceivedMessage(const std::string& text) = 0;
+  // The client ended the link in order (a WebSocket one with the close handshake, answered here).
+  virtual bool ClosedInOrder() = 0;
   virtual kit::LocalTcpServer& tcp() = 0;
 };
 
@@ -112,6 +119,8 @@ struct TcpHall : AnyHall {
   int port() override { return server.port(); }
   bool Accept() override { return server.Accept(); }
   bool SendMessage(const std::string& text) override { return server.Send(text); }
+  bool ReceivedMessage(const std::string& text) override { return server.Receive(text.size()) == text; }
+  bool ClosedInOrder() override { return server.WaitForClose() && server.pending().empty(); }
   kit::LocalTcpServer& tcp() override { return server; }
   kit::LocalTcpServer server;
 };
@@ -121,6 +130,16 @@ struct WsHall : AnyHall {
   int port() override { return server.port(); }
   bool Accept() override { return server.AcceptUpgrade(); }
   bool SendMessage(const std::string& text) override { return server.SendFrame(kit::kWsText, text); }
+  bool ReceivedMessage(const std::string& text) override {
+    auto frame = server.ReceiveFrame();
+    return frame && frame->opcode == kit::kWsText && frame->payload == text;
+  }
+  bool ClosedInOrder() override {
+    auto frame = server.ReceiveFrame();
+    if (!frame || frame->opcode != kit::kWsClose) return false;
+    return server.SendFrame(kit::kWsClose, frame->payload) && server.tcp().WaitForClose() &&
+           server.tcp().pending().empty();
+  }
   kit::LocalTcpServer& tcp() override { return server.tcp(); }
   kit::LocalWebSocketServer server;
 };
@@ -242,6 +261,29 @@ TEST_F(HallClientsTest, RefusedConnectionIsACloseWithoutConnect) {
     ASSERT_TRUE(client->Connect(RefusingPort(), r));
     ASSERT_TRUE(PumpUntil([&] { return r.Has("closed"); }));
     EXPECT_EQ(r.Kinds(), (std::vector<std::string>{"closed"}));
+    EXPECT_FALSE(client->Send("{}"));
+  }
+}
+
+TEST_F(HallClientsTest, CloseSendsWhatIsQueuedThenEndsTheLinkInOrder) {
+  for (const HallKind& kind : kHallKinds) {
+    SCOPED_TRACE(kind.name);
+    auto hall = kind.make();
+    auto client = hall->NewClient();
+    Recorder r;
+    EXPECT_FALSE(client->Close());  // nothing to close yet
+    ASSERT_TRUE(client->Connect(hall->port(), r));
+    ASSERT_TRUE(hall->Accept());
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("connected"); }));
+
+    const std::string last = "{\"cmd\":\"game_exit\"}";
+    ASSERT_TRUE(client->Send(last));
+    EXPECT_TRUE(client->Close());
+    EXPECT_TRUE(hall->ReceivedMessage(last));
+    EXPECT_TRUE(hall->ClosedInOrder());
+    ASSERT_TRUE(PumpUntil([&] { return r.Has("closed"); }));
+    EXPECT_EQ(r.Kinds(), (std::vector<std::string>{"connected", "closed"}));
+    EXPECT_FALSE(client->Close());
     EXPECT_FALSE(client->Send("{}"));
   }
 }

@@ -1,6 +1,9 @@
 #include "core/base/json/json_text.h"
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
+
+#include <vector>
 
 namespace GAMELAUNCHER {
 namespace {
@@ -61,6 +64,50 @@ TEST(JsonTextTest, CompactFormSortsKeysAndEndsWithOneLineFeed) {
   value["lang"] = "中";
   EXPECT_EQ(WriteCompactJson(value),
             "{\"anti_addict_url\":\"https://a/\",\"app_id\":\"\",\"lang\":\"\\u4e2d\",\"sguid\":\"s\",\"test\":0}\n");
+}
+
+// Values whose styled layout differs: nesting, empty members, short and long arrays, arrays
+// holding objects, non-ASCII text, numbers.
+std::vector<Json::Value> StyledJsonSamples() {
+  std::vector<Json::Value> samples;
+  const char* texts[] = {
+      R"({"cmd":"payOk","info":""})",
+      R"({"b":{"c":[1,2,3],"d":{}},"a":[],"e":null})",
+      R"([{"uuid":"u1","username":"n","logints":1700000000},{"uuid":"u2"}])",
+      R"({"long":["aaaaaaaaaaaaaaaaaaaa","bbbbbbbbbbbbbbbbbbbb","cccccccccccccccccccc","dddddddddddddddddddd"]})",
+      R"({"msg":"成功","rate":0.5,"neg":-3,"ok":true,"nested":[[1],[2,3]]})",
+      "[]",
+      "\"text\"",
+  };
+  for (const char* text : texts) {
+    Json::Value value;
+    EXPECT_TRUE(ParseJsonText(text, value)) << text;
+    samples.push_back(value);
+  }
+  return samples;
+}
+
+TEST(JsonTextTest, StyledFormsAreThoseOfTheLibrarysWriters) {
+  for (const Json::Value& value : StyledJsonSamples()) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    Json::StyledWriter styled;
+    const std::string expected = styled.write(value);
+#pragma GCC diagnostic pop
+    EXPECT_EQ(WriteStyledJson(value), expected) << expected;
+    EXPECT_EQ(WriteTabStyledJson(value), value.toStyledString()) << expected;
+  }
+}
+
+TEST(JsonTextTest, StyledFormsIndentOnePerLevel) {
+  Json::Value value;
+  value["info"] = "";
+  value["cmd"] = "payOk";
+  value["data"]["n"] = 1;
+  EXPECT_EQ(WriteStyledJson(value),
+            "{\n   \"cmd\" : \"payOk\",\n   \"data\" : {\n      \"n\" : 1\n   },\n   \"info\" : \"\"\n}\n");
+  EXPECT_EQ(WriteTabStyledJson(value),
+            "{\n\t\"cmd\" : \"payOk\",\n\t\"data\" : {\n\t\t\"n\" : 1\n\t},\n\t\"info\" : \"\"\n}\n");
 }
 
 }  // namespace

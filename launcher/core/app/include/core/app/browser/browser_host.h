@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/app/browser/browser_host_interface.h"
+#include "support/system/partner_library.h"
 #include "win32/types.h"
 
 namespace GAMELAUNCHER {
@@ -45,7 +46,7 @@ class BrowserHost {
 
  private:
   const std::wstring exeDir_;
-  HMODULE module_ = nullptr;
+  PartnerLibrary library_;
   IBrowserHost* host_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/app/browser/browser_wnd_interface.h"
+#include "support/system/partner_library.h"
 #include "win32/types.h"
 
 namespace GAMELAUNCHER {
@@ -23,8 +24,6 @@ class BrowserWndHost {
   // Loads the library from exeDir (with its trailing separator) when it is there, and gives its
   // object the module whose resources it may use.
   BrowserWndHost(const std::wstring& exeDir, HINSTANCE skinInstance);
-  // Frees the library.
-  ~BrowserWndHost();
   BrowserWndHost(const BrowserWndHost&) = delete;
   BrowserWndHost& operator=(const BrowserWndHost&) = delete;
 
@@ -44,7 +43,7 @@ class BrowserWndHost {
   void SetCloseCallback(WebCloseCallback callback);
 
  private:
-  HMODULE module_ = nullptr;
+  PartnerLibrary library_;
   IBrowserWnd* wnd_ = nullptr;
 };
 

@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/system/partner_library.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -89,7 +90,7 @@ class GameStartBridge {
   const GameStartBridgeLimits limits_;
   const std::wstring libraryFolder_;
 
-  HMODULE module_ = nullptr;
+  PartnerLibrary library_;
   PlayhostStartFn startFn_ = nullptr;
   PlayhostStopFn stopFn_ = nullptr;
   PlayhostPostEventFn postEventFn_ = nullptr;

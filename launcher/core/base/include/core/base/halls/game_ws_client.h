@@ -24,6 +24,8 @@ class GameWsClient {
   // Queues the first length bytes of data (all of them when it is shorter). False before
   // Connect, after the link closed, or when the bytes cannot be queued.
   bool Send(const std::string& data, unsigned length);
+  // The orderly close of HallLink::Close.
+  bool Close() { return link_.Close(); }
 
  private:
   static void OnEvent(hallnet::Manager& manager, hallnet::ConnectionId id, hallnet::Event event,

@@ -44,6 +44,11 @@ class HallLink {
   // the runner's window or the poll thread cannot be made.
   bool Connect(HallCallbacks callbacks, const std::function<hallnet::ConnectionId(hallnet::Manager&)>& open);
 
+  // Ends the connection in order through the manager: what was queued goes out first (a
+  // WebSocket link does its close handshake), then onClosed follows as for a close by the hall.
+  // False before Connect and once the connection is gone.
+  bool Close();
+
   // Null before the first Connect.
   hallnet::Manager* manager() const { return manager_.get(); }
   // 0 until connected; it keeps its value after the connection ends, the manager then refuses it.

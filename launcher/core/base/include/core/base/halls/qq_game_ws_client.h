@@ -23,6 +23,8 @@ class QQGameWsClient {
   // Queues the text as one text frame. False before Connect, when the link is not open, or when
   // the frame cannot be queued.
   bool Send(const std::string& text);
+  // The orderly close of HallLink::Close, with the WebSocket close handshake.
+  bool Close() { return link_.Close(); }
 
  private:
   static void OnEvent(hallnet::Manager& manager, hallnet::ConnectionId id, hallnet::Event event,

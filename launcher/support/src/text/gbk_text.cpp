@@ -1,4 +1,4 @@
-#include "cp936_text.h"
+#include "support/text/gbk_text.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 
 namespace GAMELAUNCHER {
 
-std::string Cp936FromUtf8(const std::string& text) {
+std::string GbkFromUtf8(const std::string& text) {
   const std::wstring wide = Utf8ToWide(text);
   if (wide.empty()) return std::string();
   const int chars = static_cast<int>(wide.size());
