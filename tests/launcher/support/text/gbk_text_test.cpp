@@ -18,7 +18,7 @@ TEST(GbkText, FromUtf8) {
       {"two Chinese characters", "成功", "\xB3\xC9\xB9\xA6"},
       {"mixed", "a成b", "a\xB3\xC9" "b"},
       {"full-width punctuation", "！", "\xA3\xA1"},
-      {"no GBK form", "\xF0\x9F\x98\x80", ""},
+      {"a character without a GBK form", "a\xF0\x9F\x98\x80", "a?"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(GbkFromUtf8(c.utf8), c.gbk) << c.name;

@@ -8,17 +8,6 @@
 #include <json/writer.h>
 
 namespace GAMELAUNCHER {
-namespace {
-
-// The library's stream writer in its default settings (non-ASCII escaped) but for the
-// indentation; none writes one line.
-std::string WriteIndentedJson(const Json::Value& value, const char* indentation) {
-  Json::StreamWriterBuilder builder;
-  builder["indentation"] = indentation;
-  return Json::writeString(builder, value) + "\n";
-}
-
-}  // namespace
 
 bool ParseJsonText(std::string_view text, Json::Value& root) {
   Json::CharReaderBuilder builder;
@@ -47,11 +36,16 @@ bool ParseJsonObject(std::string_view text, Json::Value& root) {
   return false;
 }
 
-std::string WriteCompactJson(const Json::Value& value) { return WriteIndentedJson(value, ""); }
+std::string WriteCompactJson(const Json::Value& value) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = false;
+  return Json::writeString(builder, value) + "\n";
+}
 
-std::string WriteStyledJson(const Json::Value& value) { return WriteIndentedJson(value, "   "); }
+std::string WriteStyledJson(const Json::Value& value) { return Json::StyledWriter().write(value); }
 
-std::string WriteTabStyledJson(const Json::Value& value) { return WriteIndentedJson(value, "\t"); }
+std::string WriteTabStyledJson(const Json::Value& value) { return value.toStyledString(); }
 
 bool CopyJsonString(const Json::Value& object, const char* key, std::string& out) {
   const Json::Value* member = object.isObject() ? object.find(key, key + std::char_traits<char>::length(key)) : nullptr;

@@ -14,7 +14,9 @@ void OpenUrl(std::string url);
 // Opens a web address that came from outside (a game, a page, a hall): only an "http://" or
 // "https://" address with something after the scheme (in any case), handed to the platform's URL
 // handler exactly as given, since decoding would split a nested address and turn "%2B" into a
-// blank. False when the text is no such address (the shell is not asked) or the shell refused it.
+// blank. A caller that receives its addresses percent-encoded decodes them first, so that the
+// check applies to what is opened. False when the text is no such address (the shell is not
+// asked) or the shell refused it.
 bool OpenWebAddress(const std::string& url);
 // Starts the program registered for the user's FTP links (the quoted program of its open
 // command), or "iexplore.exe" when that names no existing file; no URL is given. The shell's

@@ -6,7 +6,8 @@
 
 namespace GAMELAUNCHER {
 
-// The UTF-8 text in code page 936; "" when it cannot be converted.
+// The UTF-8 text in code page 936, a character without a form there written as "?"; "" when the
+// text is empty or cannot be converted.
 std::string GbkFromUtf8(const std::string& text);
 
 }  // namespace GAMELAUNCHER

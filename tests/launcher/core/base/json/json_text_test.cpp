@@ -1,9 +1,6 @@
 #include "core/base/json/json_text.h"
 
 #include <gtest/gtest.h>
-#include <json/writer.h>
-
-#include <vector>
 
 namespace GAMELAUNCHER {
 namespace {
@@ -66,48 +63,40 @@ TEST(JsonTextTest, CompactFormSortsKeysAndEndsWithOneLineFeed) {
             "{\"anti_addict_url\":\"https://a/\",\"app_id\":\"\",\"lang\":\"\\u4e2d\",\"sguid\":\"s\",\"test\":0}\n");
 }
 
-// Values whose styled layout differs: nesting, empty members, short and long arrays, arrays
-// holding objects, non-ASCII text, numbers.
-std::vector<Json::Value> StyledJsonSamples() {
-  std::vector<Json::Value> samples;
-  const char* texts[] = {
-      R"({"cmd":"payOk","info":""})",
-      R"({"b":{"c":[1,2,3],"d":{}},"a":[],"e":null})",
-      R"([{"uuid":"u1","username":"n","logints":1700000000},{"uuid":"u2"}])",
-      R"({"long":["aaaaaaaaaaaaaaaaaaaa","bbbbbbbbbbbbbbbbbbbb","cccccccccccccccccccc","dddddddddddddddddddd"]})",
-      R"({"msg":"成功","rate":0.5,"neg":-3,"ok":true,"nested":[[1],[2,3]]})",
-      "[]",
-      "\"text\"",
+TEST(JsonTextTest, StyledFormsLayOutAsTheLibraryDoes) {
+  struct Case {
+    const char* json;
+    std::string styled;
+    std::string tabStyled;
   };
-  for (const char* text : texts) {
+  const Case cases[] = {
+      {R"({"info":"","cmd":"payOk"})",  //
+       "{\n   \"cmd\" : \"payOk\",\n   \"info\" : \"\"\n}\n",  //
+       "{\n\t\"cmd\" : \"payOk\",\n\t\"info\" : \"\"\n}\n"},
+      {R"({"b":{"c":[1,2,3],"d":{}},"a":[],"e":null})",
+       "{\n   \"a\" : [],\n   \"b\" : {\n      \"c\" : [ 1, 2, 3 ],\n      \"d\" : {}\n   },\n   \"e\" : null\n}\n",
+       "{\n\t\"a\" : [],\n\t\"b\" : \n\t{\n\t\t\"c\" : \n\t\t[\n\t\t\t1,\n\t\t\t2,\n\t\t\t3\n\t\t],\n"
+       "\t\t\"d\" : {}\n\t},\n\t\"e\" : null\n}\n"},
+      {R"({"msg":"成功","nested":[[1],[2,3]]})",
+       "{\n   \"msg\" : \"\\u6210\\u529f\",\n   \"nested\" : [\n      [ 1 ],\n      [ 2, 3 ]\n   ]\n}\n",
+       "{\n\t\"msg\" : \"\\u6210\\u529f\",\n\t\"nested\" : \n\t[\n\t\t[\n\t\t\t1\n\t\t],\n\t\t[\n\t\t\t2,\n"
+       "\t\t\t3\n\t\t]\n\t]\n}\n"},
+      {R"({"long":["aaaaaaaaaaaaaaaaaaaa","bbbbbbbbbbbbbbbbbbbb","cccccccccccccccccccc","dddddddddddddddddddd"]})",
+       "{\n   \"long\" : [\n      \"aaaaaaaaaaaaaaaaaaaa\",\n      \"bbbbbbbbbbbbbbbbbbbb\",\n"
+       "      \"cccccccccccccccccccc\",\n      \"dddddddddddddddddddd\"\n   ]\n}\n",
+       "{\n\t\"long\" : \n\t[\n\t\t\"aaaaaaaaaaaaaaaaaaaa\",\n\t\t\"bbbbbbbbbbbbbbbbbbbb\",\n"
+       "\t\t\"cccccccccccccccccccc\",\n\t\t\"dddddddddddddddddddd\"\n\t]\n}\n"},
+      {R"([{"uuid":"u1","logints":1700000000}])",
+       "[\n   {\n      \"logints\" : 1700000000,\n      \"uuid\" : \"u1\"\n   }\n]\n",
+       "[\n\t{\n\t\t\"logints\" : 1700000000,\n\t\t\"uuid\" : \"u1\"\n\t}\n]\n"},
+      {"[]", "[]\n", "[]\n"},
+  };
+  for (const Case& c : cases) {
     Json::Value value;
-    EXPECT_TRUE(ParseJsonText(text, value)) << text;
-    samples.push_back(value);
+    ASSERT_TRUE(ParseJsonText(c.json, value)) << c.json;
+    EXPECT_EQ(WriteStyledJson(value), c.styled) << c.json;
+    EXPECT_EQ(WriteTabStyledJson(value), c.tabStyled) << c.json;
   }
-  return samples;
-}
-
-TEST(JsonTextTest, StyledFormsAreThoseOfTheLibrarysWriters) {
-  for (const Json::Value& value : StyledJsonSamples()) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    Json::StyledWriter styled;
-    const std::string expected = styled.write(value);
-#pragma GCC diagnostic pop
-    EXPECT_EQ(WriteStyledJson(value), expected) << expected;
-    EXPECT_EQ(WriteTabStyledJson(value), value.toStyledString()) << expected;
-  }
-}
-
-TEST(JsonTextTest, StyledFormsIndentOnePerLevel) {
-  Json::Value value;
-  value["info"] = "";
-  value["cmd"] = "payOk";
-  value["data"]["n"] = 1;
-  EXPECT_EQ(WriteStyledJson(value),
-            "{\n   \"cmd\" : \"payOk\",\n   \"data\" : {\n      \"n\" : 1\n   },\n   \"info\" : \"\"\n}\n");
-  EXPECT_EQ(WriteTabStyledJson(value),
-            "{\n\t\"cmd\" : \"payOk\",\n\t\"data\" : {\n\t\t\"n\" : 1\n\t},\n\t\"info\" : \"\"\n}\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The TCP link to a hall client on this machine: every read's bytes are one message, sends go
-// out as given. Thread rules and lifetime: see hall_link.h.
+// The TCP link to a hall client on this machine: the bytes of every read are handed on as they
+// came, sends go out as given. A read is no message: a channel whose hall frames its messages
+// cuts them with a reader of hall_frame_readers.h. Thread rules and lifetime: see hall_link.h.
 #pragma once
 
 #include <functional>

@@ -18,11 +18,14 @@ bool ParseJsonObject(std::string_view text, Json::Value& root);
 
 // The compact form: no blanks, non-ASCII escaped as \uXXXX, a line feed after the last brace.
 std::string WriteCompactJson(const Json::Value& value);
-// jsoncpp's styled form (its StyledWriter): one member per line indented by three blanks, " : "
-// between name and value, short arrays of plain values on one line, non-ASCII escaped, a line
-// feed at the end. Halls and caches read it, so its blanks are part of the format.
+// jsoncpp's two styled forms. Halls, pages and caches read them, so their blanks are part of
+// the format; both escape non-ASCII as \uXXXX, put " : " between name and value and end with a
+// line feed.
+// StyledWriter's: three blanks per level, an object or array opened on its name's line, an array
+// of plain values that fits in the line written on it as "[ 1, 2 ]".
 std::string WriteStyledJson(const Json::Value& value);
-// The same layout indented by one TAB per level: jsoncpp's Value::toStyledString.
+// Value::toStyledString's: one TAB per level, a non-empty object or array opened on a line of its
+// own, one array element per line.
 std::string WriteTabStyledJson(const Json::Value& value);
 
 // Copies member key into out only when it is a JSON string; true when it did.
