@@ -14,8 +14,7 @@ BrowserWndHost& BrowserWndHost::GetInstance() {
 }
 
 BrowserWndHost::BrowserWndHost(const std::wstring& exeDir, HINSTANCE skinInstance) {
-  // A bare name would also be looked for in the current folder.
-  if (exeDir.empty()) return;
+  // Without a folder the name would be bare, and the loader refuses it.
   if (library_.Load(exeDir + L"brwWndLib.dll", {kGetBrowserWndInstance})) return;
   IBrowserWnd* wnd = library_.Export<GetBrowserWndInstanceFn>(kGetBrowserWndInstance)();
   if (!wnd) {
