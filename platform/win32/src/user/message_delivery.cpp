@@ -116,29 +116,46 @@ std::shared_ptr<SentMessage> MakeSent(HWND hwnd, UINT message, WPARAM wParam, LP
   return sent;
 }
 
-LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Hands the message to its window's thread and waits until the thread has handled it or the
+// bounds' deadline has passed: 0 with the result, ERROR_TIMEOUT, or ERROR_INVALID_WINDOW_HANDLE
+// when it never can be handled.
+DWORD HandOverAndWait(std::shared_ptr<SentMessage> sent, const SendBounds& bounds, LRESULT& result,
+                      std::wstring& textBack) {
   struct Outcome {
     std::atomic<bool> done{false};
     bool delivered = false;
     LRESULT result = 0;
+    std::wstring text;
   };
-  auto outcome = std::make_shared<Outcome>();
+  auto outcome = std::make_shared<Outcome>();  // outlives a wait that timed out
   std::shared_ptr<ThreadQueue> self = CurrentQueue();
-  auto sent = MakeSent(window.hwnd, message, wParam, lParam);
-  sent->done = [outcome, self](bool delivered, LRESULT result, const std::wstring&) {
+  sent->done = [outcome, self](bool delivered, LRESULT answer, const std::wstring& text) {
     outcome->delivered = delivered;
-    outcome->result = result;
+    outcome->result = answer;
+    outcome->text = text;
     outcome->done.store(true, std::memory_order_release);
     self->Wake();
   };
   AcceptSent(std::move(sent));  // a refusal finishes the message at once
+  const Deadline until = bounds.until.value_or(Deadline::max());
   while (!outcome->done.load(std::memory_order_acquire)) {
-    HandleSentMessages(*self);
+    if (bounds.handleSent) HandleSentMessages(*self);
     if (outcome->done.load(std::memory_order_acquire)) break;
-    self->Wait(Clock::time_point::max());
+    if (Clock::now() >= until) return ERROR_TIMEOUT;
+    self->Wait(until);
   }
-  if (!outcome->delivered) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return outcome->result;
+  if (!outcome->delivered) return ERROR_INVALID_WINDOW_HANDLE;
+  result = outcome->result;
+  textBack = outcome->text;
+  return ERROR_SUCCESS;
+}
+
+LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  std::wstring textBack;
+  DWORD error = HandOverAndWait(MakeSent(window.hwnd, message, wParam, lParam), SendBounds(), result, textBack);
+  if (error != ERROR_SUCCESS) SetLastError(error);
+  return result;
 }
 
 // The class of a window of this process; empty when it is gone.
@@ -192,34 +209,14 @@ DWORD SendToOtherThreadWithin(const WindowRef& window, UINT message, WPARAM wPar
   DWORD error = PackParameters(LocalWindowClass(window.hwnd), packed);
   if (error != ERROR_SUCCESS) return error;
   const Carriage carriage = packed.carried.carriage;
-  struct Outcome {
-    std::atomic<bool> done{false};
-    bool delivered = false;
-    LRESULT result = 0;
-    std::wstring text;
-  };
-  auto outcome = std::make_shared<Outcome>();
-  std::shared_ptr<ThreadQueue> self = CurrentQueue();
   auto sent = MakeSent(window.hwnd, message, packed.wParam, packed.lParam);
   sent->carried = std::move(packed.carried);
-  sent->done = [outcome, self](bool delivered, LRESULT answer, const std::wstring& textBack) {
-    outcome->delivered = delivered;
-    outcome->result = answer;
-    outcome->text = textBack;
-    outcome->done.store(true, std::memory_order_release);
-    self->Wake();
-  };
-  AcceptSent(std::move(sent));  // a refusal finishes the message at once
-  while (!outcome->done.load(std::memory_order_acquire)) {
-    if (bounds.handleSent) HandleSentMessages(*self);
-    if (outcome->done.load(std::memory_order_acquire)) break;
-    if (Clock::now() >= *bounds.until) return ERROR_TIMEOUT;
-    self->Wait(*bounds.until);
+  std::wstring textBack;
+  error = HandOverAndWait(std::move(sent), bounds, result, textBack);
+  if (error != ERROR_SUCCESS) return error;
+  if (carriage == Carriage::kTextOut) {
+    result = CopyText(textBack, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(packed.wParam));
   }
-  if (!outcome->delivered) return ERROR_INVALID_WINDOW_HANDLE;
-  result = carriage == Carriage::kTextOut
-               ? CopyText(outcome->text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(packed.wParam))
-               : outcome->result;
   return ERROR_SUCCESS;
 }
 

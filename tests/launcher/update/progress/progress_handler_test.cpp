@@ -215,6 +215,16 @@ TEST_F(ProgressHandlerTest, DestructorStopsAndJoinsTheThread) {
   ProgressStopOf(config)->set();  // lets a handler that failed to stop its thread end after all
 }
 
+// The update event belongs to one configuration: another one's handlers neither clear nor see it.
+TEST_F(ProgressHandlerTest, EachConfigurationHasAnUpdateEventOfItsOwn) {
+  auto other = std::make_shared<GameConfig>();
+  ProgressStopOf(config)->set();
+  ProgressHandler handler(other);
+  EXPECT_TRUE(ProgressStopOf(config)->isSetted());
+  EXPECT_FALSE(ProgressStopOf(other)->isSetted());
+  EXPECT_EQ(ProgressStopOf(other), ProgressStopOf(other));
+}
+
 TEST_F(ProgressHandlerTest, ConfigurationUpdateEventIsClearedAndEndsTheWatch) {
   ProgressStopOf(config)->set();
   FakeSource source;

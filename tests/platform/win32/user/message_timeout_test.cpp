@@ -205,7 +205,6 @@ TEST_F(MessageTimeout, AnotherProcessesFrozenWindowTimesOutAndIsSeenHung) {
   auto [answered, error] = call.get();
   EXPECT_FALSE(answered);
   EXPECT_EQ(error, ERROR_TIMEOUT);
-  child.KillAndReap();
 }
 
 }  // namespace
