@@ -29,8 +29,10 @@ class EnvironmentStrings : public ::testing::Test {
 };
 
 TEST_F(EnvironmentStrings, VariablesAreReplacedAndTheRestStaysAsWritten) {
-  const std::wstring local = std::wstring(world.Path("local").begin(), world.Path("local").end());
-  const std::wstring roaming = std::wstring(world.Path("roaming").begin(), world.Path("roaming").end());
+  const std::string localPath = world.Path("local");
+  const std::string roamingPath = world.Path("roaming");
+  const std::wstring local(localPath.begin(), localPath.end());
+  const std::wstring roaming(roamingPath.begin(), roamingPath.end());
   struct Case {
     std::wstring source;
     std::wstring expanded;

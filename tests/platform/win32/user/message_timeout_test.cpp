@@ -24,6 +24,7 @@ using namespace window_test;
 using kit::PumpUntil;
 
 constexpr UINT kFreezeWindow = WM_APP + 60;  // the child's window writes the file in its title, then blocks
+constexpr auto kChildHungAfter = 1000ms;     // the freezing child's hung rule
 
 // A thread with a window that handles nothing until it is let go, then pumps until its window is
 // destroyed.
@@ -157,6 +158,7 @@ TEST_F(MessageTimeout, BlockKeepsTheCallerFromHandlingWhatIsSentToItsWindows) {
     HWND own = callerWindow.get_future().get();
     DWORD_PTR handler = 0;
     EXPECT_TRUE(SendMessageTimeoutW(own, kWhichThread, 0, 0, SMTO_NORMAL, 30000, &handler));
+    EXPECT_TRUE(kit::WaitUntil([&] { return callerReturned.load(); }));
     EXPECT_EQ(handledBeforeReturn.load(), c.handledDuringTheWait);
     stop = true;
     PostMessageW(own, WM_NULL, 0, 0);
@@ -168,7 +170,7 @@ TEST_F(MessageTimeout, BlockKeepsTheCallerFromHandlingWhatIsSentToItsWindows) {
 // A process whose window, told kFreezeWindow, writes args[0] and stops looking at its queue.
 KIT_CHILD_MODE(freezing_window) {
   win32_standin::MessageLimits limits;
-  limits.hungAfter = 0ms;
+  limits.hungAfter = kChildHungAfter;
   win32_standin::SetMessageLimits(limits);
   HWND hwnd = CreateTopLevel(L"Freezing", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   MSG msg;
@@ -188,13 +190,16 @@ TEST_F(MessageTimeout, AnotherProcessesFrozenWindowTimesOutAndIsSeenHung) {
   HWND hwnd = nullptr;
   ASSERT_TRUE(kit::WaitUntil([&] { return (hwnd = FindWindowW(nullptr, L"Freezing")) != nullptr; }));
   DWORD_PTR result = 0;
+  ASSERT_EQ(SendMessageW(hwnd, kDouble, 1, 0), 2) << "the child pumps its queue";
   ASSERT_TRUE(SendMessageTimeoutW(hwnd, kDouble, 8, 0, SMTO_ABORTIFHUNG, 20000, &result));
   EXPECT_EQ(result, 16u) << "a process that pumps is not hung";
 
   ASSERT_TRUE(PostMessageW(hwnd, kFreezeWindow, 0, 0));
   ASSERT_TRUE(kit::WaitUntil([&] { return std::ifstream(frozen).good(); }));
+  // Waiting out more than the child's hung rule, so that it is hung by the next call.
   SetLastError(0);
-  EXPECT_FALSE(SendMessageTimeoutW(hwnd, kDouble, 8, 0, SMTO_NORMAL, 100, &result));
+  const UINT longerThanTheRule = static_cast<UINT>(kChildHungAfter.count()) + 200;
+  EXPECT_FALSE(SendMessageTimeoutW(hwnd, kDouble, 8, 0, SMTO_NORMAL, longerThanTheRule, &result));
   EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
   auto call = std::async(std::launch::async, [&] {
     SetLastError(0);
