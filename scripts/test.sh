@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup-deps.sh
+# No file includes a header of a higher layer or another folder's private one (include_rules.txt).
+python3 scripts/check_includes.py
 build=${BUILD_DIR:-build/test}
 # Line tables only (-g1): the sanitizers' reports keep file and line, and compiling and linking
 # without the full debug information takes a fifth less time.

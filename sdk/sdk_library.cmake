@@ -23,7 +23,8 @@ target_link_options(pelmorsdkpc PRIVATE LINKER:--whole-archive ${whole_layers} L
                     LINKER:--exclude-libs,ALL LINKER:--no-undefined)
 # Beside dvLauncher in the build's program folder, as the SDK's library sits beside its host.
 set_target_properties(pelmorsdkpc PROPERTIES VERSION ${PLSDK_VERSION} SOVERSION 1 EXPORT_NAME pelmorsdkpc
-                                             LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+                                             LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin
+                                             INSTALL_RPATH $ORIGIN)
 dv_version_resource(pelmorsdkpc VERSION ${PLSDK_VERSION}.1 PRODUCT_VERSION ${PLSDK_VERSION}
                     DESCRIPTION "Pelmor SDK for PC" STRINGS ProductName=pelmorsdkpc CompanyName=Pelmor)
 

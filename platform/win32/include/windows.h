@@ -15,6 +15,7 @@
 #include "win32/display_settings.h"
 #include "win32/drives.h"
 #include "win32/dxgi.h"
+#include "win32/environment_strings.h"
 #include "win32/error.h"
 #include "win32/file_api_code_page.h"
 #include "win32/file_version.h"

@@ -4,6 +4,7 @@
 
 #include "core/base/config/work_dir.h"
 #include "flow_state.h"
+#include "update/progress/progress_stop.h"
 #include "update_run.h"
 #include "worker_handoff.h"
 
@@ -48,7 +49,7 @@ void IncreUpgradeHandler::Stop() {
   if (state_->config) {
     state_->SetStatus(kStatusInitializing);
     state_->MarkStopped();
-    state_->config->progressStop.set();
+    ProgressStopOf(state_->config)->set();
   } else {
     state_->MarkStopped();
   }

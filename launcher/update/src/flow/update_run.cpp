@@ -15,6 +15,7 @@
 #include "update/install/package_install.h"
 #include "update/install/run_leftovers.h"
 #include "update/install/version_file.h"
+#include "update/progress/progress_stop.h"
 #include "update_query.h"
 
 namespace GAMELAUNCHER {
@@ -116,12 +117,13 @@ int DoUpgrade(FlowState& state) {
 
 LauncherResult RunUpdate(FlowState& state) {
   GameConfig& config = *state.config;
-  config.progressStop.unset();
+  const std::shared_ptr<segdl::Event> progressStop = ProgressStopOf(state.config);
+  progressStop->unset();
   state.paused = false;
   state.SetStatus(kStatusChecking);
   state.PutProgress(std::make_shared<ProgressHandler>(state.config));
   const int result = DoUpgrade(state);
-  config.progressStop.set();
+  progressStop->set();
   state.StopProgress();
   const LauncherResult ended = state.stopped ? LR_STOPPED : static_cast<LauncherResult>(result);
   config.onUpdateResult.Call(ended);

@@ -17,6 +17,7 @@
 #include "update/patch/installer_run.h"
 #include "update/patch/patch_source.h"
 #include "update/patch/runtime_install_record.h"
+#include "update/progress/progress_stop.h"
 
 namespace GAMELAUNCHER {
 
@@ -71,7 +72,7 @@ void UpgradeHandler::Stop() {
     std::lock_guard<std::mutex> lock(taskMutex_);
     config = config_;
   }
-  if (config) config->progressStop.set();
+  if (config) ProgressStopOf(config)->set();
 }
 
 void UpgradeHandler::Halt() {
@@ -96,12 +97,13 @@ void UpgradeHandler::SetStatus(uint16_t status) {
 }
 
 LauncherResult UpgradeHandler::RunPatchTask() {
-  config_->progressStop.unset();
+  const std::shared_ptr<segdl::Event> progressStop = ProgressStopOf(config_);
+  progressStop->unset();
   SetStatus(kStatusChecking);
   progress_ = std::make_shared<ProgressHandler>(config_);
   const LauncherResult result = RunPatch();
   // Also ends the progress handler's loop, which the reset below then waits for.
-  config_->progressStop.set();
+  progressStop->set();
   progress_.reset();
   config_->onUpdateResult.Call(result);
   return result;

@@ -23,8 +23,9 @@ bool IsRampRange(int32_t from, int32_t to) { return to > 0 && to > from; }
 
 }  // namespace
 
-ProgressHandler::ProgressHandler(std::shared_ptr<GameConfig> config) : config_(std::move(config)) {
-  if (config_) config_->progressStop.unset();
+ProgressHandler::ProgressHandler(std::shared_ptr<GameConfig> config)
+    : config_(std::move(config)), updateStop_(config_ ? ProgressStopOf(config_) : nullptr) {
+  if (updateStop_) updateStop_->unset();
 }
 
 ProgressHandler::~ProgressHandler() {
@@ -71,7 +72,7 @@ void ProgressHandler::Run(int32_t periodMs) {
   if (stop_.wait(periodMs)) return;
   for (;;) {
     if (stop_.isSetted()) return;
-    if (config_->progressStop.wait(periodMs)) return;
+    if (updateStop_->wait(periodMs)) return;
     const int32_t timeout = timeout_;
     if (timeout > 0 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(timeout)) {
       config_->onLaunchTimeout.Call();

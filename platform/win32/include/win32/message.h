@@ -112,6 +112,11 @@ constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 constexpr UINT PM_NOYIELD = 0x0002;
 
+// SendMessageTimeoutW flags.
+constexpr UINT SMTO_NORMAL = 0x0000;
+constexpr UINT SMTO_BLOCK = 0x0001;
+constexpr UINT SMTO_ABORTIFHUNG = 0x0002;
+
 constexpr UINT USER_TIMER_MINIMUM = 0x0000000A;
 constexpr UINT USER_TIMER_MAXIMUM = 0x7FFFFFFF;
 
@@ -151,6 +156,18 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
 // out. Returns 0 when the window is gone or its process ends, and 0 with ERROR_TIMEOUT when the
 // other process does not answer within the limits.
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// SendMessageW that waits at most timeoutMs for the owning thread (or process) to handle the
+// message; on the window's own thread the procedure is called at once and the time-out ignored.
+// While waiting the calling thread handles messages sent to its own windows, unless SMTO_BLOCK.
+// SMTO_ABORTIFHUNG gives up at once when the window's thread is hung: it is not waiting for
+// messages and has not looked at its queue for MessageLimits::hungAfter. Another thread of this
+// process (or another process) handles the message on copies of what it points to, so a late
+// handling never reaches into the caller's memory. Returns nonzero with the procedure's result
+// in *result (when given); 0 with ERROR_TIMEOUT on a time-out or a hung thread, 0 with the error
+// of SendMessageW otherwise. HWND_BROADCAST sends to each top-level window with the time-out and
+// returns nonzero.
+LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
+                            PDWORD_PTR result);
 
 // WM_TIMER goes to the queue of the thread that set the timer; a timer that comes due again
 // before its last WM_TIMER was taken does not queue a second one. hwnd must belong to the
@@ -189,6 +206,9 @@ struct MessageLimits {
   // Receiver: bytes of unfinished requests held for all peers together; a peer whose request
   // would pass it is dropped.
   std::size_t maxBufferedBytes = 256u << 20;
+  // Receiver: a thread that is not waiting for messages and has not looked at its queue for this
+  // long counts as hung (SendMessageTimeoutW with SMTO_ABORTIFHUNG).
+  std::chrono::milliseconds hungAfter{5000};
 };
 
 // The limits of this process from now on; returns the previous ones.

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cwchar>
+#include <optional>
 #include <string>
 
 #include "internal/user/message_limits.h"
@@ -64,19 +65,27 @@ DWORD PackParameters(const std::wstring& windowClass, WireRequest& request) {
 // The failure of a broken exchange: the time-out, or the error of an unreachable target.
 DWORD ExchangeFailure(DWORD unreachable) { return errno == ETIMEDOUT ? ERROR_TIMEOUT : unreachable; }
 
+// How long a send may take: the caller's bound (none: the process's limits) and whether the
+// calling thread handles what is sent to its own windows while it waits.
+struct SendBounds {
+  std::optional<Deadline> until;
+  bool handleSent = true;
+};
+
 // One request to the listener at path and its reply: 0 or the Windows error. A send's reply
 // comes when the other thread has handled the message; meanwhile this thread handles what is
-// sent to its own windows.
-DWORD Exchange(const std::string& path, const WireRequest& request, DWORD unreachable, WireReply& reply) {
+// sent to its own windows, unless the bounds say otherwise.
+DWORD Exchange(const std::string& path, const WireRequest& request, DWORD unreachable, WireReply& reply,
+               const SendBounds& bounds = SendBounds()) {
   win32_standin::MessageLimits limits = CurrentMessageLimits();
-  Deadline handOver = Clock::now() + limits.sendTimeout;
+  Deadline handOver = std::min(Clock::now() + limits.sendTimeout, bounds.until.value_or(Deadline::max()));
   UniqueFd fd = ConnectToListener(path, handOver);
   if (!fd || !WriteFrame(fd.get(), EncodeRequest(request), handOver)) return ExchangeFailure(unreachable);
-  if (request.kind == RequestKind::kSend) {
-    Deadline handled = Clock::now() + limits.replyTimeout;
+  if (IsSend(request.kind)) {
+    Deadline handled = bounds.until.value_or(Clock::now() + limits.replyTimeout);
     std::shared_ptr<ThreadQueue> self = CurrentQueue();
     for (;;) {
-      HandleSentMessages(*self);
+      if (bounds.handleSent) HandleSentMessages(*self);
       if (self->Wait(handled, fd.get())) break;
       if (Clock::now() >= handled) return ERROR_TIMEOUT;
     }
@@ -107,47 +116,108 @@ std::shared_ptr<SentMessage> MakeSent(HWND hwnd, UINT message, WPARAM wParam, LP
   return sent;
 }
 
-LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
+// Hands the message to its window's thread and waits until the thread has handled it or the
+// bounds' deadline has passed: 0 with the result, ERROR_TIMEOUT, or ERROR_INVALID_WINDOW_HANDLE
+// when it never can be handled.
+DWORD HandOverAndWait(std::shared_ptr<SentMessage> sent, const SendBounds& bounds, LRESULT& result,
+                      std::wstring& textBack) {
   struct Outcome {
     std::atomic<bool> done{false};
     bool delivered = false;
     LRESULT result = 0;
+    std::wstring text;
   };
-  auto outcome = std::make_shared<Outcome>();
+  auto outcome = std::make_shared<Outcome>();  // outlives a wait that timed out
   std::shared_ptr<ThreadQueue> self = CurrentQueue();
-  auto sent = MakeSent(window.hwnd, message, wParam, lParam);
-  sent->done = [outcome, self](bool delivered, LRESULT result, const std::wstring&) {
+  sent->done = [outcome, self](bool delivered, LRESULT answer, const std::wstring& text) {
     outcome->delivered = delivered;
-    outcome->result = result;
+    outcome->result = answer;
+    outcome->text = text;
     outcome->done.store(true, std::memory_order_release);
     self->Wake();
   };
   AcceptSent(std::move(sent));  // a refusal finishes the message at once
+  const Deadline until = bounds.until.value_or(Deadline::max());
   while (!outcome->done.load(std::memory_order_acquire)) {
-    HandleSentMessages(*self);
+    if (bounds.handleSent) HandleSentMessages(*self);
     if (outcome->done.load(std::memory_order_acquire)) break;
-    self->Wait(Clock::time_point::max());
+    if (Clock::now() >= until) return ERROR_TIMEOUT;
+    self->Wait(until);
   }
-  if (!outcome->delivered) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return outcome->result;
+  if (!outcome->delivered) return ERROR_INVALID_WINDOW_HANDLE;
+  result = outcome->result;
+  textBack = outcome->text;
+  return ERROR_SUCCESS;
 }
 
-LRESULT SendToOtherProcess(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WireRequest request = MakeRequest(RequestKind::kSend, ToNumber(window.hwnd), message, wParam, lParam);
+LRESULT SendToOtherThread(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  std::wstring textBack;
+  DWORD error = HandOverAndWait(MakeSent(window.hwnd, message, wParam, lParam), SendBounds(), result, textBack);
+  if (error != ERROR_SUCCESS) SetLastError(error);
+  return result;
+}
+
+// The class of a window of this process; empty when it is gone.
+std::wstring LocalWindowClass(HWND hwnd) {
+  WindowTable& table = WindowTable::Get();
+  std::lock_guard<std::mutex> guard(table.lock);
+  auto found = table.windows.find(hwnd);
+  if (found == table.windows.end() || !found->second->windowClass) return std::wstring();
+  return found->second->windowClass->name;
+}
+
+// Whether the thread of a window of this process is hung (SMTO_ABORTIFHUNG); a window or thread
+// that is gone is not.
+bool IsWindowThreadHung(HWND hwnd) {
+  std::shared_ptr<Window> window = FindLocalWindow(hwnd);
+  std::shared_ptr<ThreadQueue> queue = window ? FindQueue(window->threadId) : nullptr;
+  return queue && queue->IsHung(CurrentMessageLimits().hungAfter);
+}
+
+// A send to another process: 0 with the window's result, or the Windows error.
+DWORD ExchangeSend(const WindowRef& window, RequestKind kind, UINT message, WPARAM wParam, LPARAM lParam,
+                   const SendBounds& bounds, LRESULT& result) {
+  WireRequest request = MakeRequest(kind, ToNumber(window.hwnd), message, wParam, lParam);
   DWORD error = PackParameters(window.record.className, request);
   WireReply reply;
   if (error == ERROR_SUCCESS) {
-    error = Exchange(ListenerPath(window.folder, window.record.process), request, ERROR_INVALID_WINDOW_HANDLE, reply);
+    error = Exchange(ListenerPath(window.folder, window.record.process), request, ERROR_INVALID_WINDOW_HANDLE, reply,
+                     bounds);
   }
-  if (error != ERROR_SUCCESS) {
-    SetLastError(error);
-    return 0;
+  if (error != ERROR_SUCCESS) return error;
+  // As many characters as the sender's buffer holds, with the terminator; the count copied.
+  result = request.carried.carriage == Carriage::kTextOut
+               ? CopyText(reply.text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(request.wParam))
+               : reply.result;
+  return ERROR_SUCCESS;
+}
+
+LRESULT SendToOtherProcess(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  DWORD error = ExchangeSend(window, RequestKind::kSend, message, wParam, lParam, SendBounds(), result);
+  if (error != ERROR_SUCCESS) SetLastError(error);
+  return result;
+}
+
+// A send to another thread of this process that waits until the bounds' deadline. The window
+// handles copies of what the message points to, so a handling after the time-out never reaches
+// into the caller's memory.
+DWORD SendToOtherThreadWithin(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam,
+                              const SendBounds& bounds, LRESULT& result) {
+  WireRequest packed = MakeRequest(RequestKind::kSend, ToNumber(window.hwnd), message, wParam, lParam);
+  DWORD error = PackParameters(LocalWindowClass(window.hwnd), packed);
+  if (error != ERROR_SUCCESS) return error;
+  const Carriage carriage = packed.carried.carriage;
+  auto sent = MakeSent(window.hwnd, message, packed.wParam, packed.lParam);
+  sent->carried = std::move(packed.carried);
+  std::wstring textBack;
+  error = HandOverAndWait(std::move(sent), bounds, result, textBack);
+  if (error != ERROR_SUCCESS) return error;
+  if (carriage == Carriage::kTextOut) {
+    result = CopyText(textBack, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(packed.wParam));
   }
-  if (request.carried.carriage == Carriage::kTextOut) {
-    // As many characters as the sender's buffer holds, with the terminator; the count copied.
-    return CopyText(reply.text, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(request.wParam));
-  }
-  return reply.result;
+  return ERROR_SUCCESS;
 }
 
 // Points the parameters at the copies that travelled, calls the window and keeps the text a
@@ -190,14 +260,6 @@ void HandleSent(SentMessage& sent) {
   sent.Finish(true, result);
 }
 
-// The class of a window of this process; empty when it is gone.
-std::wstring LocalWindowClass(HWND hwnd) {
-  WindowTable& table = WindowTable::Get();
-  std::lock_guard<std::mutex> guard(table.lock);
-  auto found = table.windows.find(hwnd);
-  if (found == table.windows.end() || !found->second->windowClass) return std::wstring();
-  return found->second->windowClass->name;
-}
 
 // Whether another process's request holds everything its message points to: 0 or the error.
 DWORD Admit(const WireRequest& request) {
@@ -205,7 +267,7 @@ DWORD Admit(const WireRequest& request) {
       request.kind == RequestKind::kPostThread ? std::wstring() : LocalWindowClass(ToHandle(request.target));
   Carriage needed = CarriageOf(request.message, request.wParam, windowClass);
   if (needed == Carriage::kRefused) return ERROR_INVALID_PARAMETER;
-  if (request.kind != RequestKind::kSend) {
+  if (!IsSend(request.kind)) {
     return CanBePosted(needed) && request.carried.carriage == Carriage::kNumbers ? ERROR_SUCCESS
                                                                                  : ERROR_MESSAGE_SYNC_ONLY;
   }
@@ -259,6 +321,12 @@ void AcceptFromOtherProcess(WireRequest request, std::function<void(const WireRe
       case RequestKind::kNotify:
         error = AcceptSent(MakeSent(hwnd, request.message, request.wParam, request.lParam));
         break;
+      case RequestKind::kSendIfResponsive:
+        if (IsWindowThreadHung(hwnd)) {
+          error = ERROR_TIMEOUT;
+          break;
+        }
+        [[fallthrough]];
       case RequestKind::kSend: {
         auto sent = MakeSent(hwnd, request.message, request.wParam, request.lParam);
         sent->carried = std::move(request.carried);
@@ -304,6 +372,22 @@ LRESULT SendToWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARA
   if (window.OnCallingThread()) return CallLocalWindow(window.hwnd, message, wParam, lParam);
   if (window.local) return SendToOtherThread(window, message, wParam, lParam);
   return SendToOtherProcess(window, message, wParam, lParam);
+}
+
+DWORD SendToWindowWithin(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                         UINT timeoutMs, LRESULT& result) {
+  if (window.OnCallingThread()) {
+    result = CallLocalWindow(window.hwnd, message, wParam, lParam);
+    return ERROR_SUCCESS;
+  }
+  SendBounds bounds{Clock::now() + std::chrono::milliseconds(timeoutMs), (flags & SMTO_BLOCK) == 0};
+  const bool abortIfHung = (flags & SMTO_ABORTIFHUNG) != 0;
+  if (window.local) {
+    if (abortIfHung && IsWindowThreadHung(window.hwnd)) return ERROR_TIMEOUT;
+    return SendToOtherThreadWithin(window, message, wParam, lParam, bounds, result);
+  }
+  return ExchangeSend(window, abortIfHung ? RequestKind::kSendIfResponsive : RequestKind::kSend, message, wParam,
+                      lParam, bounds, result);
 }
 
 void NotifyWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam) {

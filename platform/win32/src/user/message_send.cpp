@@ -1,4 +1,6 @@
 // Posting and sending messages, broadcasts and registered messages.
+#include <functional>
+
 #include "internal/kernel/session_atoms.h"
 #include "internal/user/message_carriage.h"
 #include "internal/user/message_delivery.h"
@@ -17,7 +19,7 @@ bool CarriesPointers(UINT message) {
 }
 
 // Every top-level window of the session, this process's included unless skipped.
-void Broadcast(bool post, bool skipOwnProcess, UINT message, WPARAM wParam, LPARAM lParam) {
+void Broadcast(bool skipOwnProcess, const std::function<void(const WindowRef& window)>& deliver) {
   std::string folder = WindowSessionFolder();
   SessionState state = ReadSession(folder);
   ProcessIdentity self = CurrentProcessIdentity();
@@ -29,13 +31,16 @@ void Broadcast(bool post, bool skipOwnProcess, UINT message, WPARAM wParam, LPAR
     window.folder = folder;
     window.record = record;
     window.local = own;
-    // A window that goes away meanwhile just misses the broadcast.
-    if (post) {
-      PostToWindow(window, message, wParam, lParam);
-    } else {
-      SendToWindow(window, message, wParam, lParam);
-    }
+    deliver(window);  // a window that goes away meanwhile just misses the broadcast
   }
+}
+
+void BroadcastPost(bool skipOwnProcess, UINT message, WPARAM wParam, LPARAM lParam) {
+  Broadcast(skipOwnProcess, [&](const WindowRef& window) { PostToWindow(window, message, wParam, lParam); });
+}
+
+void BroadcastSend(bool skipOwnProcess, UINT message, WPARAM wParam, LPARAM lParam) {
+  Broadcast(skipOwnProcess, [&](const WindowRef& window) { SendToWindow(window, message, wParam, lParam); });
 }
 
 }  // namespace
@@ -47,7 +52,7 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   if (!hwnd) return PostThreadMessageW(CurrentThreadId(), message, wParam, lParam);
   if (hwnd == HWND_BROADCAST) {
-    Broadcast(true, false, message, wParam, lParam);
+    BroadcastPost(false, message, wParam, lParam);
     return TRUE;
   }
   WindowRef window;
@@ -65,12 +70,32 @@ BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (hwnd == HWND_BROADCAST) {
-    Broadcast(false, false, message, wParam, lParam);
+    BroadcastSend(false, message, wParam, lParam);
     return 0;
   }
   WindowRef window;
   if (!ResolveForDelivery(hwnd, window)) return 0;
   return SendToWindow(window, message, wParam, lParam);
+}
+
+LRESULT SendMessageTimeoutW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
+                            PDWORD_PTR result) {
+  LRESULT answer = 0;
+  if (hwnd == HWND_BROADCAST) {
+    Broadcast(false, [&](const WindowRef& window) {
+      SendToWindowWithin(window, message, wParam, lParam, flags, timeoutMs, answer);
+    });
+    return TRUE;
+  }
+  WindowRef window;
+  if (!ResolveForDelivery(hwnd, window)) return 0;
+  DWORD error = SendToWindowWithin(window, message, wParam, lParam, flags, timeoutMs, answer);
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
+    return 0;
+  }
+  if (result) *result = static_cast<DWORD_PTR>(answer);
+  return TRUE;
 }
 
 UINT RegisterWindowMessageW(LPCWSTR name) {
@@ -90,7 +115,12 @@ long BroadcastSystemMessageW(DWORD flags, LPDWORD recipients, UINT message, WPAR
   }
   // Applications are the only recipients there are.
   if (wanted == BSM_ALLCOMPONENTS || (wanted & BSM_APPLICATIONS)) {
-    Broadcast(post, (flags & BSF_IGNORECURRENTTASK) != 0, message, wParam, lParam);
+    bool skipOwnProcess = (flags & BSF_IGNORECURRENTTASK) != 0;
+    if (post) {
+      BroadcastPost(skipOwnProcess, message, wParam, lParam);
+    } else {
+      BroadcastSend(skipOwnProcess, message, wParam, lParam);
+    }
     if (recipients) *recipients = BSM_APPLICATIONS;
   } else if (recipients) {
     *recipients = 0;

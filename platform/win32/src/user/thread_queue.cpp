@@ -67,7 +67,8 @@ bool MessageFilter::AcceptsNumber(UINT message) const {
   return (first == 0 && last == 0) || (message >= first && message <= last);
 }
 
-ThreadQueue::ThreadQueue(DWORD threadId) : threadId_(threadId), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+ThreadQueue::ThreadQueue(DWORD threadId)
+    : threadId_(threadId), wake_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), lastLook_(Clock::now().time_since_epoch().count()) {}
 
 void ThreadQueue::Wake() {
   std::uint64_t one = 1;
@@ -111,6 +112,7 @@ std::shared_ptr<SentMessage> ThreadQueue::TakeSent() {
 }
 
 bool ThreadQueue::Take(const MessageFilter& filter, bool remove, MSG& out, Clock::time_point& nextTimer) {
+  lastLook_ = Clock::now().time_since_epoch().count();
   std::lock_guard<std::mutex> guard(lock_);
   for (auto it = posted_.begin(); it != posted_.end(); ++it) {
     if (filter.AcceptsWindow(it->hwnd) && filter.AcceptsNumber(it->message)) {
@@ -147,10 +149,18 @@ bool ThreadQueue::Wait(Clock::time_point deadline, int fd) {
     timeout = static_cast<int>(std::clamp<long long>(left, 0, 1 << 30));
   }
   pollfd fds[2] = {{wake_.get(), POLLIN, 0}, {fd, POLLIN, 0}};
+  waiting_ = true;
   int ready = poll(fds, fd >= 0 ? 2 : 1, timeout);
+  lastLook_ = Clock::now().time_since_epoch().count();
+  waiting_ = false;
   std::uint64_t count = 0;
   [[maybe_unused]] ssize_t ignored = read(wake_.get(), &count, sizeof count);
   return ready > 0 && fd >= 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+}
+
+bool ThreadQueue::IsHung(std::chrono::milliseconds hungAfter) const {
+  Clock::time_point lastLook{Clock::duration(lastLook_.load())};
+  return !waiting_ && Clock::now() - lastLook > hungAfter;
 }
 
 UINT_PTR ThreadQueue::SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC callback) {

@@ -61,7 +61,7 @@ bool DecodeRequest(const std::string& bytes, WireRequest& request) {
   std::uint64_t wParam = 0;
   std::int64_t lParam = 0;
   std::uint8_t carriage = 0;
-  if (!in.U8(kind) || kind < 1 || kind > 4 || !in.U32(request.target) || !in.U32(request.message) || !in.U64(wParam) ||
+  if (!in.U8(kind) || kind < 1 || kind > 5 || !in.U32(request.target) || !in.U32(request.message) || !in.U64(wParam) ||
       !in.I64(lParam) || !in.U8(carriage) || carriage > 3) {
     return false;
   }

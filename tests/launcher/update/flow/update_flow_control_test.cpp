@@ -11,6 +11,7 @@
 #include "flow/flow_world.h"
 #include "kit/wait.h"
 #include "update/flow/incre_upgrade_handler.h"
+#include "update/progress/progress_stop.h"
 
 namespace flow_test {
 namespace {
@@ -47,7 +48,7 @@ TEST(UpdateFlowControlTest, StopDuringADownloadEndsTheRunWith101AndCostsNoRound)
   ASSERT_TRUE(w.WaitForResult(20s)) << "the download ended at Stop";
   handler.reset();
   EXPECT_EQ(w.Results(), std::vector<int>{101});
-  EXPECT_TRUE(w.config->progressStop.isSetted());
+  EXPECT_TRUE(ProgressStopOf(w.config)->isSetted());
   EXPECT_TRUE(Contains(w.Statuses(), {4, 0})) << "Stop sends status 0";
   EXPECT_EQ(ListGame(w.InstallDir()), GameV3());
   EXPECT_EQ(w.Events(), (Strings{"80011|start download all game package|0||5",

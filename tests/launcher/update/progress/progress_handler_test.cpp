@@ -212,18 +212,28 @@ TEST_F(ProgressHandlerTest, DestructorStopsAndJoinsTheThread) {
   handler->Start(0, 90, 15000, 0, nullptr);
   auto destroyed = std::async(std::launch::async, [&handler] { handler.reset(); });
   EXPECT_EQ(destroyed.wait_for(5s), std::future_status::ready);
-  config->progressStop.set();  // lets a handler that failed to stop its thread end after all
+  ProgressStopOf(config)->set();  // lets a handler that failed to stop its thread end after all
+}
+
+// The update event belongs to one configuration: another one's handlers neither clear nor see it.
+TEST_F(ProgressHandlerTest, EachConfigurationHasAnUpdateEventOfItsOwn) {
+  auto other = std::make_shared<GameConfig>();
+  ProgressStopOf(config)->set();
+  ProgressHandler handler(other);
+  EXPECT_TRUE(ProgressStopOf(config)->isSetted());
+  EXPECT_FALSE(ProgressStopOf(other)->isSetted());
+  EXPECT_EQ(ProgressStopOf(other), ProgressStopOf(other));
 }
 
 TEST_F(ProgressHandlerTest, ConfigurationUpdateEventIsClearedAndEndsTheWatch) {
-  config->progressStop.set();
+  ProgressStopOf(config)->set();
   FakeSource source;
   source.total = 10;
   ProgressHandler handler(config);
-  EXPECT_FALSE(config->progressStop.isSetted());
+  EXPECT_FALSE(ProgressStopOf(config)->isSetted());
   handler.Start(0, 0, 2, 0, &source);
   ASSERT_TRUE(kit::WaitUntil([&] { return !source.reads().empty(); }));
-  config->progressStop.set();
+  ProgressStopOf(config)->set();
   // The watch notices within a cycle; after it no read comes however long one waits, so the test
   // waits for a read count that stays the same across several periods.
   std::size_t reads = static_cast<std::size_t>(-1);

@@ -11,8 +11,8 @@
 //   later) and the destructor stops it and waits for it. A handler starts at most one polling
 //   thread in its life; a later Start only changes the values (not the interval of a running
 //   thread), so each phase makes a new handler.
-// - The thread also ends when the configuration's update event (progressStop) is set: the update
-//   run it shows has ended. The constructor clears that event.
+// - The thread also ends when the configuration's update event (ProgressStopOf) is set: the
+//   update run it shows has ended. The constructor clears that event.
 // - Callbacks run on the polling thread, or on the caller's thread for SetProgress and SetText,
 //   never under a lock of the handler. A callback must not drop the last reference to the handler
 //   (its destructor would wait for the thread the callback runs on).
@@ -30,6 +30,7 @@
 #include "core/base/config/game_config.h"
 #include "segdl/event.h"
 #include "update/progress/progress_source.h"
+#include "update/progress/progress_stop.h"
 
 namespace GAMELAUNCHER {
 
@@ -55,6 +56,7 @@ class ProgressHandler {
   void Cycle();
 
   const std::shared_ptr<GameConfig> config_;
+  const std::shared_ptr<segdl::Event> updateStop_;  // null without a configuration
   segdl::Event stop_{false};
 
   std::atomic<int32_t> from_{0};

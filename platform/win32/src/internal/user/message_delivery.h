@@ -25,6 +25,10 @@ void AcceptFromOtherProcess(WireRequest request, std::function<void(const WireRe
 bool PostToWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);
 bool PostToThread(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendToWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);
+// SendToWindow within SendMessageTimeoutW's bounds (timeoutMs, flags SMTO_*): 0 with the window's
+// result, or the Windows error.
+DWORD SendToWindowWithin(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                         UINT timeoutMs, LRESULT& result);
 // Announces a change to a window: sent at once when it belongs to the calling thread, otherwise
 // queued for its thread without waiting.
 void NotifyWindow(const WindowRef& window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -73,6 +74,9 @@ class ThreadQueue {
   // Sleeps until something is posted or sent, the deadline passes, or fd (when given) can be
   // read; true when fd can be read.
   bool Wait(Clock::time_point deadline, int fd = -1);
+  // From any thread: the owning thread is not waiting for messages and has not looked at its
+  // queue for longer than hungAfter.
+  bool IsHung(std::chrono::milliseconds hungAfter) const;
 
   // An existing timer of the window (or thread timer) with the same id is replaced. Returns the id.
   UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC callback);
@@ -97,6 +101,8 @@ class ThreadQueue {
 
   const DWORD threadId_;
   const UniqueFd wake_;
+  std::atomic<bool> waiting_{false};
+  std::atomic<Clock::rep> lastLook_;  // when the owning thread last took or waited for messages
   std::mutex lock_;
   bool closed_ = false;
   std::deque<MSG> posted_;

@@ -20,7 +20,10 @@ enum class RequestKind : std::uint8_t {
   kPostThread = 2,  // post to a thread
   kNotify = 3,      // send to a window without waiting for the result
   kSend = 4,        // send to a window; the reply comes once the window's thread has handled it
+  kSendIfResponsive = 5,  // kSend, refused with ERROR_TIMEOUT at once when the window's thread is hung
 };
+
+inline bool IsSend(RequestKind kind) { return kind == RequestKind::kSend || kind == RequestKind::kSendIfResponsive; }
 
 struct WireRequest {
   RequestKind kind = RequestKind::kPost;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -267,6 +269,72 @@ TEST(BrowserHost, TheLoopEndsOnShutdown) {
     if (stopper.joinable()) stopper.join();
     EXPECT_EQ(Names(loaded.Record()).back(), "LoopEnded");
   }
+}
+
+// What the launcher's window sees while the engine's loop runs; its procedure ends the loop once
+// both came.
+struct LauncherWindowSeen {
+  std::atomic<bool> notice{false};
+  std::atomic<bool> timer{false};
+  BrowserHost* host = nullptr;
+};
+LauncherWindowSeen* launcherWindowSeen = nullptr;
+constexpr UINT kLauncherNotice = WM_APP + 77;
+constexpr UINT_PTR kLauncherTimer = 7;
+
+LRESULT CALLBACK LauncherWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kLauncherNotice) launcherWindowSeen->notice = true;
+  if (message == WM_TIMER && wParam == kLauncherTimer) {
+    launcherWindowSeen->timer = true;
+    KillTimer(hwnd, kLauncherTimer);
+  }
+  if (message == kLauncherNotice || message == WM_TIMER) {
+    if (launcherWindowSeen->notice && launcherWindowSeen->timer) launcherWindowSeen->host->Shutdown();
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+HWND CreateLauncherWindow() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = LauncherWindowProc;
+  windowClass.lpszClassName = L"BrowserModeLauncherWindow";
+  RegisterClassExW(&windowClass);
+  return CreateWindowExW(0, L"BrowserModeLauncherWindow", L"launcher", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
+// In browser mode the engine's loop is the process's message loop: the launcher's window gets
+// what is posted to it and its timers while the loop runs, not after.
+TEST(BrowserHost, TheLoopHandlesTheLaunchersWindowMessagesAndTimers) {
+  LoadedHost loaded;
+  ASSERT_TRUE(loaded.loaded);
+  LauncherWindowSeen seen;
+  seen.host = &loaded.host;
+  launcherWindowSeen = &seen;
+  HWND hwnd = CreateLauncherWindow();
+  ASSERT_NE(hwnd, nullptr);
+  ASSERT_TRUE(PostMessageW(hwnd, kLauncherNotice, 0, 0));
+  ASSERT_NE(SetTimer(hwnd, kLauncherTimer, 10, nullptr), 0u);
+  // Ends a loop that never hands the window its messages.
+  std::thread stopper([&] {
+    if (!kit::WaitUntil([&] { return seen.notice && seen.timer; }, std::chrono::seconds(30))) loaded.host.Shutdown();
+  });
+  loaded.host.RunLoop();
+  stopper.join();
+  EXPECT_TRUE(seen.notice) << "the posted message came only after the loop";
+  EXPECT_TRUE(seen.timer) << "the timer came only after the loop";
+  DestroyWindow(hwnd);
+  launcherWindowSeen = nullptr;
+}
+
+TEST(BrowserHost, TheThreadsQuitEndsTheLoop) {
+  LoadedHost loaded;
+  ASSERT_TRUE(loaded.loaded);
+  PostQuitMessage(0);
+  loaded.host.RunLoop();  // returns: the quit ends the thread's message loop
+  EXPECT_EQ(Names(loaded.Record()).back(), "LoopEnded");
 }
 
 TEST(BrowserHost, InAChildProcessOfTheEngineTheLoopReturnsAtOnce) {

@@ -5,8 +5,7 @@
 // Threads: the load fills the record on the UI thread before any worker exists; afterwards the
 // plain fields are only read. The fields that the UI thread, the update and progress threads, the
 // login workers or the folder migration change at run time are atomics, SharedText or
-// GuardedCallback, so any thread may read them at any time. progressStop is the update run's
-// signal to the progress handlers.
+// GuardedCallback, so any thread may read them at any time.
 #pragma once
 
 #include <atomic>
@@ -15,7 +14,6 @@
 
 #include "core/base/config/guarded.h"
 #include "core/base/config/guarded_callback.h"
-#include "segdl/event.h"
 
 namespace GAMELAUNCHER {
 
@@ -37,7 +35,6 @@ struct GameConfig {
   GuardedCallback<void(int64_t bytesPerSecond)> onSpeed;
   GuardedCallback<void()> onLaunchTimeout;
   GuardedCallback<void(const std::wstring& text)> onText;
-  segdl::Event progressStop{true};
 
   int32_t gameType = 0;
   std::string gameId;

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Fails when a file includes a header its folder may not use: a header of a higher layer, or a
+private header (src/) of another folder. The rules are one table (scripts/include_rules.txt).
+
+    scripts/check_includes.py [ROOT [RULES]]
+
+Each rule names a folder and the folders it uses. A file belongs to the longest folder of the
+table that holds it, and may include:
+  - any header of its own folder;
+  - the public headers of each folder it uses, and of every folder those use, and so on (a public
+    header is one under include/, or anywhere in a folder that has neither include/ nor src/);
+  - the private headers (src/) of a folder it names with "/src".
+Only headers in quotes are checked; a name found in no folder of the table (a system or other
+library's header) is left alone. A code file in no folder of the table is an error too.
+"""
+import os
+import re
+import sys
+
+CODE_SUFFIXES = (".cpp", ".cc", ".h", ".hpp")
+SKIPPED_DIRS = {".git", "build"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
+
+
+class Rules:
+    def __init__(self, uses, private):
+        self.uses = uses          # folder -> the folders it names
+        self.private = private    # folder -> the folders whose src/ it may include
+
+    @staticmethod
+    def read(path):
+        uses, private = {}, {}
+        with open(path, encoding="utf-8") as lines:
+            for number, line in enumerate(lines, 1):
+                words = line.split("#", 1)[0].split()
+                if not words:
+                    continue
+                folder = words[0].strip("/")
+                if folder in uses:
+                    raise ValueError(f"{path}:{number}: {folder} has a rule already")
+                uses[folder] = set()
+                private[folder] = set()
+                for used in words[1:]:
+                    used = used.strip("/")
+                    if used.endswith("/src"):
+                        used = used[: -len("/src")]
+                        private[folder].add(used)
+                    uses[folder].add(used)
+        for folder, named in uses.items():
+            for used in named:
+                if used not in uses:
+                    raise ValueError(f"{path}: {folder} uses {used}, which has no rule")
+        return Rules(uses, private)
+
+    def reachable(self, folder):
+        """The folders whose public headers folder may include, itself among them."""
+        seen, stack = set(), [folder]
+        while stack:
+            current = stack.pop()
+            if current in seen:
+                continue
+            seen.add(current)
+            stack.extend(self.uses[current])
+        return seen
+
+
+class Tree:
+    def __init__(self, root, rules):
+        self.root = root
+        self.rules = rules
+        self.folders = sorted(rules.uses, key=len, reverse=True)  # longest first
+        self.files = set(self.code_files())
+        # Each file under the name it has below each folder's include/, src/ and the folder itself.
+        self.by_name = {}
+        roots = [root for folder in self.folders for root in self.search_roots(folder)]
+        for path in self.files:
+            for root in roots:
+                if path.startswith(root + "/"):
+                    self.by_name.setdefault(path[len(root) + 1:], []).append(path)
+
+    def owner(self, relative):
+        for folder in self.folders:
+            if relative == folder or relative.startswith(folder + "/"):
+                return folder
+        return None
+
+    def is_private(self, folder, relative):
+        inside = relative[len(folder) + 1:]
+        if inside.startswith("src/"):
+            return True
+        if inside.startswith("include/"):
+            return False
+        # A folder without include/ and src/ (tests, programs): its headers are there to be used.
+        return os.path.isdir(os.path.join(self.root, folder, "src"))
+
+    @staticmethod
+    def search_roots(folder):
+        return [folder + "/include", folder + "/src", folder]
+
+    def resolve(self, including, name):
+        """Every file of the table the name may stand for: beside the including file first."""
+        beside = os.path.normpath(os.path.join(os.path.dirname(including), name))
+        if beside in self.files:
+            return [beside]
+        if ".." not in name:
+            return self.by_name.get(os.path.normpath(name), [])
+        found = []
+        for folder in self.folders:
+            for base in self.search_roots(folder):
+                candidate = os.path.normpath(os.path.join(base, name))
+                if candidate in self.files:
+                    found.append(candidate)
+        return found
+
+    def allowed(self, folder, header):
+        owner = self.owner(header)
+        if owner is None or owner == folder:
+            return True
+        if owner in self.rules.private[folder]:
+            return True
+        return not self.is_private(owner, header) and owner in self.rules.reachable(folder)
+
+    def check_file(self, relative, problems):
+        folder = self.owner(relative)
+        if folder is None:
+            problems.append(f"{relative}: no rule for its folder in the include rules")
+            return
+        with open(os.path.join(self.root, relative), encoding="utf-8", errors="replace") as source:
+            text = source.read()
+        for match in INCLUDE.finditer(text):
+            name = match.group(1)
+            headers = self.resolve(relative, name)
+            if not headers or any(self.allowed(folder, header) for header in headers):
+                continue
+            line = text.count("\n", 0, match.start()) + 1
+            header = headers[0]
+            owner = self.owner(header)
+            kind = "a private header" if self.is_private(owner, header) else "a header"
+            problems.append(f"{relative}:{line}: includes \"{name}\", {kind} of {owner}, which {folder} may not use")
+
+    def code_files(self):
+        for directory, subdirs, files in os.walk(self.root):
+            subdirs[:] = sorted(d for d in subdirs if d not in SKIPPED_DIRS and not d.startswith("build"))
+            for name in sorted(files):
+                if name.endswith(CODE_SUFFIXES):
+                    yield os.path.relpath(os.path.join(directory, name), self.root)
+
+
+def check(root, rules_path):
+    """The problems found, one line each."""
+    tree = Tree(root, Rules.read(rules_path))
+    problems = []
+    for relative in sorted(tree.files):
+        tree.check_file(relative, problems)
+    return problems
+
+
+def main(arguments):
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = arguments[0] if arguments else os.path.dirname(here)
+    rules = arguments[1] if len(arguments) > 1 else os.path.join(root, "scripts", "include_rules.txt")
+    try:
+        problems = check(root, rules)
+    except (OSError, ValueError) as error:
+        print(f"include check: {error}", file=sys.stderr)
+        return 2
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        print(f"include check: {len(problems)} include(s) break the rules in {rules}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
