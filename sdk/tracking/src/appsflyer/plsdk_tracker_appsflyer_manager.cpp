@@ -61,6 +61,13 @@ void PLSDKTrackerAppsflyerManager::trackEvent(const std::string& eventName, cons
   logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Ignoring trackEvent: {}", eventName);
 }
 
+bool PLSDKTrackerAppsflyerManager::trackEventKept(const std::string& eventName, const nlohmann::json& params,
+                                                  std::chrono::milliseconds wait) {
+  if (initialized_ && provider_) return provider_->trackEventKept(eventName, params, wait);
+  logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Ignoring trackEvent: {}", eventName);
+  return false;
+}
+
 std::string PLSDKTrackerAppsflyerManager::getAppsflyerUID() {
   if (initialized_ && provider_) return provider_->getAppsflyerUID();
   logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Returning empty AppsFlyer UID.");

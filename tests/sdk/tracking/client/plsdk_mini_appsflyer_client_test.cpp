@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using PelmorSDKPC::PLSDKMiniAppsflyerClient;
 using tracking_test::Kinds;
@@ -55,6 +57,7 @@ TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpen
     ASSERT_TRUE(state);
     EXPECT_EQ(state->value("custom_device_id", std::string()), id);
     EXPECT_EQ(state->value("first_open_sent", false), c.storedSent);
+    ASSERT_TRUE(client.waitUntilSaved(10s));
     const std::optional<Json> queue = tracking_test::ReadQueueFile(world);
     EXPECT_EQ(queue && !queue->at("queue").empty(), c.firstOpenQueuedAtStart);
     client.shutdown();

@@ -23,6 +23,8 @@ class PLSDKTrackerAppsflyerManager : public PLSDKTrackerProtocol {
   bool initialize() override;
   void setUserID(const std::string& userId) override;
   void trackEvent(const std::string& eventName, const nlohmann::json& params) override;
+  bool trackEventKept(const std::string& eventName, const nlohmann::json& params,
+                      std::chrono::milliseconds wait) override;
   // Empty until initialised.
   std::string getAppsflyerUID();
 
