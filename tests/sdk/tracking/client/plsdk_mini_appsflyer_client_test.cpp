@@ -19,7 +19,6 @@ using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using PelmorSDKPC::PLSDKMiniAppsflyerClient;
 using tracking_test::Kinds;
-using tracking_test::TrackingReplies;
 using tracking_test::TrackingService;
 
 TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpenRequest) {
@@ -40,9 +39,7 @@ TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpen
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::TempWorld world;
-    TrackingReplies replies;
-    replies.firstOpen = R"([{"action": "stall"}])";
-    TrackingService service(world, replies);
+    TrackingService service(world, tracking_test::HeldFirstOpen());
     if (c.state) world.WriteFile("home/.config/PelmorSDK/appsflyer_state_id1234567.json", *c.state);
     PLSDKMiniAppsflyerClient client;
     EXPECT_EQ(client.getCustomDeviceId(), "") << "before initialize";

@@ -268,9 +268,7 @@ TEST(PLSDKMiniAppsflyerDispatcher, ARetryTimeFarAheadIsBroughtIn) {
 
 TEST(PLSDKMiniAppsflyerDispatcher, EnqueuesMergeFirstOpenAndSessionAndLimitEvents) {
   kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"action": "stall"}])";
-  TrackingService service(world, replies);
+  TrackingService service(world, tracking_test::HeldFirstOpen());
   PLSDKMiniAppsflyerDispatcherLimits limits = ShortLimits();
   limits.maxQueueSize = 4;
   PLSDKMiniAppsflyerDispatcher dispatcher(limits);

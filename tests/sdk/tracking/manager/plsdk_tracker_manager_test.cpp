@@ -29,7 +29,6 @@ using Json = nlohmann::json;
 using PelmorSDKPC::PLSDKConfig;
 using PelmorSDKPC::PLSDKTrackerManager;
 using tracking_test::Kinds;
-using tracking_test::TrackingReplies;
 using tracking_test::TrackingService;
 
 PLSDKConfig TrackingConfig() {
@@ -161,9 +160,7 @@ KIT_CHILD_MODE(tracker_manager_burst) {
 // Events are handed to the tracking client's own threads, not to a thread each.
 TEST(PLSDKTrackerManager, ABurstOfEventsStartsNoThreadPerEvent) {
   kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"action": "stall"}])";
-  TrackingService service(world, replies);
+  TrackingService service(world, tracking_test::HeldFirstOpen());
   const std::string resultPath = world.Path("burst.txt");
   kit::ChildProcess child =
       kit::ChildProcess::StartMode("tracker_manager_burst", {resultPath, tracking_test::QueueFilePath(world)});
@@ -198,9 +195,7 @@ TEST(PLSDKTrackerManager, TheFirstLaunchIsMarkedOnlyOnceItsEventIsSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::TempWorld world;
-    TrackingReplies replies;
-    replies.firstOpen = R"([{"action": "stall"}])";
-    TrackingService service(world, replies);
+    TrackingService service(world, tracking_test::HeldFirstOpen());
     kit::ChildProcess child = kit::ChildProcess::StartMode(
         "tracker_manager_first_launch", {c.blocked ? "blocked" : "open", tracking_test::QueueFilePath(world)});
     ASSERT_EQ(child.Wait(), 0);
@@ -220,9 +215,7 @@ TEST(PLSDKTrackerManager, TheFirstLaunchIsMarkedOnlyOnceItsEventIsSaved) {
 // Logout and shutdown while the service holds a post: neither waits for it.
 TEST(PLSDKTrackerManager, LogoutAndShutdownDoNotWaitForAStalledPost) {
   kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"action": "stall"}])";
-  TrackingService service(world, replies);
+  TrackingService service(world, tracking_test::HeldFirstOpen());
   PLSDKTrackerManager& tracking = PLSDKTrackerManager::getInstance();
   tracking.init(TrackingConfig());
   ASSERT_TRUE(kit::WaitUntil([&] { return service.posts().size() == 1; }));

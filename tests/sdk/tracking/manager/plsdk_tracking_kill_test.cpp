@@ -38,9 +38,8 @@ constexpr int kRestarts = 50;
 
 std::string EventName(int i) { return "event_" + std::to_string(i); }
 
-// The host: starts tracking, with args[0] "queue" a session and the events, then waits to be
-// killed.
-KIT_CHILD_MODE(tracking_host) {
+// Tracking started as a host starts it, logging errors only.
+PelmorSDKPC::PLSDKTrackerManager& StartKillTestTracking() {
   PelmorSDKPC::PLSDKLogSettings quiet;
   quiet.levels = {PelmorSDKPC::PLSDKLogLevel::ERROR};
   quiet.async = false;
@@ -50,6 +49,13 @@ KIT_CHILD_MODE(tracking_host) {
   config.appsflyer_app_id = tracking_test::kAppId;
   PelmorSDKPC::PLSDKTrackerManager& tracking = PelmorSDKPC::PLSDKTrackerManager::getInstance();
   tracking.init(config);
+  return tracking;
+}
+
+// The host: starts tracking, with args[0] "queue" a session and the events, then waits to be
+// killed.
+KIT_CHILD_MODE(tracking_host) {
+  PelmorSDKPC::PLSDKTrackerManager& tracking = StartKillTestTracking();
   if (args.at(0) == "queue") {
     tracking.trackEvent("__plsdk_session", Json::object());
     for (int i = 0; i < kEvents; ++i) tracking.trackEvent(EventName(i), {{"i", i}});
@@ -62,14 +68,25 @@ size_t QueuedJobs(const kit::TempWorld& world) {
   return file ? file->at("queue").size() : 0;
 }
 
+// Random kill points whose seed is printed, so a failing series can be played again.
+std::mt19937 SeededKillPoints() {
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::cout << "kill points seeded with " << seed << "\n";
+  return std::mt19937(seed);
+}
+
+// first_open sent and nothing left to post.
+bool QueueDrained(const kit::TempWorld& world) {
+  const std::optional<Json> file = ReadQueueFile(world);
+  return file && file->value("first_open_sent", false) && file->at("queue").empty();
+}
+
 TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   kit::TempWorld world;
   TrackingReplies stalled;
   stalled.firstOpen = stalled.session = stalled.inapp = R"([{"action": "stall"}])";
   TrackingService service(world, stalled);
-  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::cout << "kill points seeded with " << seed << "\n";
-  std::mt19937 random(seed);
+  std::mt19937 random = SeededKillPoints();
 
   // The session and the events queued while first_open hangs; killed during that post.
   {
@@ -112,12 +129,7 @@ TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   // A last run left to finish the queue.
   {
     kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_host", {"resume"});
-    ASSERT_TRUE(kit::WaitUntil(
-        [&] {
-          const std::optional<Json> file = ReadQueueFile(world);
-          return file && file->value("first_open_sent", false) && file->at("queue").empty();
-        },
-        30s));
+    ASSERT_TRUE(kit::WaitUntil([&] { return QueueDrained(world); }, 30s));
     host.Kill(SIGKILL);
     host.Wait();
   }
@@ -161,15 +173,7 @@ constexpr int kKills = 50;
 // events one by one, appending each name to the file once trackEvent has returned; then waits to
 // be killed. Without arguments it only starts, to post what earlier hosts left.
 KIT_CHILD_MODE(tracking_handing_host) {
-  PelmorSDKPC::PLSDKLogSettings quiet;
-  quiet.levels = {PelmorSDKPC::PLSDKLogLevel::ERROR};
-  quiet.async = false;
-  PelmorSDKPC::PLSDKLogger::getInstance()->configure(quiet);
-  PelmorSDKPC::PLSDKConfig config;
-  config.appsflyer_dev_key = tracking_test::kDevKey;
-  config.appsflyer_app_id = tracking_test::kAppId;
-  PelmorSDKPC::PLSDKTrackerManager& tracking = PelmorSDKPC::PLSDKTrackerManager::getInstance();
-  tracking.init(config);
+  PelmorSDKPC::PLSDKTrackerManager& tracking = StartKillTestTracking();
   if (args.size() == 2) {
     const int handed = ::open(args[0].c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     for (int i = 0; i < kHandedPerHost; ++i) {
@@ -211,9 +215,7 @@ TEST(PLSDKTrackingKill, AHostKilledRightAfterTrackEventLosesNoEventThatWasInTheF
   TrackingReplies replies;
   replies.firstOpen = replies.session = replies.inapp = R"([{"delayMs": 10, "status": 202}])";
   TrackingService service(world, replies);
-  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::cout << "kill points seeded with " << seed << "\n";
-  std::mt19937 random(seed);
+  std::mt19937 random = SeededKillPoints();
 
   std::map<std::string, bool> savedAtKill;  // every event handed: in the file or posted when killed
   for (int round = 0; round < kKills; ++round) {
@@ -235,12 +237,7 @@ TEST(PLSDKTrackingKill, AHostKilledRightAfterTrackEventLosesNoEventThatWasInTheF
   // A last host, left to post what the others saved.
   {
     kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_handing_host", {});
-    ASSERT_TRUE(kit::WaitUntil(
-        [&] {
-          const std::optional<Json> file = ReadQueueFile(world);
-          return file && file->value("first_open_sent", false) && file->at("queue").empty();
-        },
-        60s));
+    ASSERT_TRUE(kit::WaitUntil([&] { return QueueDrained(world); }, 60s));
     host.Kill(SIGKILL);
     host.Wait();
   }

@@ -30,6 +30,8 @@ class PLSDKTrackerAppsflyerManager : public PLSDKTrackerProtocol {
 
  private:
   void ensureProviderCreated();
+  // True when events can go to the provider; else the event is ignored with a warning.
+  bool readyFor(const std::string& eventName);
 
   const std::string devKey_;
   const std::string appId_;
