@@ -1,5 +1,6 @@
 #include "pelmorsdkpc/pelmor_sdk.h"
 
+#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "sdk/base/log/plsdk_logger.h"
@@ -59,9 +60,18 @@ void PelmorSDK::initiatePayment(const std::string& serverId, const std::string& 
   manager()->initiatePayment(serverId, characterId);
 }
 
+// Tracking failures stay in the SDK's log: the host never sees an exception from here.
 void PelmorSDK::trackEvent(const std::string& name, const nlohmann::json& params) {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Tracking event: {}", name);
-  manager()->trackEvent(name, params);
+  try {
+    logger()->logf(PLSDKLogLevel::INFO, kTag, "Tracking event: {}", name);
+    manager()->trackEvent(name, params);
+  } catch (const std::exception& error) {
+    try {
+      logger()->logf(PLSDKLogLevel::ERROR, kTag, "Error tracking event: {}", error.what());
+    } catch (...) {
+    }
+  } catch (...) {
+  }
 }
 
 void PelmorSDK::shutdown() {

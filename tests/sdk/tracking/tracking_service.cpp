@@ -14,6 +14,12 @@ std::string Route(const std::string& kind, const std::string& replies) {
 
 }  // namespace
 
+TrackingReplies HeldFirstOpen() {
+  TrackingReplies replies;
+  replies.firstOpen = R"([{"action": "stall"}])";
+  return replies;
+}
+
 std::string TrackingScript(const TrackingReplies& replies) {
   return R"({"routes": [)" + Route("first_open", replies.firstOpen) + "," + Route("session", replies.session) + "," +
          Route("inapp", replies.inapp) + R"(, {"method": "POST", "prefix": ")" + kPrefix +

@@ -25,6 +25,9 @@ struct TrackingReplies {
   std::string inapp = R"([{"status": 202, "body": "ok"}])";
 };
 
+// Replies whose first_open post the service holds, so that every other job stays queued.
+TrackingReplies HeldFirstOpen();
+
 std::string TrackingScript(const TrackingReplies& replies);
 
 // One post the service received.

@@ -54,11 +54,18 @@ void PLSDKTrackerAppsflyerManager::setUserID(const std::string& userId) {
 }
 
 void PLSDKTrackerAppsflyerManager::trackEvent(const std::string& eventName, const nlohmann::json& params) {
-  if (initialized_ && provider_) {
-    provider_->trackEvent(eventName, params);
-    return;
-  }
+  if (readyFor(eventName)) provider_->trackEvent(eventName, params);
+}
+
+bool PLSDKTrackerAppsflyerManager::trackEventKept(const std::string& eventName, const nlohmann::json& params,
+                                                  std::chrono::milliseconds wait) {
+  return readyFor(eventName) && provider_->trackEventKept(eventName, params, wait);
+}
+
+bool PLSDKTrackerAppsflyerManager::readyFor(const std::string& eventName) {
+  if (initialized_ && provider_) return true;
   logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Ignoring trackEvent: {}", eventName);
+  return false;
 }
 
 std::string PLSDKTrackerAppsflyerManager::getAppsflyerUID() {

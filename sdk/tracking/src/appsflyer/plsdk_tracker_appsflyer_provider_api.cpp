@@ -46,15 +46,21 @@ void PLSDKTrackerAppsflyerProviderApi::setUserID(const std::string& userId) {
 }
 
 void PLSDKTrackerAppsflyerProviderApi::trackEvent(const std::string& eventName, const nlohmann::json& params) {
+  report(eventName, params);
+}
+
+bool PLSDKTrackerAppsflyerProviderApi::trackEventKept(const std::string& eventName, const nlohmann::json& params,
+                                                      std::chrono::milliseconds wait) {
+  return report(eventName, params) && client_.waitUntilSaved(wait);
+}
+
+bool PLSDKTrackerAppsflyerProviderApi::report(const std::string& eventName, const nlohmann::json& params) {
   if (!initialized_) {
     logger().logf(PLSDKLogLevel::WARN, kTag, "Provider not initialized. Ignoring trackEvent: {}", eventName);
-    return;
+    return false;
   }
-  if (eventName == kSessionEvent) {
-    client_.reportSession();
-  } else {
-    client_.reportInappEvent(eventName, params);
-  }
+  if (eventName == kSessionEvent) return client_.reportSession();
+  return client_.reportInappEvent(eventName, params);
 }
 
 std::string PLSDKTrackerAppsflyerProviderApi::getAppsflyerUID() { return client_.getCustomDeviceId(); }

@@ -89,6 +89,11 @@ bool PLSDKMiniAppsflyerClient::reportInappEvent(const std::string& eventName, co
   return dispatcher_.enqueueInappEvent(eventName, params);
 }
 
+bool PLSDKMiniAppsflyerClient::waitUntilSaved(std::chrono::milliseconds wait) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return initialized_ && dispatcher_.waitUntilSaved(wait);
+}
+
 void PLSDKMiniAppsflyerClient::setCustomerUserId(const std::string& customerUserId) {
   std::lock_guard<std::mutex> lock(mutex_);
   customerUserId_ = customerUserId;

@@ -1,6 +1,7 @@
 #include "sdk/tracking/dispatcher/plsdk_mini_appsflyer_dispatcher.h"
 
 #include <algorithm>
+#include <exception>
 #include <system_error>
 
 #include "sdk/base/files/plsdk_atomic_file.h"
@@ -54,15 +55,32 @@ bool PLSDKMiniAppsflyerDispatcher::initialize(const std::string& devKey, const s
   platform_ = platform;
   customDeviceId_ = customDeviceId;
   folder_ = trackingDataDirectory();
+  // Left by a run that was killed while it wrote.
+  const std::size_t removed = removeTemporariesOf(queueFilePath());
+  if (removed > 0) {
+    logger().logf(PLSDKLogLevel::INFO, kTag, "Removed {} temporary queue files of an earlier run.", removed);
+  }
   if (!loadQueue()) {
     logger().logf(PLSDKLogLevel::WARN, kTag, "Queue load failed. Continuing with empty queue.");
     file_.queue.clear();
   }
   stopRequested_ = false;
+  saverStop_ = false;
+  changes_ = triedChanges_ = savedChanges_ = 0;
+  try {
+    saver_ = std::thread(&PLSDKMiniAppsflyerDispatcher::saverLoop, this);
+  } catch (const std::system_error& error) {
+    logger().logf(PLSDKLogLevel::ERROR, kTag, "initialize failed: cannot start the saver. err={}", error.what());
+    return false;
+  }
   try {
     worker_ = std::thread(&PLSDKMiniAppsflyerDispatcher::workerLoop, this);
   } catch (const std::system_error& error) {
     logger().logf(PLSDKLogLevel::ERROR, kTag, "initialize failed: cannot start the worker. err={}", error.what());
+    saverStop_ = true;
+    saverWake_.notify_all();
+    lock.unlock();
+    saver_.join();
     return false;
   }
   running_ = true;
@@ -97,7 +115,7 @@ bool PLSDKMiniAppsflyerDispatcher::enqueueEnsureFirstOpen() {
     return true;
   }
   upsertJob(makeJob(JobType::FirstOpen, nowMs()));
-  saveQueue();
+  markChanged();
   wake_.notify_all();
   return true;
 }
@@ -109,7 +127,7 @@ bool PLSDKMiniAppsflyerDispatcher::enqueueSession() {
     return false;
   }
   upsertJob(makeJob(JobType::Session, nowMs()));
-  saveQueue();
+  markChanged();
   wake_.notify_all();
   return true;
 }
@@ -132,9 +150,17 @@ bool PLSDKMiniAppsflyerDispatcher::enqueueInappEvent(const std::string& eventNam
     return false;
   }
   file_.queue.push_back(std::move(job));
-  saveQueue();
+  markChanged();
   wake_.notify_all();
   return true;
+}
+
+bool PLSDKMiniAppsflyerDispatcher::waitUntilSaved(std::chrono::milliseconds wait) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (!running_) return false;
+  const std::uint64_t target = changes_;
+  savedWake_.wait_for(lock, wait, [&] { return triedChanges_ >= target; });
+  return savedChanges_ >= target;
 }
 
 void PLSDKMiniAppsflyerDispatcher::shutdown() {
@@ -147,9 +173,17 @@ void PLSDKMiniAppsflyerDispatcher::shutdown() {
     wake_.notify_all();
   }
   if (worker_.joinable()) worker_.join();
+  {
+    // Nothing is accepted from here on, so the saver's last write keeps every accepted job.
+    std::lock_guard<std::mutex> lock(mutex_);
+    initialized_ = false;
+    saverStop_ = true;
+    saverWake_.notify_all();
+  }
+  if (saver_.joinable()) saver_.join();
   std::lock_guard<std::mutex> lock(mutex_);
   running_ = false;
-  initialized_ = false;
+  savedWake_.notify_all();
   logger().logf(PLSDKLogLevel::INFO, kTag, "Shutdown dispatcher.");
 }
 
@@ -170,12 +204,16 @@ bool PLSDKMiniAppsflyerDispatcher::loadQueue() {
     file_.firstOpenSent = false;
     return true;
   }
-  PLSDKMiniAppsflyerQueueFileRead read =
-      parseQueueFile(*text, nowMs(), static_cast<std::size_t>(std::max(limits_.maxQueueSize, 0)));
+  PLSDKMiniAppsflyerQueueFileRead read = parseQueueFile(
+      *text, nowMs(), static_cast<std::size_t>(std::max(limits_.maxQueueSize, 0)), limits_.maxAttempts + 1);
   file_ = std::move(read.file);
   if (!read.error.empty()) {
     logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to parse queue file. path={} err={}", path, read.error);
     return false;
+  }
+  if (read.corruptJobs > 0) {
+    logger().logf(PLSDKLogLevel::WARN, kTag, "Dropped {} corrupt jobs (attempt out of range). path={}",
+                  read.corruptJobs, path);
   }
   // A first_open already settled is never posted again, whatever the file still lists.
   if (file_.firstOpenSent || file_.firstOpenBlocked) dropFirstOpenJobs();
@@ -184,18 +222,37 @@ bool PLSDKMiniAppsflyerDispatcher::loadQueue() {
   return true;
 }
 
-bool PLSDKMiniAppsflyerDispatcher::saveQueue() {
-  if (appId_.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "saveQueue failed: appId is empty.");
-    return false;
+void PLSDKMiniAppsflyerDispatcher::markChanged() {
+  ++changes_;
+  saverWake_.notify_one();
+}
+
+void PLSDKMiniAppsflyerDispatcher::saverLoop() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    saverWake_.wait(lock, [this] { return saverStop_ || changes_ != triedChanges_; });
+    if (changes_ == triedChanges_) return;
+    const std::uint64_t covered = changes_;
+    const std::string path = queueFilePath();
+    std::string error;
+    try {
+      const std::string text = serializeQueueFile(file_);
+      lock.unlock();
+      error = writeFileAtomically(path, text);
+      lock.lock();
+    } catch (const std::exception& failure) {
+      if (!lock.owns_lock()) lock.lock();
+      error = failure.what();
+    }
+    // A failed write is tried again with the next change; the jobs stay in memory meanwhile.
+    triedChanges_ = covered;
+    if (error.empty()) {
+      savedChanges_ = covered;
+    } else {
+      logger().logf(PLSDKLogLevel::ERROR, kTag, "saveQueue failed. path={} err={}", path, error);
+    }
+    savedWake_.notify_all();
   }
-  const std::string path = queueFilePath();
-  const std::string error = writeFileAtomically(path, serializeQueueFile(file_));
-  if (!error.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "saveQueue failed: cannot open file. path={}", path);
-    return false;
-  }
-  return true;
 }
 
 void PLSDKMiniAppsflyerDispatcher::upsertJob(const PLSDKMiniAppsflyerJob& job) {
@@ -244,7 +301,7 @@ void PLSDKMiniAppsflyerDispatcher::workerLoop() {
     const std::size_t index = chooseJob();
     if (index == file_.queue.size()) {
       file_.queue.push_front(makeJob(JobType::FirstOpen, now));
-      saveQueue();
+      markChanged();
       wake_.wait_until(lock, std::chrono::steady_clock::now() + limits_.firstOpenWait);
       continue;
     }
@@ -268,7 +325,7 @@ void PLSDKMiniAppsflyerDispatcher::workerLoop() {
     // A post that the stop cut short has no outcome: the job stays as it was, for the next run.
     if (stopRequested_ && result.httpStatus == 0) break;
     settle(index, result);
-    saveQueue();
+    markChanged();
   }
 }
 

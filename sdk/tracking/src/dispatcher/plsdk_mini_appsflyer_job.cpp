@@ -1,6 +1,8 @@
 #include "sdk/tracking/dispatcher/plsdk_mini_appsflyer_job.h"
 
+#include <algorithm>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "sdk/tracking/utils/plsdk_mini_appsflyer_utils.h"
@@ -16,7 +18,11 @@ std::int64_t readCount(const Json& element, const char* key) {
   if (member == element.end()) return 0;
   if (member->is_boolean()) return member->get<bool>() ? 1 : 0;
   if (member->is_number_integer()) return member->get<std::int64_t>();
-  if (member->is_number_float()) return static_cast<std::int64_t>(member->get<double>());
+  if (member->is_number_float()) {
+    // Held within the range, so that the cast is defined; such a count is out of range anyway.
+    const double value = std::clamp(member->get<double>(), -9.0e18, 9.0e18);
+    return static_cast<std::int64_t>(value);
+  }
   throw std::invalid_argument(std::string("queue element member \"") + key + "\" is not a number");
 }
 
@@ -36,13 +42,16 @@ Json jobToJson(const PLSDKMiniAppsflyerJob& job) {
               {"type", jobTypeText(job.type)}};
 }
 
-PLSDKMiniAppsflyerJob jobFromJson(const Json& element, std::int64_t nowMs) {
+// Nothing for a job whose attempt is out of 0..maxAttempt.
+std::optional<PLSDKMiniAppsflyerJob> jobFromJson(const Json& element, std::int64_t nowMs, std::int32_t maxAttempt) {
   if (!element.is_object()) throw std::invalid_argument("queue element is not an object");
   PLSDKMiniAppsflyerJob job;
   job.type = typeFromText(element.value("type", std::string("inapp")));
   job.eventName = element.value("event_name", std::string());
   job.eventParams = element.contains("event_params") ? element.at("event_params") : Json::object();
-  job.attempt = static_cast<std::int32_t>(readCount(element, "attempt"));
+  const std::int64_t attempt = readCount(element, "attempt");
+  if (attempt < 0 || attempt > maxAttempt) return std::nullopt;
+  job.attempt = static_cast<std::int32_t>(attempt);
   job.createdAtMsUtc = readCount(element, "created_at_ms_utc");
   job.nextRetryAtMsUtc = readCount(element, "next_retry_at_ms_utc");
   job.id = element.value("id", std::string());
@@ -82,7 +91,8 @@ std::string serializeQueueFile(const PLSDKMiniAppsflyerQueueFile& file) {
       .dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-PLSDKMiniAppsflyerQueueFileRead parseQueueFile(const std::string& text, std::int64_t nowMs, std::size_t maxJobs) {
+PLSDKMiniAppsflyerQueueFileRead parseQueueFile(const std::string& text, std::int64_t nowMs, std::size_t maxJobs,
+                                               std::int32_t maxAttempt) {
   PLSDKMiniAppsflyerQueueFileRead read;
   try {
     const Json root = Json::parse(text);
@@ -92,9 +102,13 @@ PLSDKMiniAppsflyerQueueFileRead parseQueueFile(const std::string& text, std::int
     if (queue == root.end() || !queue->is_array()) return read;
     for (const Json& element : *queue) {
       if (read.file.queue.size() >= maxJobs) break;
-      PLSDKMiniAppsflyerJob job = jobFromJson(element, nowMs);
-      if (job.type == PLSDKMiniAppsflyerJobType::Inapp && job.eventName.empty()) continue;
-      read.file.queue.push_back(std::move(job));
+      std::optional<PLSDKMiniAppsflyerJob> job = jobFromJson(element, nowMs, maxAttempt);
+      if (!job) {
+        ++read.corruptJobs;
+        continue;
+      }
+      if (job->type == PLSDKMiniAppsflyerJobType::Inapp && job->eventName.empty()) continue;
+      read.file.queue.push_back(std::move(*job));
     }
   } catch (const std::exception& error) {
     read.error = error.what();

@@ -14,6 +14,8 @@ namespace {
 constexpr const char* kTag = "PLSDKTrackerManager";
 constexpr const char* kStateKey = "trackerState";
 constexpr const char* kFirstLaunchFlag = "isFirstLaunchTracked";
+// How long the first launch waits for its event to be saved: a write takes milliseconds.
+constexpr std::chrono::milliseconds kKeptWait{2000};
 
 PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
 
@@ -83,32 +85,35 @@ void PLSDKTrackerManager::setUserID(const std::string& userId) {
   for (const auto& tracker : trackers_) tracker->setUserID(userId);
 }
 
+// A tracker only queues the event in memory; its own threads save and post it.
 void PLSDKTrackerManager::trackEvent(const std::string& eventName, const nlohmann::json& params) {
   std::lock_guard<std::mutex> lock(mutex_);
   for (const auto& tracker : trackers_) {
-    pendingTasks_.push_back(std::async(std::launch::async, [tracker, eventName, params] {
-      try {
-        tracker->trackEvent(eventName, params);
-      } catch (const std::exception& error) {
-        logger().logf(PLSDKLogLevel::ERROR, kTag, "Error tracking event: {}", error.what());
-      }
-    }));
+    try {
+      tracker->trackEvent(eventName, params);
+    } catch (const std::exception& error) {
+      logger().logf(PLSDKLogLevel::ERROR, kTag, "Error tracking event: {}", error.what());
+    }
   }
-  std::vector<std::future<void>> running;
-  for (auto& task : pendingTasks_) {
-    if (task.wait_for(std::chrono::seconds(0)) != std::future_status::ready) running.push_back(std::move(task));
+}
+
+bool PLSDKTrackerManager::trackEventKept(const std::string& eventName, const nlohmann::json& params) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bool kept = true;
+  for (const auto& tracker : trackers_) {
+    try {
+      kept = tracker->trackEventKept(eventName, params, kKeptWait) && kept;
+    } catch (const std::exception& error) {
+      logger().logf(PLSDKLogLevel::ERROR, kTag, "Error tracking event: {}", error.what());
+      kept = false;
+    }
   }
-  pendingTasks_ = std::move(running);
+  return kept;
 }
 
 void PLSDKTrackerManager::shutdown() {
   std::lock_guard<std::mutex> lock(mutex_);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Shutting down Tracker Manager, waiting for {} pending tasks",
-                pendingTasks_.size());
-  for (auto& task : pendingTasks_) {
-    if (task.valid()) task.wait();
-  }
-  pendingTasks_.clear();
+  logger().logf(PLSDKLogLevel::INFO, kTag, "Shutting down Tracker Manager.");
   trackers_.clear();
 }
 
@@ -146,7 +151,11 @@ void PLSDKTrackerManager::trackFirstLaunched() {
   }
   const std::int64_t timestamp = nowMs();
   logger().logf(PLSDKLogLevel::INFO, kTag, "Tracking pl_first_launched with timestamp: {}", timestamp);
-  trackEvent("pl_first_launched", {{"timestamp", timestamp}});
+  // Marked only once the event is saved: a kill before that sends it again at the next start.
+  if (!trackEventKept("pl_first_launched", {{"timestamp", timestamp}})) {
+    logger().logf(PLSDKLogLevel::WARN, kTag, "pl_first_launched is not saved yet; the next start tracks it again.");
+    return;
+  }
   isFirstLaunchTracked_ = true;
   PLSDKUtils::saveSdkValue(kStateKey, {{kFirstLaunchFlag, true}});
 }

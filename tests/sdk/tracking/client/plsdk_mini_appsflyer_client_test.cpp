@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,10 +15,10 @@
 
 namespace {
 
+using namespace std::chrono_literals;
 using Json = nlohmann::json;
 using PelmorSDKPC::PLSDKMiniAppsflyerClient;
 using tracking_test::Kinds;
-using tracking_test::TrackingReplies;
 using tracking_test::TrackingService;
 
 TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpenRequest) {
@@ -38,9 +39,7 @@ TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpen
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::TempWorld world;
-    TrackingReplies replies;
-    replies.firstOpen = R"([{"action": "stall"}])";
-    TrackingService service(world, replies);
+    TrackingService service(world, tracking_test::HeldFirstOpen());
     if (c.state) world.WriteFile("home/.config/PelmorSDK/appsflyer_state_id1234567.json", *c.state);
     PLSDKMiniAppsflyerClient client;
     EXPECT_EQ(client.getCustomDeviceId(), "") << "before initialize";
@@ -55,6 +54,7 @@ TEST(PLSDKMiniAppsflyerClient, TheStateFileGivesTheDeviceIdAndSparesTheFirstOpen
     ASSERT_TRUE(state);
     EXPECT_EQ(state->value("custom_device_id", std::string()), id);
     EXPECT_EQ(state->value("first_open_sent", false), c.storedSent);
+    ASSERT_TRUE(client.waitUntilSaved(10s));
     const std::optional<Json> queue = tracking_test::ReadQueueFile(world);
     EXPECT_EQ(queue && !queue->at("queue").empty(), c.firstOpenQueuedAtStart);
     client.shutdown();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <set>
 #include <string>
@@ -267,9 +268,7 @@ TEST(PLSDKMiniAppsflyerDispatcher, ARetryTimeFarAheadIsBroughtIn) {
 
 TEST(PLSDKMiniAppsflyerDispatcher, EnqueuesMergeFirstOpenAndSessionAndLimitEvents) {
   kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"action": "stall"}])";
-  TrackingService service(world, replies);
+  TrackingService service(world, tracking_test::HeldFirstOpen());
   PLSDKMiniAppsflyerDispatcherLimits limits = ShortLimits();
   limits.maxQueueSize = 4;
   PLSDKMiniAppsflyerDispatcher dispatcher(limits);
@@ -283,6 +282,7 @@ TEST(PLSDKMiniAppsflyerDispatcher, EnqueuesMergeFirstOpenAndSessionAndLimitEvent
   EXPECT_TRUE(dispatcher.enqueueInappEvent("a", Json::array()));
   EXPECT_TRUE(dispatcher.enqueueInappEvent("b", Json::object()));
   EXPECT_FALSE(dispatcher.enqueueInappEvent("c", Json::object())) << "the queue is full";
+  ASSERT_TRUE(dispatcher.waitUntilSaved(10s));
   EXPECT_EQ(QueuedKinds(world), (std::vector<std::string>{"first_open", "session", "inapp:a", "inapp:b"}));
   EXPECT_EQ(ReadQueueFile(world)->at("queue")[2].at("event_params"), Json::object());
   dispatcher.shutdown();
@@ -332,6 +332,35 @@ TEST(PLSDKMiniAppsflyerDispatcher, AFirstOpenJobLeftInASettledFileIsNotPosted) {
     dispatcher.shutdown();
     EXPECT_EQ(Kinds(service.posts()), std::vector<std::string>{"session"});
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A kill between a write and its rename leaves a temporary beside the queue file; the next start
+// removes those of its own file and nothing else.
+TEST(PLSDKMiniAppsflyerDispatcher, AStartRemovesTheTemporariesOfItsQueueFile) {
+  kit::TempWorld world;
+  TrackingService service(world);
+  const std::string folder = "home/.config/PelmorSDK/";
+  const std::vector<std::string> ours = {"appsflyer_queue_id1234567.json.aB3xY9",
+                                         "appsflyer_queue_id1234567.json.000000"};
+  const std::vector<std::string> others = {
+      "appsflyer_queue_id1234567.json",         "appsflyer_queue_id1234567.json.aB3xY",
+      "appsflyer_queue_id1234567.json.aB3xY9z", "appsflyer_queue_other.json.aB3xY9",
+      "appsflyer_state_id1234567.json.aB3xY9",  "appsflyer_queue_id1234567.json.a-3xY9"};
+  world.WriteFile(folder + "appsflyer_queue_id1234567.json",
+                  Json{{"first_open_sent", true}, {"queue", Json::array()}}.dump());
+  for (const std::string& name : ours) world.WriteFile(folder + name, "{");
+  for (const std::string& name : others) {
+    if (name != "appsflyer_queue_id1234567.json") world.WriteFile(folder + name, "{");
+  }
+  PLSDKMiniAppsflyerDispatcher dispatcher(ShortLimits());
+  ASSERT_TRUE(Start(dispatcher));
+  dispatcher.shutdown();
+  for (const std::string& name : ours) EXPECT_FALSE(std::filesystem::exists(world.Path(folder + name))) << name;
+  for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(world.Path(folder + name))) << name;
 }
 
 }  // namespace

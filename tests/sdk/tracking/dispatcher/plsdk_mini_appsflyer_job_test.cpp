@@ -16,6 +16,7 @@ using PelmorSDKPC::PLSDKMiniAppsflyerQueueFile;
 using PelmorSDKPC::serializeQueueFile;
 
 constexpr std::int64_t kNow = 1700000000000;
+constexpr std::int32_t kQueueMaxAttempt = 4;
 
 // A job as a line the cases compare: type, name, attempt, created, next retry, id.
 std::string Describe(const PLSDKMiniAppsflyerJob& job) {
@@ -87,7 +88,7 @@ TEST(PLSDKMiniAppsflyerQueueFile, ALoadReadsEachElementOrFailsWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto read = parseQueueFile(c.text, kNow, 500);
+    const auto read = parseQueueFile(c.text, kNow, 500, kQueueMaxAttempt);
     std::vector<std::string> jobs;
     for (const PLSDKMiniAppsflyerJob& job : read.file.queue) jobs.push_back(Describe(job));
     EXPECT_EQ(jobs, c.jobs);
@@ -97,10 +98,42 @@ TEST(PLSDKMiniAppsflyerQueueFile, ALoadReadsEachElementOrFailsWhole) {
   }
 }
 
+// Attempts no run writes: the largest overflowed on the next failure, negative ones were retried
+// more often than the limit.
+TEST(PLSDKMiniAppsflyerQueueFile, AJobWhoseAttemptIsOutOfRangeIsDroppedAsCorrupt) {
+  struct Case {
+    const char* name;
+    Json attempt;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"none yet", 0, true},
+      {"the highest", kQueueMaxAttempt, true},
+      {"a boolean", true, true},
+      {"one above", kQueueMaxAttempt + 1, false},
+      {"negative", -1, false},
+      {"the largest 32-bit", 2147483647, false},
+      {"the smallest 32-bit", -2147483647 - 1, false},
+      {"beyond 32 bits", 4294967296LL, false},
+      {"beyond 64 bits", 1e30, false},
+      {"negative beyond 64 bits", -1e30, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json file = {
+        {"queue", {{{"type", "session"}, {"attempt", c.attempt}}, {{"type", "inapp"}, {"event_name", "e"}}}}};
+    const auto read = parseQueueFile(file.dump(), kNow, 500, kQueueMaxAttempt);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.file.queue.size(), c.kept ? 2u : 1u) << "the other job is kept";
+    EXPECT_EQ(read.corruptJobs, c.kept ? 0u : 1u);
+    EXPECT_EQ(read.file.queue.back().eventName, "e");
+  }
+}
+
 TEST(PLSDKMiniAppsflyerQueueFile, ALoadStopsAtTheLimit) {
   Json queue = Json::array();
   for (int i = 0; i < 600; ++i) queue.push_back({{"type", "inapp"}, {"event_name", "e" + std::to_string(i)}});
-  const auto read = parseQueueFile(Json{{"queue", queue}}.dump(), kNow, 500);
+  const auto read = parseQueueFile(Json{{"queue", queue}}.dump(), kNow, 500, kQueueMaxAttempt);
   ASSERT_EQ(read.file.queue.size(), 500u);
   EXPECT_EQ(read.file.queue.back().eventName, "e499");
 }
@@ -123,7 +156,7 @@ TEST(PLSDKMiniAppsflyerQueueFile, ASaveWritesEveryMemberInKeyOrderAndReadsBackTh
             "      \"attempt\": 1,\n      \"created_at_ms_utc\": 5,\n      \"event_name\": \"buy\",\n"
             "      \"event_params\": {\n        \"a\": \"\xC3\xA9\",\n        \"b\": 2\n      },\n"
             "      \"id\": \"j1\",\n      \"next_retry_at_ms_utc\": 6,\n      \"type\": \"inapp\"\n    }\n  ]\n}");
-  const auto read = parseQueueFile(text, kNow, 500);
+  const auto read = parseQueueFile(text, kNow, 500, kQueueMaxAttempt);
   ASSERT_EQ(read.file.queue.size(), 1u);
   EXPECT_EQ(Describe(read.file.queue[0]), Describe(job));
   EXPECT_EQ(read.file.queue[0].eventParams, job.eventParams);
@@ -136,7 +169,7 @@ TEST(PLSDKMiniAppsflyerQueueFile, TextThatIsNotUtf8IsWrittenAsReplacementCharact
   job.type = PLSDKMiniAppsflyerJobType::Inapp;
   job.eventName = "bad\xFF";
   file.queue.push_back(job);
-  const auto read = parseQueueFile(serializeQueueFile(file), kNow, 500);
+  const auto read = parseQueueFile(serializeQueueFile(file), kNow, 500, kQueueMaxAttempt);
   ASSERT_EQ(read.file.queue.size(), 1u);
   EXPECT_EQ(read.file.queue[0].eventName, "bad\xEF\xBF\xBD");
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <map>
@@ -27,7 +29,6 @@ using Json = nlohmann::json;
 using PelmorSDKPC::PLSDKConfig;
 using PelmorSDKPC::PLSDKTrackerManager;
 using tracking_test::Kinds;
-using tracking_test::TrackingReplies;
 using tracking_test::TrackingService;
 
 PLSDKConfig TrackingConfig() {
@@ -38,6 +39,12 @@ PLSDKConfig TrackingConfig() {
 }
 
 std::string SdkStatePath(const kit::TempWorld& world) { return tracking_test::DataFolder(world) + "/sdk_state.json"; }
+
+int ManagerTestThreads() {
+  int count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+  return count;
+}
 
 // The SDK's start as the manager drives it, without tracking configured; the log lines go to
 // args[0].
@@ -132,12 +139,83 @@ TEST(PLSDKTrackerManager, AfLoginCountsFromTheLastLoginScreen) {
   }
 }
 
+// A burst of events as a host tracks them, while the service holds first_open so that they stay
+// in the queue file args[1]: writes to args[0] the threads before and right after the burst, then
+// whether every event reached the file.
+KIT_CHILD_MODE(tracker_manager_burst) {
+  constexpr int kBurst = 300;
+  PLSDKTrackerManager& tracking = PLSDKTrackerManager::getInstance();
+  tracking.init(TrackingConfig());
+  const int before = ManagerTestThreads();
+  for (int i = 0; i < kBurst; ++i) tracking.trackEvent("burst_" + std::to_string(i), {{"i", i}});
+  const int after = ManagerTestThreads();
+  const bool allSaved = kit::WaitUntil([&] {
+    const auto queue = tracking_test::ReadJsonFile(args.at(1));
+    return queue && queue->at("queue").size() == kBurst + 1;  // and first_open
+  });
+  std::ofstream(args.at(0)) << before << " " << after << " " << allSaved;
+  return 0;
+}
+
+// Events are handed to the tracking client's own threads, not to a thread each.
+TEST(PLSDKTrackerManager, ABurstOfEventsStartsNoThreadPerEvent) {
+  kit::TempWorld world;
+  TrackingService service(world, tracking_test::HeldFirstOpen());
+  const std::string resultPath = world.Path("burst.txt");
+  kit::ChildProcess child =
+      kit::ChildProcess::StartMode("tracker_manager_burst", {resultPath, tracking_test::QueueFilePath(world)});
+  ASSERT_EQ(child.Wait(60s), 0);
+  int before = 0;
+  int after = 0;
+  bool allSaved = false;
+  std::ifstream(resultPath) >> before >> after >> allSaved;
+  EXPECT_GT(before, 0);
+  EXPECT_LE(after, before + 2) << "threads before the burst " << before << ", right after it " << after;
+  EXPECT_TRUE(allSaved) << "every event in the queue file";
+}
+
+// The SDK's start, then gone at once as after a kill: args[0] "blocked" puts a folder where the
+// queue file args[1] goes, so the event can never be saved.
+KIT_CHILD_MODE(tracker_manager_first_launch) {
+  if (args.at(0) == "blocked") std::filesystem::create_directories(args.at(1));
+  PLSDKTrackerManager& tracking = PLSDKTrackerManager::getInstance();
+  tracking.init(TrackingConfig());
+  tracking.trackAppLaunched();
+  tracking.trackFirstLaunched();
+  std::_Exit(0);
+}
+
+// The first launch counts as reported only once its event is in the queue file.
+TEST(PLSDKTrackerManager, TheFirstLaunchIsMarkedOnlyOnceItsEventIsSaved) {
+  struct Case {
+    const char* name;
+    bool blocked;
+  };
+  const std::vector<Case> cases = {{"the queue file can be written", false}, {"it cannot", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::TempWorld world;
+    TrackingService service(world, tracking_test::HeldFirstOpen());
+    kit::ChildProcess child = kit::ChildProcess::StartMode(
+        "tracker_manager_first_launch", {c.blocked ? "blocked" : "open", tracking_test::QueueFilePath(world)});
+    ASSERT_EQ(child.Wait(), 0);
+    const std::optional<Json> state = tracking_test::ReadJsonFile(SdkStatePath(world));
+    const bool marked = state && state->at("trackerState").value("isFirstLaunchTracked", false);
+    EXPECT_EQ(marked, !c.blocked);
+    if (c.blocked) continue;
+    const std::optional<Json> queue = tracking_test::ReadQueueFile(world);
+    ASSERT_TRUE(queue);
+    bool saved = false;
+    for (const Json& job : queue->at("queue"))
+      saved = saved || job.value("event_name", std::string()) == "pl_first_launched";
+    EXPECT_TRUE(saved) << queue->dump();
+  }
+}
+
 // Logout and shutdown while the service holds a post: neither waits for it.
 TEST(PLSDKTrackerManager, LogoutAndShutdownDoNotWaitForAStalledPost) {
   kit::TempWorld world;
-  TrackingReplies replies;
-  replies.firstOpen = R"([{"action": "stall"}])";
-  TrackingService service(world, replies);
+  TrackingService service(world, tracking_test::HeldFirstOpen());
   PLSDKTrackerManager& tracking = PLSDKTrackerManager::getInstance();
   tracking.init(TrackingConfig());
   ASSERT_TRUE(kit::WaitUntil([&] { return service.posts().size() == 1; }));

@@ -1,6 +1,8 @@
 // An SDK host killed with SIGKILL while it posts, and again at random points over many restarts,
 // loses no event: the queue file always parses, first_open is posted before every other event and
-// never again once recorded, and every event reaches the service at least once.
+// never again once recorded, and every event reaches the service at least once. And a host killed
+// at random moments after trackEvent returned loses no event that was already in the queue file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +11,8 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,9 +38,8 @@ constexpr int kRestarts = 50;
 
 std::string EventName(int i) { return "event_" + std::to_string(i); }
 
-// The host: starts tracking, with args[0] "queue" a session and the events, then waits to be
-// killed.
-KIT_CHILD_MODE(tracking_host) {
+// Tracking started as a host starts it, logging errors only.
+PelmorSDKPC::PLSDKTrackerManager& StartKillTestTracking() {
   PelmorSDKPC::PLSDKLogSettings quiet;
   quiet.levels = {PelmorSDKPC::PLSDKLogLevel::ERROR};
   quiet.async = false;
@@ -46,6 +49,13 @@ KIT_CHILD_MODE(tracking_host) {
   config.appsflyer_app_id = tracking_test::kAppId;
   PelmorSDKPC::PLSDKTrackerManager& tracking = PelmorSDKPC::PLSDKTrackerManager::getInstance();
   tracking.init(config);
+  return tracking;
+}
+
+// The host: starts tracking, with args[0] "queue" a session and the events, then waits to be
+// killed.
+KIT_CHILD_MODE(tracking_host) {
+  PelmorSDKPC::PLSDKTrackerManager& tracking = StartKillTestTracking();
   if (args.at(0) == "queue") {
     tracking.trackEvent("__plsdk_session", Json::object());
     for (int i = 0; i < kEvents; ++i) tracking.trackEvent(EventName(i), {{"i", i}});
@@ -58,14 +68,25 @@ size_t QueuedJobs(const kit::TempWorld& world) {
   return file ? file->at("queue").size() : 0;
 }
 
+// Random kill points whose seed is printed, so a failing series can be played again.
+std::mt19937 SeededKillPoints() {
+  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::cout << "kill points seeded with " << seed << "\n";
+  return std::mt19937(seed);
+}
+
+// first_open sent and nothing left to post.
+bool QueueDrained(const kit::TempWorld& world) {
+  const std::optional<Json> file = ReadQueueFile(world);
+  return file && file->value("first_open_sent", false) && file->at("queue").empty();
+}
+
 TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   kit::TempWorld world;
   TrackingReplies stalled;
   stalled.firstOpen = stalled.session = stalled.inapp = R"([{"action": "stall"}])";
   TrackingService service(world, stalled);
-  const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-  std::cout << "kill points seeded with " << seed << "\n";
-  std::mt19937 random(seed);
+  std::mt19937 random = SeededKillPoints();
 
   // The session and the events queued while first_open hangs; killed during that post.
   {
@@ -108,12 +129,7 @@ TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   // A last run left to finish the queue.
   {
     kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_host", {"resume"});
-    ASSERT_TRUE(kit::WaitUntil(
-        [&] {
-          const std::optional<Json> file = ReadQueueFile(world);
-          return file && file->value("first_open_sent", false) && file->at("queue").empty();
-        },
-        30s));
+    ASSERT_TRUE(kit::WaitUntil([&] { return QueueDrained(world); }, 30s));
     host.Kill(SIGKILL);
     host.Wait();
   }
@@ -148,6 +164,101 @@ TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   std::cout << "restarts " << kRestarts << ", kills right after a post reached the service " << killsDuringAPost + 1
             << ", posts " << posts.size() << " (first_open " << firstOpenPosts << ", session " << arrivals["session"]
             << "), events arrived " << arrived << " of " << kEvents << ", repeated arrivals " << duplicates << "\n";
+}
+
+constexpr int kHandedPerHost = 20;
+constexpr int kKills = 50;
+
+// The host: starts tracking and, with args[0] a file and args[1] a round, tracks that round's
+// events one by one, appending each name to the file once trackEvent has returned; then waits to
+// be killed. Without arguments it only starts, to post what earlier hosts left.
+KIT_CHILD_MODE(tracking_handing_host) {
+  PelmorSDKPC::PLSDKTrackerManager& tracking = StartKillTestTracking();
+  if (args.size() == 2) {
+    const int handed = ::open(args[0].c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    for (int i = 0; i < kHandedPerHost; ++i) {
+      const std::string name = "r" + args[1] + "_" + std::to_string(i);
+      tracking.trackEvent(name, Json::object());
+      const std::string line = name + "\n";
+      if (::write(handed, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(i % 3));  // spreads the events over time
+    }
+  }
+  for (;;) pause();
+}
+
+std::vector<std::string> HandedNames(const std::string& path) {
+  std::istringstream lines(kit::ReadFile(path));
+  std::vector<std::string> names;
+  for (std::string name; std::getline(lines, name);) names.push_back(name);
+  return names;
+}
+
+std::set<std::string> NamesInQueueFile(const kit::TempWorld& world) {
+  std::set<std::string> names;
+  const std::optional<Json> file = ReadQueueFile(world);
+  if (!file) return names;
+  for (const Json& job : file->at("queue")) names.insert(job.value("event_name", std::string()));
+  return names;
+}
+
+std::map<std::string, int> EventArrivals(const TrackingService& service) {
+  std::map<std::string, int> arrivals;
+  for (const TrackingPost& post : service.posts()) {
+    if (post.kind == "inapp") ++arrivals[post.body.value("event_name", std::string())];
+  }
+  return arrivals;
+}
+
+TEST(PLSDKTrackingKill, AHostKilledRightAfterTrackEventLosesNoEventThatWasInTheFile) {
+  kit::TempWorld world;
+  TrackingReplies replies;
+  replies.firstOpen = replies.session = replies.inapp = R"([{"delayMs": 10, "status": 202}])";
+  TrackingService service(world, replies);
+  std::mt19937 random = SeededKillPoints();
+
+  std::map<std::string, bool> savedAtKill;  // every event handed: in the file or posted when killed
+  for (int round = 0; round < kKills; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string handedPath = world.Path("handed_" + std::to_string(round) + ".txt");
+    const size_t waitFor = 1 + random() % kHandedPerHost;
+    kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_handing_host", {handedPath, std::to_string(round)});
+    ASSERT_TRUE(kit::WaitUntil([&] { return HandedNames(handedPath).size() >= waitFor; }, 30s));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 5000));  // the random moment
+    host.Kill(SIGKILL);
+    host.Wait();
+    const std::set<std::string> inFile = NamesInQueueFile(world);
+    const std::map<std::string, int> arrived = EventArrivals(service);
+    for (const std::string& name : HandedNames(handedPath)) {
+      savedAtKill[name] = inFile.count(name) > 0 || arrived.count(name) > 0;
+    }
+  }
+
+  // A last host, left to post what the others saved.
+  {
+    kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_handing_host", {});
+    ASSERT_TRUE(kit::WaitUntil([&] { return QueueDrained(world); }, 60s));
+    host.Kill(SIGKILL);
+    host.Wait();
+  }
+
+  const std::map<std::string, int> arrivals = EventArrivals(service);
+  int lostBeforeTheFile = 0;
+  int lostAfterTheFile = 0;
+  int sentTwice = 0;
+  for (const auto& [name, saved] : savedAtKill) {
+    const auto arrived = arrivals.find(name);
+    const int times = arrived == arrivals.end() ? 0 : arrived->second;
+    if (times == 0) {
+      (saved ? lostAfterTheFile : lostBeforeTheFile) += 1;
+      EXPECT_FALSE(saved) << name << " was in the queue file when its host was killed, and never arrived";
+    }
+    sentTwice += times > 1;
+  }
+  std::cout << "kills " << kKills << ", events handed " << savedAtKill.size() << ", lost before the file "
+            << lostBeforeTheFile << ", lost after the file " << lostAfterTheFile << ", sent twice " << sentTwice
+            << "\n";
+  EXPECT_EQ(lostAfterTheFile, 0);
 }
 
 }  // namespace

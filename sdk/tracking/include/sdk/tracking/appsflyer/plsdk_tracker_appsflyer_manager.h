@@ -23,11 +23,15 @@ class PLSDKTrackerAppsflyerManager : public PLSDKTrackerProtocol {
   bool initialize() override;
   void setUserID(const std::string& userId) override;
   void trackEvent(const std::string& eventName, const nlohmann::json& params) override;
+  bool trackEventKept(const std::string& eventName, const nlohmann::json& params,
+                      std::chrono::milliseconds wait) override;
   // Empty until initialised.
   std::string getAppsflyerUID();
 
  private:
   void ensureProviderCreated();
+  // True when events can go to the provider; else the event is ignored with a warning.
+  bool readyFor(const std::string& eventName);
 
   const std::string devKey_;
   const std::string appId_;

@@ -1,6 +1,7 @@
 // An AppsFlyer back end of the AppsFlyer tracker.
 #pragma once
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -13,6 +14,10 @@ class PLSDKTrackerAppsflyerProvider {
   virtual void shutdown() = 0;
   virtual void setUserID(const std::string& userId) = 0;
   virtual void trackEvent(const std::string& eventName, const nlohmann::json& params) = 0;
+  // trackEvent, then waits until the event is kept where the next start finds it; false when it
+  // was refused or is not kept within the wait.
+  virtual bool trackEventKept(const std::string& eventName, const nlohmann::json& params,
+                              std::chrono::milliseconds wait) = 0;
   virtual std::string getAppsflyerUID() = 0;
 };
 

@@ -19,10 +19,15 @@ class PLSDKTrackerAppsflyerProviderApi : public PLSDKTrackerAppsflyerProvider {
   void shutdown() override;
   void setUserID(const std::string& userId) override;
   void trackEvent(const std::string& eventName, const nlohmann::json& params) override;
+  bool trackEventKept(const std::string& eventName, const nlohmann::json& params,
+                      std::chrono::milliseconds wait) override;
   // The client's custom device id, initialised or not.
   std::string getAppsflyerUID() override;
 
  private:
+  // Hands the event to the client; true when it took it.
+  bool report(const std::string& eventName, const nlohmann::json& params);
+
   std::string devKey_;
   std::string appId_;
   std::atomic<bool> initialized_{false};

@@ -5,8 +5,10 @@
 // Threads: every operation may run on any thread and holds the client's lock for its whole run,
 // dispatcher calls included (lock order: client, then dispatcher). No operation waits for a post;
 // shutdown waits for the dispatcher's worker, which ends a post still waiting for the service.
+// Only waitUntilSaved waits, for the dispatcher's next write of its queue file.
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -28,6 +30,9 @@ class PLSDKMiniAppsflyerClient {
   bool reportSession();
   // True when the dispatcher took the in-app job.
   bool reportInappEvent(const std::string& eventName, const nlohmann::json& params);
+  // True once the queue file holds every report made so far; false when not initialized, when the
+  // write failed or when it did not come within the wait.
+  bool waitUntilSaved(std::chrono::milliseconds wait);
   void setCustomerUserId(const std::string& customerUserId);
   // Empty before the first initialize.
   std::string getCustomDeviceId();

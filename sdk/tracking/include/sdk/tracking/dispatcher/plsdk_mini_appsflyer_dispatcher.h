@@ -6,12 +6,18 @@
 // Delivery is at least once: a job stays in the file until its post has been classified, so a
 // process killed during a post sends it again on the next run.
 //
+// The file has one writer, a saver thread of its own: a request only joins the queue in memory
+// (bounded, an in-app event beyond the limit is refused with a warning) and wakes the saver, which
+// writes whatever has changed meanwhile in one go. So a burst of events costs its callers no file
+// access and the disk one write per batch.
+//
 // Thread rules:
-// - Every member may be called from any thread but the worker. None waits for a post: the worker
-//   posts without the lock that the calls take, and shutdown ends a post still waiting for the
-//   service (an outcome that came first is saved before the worker ends).
-// - Lock order: the caller's locks (tracking client), then this one. The worker calls nothing
-//   outside the dispatcher but the service and the logger.
+// - Every member may be called from any thread but the worker and the saver. None waits for a post
+//   or a write (but waitUntilSaved): the worker posts and the saver writes without the lock that the
+//   calls take, and shutdown ends a post still waiting for the service (an outcome that came first
+//   is saved before the worker ends).
+// - Lock order: the caller's locks (tracking client), then this one. The worker and the saver call
+//   nothing outside the dispatcher but the service, the file and the logger.
 #pragma once
 
 #include <atomic>
@@ -70,7 +76,11 @@ class PLSDKMiniAppsflyerDispatcher {
   bool enqueueSession();
   bool enqueueInappEvent(const std::string& eventName, const nlohmann::json& params);
 
-  // Stops and joins the worker; the file already holds every job not yet settled.
+  // Waits until the file holds every change requested before the call. False when a write failed,
+  // the wait ran out or the dispatcher is not running.
+  bool waitUntilSaved(std::chrono::milliseconds wait);
+
+  // Stops and joins the worker, then the saver once it has written the last changes.
   void shutdown();
 
  private:
@@ -84,7 +94,9 @@ class PLSDKMiniAppsflyerDispatcher {
   };
 
   bool loadQueue();
-  bool saveQueue();
+  // Wakes the saver for a change of the queue or the flags.
+  void markChanged();
+  void saverLoop();
   std::string queueFilePath() const;
   void upsertJob(const PLSDKMiniAppsflyerJob& job);
   void workerLoop();
@@ -101,6 +113,13 @@ class PLSDKMiniAppsflyerDispatcher {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::thread worker_;
+  std::thread saver_;
+  std::condition_variable saverWake_;
+  std::condition_variable savedWake_;  // a write was tried
+  std::uint64_t changes_ = 0;          // changes so far
+  std::uint64_t triedChanges_ = 0;     // changes the last write tried to keep
+  std::uint64_t savedChanges_ = 0;     // changes the file holds
+  bool saverStop_ = false;             // write what is left, then end
   std::atomic<bool> stopRequested_{false};
   std::chrono::steady_clock::time_point stopDeadline_;  // written before stopRequested_ is set
   bool running_ = false;
@@ -111,7 +130,7 @@ class PLSDKMiniAppsflyerDispatcher {
   std::string customDeviceId_;
   std::string customerUserId_;
   std::string folder_;
-  PLSDKMiniAppsflyerQueueFile file_;  // the flags and the queue, as the file holds them
+  PLSDKMiniAppsflyerQueueFile file_;  // the flags and the queue, as the saver writes them
   // The index in the queue of the job being posted. While a post is out the queue only grows at
   // the back and its jobs change in place, so the index stays the job's.
   std::size_t postingIndex_ = 0;

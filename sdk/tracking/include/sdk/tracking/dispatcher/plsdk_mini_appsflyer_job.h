@@ -43,11 +43,14 @@ std::string serializeQueueFile(const PLSDKMiniAppsflyerQueueFile& file);
 
 struct PLSDKMiniAppsflyerQueueFileRead {
   PLSDKMiniAppsflyerQueueFile file;
-  std::string error;  // empty when the text parsed; else the queue is empty, first_open_sent false
+  std::string error;            // empty when the text parsed; else the queue is empty, first_open_sent false
+  std::size_t corruptJobs = 0;  // skipped for an attempt out of range
 };
 
 // Reads the jobs in order up to maxJobs. Missing times become nowMs (next retry: the creation
-// time); inapp jobs without a name are skipped.
-PLSDKMiniAppsflyerQueueFileRead parseQueueFile(const std::string& text, std::int64_t nowMs, std::size_t maxJobs);
+// time); inapp jobs without a name are skipped, and so are jobs whose attempt is not within
+// 0..maxAttempt (no run writes those, and they would be retried without end).
+PLSDKMiniAppsflyerQueueFileRead parseQueueFile(const std::string& text, std::int64_t nowMs, std::size_t maxJobs,
+                                               std::int32_t maxAttempt);
 
 }  // namespace PelmorSDKPC

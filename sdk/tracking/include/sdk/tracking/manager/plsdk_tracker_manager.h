@@ -1,20 +1,21 @@
-// The SDK's one entry point for analytics events: hands every event to every tracker on a task of
-// its own, so the caller never waits for tracking, and names the fixed events of the start and
-// sign-in funnel with their timing parameters. Remembers in sdk_state.json ("trackerState")
-// whether the first launch was reported.
+// The SDK's one entry point for analytics events: hands every event to every tracker, which only
+// queues it in memory for its own threads to save and post, so the caller never waits for the disk
+// or the network; and names the fixed events of the start and sign-in funnel with their timing
+// parameters. Remembers in sdk_state.json ("trackerState") whether the first launch was reported,
+// once that event is saved where the next start finds it.
 //
 // The SDK manager drives it: getInstance().init(config) during initialisation, directly followed
 // by trackAppLaunched() and trackFirstLaunched(); setUserID("") at logout; shutdown() once at SDK
-// shutdown (it waits for the tasks, then drops the trackers, which stops the tracking client).
+// shutdown (it drops the trackers, which stops the tracking client).
 //
 // Threads: every operation may run on any thread. init, setUserID, trackEvent, shutdown and
 // getAppsflyerId hold the manager's lock for their whole run (lock order: manager, tracking
-// client, dispatcher); the tasks never take it. No operation waits for a network post.
+// client, dispatcher). No operation waits for a network post; trackFirstLaunched waits for the
+// queue file's next write. No operation throws.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -34,9 +35,9 @@ class PLSDKTrackerManager {
   // Builds and initialises the trackers; again on a second call.
   void init(const PLSDKConfig& config);
   void setUserID(const std::string& userId);
-  // Starts one task per tracker and returns.
+  // Hands the event to every tracker and returns.
   void trackEvent(const std::string& eventName, const nlohmann::json& params);
-  // Waits for every task, then drops the trackers.
+  // Drops the trackers.
   void shutdown();
 
   std::string getAdvertisingId();  // always empty on this platform
@@ -44,7 +45,7 @@ class PLSDKTrackerManager {
   std::int64_t getDeltaSinceInit();
 
   void trackAppLaunched();
-  void trackFirstLaunched();  // once per installation
+  void trackFirstLaunched();  // until an event of it is saved
   void trackLoginScreenOpened();
   void trackExchangeAuthCodeApiCall();
   void trackExchangeAuthCodeApiCallSuccess();
@@ -63,9 +64,10 @@ class PLSDKTrackerManager {
 
   // "delta" and "timestamp", logged as "Tracking <name> with delta: {}, timestamp: {}".
   void trackTimedEvent(const std::string& eventName);
+  // trackEvent, and true once every tracker keeps the event (also with no tracker).
+  bool trackEventKept(const std::string& eventName, const nlohmann::json& params);
 
   std::vector<std::shared_ptr<PLSDKTrackerProtocol>> trackers_;
-  std::vector<std::future<void>> pendingTasks_;
   std::mutex mutex_;
   std::string userId_;
   const std::int64_t startTimeMs_;

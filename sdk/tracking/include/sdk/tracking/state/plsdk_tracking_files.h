@@ -2,6 +2,7 @@
 // read and written with readWholeFile and writeFileAtomically (sdk/base/files/plsdk_atomic_file.h).
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace PelmorSDKPC {
@@ -15,5 +16,9 @@ std::string trackingFileNamePart(const std::string& appId);
 
 // folder + separator + prefix + the app id's name part + ".json".
 std::string trackingFilePath(const std::string& folder, const std::string& prefix, const std::string& appId);
+
+// Removes the temporaries that writeFileAtomically leaves beside path when the process is killed
+// before its rename (path + "." + six letters or digits); their number.
+std::size_t removeTemporariesOf(const std::string& path);
 
 }  // namespace PelmorSDKPC
