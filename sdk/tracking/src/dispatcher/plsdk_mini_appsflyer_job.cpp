@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/tracking/utils/plsdk_mini_appsflyer_utils.h"
 
 namespace PelmorSDKPC {
@@ -85,7 +86,7 @@ std::string serializeQueueFile(const PLSDKMiniAppsflyerQueueFile& file) {
 PLSDKMiniAppsflyerQueueFileRead parseQueueFile(const std::string& text, std::int64_t nowMs, std::size_t maxJobs) {
   PLSDKMiniAppsflyerQueueFileRead read;
   try {
-    const Json root = Json::parse(text);
+    const Json root = parseBoundedJson(text);
     read.file.firstOpenSent = root.value("first_open_sent", false);
     read.file.firstOpenBlocked = root.value("first_open_blocked", false);
     const auto queue = root.find("queue");
