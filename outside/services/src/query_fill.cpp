@@ -1,5 +1,7 @@
 #include "query_fill.h"
 
+#include "sign_in_code.h"
+
 namespace services {
 namespace {
 
@@ -16,6 +18,15 @@ std::string ValueOf(const std::string& name, const QueryParameters& query) {
     return oneLine;
   }
   return {};
+}
+
+std::string FillCode(const std::string& text, const std::string& code) {
+  static const std::string kCode = "{{code}}";
+  std::string filled = text;
+  for (size_t at = filled.find(kCode); at != std::string::npos; at = filled.find(kCode, at + code.size())) {
+    filled.replace(at, kCode.size(), code);
+  }
+  return filled;
 }
 
 }  // namespace
@@ -36,9 +47,14 @@ std::string FillFromQuery(const std::string& text, const QueryParameters& query)
 }
 
 Reply FilledFromQuery(const Reply& reply, const QueryParameters& query) {
+  // The code first: a parameter's value may hold "{{code}}", and must stay as sent.
+  const std::string code = reply.codeKey ? CodeFor(*reply.codeKey, ValueOf("nonce", query)) : std::string();
+  const auto fill = [&](const std::string& text) {
+    return FillFromQuery(reply.codeKey ? FillCode(text, code) : text, query);
+  };
   Reply filled = reply;
-  filled.body = FillFromQuery(reply.body, query);
-  for (auto& header : filled.headers) header.second = FillFromQuery(header.second, query);
+  filled.body = fill(reply.body);
+  for (auto& header : filled.headers) header.second = fill(header.second);
   return filled;
 }
 

@@ -31,6 +31,7 @@ std::string ReplyScript::Load() {
 }
 
 std::optional<Turn> ReplyScript::Next(const std::string& method, const std::string& path, const QueryParameters& query,
+                                      const std::string& body,
                                       const std::function<bool(const BodySignature&)>& signedWith) {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string error = ReadIfChanged();
@@ -38,7 +39,7 @@ std::optional<Turn> ReplyScript::Next(const std::string& method, const std::stri
     std::cerr << "services: " << path_ << " cannot be used, the script before stays: " << error << "\n";
   for (size_t i = 0; i < script_.routes.size(); ++i) {
     const Route& route = script_.routes[i];
-    if (!route.Takes(method, path, query, signedWith)) continue;
+    if (!route.Takes(method, path, query, body, signedWith)) continue;
     Turn turn{route.replies[next_[i]], route.folder, route.folder.empty() ? "" : path.substr(route.path.size())};
     if (next_[i] + 1 < route.replies.size()) ++next_[i];
     return turn;

@@ -31,7 +31,7 @@ class ReplyScript {
   // The turn of the first route that takes the request; nothing when no route does. A newly read
   // script starts every route at its first reply.
   std::optional<Turn> Next(const std::string& method, const std::string& path, const QueryParameters& query,
-                           const std::function<bool(const BodySignature&)>& signedWith);
+                           const std::string& body, const std::function<bool(const BodySignature&)>& signedWith);
 
  private:
   // What tells one version of the file from another: a rewrite changes its size or times, a new

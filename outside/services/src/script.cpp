@@ -66,7 +66,8 @@ Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   if (servesFiles) {
     OnlyMembers(json, where, {"action", "delayMs", "cutAfterBytes", "bytesPerSecond"});
   } else {
-    OnlyMembers(json, where, {"action", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery"});
+    OnlyMembers(json, where,
+                {"action", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery", "codeKey"});
   }
   Reply reply;
   if (json.contains("action")) reply.action = ParseAction(Text(json, where, "action"), where);
@@ -82,6 +83,10 @@ Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   if (json.contains("status")) reply.status = static_cast<int>(Integer(json, where, "status", 100, 599));
   if (json.contains("body")) reply.body = Text(json, where, "body");
   if (json.contains("fromQuery")) reply.fromQuery = Boolean(json, where, "fromQuery");
+  if (json.contains("codeKey")) {
+    if (!reply.fromQuery) throw ScriptError(where + ".codeKey: needs \"fromQuery\": true");
+    reply.codeKey = Text(json, where, "codeKey");
+  }
   if (json.contains("headers")) {
     const Json& headers = json.at("headers");
     if (!headers.is_object()) throw ScriptError(where + ".headers: not an object");
@@ -127,8 +132,13 @@ BodySignature ParseSignature(const Json& json, const std::string& where) {
   return signature;
 }
 
+CodeCheck ParseCodeCheck(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"key"});
+  return CodeCheck{Text(json, where, "key")};
+}
+
 Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "files", "replies"});
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "files", "replies"});
   Route route;
   const bool servesFiles = json.contains("files");
   if (servesFiles) route.folder = ParseFolder(json, where, scriptFolder);
@@ -149,6 +159,7 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
   }
   if (json.contains("query")) route.query = ParseQueryMember(json.at("query"), where + ".query");
   if (json.contains("bodyHmac")) route.signature = ParseSignature(json.at("bodyHmac"), where + ".bodyHmac");
+  if (json.contains("codeCheck")) route.codeCheck = ParseCodeCheck(json.at("codeCheck"), where + ".codeCheck");
   const auto replies = json.find("replies");
   if (replies == json.end() && servesFiles) {
     route.replies.emplace_back();
@@ -166,13 +177,14 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
 }  // namespace
 
 bool Route::Takes(const std::string& requestMethod, const std::string& requestPath, const QueryParameters& requestQuery,
-                  const std::function<bool(const BodySignature&)>& signedWith) const {
+                  const std::string& requestBody, const std::function<bool(const BodySignature&)>& signedWith) const {
   if (method.empty() ? requestMethod != "GET" && requestMethod != "HEAD" : requestMethod != method) return false;
   if (prefix ? requestPath.compare(0, path.size(), path) != 0 : requestPath != path) return false;
   for (const auto& [name, value] : query) {
     const auto sent = std::find(requestQuery.begin(), requestQuery.end(), std::make_pair(name, value));
     if (sent == requestQuery.end()) return false;
   }
+  if (codeCheck && !CodeFitsNonce(*codeCheck, requestBody)) return false;
   return !signature || signedWith(*signature);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "body_signature.h"
+#include "sign_in_code.h"
 
 namespace services {
 
@@ -33,6 +34,9 @@ struct Reply {
   std::optional<std::uint64_t> bytesPerSecond;
   // "{{query.NAME}}" in the header values and body stands for the request's parameter (query_fill.h).
   bool fromQuery = false;
+  // With fromQuery, "{{code}}" stands for the code issued under this key for the request's nonce
+  // parameter (sign_in_code.h).
+  std::optional<std::string> codeKey;
 };
 
 // A query as name-value pairs, decoded, in the order sent.
@@ -45,11 +49,12 @@ struct Route {
   std::map<std::string, std::string> query;  // parameters the request must have, with these values
   std::string folder;                        // not empty: the route serves the files in it
   std::optional<BodySignature> signature;    // the request must be signed so
+  std::optional<CodeCheck> codeCheck;        // the request body's code must belong to its nonce
   std::vector<Reply> replies;                // never empty: the next request gets the next one, the last one repeats
 
   // signedWith tells whether the request is signed as a signature says.
   bool Takes(const std::string& requestMethod, const std::string& requestPath, const QueryParameters& requestQuery,
-             const std::function<bool(const BodySignature&)>& signedWith) const;
+             const std::string& requestBody, const std::function<bool(const BodySignature&)>& signedWith) const;
 };
 
 struct Script {

@@ -50,7 +50,7 @@ void ScriptedAnswer::operator()(const httplib::Request& request, httplib::Respon
     const auto header = headers.find(signature.header);  // names compared without case
     return header != headers.end() && SignatureHolds(signature, header->second, request.body);
   };
-  const std::optional<Turn> turn = script_.Next(request.method, path, ParseQuery(query), signedWith);
+  const std::optional<Turn> turn = script_.Next(request.method, path, ParseQuery(query), request.body, signedWith);
   if (!turn) {
     response.status = 404;
     response.set_content("no route takes " + request.method + " " + path + "\n", "text/plain");

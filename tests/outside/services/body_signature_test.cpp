@@ -2,31 +2,16 @@
 // key, as lower-case hex in a header): a request that is not signed so goes on to the next route.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 
 #include <string>
 #include <vector>
 
+#include "kit/hmac_hex.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
 #include "script_start.h"
 
 namespace {
-
-std::string HmacHex(const std::string& key, const std::string& data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(data.data()),
-       data.size(), digest, &length);
-  static const char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned int i = 0; i < length; ++i) {
-    hex += kHex[digest[i] >> 4];
-    hex += kHex[digest[i] & 0x0F];
-  }
-  return hex;
-}
 
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -47,15 +32,15 @@ TEST(ServicesBodySignature, OnlyARequestSignedOverItsBodyTakesTheRoute) {
     int status;
   };
   const std::vector<Case> cases = {
-      {"the body's signature", "authorization", HmacHex("dev-key", body), 202},
-      {"the header name in other letter case", "Authorization", HmacHex("dev-key", body), 202},
+      {"the body's signature", "authorization", kit::HmacSha256Hex("dev-key", body), 202},
+      {"the header name in other letter case", "Authorization", kit::HmacSha256Hex("dev-key", body), 202},
       {"no signature", "", "", 401},
       {"an empty signature", "authorization", "", 401},
-      {"signed with another key", "authorization", HmacHex("other-key", body), 401},
-      {"the signature of another body", "authorization", HmacHex("dev-key", body + " "), 401},
-      {"in upper-case hex", "authorization", Upper(HmacHex("dev-key", body)), 401},
-      {"cut short", "authorization", HmacHex("dev-key", body).substr(0, 63), 401},
-      {"the signature in another header", "x-signature", HmacHex("dev-key", body), 401},
+      {"signed with another key", "authorization", kit::HmacSha256Hex("other-key", body), 401},
+      {"the signature of another body", "authorization", kit::HmacSha256Hex("dev-key", body + " "), 401},
+      {"in upper-case hex", "authorization", Upper(kit::HmacSha256Hex("dev-key", body)), 401},
+      {"cut short", "authorization", kit::HmacSha256Hex("dev-key", body).substr(0, 63), 401},
+      {"the signature in another header", "x-signature", kit::HmacSha256Hex("dev-key", body), 401},
   };
   kit::TempWorld world;
   kit::ServicesProcess services(world.root(), kSignedRoutes);

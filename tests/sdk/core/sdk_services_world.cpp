@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kit/hmac_hex.h"
+
 #include "sdk/core/payment/plsdk_payment_manager.h"
 #include "sdk/core/services/plsdk_game_service_manager.h"
 #include "sdk/core/services/plsdk_id_service_manager.h"
@@ -87,12 +89,17 @@ std::string signInRoutes() {
        {"replies",
         {{{"status", 302},
           {"fromQuery", true},
-          {"headers",
-           {{"Location", std::string("{{query.reditectTo}}&code=") + kTestCode + "&nonce={{query.nonce}}"}}}}}}},
+          {"codeKey", kTestCodeKey},
+          {"headers", {{"Location", "{{query.reditectTo}}&code={{code}}"}}}}}}},
+      {{"method", "POST"},
+       {"path", "/api/oauth2/token"},
+       {"codeCheck", {{"key", kTestCodeKey}}},
+       {"replies",
+        {{{"headers", {{"Content-Type", "application/json"}}}, {"body", Json{{"access_token", kTestToken}}.dump()}}}}},
       {{"method", "POST"},
        {"path", "/api/oauth2/token"},
        {"replies",
-        {{{"headers", {{"Content-Type", "application/json"}}}, {"body", Json{{"access_token", kTestToken}}.dump()}}}}},
+        {{{"status", 400}, {"body", Json{{"error", "invalid_grant"}, {"message", kTestWrongNonce}}.dump()}}}}},
       {{"method", "GET"},
        {"path", "/api/oauth2/user-info"},
        {"replies",
@@ -105,5 +112,7 @@ std::string signInRoutes() {
   });
   return routes.dump();
 }
+
+std::string signInCodeFor(const std::string& nonce) { return kit::SignInCodeFor(kTestCodeKey, nonce); }
 
 }  // namespace PelmorSDKPC

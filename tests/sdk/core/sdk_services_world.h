@@ -20,6 +20,10 @@ inline constexpr const char* kTestCode = "code-5d1e8f0a9b7c6243";
 inline constexpr const char* kTestToken = "token-a8c4e2f0b6d1397e";
 inline constexpr const char* kTestGameToken = "gametoken-0b9c8d7e6f5a4321";
 inline constexpr const char* kTestDevKey = "devkey-Pq3Rs5Tu7Vw9Xy1Z";
+// The key under which the stand-in's sign-in page binds its codes to nonces.
+inline constexpr const char* kTestCodeKey = "codekey-3e5a7c9b1d2f4608";
+// The identity service's answer to a code exchanged with a nonce it was not issued for.
+inline constexpr const char* kTestWrongNonce = "The code was not issued for this sign-in.";
 
 class SdkServicesWorld {
  public:
@@ -53,8 +57,12 @@ class SdkServicesWorld {
   bool sdkStarted_ = false;
 };
 
-// The routes of a sign-in that goes well: the page sends the browser back with kTestCode and the
-// nonce it was given; token, user info (user u-1001), game and payment answer 200.
+// The routes of a sign-in: the page sends the browser back to the return address with the code it
+// issues for the nonce it was given; the token route answers 200 to that code with that nonce and
+// 400 kTestWrongNonce to any other; user info (user 1001), game and payment answer 200.
 std::string signInRoutes();
+
+// The code the page of signInRoutes() issues for a nonce.
+std::string signInCodeFor(const std::string& nonce);
 
 }  // namespace PelmorSDKPC

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/settings/plsdk_settings.h"
 #include "sdk/base/utils/plsdk_utils.h"
@@ -94,7 +95,7 @@ PLSDKConfig PLSDKConfigLoader::load(const std::string& path) {
   }
 
   try {
-    const nlohmann::json root = nlohmann::json::parse(file, nullptr, true, false);
+    const nlohmann::json root = parseBoundedJson(file);
     std::string error;
     if (!validateSchema(root, error)) {
       logger->logf(PLSDKLogLevel::ERROR, kTag, "Config schema validation failed (path={}, resolved_path={}): {}", path,

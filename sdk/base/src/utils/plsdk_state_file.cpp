@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "sdk/base/files/plsdk_atomic_file.h"
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/utils/plsdk_utils.h"
 
@@ -27,8 +28,11 @@ nlohmann::json readDocumentForUpdate(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return document;
   try {
-    nlohmann::detail::json_sax_dom_parser<nlohmann::json> builder(document);
-    nlohmann::json::sax_parse(file, &builder, nlohmann::json::input_format_t::json, false);
+    parseBoundedJsonInto(file, document);
+  } catch (const PLSDKJsonTooDeep& e) {
+    // What was read of it is just as deep: start anew rather than keep it.
+    logger()->logf(PLSDKLogLevel::WARN, kTag, "SDK state file is corrupt ({}), starting a new one: {}", e.what(), path);
+    return nlohmann::json::object();
   } catch (const std::exception& e) {
     logger()->logf(PLSDKLogLevel::ERROR, kTag, "Error loading SDK state file for update: {}", e.what());
   }
@@ -49,8 +53,7 @@ nlohmann::json PLSDKUtils::loadSdkValue(const std::string& key) {
       logger()->logf(PLSDKLogLevel::INFO, kTag, "SDK state file not found, returning empty json for key: {}", key);
       return nullptr;
     }
-    nlohmann::json document;
-    file >> document;
+    const nlohmann::json document = parseBoundedJson(file, PLSDKJsonExtent::FirstValue);
     if (document.is_object() && document.contains(key)) {
       logger()->logf(PLSDKLogLevel::INFO, kTag, "SDK value loaded successfully for key: {}", key);
       return document.at(key);

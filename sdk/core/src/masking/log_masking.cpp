@@ -5,6 +5,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
 
 namespace PelmorSDKPC {
@@ -16,9 +17,9 @@ std::string lowered(std::string text) {
 }
 
 bool isSecretName(const std::string& name) {
-  static const std::array<const char*, 12> secrets{"code",         "nonce",       "state",         "token",
-                                                   "access_token", "accesstoken", "refresh_token", "id_token",
-                                                   "appkey",       "app_key",     "dev_key",       "devkey"};
+  static const std::array<const char*, 14> secrets{"code",        "nonce",         "state",    "token",  "access_token",
+                                                   "accesstoken", "refresh_token", "id_token", "appkey", "app_key",
+                                                   "dev_key",     "devkey",        "password", "secret"};
   const std::string folded = lowered(name);
   return std::any_of(secrets.begin(), secrets.end(), [&](const char* secret) { return folded == secret; });
 }
@@ -56,8 +57,12 @@ std::string headersForLog(const std::map<std::string, std::string>& headers) {
 }
 
 std::string bodyForLog(const std::string& body) {
-  nlohmann::json json = nlohmann::json::parse(body, nullptr, false);
-  if (json.is_discarded()) return "(" + std::to_string(body.size()) + " bytes, not JSON)";
+  nlohmann::json json;
+  try {
+    json = parseBoundedJson(body);
+  } catch (const std::exception&) {
+    return "(" + std::to_string(body.size()) + " bytes, not JSON)";
+  }
   maskMembers(json);
   return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

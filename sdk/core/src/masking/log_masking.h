@@ -10,9 +10,9 @@ namespace PelmorSDKPC {
 // ("Bearer ") in the clear, and key headers are masked whole.
 std::string headersForLog(const std::map<std::string, std::string>& headers);
 
-// A JSON body with the string values of secret members (tokens, codes, nonces, keys; at any
-// depth, names compared without case) masked; a body that is not JSON as its size only, since it
-// cannot be searched for them.
+// A JSON body with the string values of secret members (tokens, codes, nonces, keys, passwords,
+// secrets; at any depth, names compared without case) masked; a body that is not JSON as its size
+// only, since it cannot be searched for them.
 std::string bodyForLog(const std::string& body);
 
 }  // namespace PelmorSDKPC

@@ -7,6 +7,7 @@
 
 #include "masking/log_masking.h"
 #include "masking/parser_message.h"
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/base/json/plsdk_json_utils.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
@@ -244,7 +245,7 @@ PLSDKApiResult PLSDKBaseServiceManager::toApiResult(const PLSDKHttpResponse& res
     return result;
   }
   try {
-    nlohmann::json parsed = nlohmann::json::parse(response.body, nullptr, true, false);
+    nlohmann::json parsed = parseBoundedJson(response.body);
     if (response.statusCode == 200) {
       result.success = true;
       result.data = std::move(parsed);

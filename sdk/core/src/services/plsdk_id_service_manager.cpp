@@ -1,6 +1,7 @@
 #include "sdk/core/services/plsdk_id_service_manager.h"
 
 #include "masking/parser_message.h"
+#include "sdk/base/http/plsdk_header_text.h"
 #include "sdk/base/json/plsdk_json_utils.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
@@ -99,6 +100,10 @@ PLSDKResult<PLSDKUserInfo> PLSDKIdServiceManager::parseTokenResponse(const PLSDK
     if (result.data.accessToken.empty()) {
       logger().logf(PLSDKLogLevel::ERROR, kTag, "Invalid response format: missing 'access_token' or error details.");
       return failure("Invalid response format from ID service.");
+    }
+    if (!fitsInHeaderLine(result.data.accessToken)) {
+      logger().logf(PLSDKLogLevel::ERROR, kTag, "Access token refused: it holds CR, LF or NUL.");
+      return failure("Invalid access token from ID service.");
     }
     result.success = true;
     logger().logf(PLSDKLogLevel::INFO, kTag, "Access token retrieved successfully.");

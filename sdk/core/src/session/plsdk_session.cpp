@@ -5,9 +5,12 @@
 
 #include <cerrno>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "masking/parser_message.h"
 #include "sdk/base/files/plsdk_atomic_file.h"
+#include "sdk/base/http/plsdk_header_text.h"
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/settings/plsdk_settings.h"
 #include "sdk/base/utils/plsdk_utils.h"
@@ -111,9 +114,11 @@ bool PLSDKSession::load() {
     logger().logf(PLSDKLogLevel::INFO, kTag, "Read {} bytes from session file.", scrambled->size());
     const std::string text = encryptDecrypt(*scrambled);
     logger().logf(PLSDKLogLevel::INFO, kTag, "Decrypted data size: {}", text.size());
-    const nlohmann::json json = nlohmann::json::parse(text);
+    const nlohmann::json json = parseBoundedJson(text);
     PLSDKUserInfo user = userInfoFrom(json.at("userInfo"));
     std::string token = json.at("accessToken").get<std::string>();
+    // It goes into the Authorization header of every request.
+    if (!fitsInHeaderLine(token)) throw std::runtime_error("the access token holds CR, LF or NUL");
     userInfo_ = std::move(user);
     accessToken_ = std::move(token);
     logger().logf(PLSDKLogLevel::INFO, kTag, "Session loaded successfully. User ID: {}", userInfo_.userID);

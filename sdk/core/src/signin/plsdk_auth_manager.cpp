@@ -47,9 +47,9 @@ void PLSDKAuthManager::init(const PLSDKConfig& config) {
                 config.web_auth_url, maskSecret(config.id_app_key));
 }
 
-bool PLSDKAuthManager::isSignInPending() {
+std::string PLSDKAuthManager::currentNonce() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return !pendingNonce_.empty();
+  return nonce_;
 }
 
 PLSDKLoginCallback PLSDKAuthManager::currentCallback() {
@@ -68,8 +68,8 @@ void PLSDKAuthManager::startWebAuthFlow(const PLSDKLoginCallback& callback) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     loginCallback_ = callback;
-    // A new start ends the previous attempt: its return link no longer matches.
-    pendingNonce_.clear();
+    // Replaced before any check, so even a start that fails retires the earlier attempt's nonce.
+    nonce_ = nonce.value_or(std::string());
     webAuthUrl = webAuthUrl_;
     appKey = appKey_;
   }
@@ -85,10 +85,6 @@ void PLSDKAuthManager::startWebAuthFlow(const PLSDKLoginCallback& callback) {
     logger().logf(PLSDKLogLevel::ERROR, kTag, "{}", error);
     if (callback) callback(failure(error));
     return;
-  }
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    pendingNonce_ = *nonce;
   }
   const std::string returnAddress = std::string(Settings::Interface::kUrlScheme) + "://login?type=login";
   const std::string url =
@@ -111,26 +107,15 @@ void PLSDKAuthManager::onUrlSchemaCallback(const std::string& type, const std::m
     logger().logf(PLSDKLogLevel::WARN, kTag, "User already logged in. Ignoring login/register URL schema callback.");
     return;
   }
-  std::string nonce;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (pendingNonce_.empty()) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Return link refused: no sign-in is pending.");
-      return;
-    }
-    if (!sameNonce(valueOf(params, "nonce"), pendingNonce_)) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Return link refused: its nonce is not the pending sign-in's.");
-      return;
-    }
-    nonce.swap(pendingNonce_);  // spent: the same link cannot be exchanged twice
-  }
   const std::string code = valueOf(params, "code");
   logger().logf(PLSDKLogLevel::INFO, kTag, "Login/Register callback. Auth code present: {}", !code.empty());
   if (!code.empty()) {
     logger().logf(PLSDKLogLevel::INFO, kTag, "Processing login/register with auth code: {}", maskSecret(code));
     PLSDKTrackerManager::getInstance().trackExchangeAuthCodeApiCall();
+    // The link itself proves nothing: the identity service takes the code only together with the
+    // nonce of the attempt it was issued for.
     PLSDKIdServiceManager::getInstance()->exchangeAuthCode(
-        code, nonce, [this, type](const PLSDKResult<PLSDKUserInfo>& result) { onToken(type, result); });
+        code, currentNonce(), [this, type](const PLSDKResult<PLSDKUserInfo>& result) { onToken(type, result); });
   } else if (!error.empty()) {
     logger().logf(PLSDKLogLevel::ERROR, kTag, "Login/register failed with error: {}", error);
     report(failure(error));
@@ -183,7 +168,6 @@ void PLSDKAuthManager::shutdown() {
   logger().logf(PLSDKLogLevel::INFO, kTag, "Shutting down Auth Manager.");
   std::lock_guard<std::mutex> lock(mutex_);
   loginCallback_ = nullptr;
-  pendingNonce_.clear();
 }
 
 }  // namespace PelmorSDKPC

@@ -1,6 +1,5 @@
 #include "signin/sign_in_nonce.h"
 
-#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
 namespace PelmorSDKPC {
@@ -15,10 +14,6 @@ std::optional<std::string> makeSignInNonce() {
     nonce += kHex[byte & 0x0F];
   }
   return nonce;
-}
-
-bool sameNonce(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace PelmorSDKPC

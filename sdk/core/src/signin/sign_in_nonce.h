@@ -9,7 +9,4 @@ namespace PelmorSDKPC {
 // Nothing when the generator cannot give the bytes.
 std::optional<std::string> makeSignInNonce();
 
-// Compares in time that does not depend on where the texts differ.
-bool sameNonce(const std::string& a, const std::string& b);
-
 }  // namespace PelmorSDKPC

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/tracking/utils/plsdk_mini_appsflyer_utils.h"
 
 namespace PelmorSDKPC {
@@ -95,7 +96,7 @@ PLSDKMiniAppsflyerQueueFileRead parseQueueFile(const std::string& text, std::int
                                                std::int32_t maxAttempt) {
   PLSDKMiniAppsflyerQueueFileRead read;
   try {
-    const Json root = Json::parse(text);
+    const Json root = parseBoundedJson(text);
     read.file.firstOpenSent = root.value("first_open_sent", false);
     read.file.firstOpenBlocked = root.value("first_open_blocked", false);
     const auto queue = root.find("queue");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "sdk/base/files/plsdk_atomic_file.h"
+#include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/tracking/state/plsdk_tracking_files.h"
 
@@ -28,7 +29,7 @@ bool PLSDKMiniAppsflyerStateStore::load(const std::string& folder, const std::st
     return true;
   }
   try {
-    const nlohmann::json root = nlohmann::json::parse(*text);
+    const nlohmann::json root = parseBoundedJson(*text);
     PLSDKMiniAppsflyerState loaded;
     loaded.customDeviceId = root.value("custom_device_id", std::string());
     loaded.firstOpenSent = root.value("first_open_sent", false);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/temp_world.h"
+#include "nested_json.h"
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/settings/plsdk_settings.h"
 
@@ -92,7 +93,10 @@ struct SyntaxCase {
   const char* text;
 };
 
+const std::string kConfigNestedPastTheLimit = "{\"logging\": " + NestedJsonArrays(100000) + "}";
+
 const SyntaxCase kSyntax[] = {
+    {"NestedPastTheLimit", kConfigNestedPastTheLimit.c_str()},
     {"TrailingComma", R"({"id_app_key": "k",})"},
     {"Comment", "{\"id_app_key\": \"k\" // key\n}"},
     {"TextAfterObject", R"({"id_app_key": "k"} {})"},

@@ -8,6 +8,7 @@
 
 #include "kit/temp_world.h"
 #include "log_capture.h"
+#include "nested_json.h"
 #include "sdk/base/utils/plsdk_utils.h"
 
 namespace PelmorSDKPC {
@@ -126,6 +127,24 @@ TEST_F(StateFileTest, WrongShapeIsResetForLaterLoads) {
   writeState(R"(["hand", "edited"])");
   ASSERT_TRUE(PLSDKUtils::saveSdkValue(kTracker, {{"isFirstLaunchTracked", true}}));
   EXPECT_EQ(PLSDKUtils::loadSdkValue(kTracker), (nlohmann::json{{"isFirstLaunchTracked", true}}));
+}
+
+// Nested this deep, the file would overflow the stack where its value is copied or written, at
+// every start; it is corrupt instead, and the next save starts it anew.
+TEST_F(StateFileTest, AFileNestedPastTheLimitIsResetWithAWarning) {
+  for (const std::string& key : {std::string(kTracker), std::string("other")}) {
+    SCOPED_TRACE(key);
+    writeState("{\"" + key + "\": " + NestedJsonArrays(100000) + "}");
+    LogCapture log;
+    EXPECT_EQ(PLSDKUtils::loadSdkValue(kTracker), nullptr);
+    EXPECT_TRUE(log.contains("Error loading SDK value for key trackerState: JSON nested deeper than"));
+    ASSERT_TRUE(PLSDKUtils::saveSdkValue(kTracker, {{"isFirstLaunchTracked", true}}));
+    EXPECT_TRUE(
+        log.contains("[PLSDK] [PLSDKUtils] SDK state file is corrupt (JSON nested deeper than 128 levels), "
+                     "starting a new one: " +
+                     statePath()));
+    EXPECT_EQ(nlohmann::json::parse(readState()), (nlohmann::json{{kTracker, {{"isFirstLaunchTracked", true}}}}));
+  }
 }
 
 TEST_F(StateFileTest, FailedSaveKeepsTheOldFileWhole) {

@@ -63,7 +63,9 @@ TEST(RestBase, CaFileResolvesAgainstTheConfigurationsFolder) {
 }
 
 TEST(RestBase, RequestAndResponseLinesMaskEverySecret) {
-  const Json reply = {{"access_token", kTestToken}, {"nested", {{"refresh_token", "refresh-9f8e7d6c5b4a"}}}};
+  const Json reply = {{"access_token", kTestToken},
+                      {"nested", {{"refresh_token", "refresh-9f8e7d6c5b4a"}}},
+                      {"account", {{"Password", "password-5e4d3c2b1a09"}, {"secret", "secret-0a1b2c3d4e5f"}}}};
   SdkServicesWorld world(
       Json::array({{{"method", "POST"}, {"path", "/api/oauth2/token"}, {"replies", {{{"body", reply.dump()}}}}}})
           .dump());
@@ -79,7 +81,8 @@ TEST(RestBase, RequestAndResponseLinesMaskEverySecret) {
   EXPECT_TRUE(log.contains("API Response: [200]"));
   for (const std::string& secret :
        {std::string(kTestToken), std::string(kTestCode), std::string("nonce-aabbccddeeff0011"),
-        std::string("bearer-1a2b3c4d5e6f7a8b"), std::string("refresh-9f8e7d6c5b4a"), std::string(kTestAppKey)}) {
+        std::string("bearer-1a2b3c4d5e6f7a8b"), std::string("refresh-9f8e7d6c5b4a"), std::string(kTestAppKey),
+        std::string("password-5e4d3c2b1a09"), std::string("secret-0a1b2c3d4e5f")}) {
     EXPECT_FALSE(log.contains(secret)) << secret;
   }
 }

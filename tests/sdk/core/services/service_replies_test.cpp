@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../base/nested_json.h"
 #include "awaited.h"
 #include "kit/wait.h"
 #include "sdk/core/payment/plsdk_payment_manager.h"
@@ -90,7 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"BadRequestMessage", 400, R"({"message":"Bad code"})", false, "Bad code"},
         ReplyCase{"BadRequestBare", 400, R"({})", false, "HTTP Error: 400"},
         ReplyCase{"CreatedIsAnError", 201, R"({"access_token":"abc"})", false, "HTTP Error: 201"},
-        ReplyCase{"BadGatewayHtml", 502, "<html><body>Bad Gateway</body></html>", false, "JSON parse error: "}),
+        ReplyCase{"BadGatewayHtml", 502, "<html><body>Bad Gateway</body></html>", false, "JSON parse error: "},
+        ReplyCase{"TokenWithHeaderLines", 200, R"({"access_token":"tok\r\nX-Injected: yes"})", false,
+                  "Invalid access token from ID service."},
+        ReplyCase{"TokenWithLineFeed", 200, R"({"access_token":"tok\nX-Injected: yes"})", false,
+                  "Invalid access token from ID service."},
+        ReplyCase{"TokenWithNul", 200, R"({"access_token":"tok\u0000x"})", false,
+                  "Invalid access token from ID service."},
+        ReplyCase{"NestedPastTheLimit", 200, "{\"access_token\":\"abc\",\"x\":" + NestedJsonArrays(100000) + "}", false,
+                  "JSON parse error: JSON nested deeper than 128 levels"}),
     [](const ::testing::TestParamInfo<ReplyCase>& param) { return std::string(param.param.name); });
 
 TEST(UserInfoReply, UnauthorizedFailsAndThePaymentPageStillCarriesTheSessionsToken) {

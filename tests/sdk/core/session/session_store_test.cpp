@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../base/nested_json.h"
 #include "kit/temp_world.h"
 #include "sdk/base/settings/plsdk_settings.h"
 #include "sdk/core/session/plsdk_session.h"
@@ -146,6 +147,19 @@ TEST_F(SessionStoreTest, LoadTakesOnlyACompleteRecord) {
        false, false, ""},
       {"another key", full, false, false, ""},
       {"cut short", Scrambled(full.substr(0, 40)), false, false, ""},
+      {"a token that would add header lines",
+       Scrambled(
+           R"({"accessToken":"t\r\nX-Injected: yes","userInfo":{"accessToken":"","email":"","phone":"","userID":"u7","userName":"","vip":""}})"),
+       false, false, ""},
+      {"nested past the limit",
+       Scrambled(
+           R"({"accessToken":"t","userInfo":{"accessToken":"","email":"","phone":"","userID":"u7","userName":"","vip":""},"x":)" +
+           NestedJsonArrays(100000) + "}"),
+       false, false, ""},
+      {"a token with NUL",
+       Scrambled(
+           R"({"accessToken":"t\u0000","userInfo":{"accessToken":"","email":"","phone":"","userID":"u7","userName":"","vip":""}})"),
+       false, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

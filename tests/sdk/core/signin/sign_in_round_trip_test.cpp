@@ -2,8 +2,9 @@
 // shell; the browser stand-in fetches it over HTTPS, follows its redirect to the SDK's URL scheme
 // and opens that through the shell, which starts the registered host again with the link; that
 // second process forwards the link to the first, which exchanges the code, fetches the user,
-// saves the session, logs into the game and opens the payment page. A restart signs in from the
-// stored session without a browser.
+// saves the session, logs into the game and opens the payment page. The page returns only the
+// code, bound to the nonce it was given; the identity service checks the pair. A restart signs in
+// from the stored session without a browser.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -99,7 +100,7 @@ TEST(SignInRoundTrip, BrowserSchemeAndSecondProcessBringTheSignInHome) {
   const auto exchanges = RequestsTo(world, "/api/oauth2/token");
   ASSERT_EQ(exchanges.size(), 1u);
   const Json exchange = Json::parse(exchanges[0].body);
-  EXPECT_EQ(exchange["code"], kTestCode);
+  EXPECT_EQ(exchange["code"], signInCodeFor(nonce[1].str()));
   EXPECT_EQ(exchange["nonce"], nonce[1].str());
   const auto userInfo = RequestsTo(world, "/api/oauth2/user-info");
   ASSERT_EQ(userInfo.size(), 1u);
@@ -138,11 +139,28 @@ TEST(SignInRoundTrip, BrowserSchemeAndSecondProcessBringTheSignInHome) {
     const std::string text = ReadAll(log);
     EXPECT_FALSE(text.empty()) << log;
     for (const std::string& secret :
-         {std::string(kTestToken), std::string(kTestCode), nonce[1].str(), std::string(kTestGameToken),
+         {std::string(kTestToken), signInCodeFor(nonce[1].str()), nonce[1].str(), std::string(kTestGameToken),
           std::string(kTestDevKey), std::string(kTestAppKey)}) {
       EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << log;
     }
   }
+}
+
+// The player cancels on the page: the browser comes back with an error, and the host's login
+// callback gets it.
+TEST(SignInRoundTrip, ACancelOnThePageReachesTheHostsLoginCallback) {
+  Json routes = Json::parse(signInRoutes());
+  routes[0]["replies"][0]["headers"]["Location"] = "{{query.reditectTo}}&error=access_denied";
+  SdkServicesWorld world(routes.dump());
+
+  const HostRun run = RunHost(world, "cancel");
+  EXPECT_EQ(run.exitCode, 5) << ReadAll(run.callbackLog);
+  ASSERT_EQ(run.record.size(), 1u);
+  EXPECT_EQ(run.record[0]["done"], true);
+  EXPECT_EQ(run.record[0]["success"], false);
+  EXPECT_EQ(run.record[0]["error"], "access_denied");
+  EXPECT_EQ(RequestsTo(world, "/login").size(), 1u);
+  EXPECT_TRUE(RequestsTo(world, "/api/oauth2/token").empty());
 }
 
 }  // namespace

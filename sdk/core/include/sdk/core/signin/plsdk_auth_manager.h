@@ -3,14 +3,16 @@
 // exchanges the code of the return link for a token, fetches the user record, stores both in the
 // session and reports through the login callback.
 //
-// A return link is taken only while this process has a sign-in pending and only when it carries
-// that sign-in's nonce; the nonce is then spent, so each one is exchanged once. Any other link
-// (a web page may fire the scheme at will) is refused with one ERROR line and reaches no callback.
+// A return link is judged only by its type and the session: its code goes to the identity service
+// together with the nonce of this process's latest start (empty when it never started one), and
+// the service takes a code only with the nonce it was issued for. So a link fired by any other
+// page, or left from an earlier attempt, fails at the service. A link that carries an error (the
+// player cancelled) reaches the login callback.
 //
 // Threads: the caller's thread runs start, the return link, logout and shutdown; the exchange's
 // handlers run on the identity service's request threads. One mutex guards the settings, the
-// callback and the pending nonce; callbacks are copied under it and called outside it. After
-// shutdown no result reaches the host.
+// callback and the nonce; callbacks are copied under it and called outside it. After shutdown no
+// result reaches the host.
 #pragma once
 
 #include <map>
@@ -33,9 +35,6 @@ class PLSDKAuthManager {
   void logout();
   void shutdown();
 
-  // True while a sign-in page is open and its return link has not come back.
-  bool isSignInPending();
-
   PLSDKAuthManager(const PLSDKAuthManager&) = delete;
   PLSDKAuthManager& operator=(const PLSDKAuthManager&) = delete;
 
@@ -43,6 +42,7 @@ class PLSDKAuthManager {
   PLSDKAuthManager();
   ~PLSDKAuthManager() = default;
 
+  std::string currentNonce();
   PLSDKLoginCallback currentCallback();
   void report(const PLSDKResult<PLSDKUserInfo>& result);
   void onToken(const std::string& type, const PLSDKResult<PLSDKUserInfo>& result);
@@ -52,7 +52,7 @@ class PLSDKAuthManager {
   std::string webAuthUrl_;
   std::string appKey_;
   PLSDKLoginCallback loginCallback_;
-  std::string pendingNonce_;  // empty: no sign-in waits for its return link
+  std::string nonce_;  // of the latest start; empty before the first
 };
 
 }  // namespace PelmorSDKPC
