@@ -33,6 +33,10 @@ struct Reply {
   std::optional<std::uint64_t> bytesPerSecond;
   // "{{query.NAME}}" in the header values and body stands for the request's parameter (query_fill.h).
   bool fromQuery = false;
+  // The body goes out this many times over, or without end, or gzip-compressed (generated_body.h).
+  std::uint64_t repeat = 1;
+  bool endless = false;
+  bool gzip = false;
 };
 
 // A query as name-value pairs, decoded, in the order sent.
