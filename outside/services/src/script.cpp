@@ -67,7 +67,8 @@ Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
     OnlyMembers(json, where, {"action", "delayMs", "cutAfterBytes", "bytesPerSecond"});
   } else {
     OnlyMembers(json, where,
-                {"action", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery", "codeKey"});
+                {"action", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery", "codeKey",
+                 "repeatBody", "endlessBody", "gzipBody"});
   }
   Reply reply;
   if (json.contains("action")) reply.action = ParseAction(Text(json, where, "action"), where);
@@ -86,6 +87,17 @@ Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   if (json.contains("codeKey")) {
     if (!reply.fromQuery) throw ScriptError(where + ".codeKey: needs \"fromQuery\": true");
     reply.codeKey = Text(json, where, "codeKey");
+  }
+  if (json.contains("repeatBody")) {
+    reply.repeat = static_cast<std::uint64_t>(Integer(json, where, "repeatBody", 1, std::numeric_limits<int>::max()));
+  }
+  if (json.contains("endlessBody")) reply.endless = Boolean(json, where, "endlessBody");
+  if (json.contains("gzipBody")) reply.gzip = Boolean(json, where, "gzipBody");
+  const bool generated = reply.repeat > 1 || reply.endless || reply.gzip;
+  if (generated && reply.body.empty()) throw ScriptError(where + ": a repeated, endless or gzip body needs a body");
+  if (generated && reply.fromQuery) throw ScriptError(where + ": fromQuery fills only a plain body");
+  if ((reply.endless || reply.gzip) && reply.cutAfter) {
+    throw ScriptError(where + ": an endless or gzip body has no length to cut");
   }
   if (json.contains("headers")) {
     const Json& headers = json.at("headers");

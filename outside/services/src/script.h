@@ -37,6 +37,10 @@ struct Reply {
   // With fromQuery, "{{code}}" stands for the code issued under this key for the request's nonce
   // parameter (sign_in_code.h).
   std::optional<std::string> codeKey;
+  // The body goes out this many times over, or without end, or gzip-compressed (generated_body.h).
+  std::uint64_t repeat = 1;
+  bool endless = false;
+  bool gzip = false;
 };
 
 // A query as name-value pairs, decoded, in the order sent.

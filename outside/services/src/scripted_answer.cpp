@@ -1,13 +1,12 @@
 #include "scripted_answer.h"
 
 #include <iostream>
-#include <memory>
 
 #include "connection.h"
 #include "file_answer.h"
+#include "generated_body.h"
 #include "headers_as_sent.h"
 #include "query_fill.h"
-#include "streamed_body.h"
 #include "url_text.h"
 
 namespace services {
@@ -15,15 +14,12 @@ namespace {
 
 void Fill(const Reply& reply, httplib::Response& response) {
   response.status = reply.status;
-  if (reply.cutAfter) {
-    const auto body = std::make_shared<const std::string>(reply.body);
-    SetStreamedBody(
-        response, body->size(),
-        [body](std::uint64_t offset, size_t count, std::string& block) {
-          block.assign(*body, static_cast<size_t>(offset), count);
-          return true;
-        },
-        reply.cutAfter);
+  if (reply.gzip) {
+    SetGzipBody(response, reply.body, reply.endless ? std::nullopt : std::optional<std::uint64_t>(reply.repeat));
+  } else if (reply.endless) {
+    SetEndlessBody(response, reply.body);
+  } else if (reply.repeat > 1 || reply.cutAfter) {
+    SetRepeatedBody(response, reply.body, reply.repeat, reply.cutAfter);
   } else {
     response.body = reply.body;
   }

@@ -1,10 +1,9 @@
 #include "internal/resource_files.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "internal/utf.h"
+#include "posix/file_reading.h"
 
 namespace duilib_impl {
 
@@ -13,11 +12,6 @@ std::wstring ForwardSlashes(std::wstring path) {
   return path;
 }
 
-bool ReadWholeFile(const std::wstring& path, std::string& bytes) {
-  std::ifstream in(WideToUtf8(path), std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
+bool ReadWholeFile(const std::wstring& path, std::string& bytes) { return posix::ReadWholeFile(WideToUtf8(path), bytes); }
 
 }  // namespace duilib_impl

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "duilib_test_support.h"
+#include "kit/named_pipe.h"
 
 namespace {
 
@@ -42,6 +43,23 @@ TEST_F(ResourceManager, ARegisteredFileThatIsGoneCannotBeRead) {
   std::remove(world.Path("res/xml/gone.xml").c_str());
   std::string bytes;
   EXPECT_FALSE(Resources().ReadResource(L"GONE", bytes));
+}
+
+// Skins and language files: a named pipe in their place is no file, and no read waits for a writer.
+TEST_F(ResourceManager, ANamedPipeInAResourcesPlaceIsNotReadNorWaitedFor) {
+  AddResource("XML_PIPE", "xml/pipe.xml", "<Window/>");
+  std::remove(world.Path("res/xml/pipe.xml").c_str());
+  const kit::NamedPipe pipe(world.Path("res/xml/pipe.xml"));
+  std::string bytes = "before";
+  bool read = true;
+  EXPECT_TRUE(pipe.ReturnsWithoutAWriter([&] { read = Resources().ReadResource(L"XML_PIPE", bytes); }));
+  EXPECT_FALSE(read);
+
+  std::remove(world.Path("res/res.xml").c_str());
+  const kit::NamedPipe index(world.Path("res/res.xml"));
+  bool loaded = true;
+  EXPECT_TRUE(index.ReturnsWithoutAWriter([&] { loaded = Resources().LoadResource(L"res.xml"); }));
+  EXPECT_FALSE(loaded);
 }
 
 TEST_F(ResourceManager, AnIndexThatCannotBeLoadedLeavesNoIds) {

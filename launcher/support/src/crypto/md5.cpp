@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "internal/hex_nibble.h"
+#include "posix/file_reading.h"
 #include "posix/unique_fd.h"
 #include "support/text/text_conversion.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t kDigestBytes = 16;
 constexpr std::size_t kReadSize = 128 * 1024;
 
 bool DigestFile(const std::string& path, unsigned char digest[16]) {
-  const posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const posix::UniqueFd file = posix::OpenRegularFileForReading(path.c_str());
   if (!file) return false;
   const std::unique_ptr<char[]> buffer(new char[kReadSize]);
   Md5Context context;

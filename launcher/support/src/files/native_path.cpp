@@ -2,12 +2,26 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <vector>
 
+#include "posix/file_reading.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
+namespace {
+
+bool IsReadOnlyMode(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
+
+std::FILE* OpenForReading(const std::string& native, const char* mode) {
+  posix::UniqueFd file = posix::OpenRegularFileForReading(native.c_str());
+  std::FILE* stream = file ? fdopen(file.get(), mode) : nullptr;
+  if (stream) file.release();
+  return stream;
+}
+
+}  // namespace
 
 std::string NativePathOf(const std::wstring& path) {
   if (path.empty()) return std::string();
@@ -23,7 +37,9 @@ std::string NativePathOf(const std::wstring& path) {
 
 std::FILE* OpenNativeFile(const std::wstring& path, const char* mode) {
   std::string native = NativePathOf(path);
-  std::FILE* file = native.empty() ? nullptr : std::fopen(native.c_str(), mode);
+  if (native.empty()) return nullptr;
+  if (IsReadOnlyMode(mode)) return OpenForReading(native, mode);
+  std::FILE* file = std::fopen(native.c_str(), mode);
   struct stat status {};
   if (file && (fstat(fileno(file), &status) != 0 || S_ISDIR(status.st_mode))) {
     std::fclose(file);

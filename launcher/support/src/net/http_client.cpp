@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "internal/native_path.h"
+#include "support/log/launcher_log.h"
 #include "support/net/curl_handles.h"
 #include "support/net/curl_tls.h"
 #include "support/text/text_conversion.h"
@@ -69,10 +70,15 @@ bool HttpClient::Begin(const std::string& url) {
   if (url.empty() || busy_.exchange(true)) return false;
   Reset();
   url_ = url;
+  responseTooLong_ = false;
   return true;
 }
 
 int HttpClient::Finish(int curlResult, std::string& response) {
+  if (responseTooLong_) {
+    WriteLog(L"[http] a response past %llu bytes was refused.", static_cast<unsigned long long>(responseLimit_));
+    response_.clear();
+  }
   if (!response_.empty()) response = response_;
   busy_ = false;
   return MapCurlResult(curlResult);
@@ -127,9 +133,18 @@ void HttpClient::SetPostTimeouts(long connectSeconds, long stallSeconds, std::ch
 
 void HttpClient::SetPostCancelCheck(PostCancelCheck check) { postCancelCheck_ = std::move(check); }
 
+void HttpClient::SetResponseLimit(std::size_t bytes) { responseLimit_ = bytes; }
+
+// Taking less than the block ends the transfer (a write error, result 6).
 std::size_t HttpClient::AppendBody(char* data, std::size_t size, std::size_t count, void* self) {
-  static_cast<HttpClient*>(self)->response_.append(data, size * count);
-  return size * count;
+  HttpClient& client = *static_cast<HttpClient*>(self);
+  const std::size_t bytes = size * count;
+  if (bytes > client.responseLimit_ - client.response_.size()) {
+    client.responseTooLong_ = true;
+    return 0;
+  }
+  client.response_.append(data, bytes);
+  return bytes;
 }
 
 int HttpClient::TransferGet(int timeoutSeconds) {

@@ -1,8 +1,11 @@
 #include "support/text/data_uri.h"
 
-#include <cstdio>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include "posix/ascii_case.h"
+#include "posix/file_reading.h"
 #include "support/text/base64_codecs.h"
 #include "support/text/text_conversion.h"
 
@@ -13,24 +16,20 @@ constexpr long kMaxImageBytes = 10L * 1024 * 1024;
 constexpr std::size_t kChunk = 2049;  // a multiple of 3: no padding between chunks
 
 long FileSize(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return -1;
-  long size = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
-  std::fclose(file);
-  return size;
+  const posix::UniqueFd file = posix::OpenRegularFileForReading(path.c_str());
+  struct stat status {};
+  return file && fstat(file.get(), &status) == 0 ? static_cast<long>(status.st_size) : -1;
 }
 
 std::string DataUriOf(const std::string& path, const std::string& type) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return std::string();
+  std::string bytes;
+  if (!posix::ReadWholeFile(path, bytes)) return std::string();
   std::string uri = "data:image/" + type + ";base64,";
-  unsigned char chunk[kChunk];
   char text[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    uri += Base64EncodeBuffer(chunk, text, static_cast<int>(got));
+  for (std::size_t at = 0; at < bytes.size(); at += kChunk) {
+    const std::size_t got = std::min(kChunk, bytes.size() - at);
+    uri += Base64EncodeBuffer(reinterpret_cast<const unsigned char*>(bytes.data() + at), text, static_cast<int>(got));
   }
-  std::fclose(file);
   return uri;
 }
 

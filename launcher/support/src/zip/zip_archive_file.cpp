@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "posix/file_reading.h"
+
 namespace GAMELAUNCHER {
 namespace {
 
@@ -41,7 +43,7 @@ bool HoldsOnlyAnEndRecord(int file) {
 
 ZipArchiveFile::ZipArchiveFile(const std::string& nativePath) {
   if (nativePath.empty()) return;
-  data_.reset(open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+  data_ = posix::OpenRegularFileForReading(nativePath.c_str());
   if (!data_) return;
   directory_ = unzOpen64(nativePath.c_str());
   if (!directory_) empty_ = HoldsOnlyAnEndRecord(data_.get());

@@ -254,6 +254,9 @@ Result Downloader::setLimits(const Limits& limits) {
       limits.index_write_interval_ms > 0 ? limits.index_write_interval_ms : defaults.index_write_interval_ms;
   stored.stall_timeout_ms = limits.stall_timeout_ms > 0 ? limits.stall_timeout_ms : defaults.stall_timeout_ms;
   stored.min_split_bytes = limits.min_split_bytes > 0 ? limits.min_split_bytes : defaults.min_split_bytes;
+  stored.unknown_size_free_margin = limits.unknown_size_free_margin >= 0 ? limits.unknown_size_free_margin
+                                                                         : defaults.unknown_size_free_margin;
+  stored.unknown_size_limit = limits.unknown_size_limit >= 0 ? limits.unknown_size_limit : -1;
   return SUCCESSED;
 }
 

@@ -284,7 +284,7 @@ std::shared_ptr<Slice> EntryHandler::pickSlice() {
   const VerboseFunctor& log = options_->verbose_functor;
   if (std::shared_ptr<Slice> pending = manager->findSlice(Slice::PENDING)) return pending;
   if (std::shared_ptr<Slice> failed = manager->findSlice(Slice::FAILED)) {
-    if (failed->failureCount() >= options_->slice_retry_limit) return nullptr;
+    if (failed->failureCount() >= options_->slice_retry_limit || failed->pastSizeLimit()) return nullptr;
     EmitVerbose(log, "Re-download slice<%d>.\n", failed->index());
     return failed;
   }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "options.h"
+#include "posix/file_reading.h"
 #include "posix/unique_fd.h"
 #include "sha1_digest.h"
 
@@ -116,7 +117,7 @@ Result ComputeDigest(int fd, HashType type, Options* options, std::string& text)
 
 Result ComputeDigest(const std::string& path, HashType type, Options* options, std::string& text) {
   if (!MakeHasher(type)) return CALCULATE_HASH_FAILED;
-  posix::UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const posix::UniqueFd file = posix::OpenRegularFileForReading(path.c_str());
   if (!file) return CALCULATE_HASH_FAILED;
   return ComputeDigest(file.get(), type, options, text);
 }

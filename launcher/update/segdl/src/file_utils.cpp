@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "posix/file_reading.h"
 #include "posix/unique_fd.h"
 #include "support/files/native_path.h"
 #include "support/text/text_conversion.h"
@@ -113,9 +114,9 @@ bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
 }
 
 bool ReadSmallFile(const std::string& path, size_t limit, std::string& bytes) {
-  posix::UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const posix::UniqueFd file = posix::OpenRegularFileForReading(path.c_str());
   struct stat status {};
-  if (!file || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+  if (!file || fstat(file.get(), &status) != 0 ||
       static_cast<size_t>(status.st_size) > limit) {
     return false;
   }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "posix/file_reading.h"
 #include "posix/unique_fd.h"
 
 namespace segdl {
@@ -51,7 +52,7 @@ bool Sha1Digest::getHash(unsigned char* hash) const {
 }
 
 bool Sha1Digest::hashFile(const std::string& path) {
-  posix::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const posix::UniqueFd file = posix::OpenRegularFileForReading(path.c_str());
   if (!file) return false;
   reset();
   unsigned char chunk[8000];

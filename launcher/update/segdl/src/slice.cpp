@@ -64,7 +64,7 @@ Slice::~Slice() {
 int64 Slice::room() const {
   if (end_ != -1) return size();
   const int64 fileSize = slice_manager_ ? slice_manager_->originFileSize() : -1;
-  return fileSize < 0 ? -1 : fileSize - begin_;
+  return (fileSize < 0 ? size_ceiling_ : fileSize) - begin_;
 }
 
 void Slice::releaseCache() {
@@ -116,6 +116,10 @@ Result Slice::start(CURLM* multi, int64 diskCacheSize, int64 maxSpeed) {
   }
   request_offset_ = begin_ + capacity_;
   request_last_ = end_;
+  // A server that never ends a body of unknown size must not fill the disk.
+  if (end_ == -1 && slice_manager_->originFileSize() < 0) {
+    size_ceiling_ = slice_manager_->unknownSizeCeiling(request_offset_);
+  }
   ended_at_shortened_end_ = false;
   write_failed_ = false;
   response_checked_ = false;
@@ -333,6 +337,7 @@ bool Slice::appendData(const void* data, int64 size) {
     int64 kept = size;
     if (room() >= 0 && size > room() - held_) {
       overran = end_ == -1 || end_ >= request_last_;
+      if (overran && slice_manager_->originFileSize() < 0) past_size_limit_ = true;
       // Otherwise the rest of the answer belongs to the slice that took over the range's tail.
       kept = room() - held_;
       if (!overran) ended_at_shortened_end_ = true;
@@ -345,7 +350,10 @@ bool Slice::appendData(const void* data, int64 size) {
     }
   }
   const VerboseFunctor& log = slice_manager_->options()->verbose_functor;
-  if (overran) {
+  if (past_size_limit_) {
+    EmitVerbose(log, "Slice<%d> passed the %lld bytes a download of unknown size may hold.\n", index_,
+                static_cast<long long>(size_ceiling_));
+  } else if (overran) {
     EmitVerbose(log, "Slice<%d> got more bytes than its range holds.\n", index_);
   } else if (requested > written) {
     EmitVerbose(log, "Warning: only write a part of buffer to file: %lld/%lld.\n", static_cast<long long>(written),

@@ -82,10 +82,12 @@ class Slice {
   void setStatus(Status status) { status_ = status; }
   int failureCount() const { return failure_count_; }
   void addFailure() { ++failure_count_; }
+  // The server sent more than a download of unknown size may hold: the slice is not tried again.
+  bool pastSizeLimit() const { return past_size_limit_; }
 
  private:
   // The bytes the slice holds when complete: its range, or for an open range the rest of a file of
-  // known size; -1 when there is no bound.
+  // known size, or up to the ceiling of a file of unknown size.
   int64 room() const;
   // Gives the block being filled back to the writer; the tickets stay to be waited for.
   void releaseCache();
@@ -118,6 +120,9 @@ class Slice {
   std::shared_ptr<BlockWriter> writer_;
   Status status_ = PENDING;
   int failure_count_ = 0;
+  std::atomic<bool> past_size_limit_{false};
+  // For a file of unknown size, the offset its bytes may not pass (set as the transfer starts).
+  int64 size_ceiling_ = -1;
   std::shared_ptr<SliceManager> slice_manager_;
   std::mutex mutex_;
   // A write lost received bytes; the transfer must end as failed. Set by the writer thread.

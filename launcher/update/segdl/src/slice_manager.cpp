@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <sstream>
 
 #include "file_utils.h"
 #include "posix/ascii_case.h"
+#include "support/files/file_reading.h"
+#include "support/text/text_conversion.h"
 #include "verbose.h"
 
 namespace segdl {
@@ -29,6 +32,17 @@ SliceManager::SliceManager(Options* options, const std::string& redirectUrl)
 SliceManager::~SliceManager() = default;
 
 std::string SliceManager::dataFilePath() const { return options_->target_file_path + kDataFileSuffix; }
+
+int64 SliceManager::unknownSizeCeiling(int64 held) const {
+  const Limits& limits = options_->limits;
+  // A volume that cannot be asked counts as full.
+  const std::uint64_t free = GAMELAUNCHER::GetDiskFreeBytes(GAMELAUNCHER::Utf8ToWide(GetDirectory(dataFilePath())));
+  const std::uint64_t margin = static_cast<std::uint64_t>(std::max(0LL, limits.unknown_size_free_margin));
+  const std::uint64_t usable = std::min<std::uint64_t>(free > margin ? free - margin : 0, INT64_MAX - held);
+  int64 ceiling = held + static_cast<int64>(usable);
+  if (limits.unknown_size_limit >= 0) ceiling = std::min<int64>(ceiling, limits.unknown_size_limit);
+  return ceiling;
+}
 
 std::shared_ptr<TargetFile> SliceManager::targetFile() const {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -257,6 +271,14 @@ Result SliceManager::finishTransfer(bool verifyAtEnd, CURLM* multi) {
   for (const auto& slice : slices_) {
     Result stopped = slice->stop(multi);
     if (stopped != SUCCESSED) result = stopped;
+  }
+  if (std::any_of(slices_.begin(), slices_.end(), [](const auto& slice) { return slice->pastSizeLimit(); })) {
+    // Bytes that can never become the file: the room they take goes back at once.
+    EmitVerbose(log, "The file of unknown size is too large, its data file is removed.\n");
+    release();
+    RemoveFile(dataFilePath());
+    RemoveFile(index_file_path_);
+    return SLICE_DOWNLOAD_FAILED;
   }
   if (!writeIndexFile()) EmitVerbose(log, "Flush index file failed.\n");
   if (result != SUCCESSED) return result;

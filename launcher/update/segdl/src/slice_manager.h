@@ -61,6 +61,9 @@ class SliceManager : public std::enable_shared_from_this<SliceManager> {
   std::shared_ptr<TargetFile> targetFile() const;
   std::shared_ptr<BlockWriter> blockWriter() const;
   std::string dataFilePath() const;
+  // The file offset that a download of unknown size may not pass, for a data file now holding
+  // `held` bytes: those plus the volume's free space less the margin, at most the size limit.
+  int64 unknownSizeCeiling(int64 held) const;
   std::string indexFilePath() const { return index_file_path_; }
   // Drops the slices and the data file.
   void release();

@@ -2,6 +2,8 @@
 
 #include <json/value.h>
 
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -33,6 +35,26 @@ bool ReadVersionMember(const Json::Value& object, const char* key, std::string& 
     return true;
   }
   return false;
+}
+
+// The build number becomes the installed ver_code, a 32-bit integer: a string of decimal digits or
+// a JSON integer, kept as the decimal text of its value so that it compares with ver_code. A
+// value that would not read back as itself is refused, or every start would fetch the game again.
+bool ReadInteriorVersion(const Json::Value& value, std::string& out) {
+  int32_t number = 0;
+  if (IsJsonInteger(value)) {
+    if (!value.isInt()) return false;
+    number = value.asInt();
+  } else if (value.isString()) {
+    const std::string text = value.asString();
+    const char* end = text.data() + text.size();
+    const std::from_chars_result read = std::from_chars(text.data(), end, number);
+    if (text.empty() || read.ec != std::errc() || read.ptr != end) return false;
+  } else {
+    return false;
+  }
+  out = std::to_string(number);
+  return true;
 }
 
 // Some replies carry the digest inside quotes.
@@ -138,7 +160,10 @@ ReplyReading ReadUpdateReply(const std::string& text, const RemoteSizeOf& sizeOf
     CopyJsonString(data, "game_id", read.gameId);
     CopyJsonString(data, "op_id", read.opId);
     CopyJsonString(data, "external_version", read.externalVersion);
-    ReadVersionMember(data, "interior_version", read.interiorVersion);
+    if (data.isMember("interior_version") && !ReadInteriorVersion(data["interior_version"], read.interiorVersion)) {
+      WriteLog(L"request update data bad interior_version: %S", text.c_str());
+      return reading;
+    }
     CopyJsonString(data, "url", read.fullUrl);
     if (CopyJsonString(data, "md5", read.fullMd5)) read.fullMd5 = UnquoteMd5(read.fullMd5);
     if (!read.fullUrl.empty()) read.hasPackages = true;

@@ -14,6 +14,7 @@
 #include "internal/files/file_errors.h"
 #include "internal/files/file_info.h"
 #include "internal/kernel/posix_io.h"
+#include "posix/file_reading.h"
 #include "win32/error.h"
 
 namespace win32_impl {
@@ -105,9 +106,8 @@ std::vector<std::string> TemporariesIn(int folder, const std::string& path) {
 }  // namespace
 
 bool ReadIniFile(const std::string& path, IniDocument& document) {
-  UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   std::string bytes;
-  if (file.get() < 0 || !ReadAll(file.get(), bytes)) return false;
+  if (!ReadWholeFile(path, bytes)) return false;
   document = IniDocument::Parse(bytes);
   return true;
 }
@@ -117,12 +117,12 @@ bool EditIniFile(const std::string& given, const std::function<void(IniDocument&
   UniqueFd folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!LockFolder(path, folder)) return false;
 
-  UniqueFd old(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // A folder or a named pipe in the file's place is refused (access denied) without waiting.
+  UniqueFd old = posix::OpenRegularFileForReading(path.c_str());
   if (old.get() < 0 && errno != ENOENT) return FailWith(errno, path);
   struct stat status {};
   std::string before;
   if (old.get() >= 0 && (fstat(old.get(), &status) != 0 || !ReadAll(old.get(), before))) return FailWith(errno, path);
-  if (old.get() >= 0 && S_ISDIR(status.st_mode)) return Fail(ERROR_ACCESS_DENIED);
 
   IniDocument document = IniDocument::Parse(before);
   edit(document);

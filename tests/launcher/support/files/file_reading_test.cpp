@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/child_process.h"
+#include "kit/named_pipe.h"
 #include "kit/temp_world.h"
 #include "support/files/file_copy.h"
 #include "support/files/file_reading.h"
@@ -104,6 +105,18 @@ TEST(FileReading, UnreadableFileOrFolder) {
   EXPECT_EQ(ReadFileToBuffer(Utf8ToWide(world.root()), buffer, 4, L"rb"), 0);  // a folder is no file
   EXPECT_EQ(GetFileSize64(Utf8ToWide(world.root())), 0);
   EXPECT_EQ(Md5FileHex(Utf8ToWide(world.root())), "");
+}
+
+TEST(FileReading, ANamedPipeIsNoFileAndNoReadWaitsForAWriter) {
+  kit::TempWorld world;
+  const kit::NamedPipe pipe(world.Path("init.dat"));
+  for (const wchar_t* mode : {L"rb", L"r"}) {
+    char buffer[4] = {'.', '.', '.', '.'};
+    int read = -1;
+    EXPECT_TRUE(pipe.ReturnsWithoutAWriter([&] { read = ReadFileToBuffer(Utf8ToWide(pipe.path()), buffer, 4, mode); }))
+        << WideToUtf8(mode);
+    EXPECT_EQ(read, 0) << WideToUtf8(mode);
+  }
 }
 
 TEST(FileReading, TailOffset) {

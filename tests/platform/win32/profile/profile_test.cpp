@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/child_process.h"
+#include "kit/named_pipe.h"
 #include "kit/temp_world.h"
 #include "wide_text.h"
 #include "windows.h"
@@ -215,6 +216,30 @@ TEST(ProfileWrite, RefusedWrites) {
   EXPECT_FALSE(Put(file, L"S", L"k", L"w"));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   EXPECT_EQ(kit::ReadFile(path), "[S]\r\nk=v\r\n");
+}
+
+// ver.ini, hardConfig.ini: a named pipe in a file's place gives the defaults and refuses writes, and
+// no call waits for a writer.
+TEST(ProfileNamedPipe, ReadsGiveDefaultsAndWritesAreRefusedWithoutWaiting) {
+  kit::TempWorld world;
+  const kit::NamedPipe pipe(world.Path("ver.ini"));
+  const std::wstring file = Wide(pipe.path());
+  std::wstring version;
+  UINT verCode = 0;
+  EXPECT_TRUE(pipe.ReturnsWithoutAWriter([&] {
+    version = Get(file, L"General", L"version");
+    verCode = GetPrivateProfileIntW(L"General", L"ver_code", 7, file.c_str());
+  }));
+  EXPECT_EQ(version, L"dflt");
+  EXPECT_EQ(verCode, 7u);
+  bool written = true;
+  DWORD error = ERROR_SUCCESS;
+  EXPECT_TRUE(pipe.ReturnsWithoutAWriter([&] {
+    written = Put(file, L"General", L"ver_code", L"9");
+    error = GetLastError();
+  }));
+  EXPECT_FALSE(written);
+  EXPECT_EQ(error, ERROR_ACCESS_DENIED);
 }
 
 TEST(ProfileWrite, KeepsModeAndHiddenAttribute) {

@@ -98,16 +98,20 @@ void StartFlow::HandleUpgradeResult(int result) {
       return;
     case LR_CHECK_FAILED:
     case LR_DOWNLOAD_FAILED:
-      if (ChannelState* state = channelState()) state->ShowRetry(true);
+      if (ChannelState* state = channelState()) {
+        // Nobody could press a retry button on a window nobody sees: the failure ends the run.
+        if (state->IsWndVisible() == 0) break;
+        state->ShowRetry(true);
+      }
       return;
     case LR_DOWNLOAD_RETRY:
       StartUpgradeOrGame();
       return;
     default:
-      WriteLog(L"[ChannelContext] OnAfterUpgrade ret: %d", result);
-      if (context.notifyWnd()) PostMessageW(context.notifyWnd(), kUpgradeFailedMessage, static_cast<WPARAM>(result), 0);
-      return;
+      break;
   }
+  WriteLog(L"[ChannelContext] OnAfterUpgrade ret: %d", result);
+  if (context.notifyWnd()) PostMessageW(context.notifyWnd(), kUpgradeFailedMessage, static_cast<WPARAM>(result), 0);
 }
 
 void StartFlow::OnDownloadProgress(int percent, int64_t totalBytes, int64_t doneBytes) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -33,6 +34,9 @@ class HttpClient {
   // server that keeps sending keeps the stall limit from ever ending the request.
   static constexpr long kPostConnectTimeoutSeconds = 30;
   static constexpr long kPostStallSeconds = 60;
+  // The most bytes a response may hold once decoded (gzip, deflate): the answers read into memory
+  // are small JSON texts, and a longer, endless or inflating body must not take the memory.
+  static constexpr std::size_t kDefaultResponseLimitBytes = 1024 * 1024;
 
   HttpClient();
   ~HttpClient();
@@ -41,7 +45,7 @@ class HttpClient {
 
   // Every request: 6 at once for an empty URL or while a request runs on this object. Whatever
   // body arrived (also before a failure) replaces response; without a body response is left as
-  // it was.
+  // it was. A body past the response limit ends the request with 6 and is dropped.
   //
   // GET asking for gzip or deflate (decoded before it reaches the response), following
   // redirects. A timeout t other than -1 allows t seconds to connect and t + 2 for the whole
@@ -69,6 +73,8 @@ class HttpClient {
   // timed out once it has run that long.
   void SetPostTimeouts(long connectSeconds, long stallSeconds,
                        std::chrono::milliseconds total = std::chrono::milliseconds::zero());
+  // The response limit of the next requests (kDefaultResponseLimitBytes until set).
+  void SetResponseLimit(std::size_t bytes);
   // An empty check (the default) is never asked. A check that holds before the POST begins ends it
   // as timed out before any connection is made.
   void SetPostCancelCheck(PostCancelCheck check);
@@ -96,6 +102,8 @@ class HttpClient {
   long postStallSeconds_ = kPostStallSeconds;
   std::chrono::milliseconds postTotal_{0};
   PostCancelCheck postCancelCheck_;
+  std::size_t responseLimit_ = kDefaultResponseLimitBytes;
+  bool responseTooLong_ = false;
 };
 
 // libcurl's result of one GET of the URL with 10 seconds to connect and 10 in all; the body is

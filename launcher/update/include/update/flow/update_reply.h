@@ -24,7 +24,8 @@ bool IsSafeVersionText(const std::string& text);
 
 enum class ReplyVerdict {
   kUsable,
-  kBadReply,  // not a JSON object, no integer "code", "code" not 0, or an unsafe version text
+  kBadReply,  // not a JSON object, no integer "code", "code" not 0, an unsafe version text, or an
+              // interior_version that is not a 32-bit integer
   kBadEntry,  // a package entry without its url, md5 or version
 };
 

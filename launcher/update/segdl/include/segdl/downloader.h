@@ -67,7 +67,8 @@ class Downloader {
   // rules; empty (the default) keeps the bundle the launcher's configuration names, or else the
   // system's store.
   Result setCaBundle(const std::string& path);
-  // Refused while running; a value <= 0 keeps the default of that limit.
+  // Refused while running; a value <= 0 keeps the default of that limit (a negative one for the
+  // unknown-size bounds: margin 0 and limit 0 are taken).
   Result setLimits(const Limits& limits);
   void setVerboseOutput(std::function<void(const std::string&)> verboseFunctor);
 

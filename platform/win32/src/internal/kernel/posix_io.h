@@ -4,18 +4,17 @@
 #include <cstddef>
 #include <string>
 
+#include "posix/file_reading.h"
 #include "posix/unique_fd.h"
 
 namespace win32_impl {
 
+using posix::ReadAll;
+using posix::ReadWholeFile;
 using posix::UniqueFd;
 
-// Appends everything up to the end of the file; false with errno set on a read error.
-bool ReadAll(int fd, std::string& bytes);
 // False with errno set when not everything could be written.
 bool WriteAll(int fd, const char* data, std::size_t size);
 inline bool WriteAll(int fd, const std::string& bytes) { return WriteAll(fd, bytes.data(), bytes.size()); }
-// The whole file; false with errno set (ENOENT when it is missing).
-bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 }  // namespace win32_impl

@@ -18,7 +18,7 @@ class FlowChannelState : public ChannelState {
 
   bool Init(ChannelContext*, std::shared_ptr<GameConfig>) override { return true; }
   void Uninit() override {}
-  int IsWndVisible() override { return 1; }
+  int IsWndVisible() override { return channel_.wndVisible; }
   bool ShowStartProgress() override {
     channel_.AskedForProgress();
     return channel_.showStartProgress;

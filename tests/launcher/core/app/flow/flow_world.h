@@ -26,6 +26,7 @@ class FlowChannel {
  public:
   bool showStartProgress = true;
   bool startGameResult = true;
+  int wndVisible = 1;
 
   ChannelTableEntry Entry(const std::string& channelId);
   void Add(const std::string& call);

@@ -69,26 +69,34 @@ TEST(StartFlowTest, EachUpdateResultLeadsToItsNextStep) {
   struct Case {
     const char* name;
     int result;
+    int wndVisible;
     Calls calls;
     int32_t exitCode;  // after message 4027
+    bool exits;
   };
   const Case cases[] = {
-      {"installed: the game starts", LR_SUCCESS, {"SetStatus(12)", "StartGame"}, kExitGameStartFailed},
-      {"up to date: the game starts", LR_UP_TO_DATE, {"SetStatus(12)", "StartGame"}, kExitGameStartFailed},
-      {"stopped: nothing", LR_STOPPED, {}, kExitGameStartFailed},
-      {"the check failed: the retry button", LR_CHECK_FAILED, {"ShowRetry(true)"}, kExitGameStartFailed},
-      {"a download failed: the retry button", LR_DOWNLOAD_FAILED, {"ShowRetry(true)"}, kExitGameStartFailed},
-      {"another code: the update-failure message", 100, {}, kExitUnset},
+      {"installed: the game starts", LR_SUCCESS, 1, {"SetStatus(12)", "StartGame"}, kExitGameStartFailed, false},
+      {"up to date: the game starts", LR_UP_TO_DATE, 1, {"SetStatus(12)", "StartGame"}, kExitGameStartFailed, false},
+      {"stopped: nothing", LR_STOPPED, 1, {}, kExitGameStartFailed, false},
+      {"the check failed: the retry button", LR_CHECK_FAILED, 1, {"ShowRetry(true)"}, kExitGameStartFailed, false},
+      {"a download failed: the retry button", LR_DOWNLOAD_FAILED, 1, {"ShowRetry(true)"}, kExitGameStartFailed, false},
+      {"another code: the update-failure message", 100, 1, {}, kExitUnset, false},
+      {"invisible, the check failed: the run ends", LR_CHECK_FAILED, 0, {}, kExitUnset, true},
+      {"invisible, a download failed: the run ends", LR_DOWNLOAD_FAILED, 0, {}, kExitUnset, true},
+      {"invisible, another code: the run ends", 100, 0, {}, kExitUnset, true},
+      {"invisible, stopped: nothing", LR_STOPPED, 0, {}, kExitGameStartFailed, false},
   };
   for (const Case& c : cases) {
     FlowWorld w;
     ASSERT_TRUE(w.Begin()) << c.name;
     w.channel.showStartProgress = false;
+    w.channel.wndVisible = c.wndVisible;
     StartFlow& flow = w.Use();
     g_exitCode = kExitGameStartFailed;  // a value only message 4027 changes here
     FromWorker([&] { flow.OnAfterUpgrade(c.result); });
     EXPECT_EQ(w.channel.Calls(), c.calls) << c.name;
     EXPECT_EQ(g_exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(w.app.IsExiting(), c.exits) << c.name;
   }
   g_exitCode = kExitUnset;
 }
