@@ -4,20 +4,18 @@
 #include <iterator>
 
 #include "internal/attribute_values.h"
+#include "internal/pixel_math.h"
 
 using namespace duilib_impl;
 
 namespace DuiLib {
 namespace {
 
-LONG Width(const RECT& rc) { return std::max<LONG>(rc.right - rc.left, 0); }
-LONG Height(const RECT& rc) { return std::max<LONG>(rc.bottom - rc.top, 0); }
-
 // Lengths along a layout's direction: fixed lengths as they are; what the fixed ones leave of the
 // available length is shared evenly by the others (the first ones get the odd pixels).
 std::vector<LONG> ShareLength(const std::vector<CControlUI*>& items, LONG available,
                               const std::function<int(const CControlUI*)>& fixedLength) {
-  LONG fixed = 0;
+  std::int64_t fixed = 0;
   LONG sharing = 0;
   for (const CControlUI* item : items) {
     if (fixedLength(item) > 0) {
@@ -26,7 +24,7 @@ std::vector<LONG> ShareLength(const std::vector<CControlUI*>& items, LONG availa
       ++sharing;
     }
   }
-  LONG rest = std::max<LONG>(available - fixed, 0);
+  LONG rest = ClampedPixel(std::max<std::int64_t>(available - fixed, 0));
   std::vector<LONG> lengths;
   LONG shared = 0;
   for (const CControlUI* item : items) {
@@ -121,16 +119,16 @@ void CContainerUI::PlaceAt(const RECT& rc) {
   for (CControlUI* item : m_items) {
     if (item->IsVisible() && item->IsFloat()) item->PlaceAt(item->FloatRectIn(rc));
   }
-  LayoutFlow(
-      RECT{rc.left + m_rcInset.left, rc.top + m_rcInset.top, rc.right - m_rcInset.right, rc.bottom - m_rcInset.bottom});
+  LayoutFlow(RECT{PixelSum(rc.left, m_rcInset.left), PixelSum(rc.top, m_rcInset.top),
+                  PixelDifference(rc.right, m_rcInset.right), PixelDifference(rc.bottom, m_rcInset.bottom)});
 }
 
 void CContainerUI::LayoutFlow(const RECT& rcInner) {
   for (CControlUI* item : m_items) {
     if (!Flows(item)) continue;
-    LONG width = item->GetFixedWidth() > 0 ? item->GetFixedWidth() : Width(rcInner);
-    LONG height = item->GetFixedHeight() > 0 ? item->GetFixedHeight() : Height(rcInner);
-    item->PlaceAt(RECT{rcInner.left, rcInner.top, rcInner.left + width, rcInner.top + height});
+    LONG width = item->GetFixedWidth() > 0 ? item->GetFixedWidth() : RectWidth(rcInner);
+    LONG height = item->GetFixedHeight() > 0 ? item->GetFixedHeight() : RectHeight(rcInner);
+    item->PlaceAt(RECT{rcInner.left, rcInner.top, PixelSum(rcInner.left, width), PixelSum(rcInner.top, height)});
   }
 }
 
@@ -148,12 +146,13 @@ void CVerticalLayoutUI::LayoutFlow(const RECT& rcInner) {
   std::vector<CControlUI*> flowing;
   std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(flowing), Flows);
   std::vector<LONG> heights =
-      ShareLength(flowing, Height(rcInner), [](const CControlUI* item) { return item->GetFixedHeight(); });
+      ShareLength(flowing, RectHeight(rcInner), [](const CControlUI* item) { return item->GetFixedHeight(); });
   LONG top = rcInner.top;
   for (size_t i = 0; i < flowing.size(); ++i) {
-    LONG width = flowing[i]->GetFixedWidth() > 0 ? flowing[i]->GetFixedWidth() : Width(rcInner);
-    PlaceItem(flowing[i], RECT{rcInner.left, top, rcInner.left + width, top + heights[i]});
-    top += heights[i];
+    LONG width = flowing[i]->GetFixedWidth() > 0 ? flowing[i]->GetFixedWidth() : RectWidth(rcInner);
+    const LONG bottom = PixelSum(top, heights[i]);
+    PlaceItem(flowing[i], RECT{rcInner.left, top, PixelSum(rcInner.left, width), bottom});
+    top = bottom;
   }
 }
 
@@ -163,12 +162,13 @@ void CHorizontalLayoutUI::LayoutFlow(const RECT& rcInner) {
   std::vector<CControlUI*> flowing;
   std::copy_if(m_items.begin(), m_items.end(), std::back_inserter(flowing), Flows);
   std::vector<LONG> widths =
-      ShareLength(flowing, Width(rcInner), [](const CControlUI* item) { return item->GetFixedWidth(); });
+      ShareLength(flowing, RectWidth(rcInner), [](const CControlUI* item) { return item->GetFixedWidth(); });
   LONG left = rcInner.left;
   for (size_t i = 0; i < flowing.size(); ++i) {
-    LONG height = flowing[i]->GetFixedHeight() > 0 ? flowing[i]->GetFixedHeight() : Height(rcInner);
-    PlaceItem(flowing[i], RECT{left, rcInner.top, left + widths[i], rcInner.top + height});
-    left += widths[i];
+    LONG height = flowing[i]->GetFixedHeight() > 0 ? flowing[i]->GetFixedHeight() : RectHeight(rcInner);
+    const LONG right = PixelSum(left, widths[i]);
+    PlaceItem(flowing[i], RECT{left, rcInner.top, right, PixelSum(rcInner.top, height)});
+    left = right;
   }
 }
 

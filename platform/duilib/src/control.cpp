@@ -8,6 +8,7 @@
 #include "duilib/paint_manager.h"
 #include "duilib/resource_manager.h"
 #include "internal/attribute_values.h"
+#include "internal/pixel_math.h"
 #include "internal/show_log.h"
 
 using namespace duilib_impl;
@@ -17,7 +18,7 @@ namespace {
 
 std::wstring OrEmpty(LPCTSTR text) { return text ? std::wstring(text) : std::wstring(); }
 
-LONG Fraction(LONG length, double part) { return static_cast<LONG>(std::lround(length * part)); }
+LONG Fraction(LONG length, double part) { return ClampedPixel(std::llround(length * part)); }
 
 // The share of its parent's width a control placed by fractions covers, in percent.
 int WidthPercent(const TPercentInfo& fractions) {
@@ -90,7 +91,8 @@ const RECT& CControlUI::GetPos() const { return m_rcItem; }
 void CControlUI::SetPos(RECT rc, bool /*bNeedInvalidate*/) {
   if (m_bFloat) {
     RECT parent = ParentRect();
-    m_rcFloat = RECT{rc.left - parent.left, rc.top - parent.top, rc.right - parent.left, rc.bottom - parent.top};
+    m_rcFloat = RECT{PixelDifference(rc.left, parent.left), PixelDifference(rc.top, parent.top),
+                     PixelDifference(rc.right, parent.left), PixelDifference(rc.bottom, parent.top)};
     m_bFloatByPercent = false;
   }
   PlaceAt(rc);
@@ -158,8 +160,8 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
     // Relative to the parent for a floating control; either way it gives the fixed size.
     m_rcFloat = ParseRect(pstrValue);
     m_bFloatByPercent = false;
-    m_cxFixed = std::max<int>(m_rcFloat.right - m_rcFloat.left, 0);
-    m_cyFixed = std::max<int>(m_rcFloat.bottom - m_rcFloat.top, 0);
+    m_cxFixed = RectWidth(m_rcFloat);
+    m_cyFixed = RectHeight(m_rcFloat);
     NeedParentUpdate();
   } else if (name == L"width") {
     SetFixedWidth(ParseInt(pstrValue));
@@ -200,15 +202,15 @@ void CControlUI::PlaceAt(const RECT& rc) { m_rcItem = rc; }
 
 RECT CControlUI::FloatRectIn(const RECT& parentRect) const {
   if (m_bFloatByPercent) {
-    LONG width = parentRect.right - parentRect.left;
-    LONG height = parentRect.bottom - parentRect.top;
-    return RECT{parentRect.left + Fraction(width, m_piFloatPercent.left),
-                parentRect.top + Fraction(height, m_piFloatPercent.top),
-                parentRect.left + Fraction(width, m_piFloatPercent.right),
-                parentRect.top + Fraction(height, m_piFloatPercent.bottom)};
+    LONG width = PixelDifference(parentRect.right, parentRect.left);
+    LONG height = PixelDifference(parentRect.bottom, parentRect.top);
+    return RECT{PixelSum(parentRect.left, Fraction(width, m_piFloatPercent.left)),
+                PixelSum(parentRect.top, Fraction(height, m_piFloatPercent.top)),
+                PixelSum(parentRect.left, Fraction(width, m_piFloatPercent.right)),
+                PixelSum(parentRect.top, Fraction(height, m_piFloatPercent.bottom))};
   }
-  return RECT{parentRect.left + m_rcFloat.left, parentRect.top + m_rcFloat.top, parentRect.left + m_rcFloat.right,
-              parentRect.top + m_rcFloat.bottom};
+  return RECT{PixelSum(parentRect.left, m_rcFloat.left), PixelSum(parentRect.top, m_rcFloat.top),
+              PixelSum(parentRect.left, m_rcFloat.right), PixelSum(parentRect.top, m_rcFloat.bottom)};
 }
 
 RECT CControlUI::ParentRect() const {

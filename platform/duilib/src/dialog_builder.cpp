@@ -59,12 +59,21 @@ bool IsResourceElement(const std::string& element) {
   return element == "Font" || element == "Image" || element == "Default" || element == "Style";
 }
 
+// Deeper than any window needs; the control tree is built, laid out and destroyed by recursion,
+// so a skin nested deeper would overflow the stack.
+constexpr int kMostSkinDepth = 256;
+
 class TreeBuilder {
  public:
   explicit TreeBuilder(IDialogBuilderCallback* callback) : callback_(callback) {}
 
-  // The control of the element with its attributes and children; null when nobody makes it.
-  CControlUI* Build(const pugi::xml_node& element) {
+  // The control of the element with its attributes and children; null when nobody makes it or
+  // the skin nests too deep (TooDeep).
+  CControlUI* Build(const pugi::xml_node& element, int depth = 1) {
+    if (depth > kMostSkinDepth) {
+      tooDeep_ = true;
+      return nullptr;
+    }
     std::string name = element.name();
     CControlUI* control = MakeKnown(name);
     if (!control && callback_) control = callback_->CreateControl(Utf8ToWide(name).c_str());
@@ -75,14 +84,20 @@ class TreeBuilder {
     if (auto* container = dynamic_cast<CContainerUI*>(control)) {
       for (pugi::xml_node child : element.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (CControlUI* made = Build(child)) container->Add(made);
+        if (CControlUI* made = Build(child, depth + 1)) container->Add(made);
+        if (tooDeep_) break;
       }
     }
-    return control;
+    if (!tooDeep_) return control;
+    delete control;
+    return nullptr;
   }
+
+  bool TooDeep() const { return tooDeep_; }
 
  private:
   IDialogBuilderCallback* callback_;
+  bool tooDeep_ = false;
 };
 
 std::wstring SkinPath(LPCTSTR skin) {
@@ -109,6 +124,7 @@ CControlUI* CDialogBuilder::Create(LPCTSTR skin, IDialogBuilderCallback* pCallba
   for (pugi::xml_node child : window.children()) {
     if (child.type() != pugi::node_element || IsResourceElement(child.name())) continue;
     if (CControlUI* root = builder.Build(child)) return root;
+    if (builder.TooDeep()) return nullptr;
   }
   return nullptr;
 }

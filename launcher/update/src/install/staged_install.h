@@ -1,8 +1,9 @@
-// The staged install of one package: unpacked into "<install>.staging" beside the install folder,
-// then moved in ("replace": the old folder goes aside as "<install>.old", the staging folder takes
-// its place, the old one is deleted; "merge": each staged file is renamed over the old one). Each
-// step is repeatable, so a run that was killed anywhere is finished by doing the rest again as
-// the unzip record says.
+// The staged install of one package: unpacked into "<install>.staging" beside the install folder
+// with the record of installed files the folder gets, then moved in ("replace": the files the
+// folder's record lists go aside into "<install>.old", each staged file is renamed in, the old
+// ones are deleted; "merge": each staged file is renamed over the old one). Each step is
+// repeatable, so a run that was killed anywhere is finished by doing the rest again as the unzip
+// record says.
 #pragma once
 
 #include <filesystem>

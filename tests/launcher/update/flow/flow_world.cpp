@@ -8,6 +8,7 @@
 #include "support/crypto/md5.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
+#include "update/install/installed_files.h"
 #include "windows.h"
 
 namespace flow_test {
@@ -132,8 +133,13 @@ FlowWorld::FlowWorld() {
   }
   services = std::make_unique<kit::ServicesProcess>(world.Path("services"), R"({"routes": []})");
 
-  for (const auto& [name, content] : GameV3()) world.WriteFile("work/game/" + name, content);
+  std::vector<fs::path> installed;
+  for (const auto& [name, content] : GameV3()) {
+    world.WriteFile("work/game/" + name, content);
+    installed.emplace_back(name);
+  }
   world.WriteFile("work/game/ver.ini", "[General]\nversion=1.0.3\nver_code=3\n");
+  GAMELAUNCHER::WriteInstalledFiles(InstallDir(), installed);
 
   config->gameId = "408";
   config->opId = "3501";

@@ -12,6 +12,8 @@
 #include "flow/flow_world.h"
 #include "support/folders/exe_paths.h"
 #include "support/text/text_conversion.h"
+#include "update/install/installed_files.h"
+#include "windows.h"
 
 namespace flow_test {
 namespace {
@@ -453,6 +455,58 @@ const FlowCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, UpdateFlowTest, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<FlowCase>& param) { return std::string(param.param.name); });
+
+// The kept install folder (open_auto_install_path "1") chosen by the player: a folder of their own
+// is never emptied. Each case changes what the folder "mine" holds.
+struct PlayersFolderCase {
+  const char* name;
+  Files before;           // what mine/ holds
+  int result;
+  std::string gameFolder;  // below mine/: where the game is afterwards and hardConfig.ini points
+  Files after;            // what mine/ holds afterwards, the game's ver.ini and record of installed files aside
+};
+
+TEST(UpdateFlowPlayersFolderTest, TheGameNeverTakesThePlayersFilesAway) {
+  const Files players{{"keep-me.txt", "mine"}, {"sub/also.txt", "mine too"}};
+  Files playersWithGame = players;
+  for (const auto& [name, content] : GameV5()) playersWithGame["dvgame_sg-1/game/" + name] = content;
+  Files twiceMine = players;
+  twiceMine["dvgame_sg-1/game/notes.txt"] = "also mine";
+  Files adopted = players;
+  adopted[GAMELAUNCHER::kInstalledFilesName] = "game.exe\n";
+  adopted["game.exe"] = "v3 exe";
+  Files adoptedAfter = players;
+  for (const auto& [name, content] : GameV5()) adoptedAfter[name] = content;
+
+  const PlayersFolderCase cases[] = {
+      {"the player's files: the game goes into a folder of its own", players, 0, "dvgame_sg-1/game/", playersWithGame},
+      {"that folder is the player's too: no install", twiceMine, 105, "", twiceMine},
+      {"the launcher's record in it: the game goes beside the player's files", adopted, 0, "", adoptedAfter},
+      {"empty: the game goes there", {}, 0, "", GameV5()},
+  };
+  for (const PlayersFolderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowWorld w;
+    const std::string mine = w.world.Path("mine") + "/";
+    fs::create_directories(mine);
+    for (const auto& [name, content] : c.before) w.world.WriteFile("mine/" + name, content);
+    w.config->openAutoInstallPath = "1";
+    w.world.WriteFile("work/hardConfig.ini", "[GameInfo]\ngame_install_path=" + mine + "\n");
+
+    EXPECT_EQ(w.Run(), c.result);
+    Files after = ListGame(mine);
+    after.erase("dvgame_sg-1/game/ver.ini");
+    after.erase("dvgame_sg-1/game/" + std::string(GAMELAUNCHER::kInstalledFilesName));
+    EXPECT_EQ(after, c.after);
+    wchar_t kept[512] = {};
+    GetPrivateProfileStringW(L"GameInfo", L"game_install_path", L"", kept, 512,
+                             GAMELAUNCHER::Utf8ToWide(w.WorkDir() + "hardConfig.ini").c_str());
+    EXPECT_EQ(GAMELAUNCHER::WideToUtf8(kept), mine + c.gameFolder);
+    if (c.result == 0) {
+      EXPECT_EQ(w.config->gameFolder.Get(), mine + c.gameFolder);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace flow_test

@@ -1,8 +1,10 @@
 #include "install/install_fixture.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "support/text/text_conversion.h"
+#include "update/install/installed_files.h"
 #include "windows.h"
 
 namespace update_test {
@@ -44,7 +46,9 @@ GameFiles ListGame(const std::string& folder) {
   for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
     if (!it->is_regular_file()) continue;
     const std::string relative = it->path().lexically_relative(folder).string();
-    if (relative != "ver.ini") files[relative] = kit::ReadFile(it->path().string());
+    if (relative != "ver.ini" && relative != GAMELAUNCHER::kInstalledFilesName) {
+      files[relative] = kit::ReadFile(it->path().string());
+    }
   }
   return files;
 }
@@ -60,6 +64,9 @@ InstallWorld::InstallWorld() : run(world.Path("app") + "/", world.Path("games/dv
   fs::create_directories(DownloadDir());
   for (const auto& [name, content] : OldGame()) world.WriteFile("games/dv/game/" + name, content);
   world.WriteFile("games/dv/game/ver.ini", "[General]\nversion=1.0\nver_code=7\n");
+  std::vector<fs::path> installed;
+  for (const auto& [name, content] : OldGame()) installed.emplace_back(name);
+  GAMELAUNCHER::WriteInstalledFiles(InstallDir(), installed);
 }
 
 std::wstring InstallWorld::WideInstallDir() const { return GAMELAUNCHER::Utf8ToWide(InstallDir()); }

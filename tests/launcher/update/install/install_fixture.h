@@ -1,6 +1,7 @@
 // A temporary world with an installed game and the folders of one update run:
 //   app/                 the work folder (hardConfig.ini)
-//   games/dv/game/       the install folder, holding the old game and its ver.ini (1.0, 7)
+//   games/dv/game/       the install folder, holding the old game, its ver.ini (1.0, 7) and the
+//                        record of an install that put them there
 //   games/dv/2.0_9/      the run's download folder
 #pragma once
 
@@ -25,7 +26,8 @@ const GameFiles& Increment();
 GameFiles OldGameWithIncrement();
 
 kit::ZipBuilder ZipOf(const GameFiles& files);
-// Every regular file below folder by relative path, ver.ini left out; empty when it is missing.
+// Every regular file below folder by relative path, ver.ini and the record of installed files left
+// out; empty when it is missing.
 GameFiles ListGame(const std::string& folder);
 std::string ReadVerIni(const std::string& folder, const wchar_t* key);
 

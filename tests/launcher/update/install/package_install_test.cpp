@@ -10,6 +10,7 @@
 
 #include "install/install_fixture.h"
 #include "support/text/text_conversion.h"
+#include "update/install/installed_files.h"
 #include "update/install/unzip_record.h"
 
 namespace {
@@ -222,6 +223,71 @@ TEST(PackageInstallRecordTest, UnzipProgressReachesTheRun) {
   EXPECT_EQ(w.run.percents.back(), 100);
   ASSERT_FALSE(w.run.texts.empty());
   EXPECT_EQ(w.run.texts.back(), L"[3/3]");
+}
+
+// A full install over a folder that holds more than the last install put there. Each case changes
+// the fixture (the old game with its record) by one step before the new game's full package goes in.
+struct RecordedFilesCase {
+  const char* name;
+  std::function<void(InstallWorld&)> arrange;
+  GameFiles after;         // the install folder afterwards, ver.ini and the record aside
+  GameFiles outsideAfter;  // files of the world outside the install folder, by path in the world
+};
+
+GameFiles WithFiles(GameFiles base, const GameFiles& more) {
+  for (const auto& [name, content] : more) base[name] = content;
+  return base;
+}
+
+const GameFiles kPlayersFiles{{"keep-me.txt", "mine"}, {"sub/also.txt", "mine too"}};
+const GameFiles kBesideTheGame{{"games/outside.txt", "beside the game"}};
+
+TEST(FullInstallOverOtherFilesTest, OnlyWhatInstallsPutThereIsReplaced) {
+  const RecordedFilesCase cases[] = {
+      {"the record lists the old game", nullptr, update_test::NewGame(), kBesideTheGame},
+      {"the player's files beside the game",
+       [](InstallWorld& w) {
+         for (const auto& [name, content] : kPlayersFiles) w.world.WriteFile("games/dv/game/" + name, content);
+       },
+       WithFiles(update_test::NewGame(), kPlayersFiles), kBesideTheGame},
+      {"a file the game wrote after the install",
+       [](InstallWorld& w) { w.world.WriteFile("games/dv/game/saves/slot2.sav", "second save"); },
+       WithFiles(update_test::NewGame(), {{"saves/slot2.sav", "second save"}}), kBesideTheGame},
+      {"an install from before records were kept: only same names are replaced",
+       [](InstallWorld& w) { fs::remove(w.InstallDir() + GAMELAUNCHER::kInstalledFilesName); },
+       WithFiles(update_test::NewGame(), {{"saves/slot1.sav", "player's save"}}), kBesideTheGame},
+      {"an increment's new files are the launcher's too",
+       [](InstallWorld& w) { ASSERT_TRUE(InstallIncrementPackage(w, update_test::ZipOf(Increment()))); },
+       update_test::NewGame(), kBesideTheGame},
+      {"record lines leading out of the folder",
+       [](InstallWorld& w) {
+         w.world.WriteFile("games/dv/game/" + std::string(GAMELAUNCHER::kInstalledFilesName),
+                           "../../outside.txt\n" + w.world.Path("games/outside.txt") +
+                               "\nsaves/../../../outside.txt\nsaves\\..\\..\\..\\outside.txt\ngame.exe\n");
+       },
+       WithFiles(update_test::NewGame(), {{"saves/slot1.sav", "player's save"}}), kBesideTheGame},
+      {"a recorded folder turned into a link leading out",
+       [](InstallWorld& w) {
+         w.world.WriteFile("games/elsewhere/slot1.sav", "not the game's");
+         fs::remove_all(w.InstallDir() + "saves");
+         fs::create_directory_symlink(w.world.Path("games/elsewhere"), w.InstallDir() + "saves");
+       },
+       update_test::NewGame(), WithFiles(kBesideTheGame, {{"games/elsewhere/slot1.sav", "not the game's"}})},
+  };
+  for (const RecordedFilesCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallWorld w;
+    for (const auto& [path, content] : kBesideTheGame) w.world.WriteFile(path, content);
+    if (c.arrange) c.arrange(w);
+    ASSERT_TRUE(InstallFull(w, w.Package("game_all_package_9", update_test::ZipOf(update_test::NewGame()))));
+    EXPECT_EQ(update_test::ListGame(w.InstallDir()), c.after);
+    EXPECT_EQ(update_test::ReadVerIni(w.InstallDir(), L"ver_code"), "9");
+    for (const auto& [path, content] : c.outsideAfter) EXPECT_EQ(kit::ReadFile(w.world.Path(path)), content) << path;
+    EXPECT_EQ(kit::ReadFile(w.InstallDir() + GAMELAUNCHER::kInstalledFilesName),
+              ".dvlauncher-installed\ndata/level.pak\ndata/music/theme.ogg\ngame.exe\nver.ini\n")
+        << "the next install replaces what this one put there";
+    EXPECT_TRUE(w.OnlyGameAndDownloadFolders());
+  }
 }
 
 // The warning's texts, some of them in code page 936 (GBK), as the monitor service reads them.

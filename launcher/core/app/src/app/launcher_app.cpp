@@ -227,7 +227,11 @@ void LauncherApp::ShowBox(std::unique_ptr<MsgBoxWnd> box, HWND owner, const std:
   FreeRetiredBoxes();
   msgBox_ = std::move(box);
   MsgBoxWnd* shown = msgBox_.get();
-  shown->Create(owner, title.c_str(), kMsgBoxStyle, WS_EX_TOPMOST, 0, 0, 0, 0);
+  if (!shown->Create(owner, title.c_str(), kMsgBoxStyle, WS_EX_TOPMOST, 0, 0, 0, 0)) {
+    shown->AnswerUnmade();
+    FreeRetiredBoxes();
+    return;
+  }
   if (modal && oneButton) shown->HideCancelButton();
   shown->CenterWindow();
   if (!modal) {

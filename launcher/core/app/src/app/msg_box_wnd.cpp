@@ -44,6 +44,11 @@ UINT MsgBoxWnd::RunModal() {
   return ShowModal();
 }
 
+void MsgBoxWnd::AnswerUnmade() {
+  Use use(*this);
+  Report(L"cancle");
+}
+
 void MsgBoxWnd::InitWindow() {
   WndBase::InitWindow();
   if (!title_.empty()) SetControlText(L"wnd_title", title_);

@@ -1,5 +1,8 @@
 #include "core/app/windows/launcher_wnd_base.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "core/app/windows/window_messages.h"
@@ -12,6 +15,10 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr WPARAM kSysCommandClose = 0xF060;
+
+int ClampedToInt(std::int64_t value) {
+  return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
+}
 
 void SetShown(DuiLib::CControlUI* control, bool shown) {
   if (control) control->SetVisible(shown);
@@ -86,9 +93,12 @@ LRESULT LauncherWndBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, B
 void LauncherWndBase::InitWindow() {
   WndBase::InitWindow();
   if (wndVisible_ == 0) return;
-  const int width = wndRect_.right - wndRect_.left;
-  const int height = wndRect_.bottom - wndRect_.top;
-  if (width > 0 && height > 0) SetWindowPos(m_hWnd, nullptr, wndRect_.left, wndRect_.top, width, height, SWP_NOZORDER);
+  // custom.dat's corners may lie anywhere in the int range: the size is worked out in 64 bits.
+  const std::int64_t width = std::int64_t{wndRect_.right} - wndRect_.left;
+  const std::int64_t height = std::int64_t{wndRect_.bottom} - wndRect_.top;
+  if (width > 0 && height > 0) {
+    SetWindowPos(m_hWnd, nullptr, wndRect_.left, wndRect_.top, ClampedToInt(width), ClampedToInt(height), SWP_NOZORDER);
+  }
   if (IsLive()) SetWindowTextW(m_hWnd, title_.c_str());
   CenterWindow();
 }

@@ -11,6 +11,7 @@
 #include "core/base/config/work_dir.h"
 #include "core/base/json/json_text.h"
 #include "support/files/file_existence.h"
+#include "support/files/path_component.h"
 #include "support/folders/exe_paths.h"
 #include "support/log/launcher_log.h"
 #include "support/system/device_id.h"
@@ -109,6 +110,30 @@ void CopyInitData(const Json::Value& root, GameConfig& config) {
   if (CopyJsonString(root, "dravo_sdk_flodername", text)) config.sdkFolderName = Utf8ToWide(text);
 }
 
+// The texts the launcher puts into paths as one name: the game's executable (beside the game
+// folder), the install folder's name and the instance id (the default install folder's name and
+// the push icon's folder). Empty folder name and instance id stand for the defaults.
+bool PathNamesAreOneComponent(const Json::Value& root, const GameConfig& config, const std::wstring& instanceId) {
+  struct Name {
+    const char* key;
+    std::wstring text;
+    bool mayBeEmpty;
+  };
+  const Name names[] = {
+      {"exe_name", Utf8ToWide(config.exeName), !root["exe_name"].isString()},
+      {"dravo_sdk_flodername", config.sdkFolderName, true},
+      {"sguid", instanceId, true},
+  };
+  for (const Name& name : names) {
+    if (name.text.empty() && name.mayBeEmpty) continue;
+    if (!IsOnePathComponent(name.text)) {
+      WriteLog(L"[gameLauncher] %S is not one file name: %s", name.key, name.text.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 std::wstring FileNameOf(const std::wstring& path) {
   const size_t cut = path.rfind(L'/');
   return cut == std::wstring::npos ? path : path.substr(cut + 1);
@@ -154,6 +179,7 @@ bool LoadGameConfig(const std::wstring& instanceId, const std::string& language,
   if (!ReadInitDataObject(paths.exeDir, root)) return false;
   ReportContext context = reportContext.Get();
   CopyInitData(root, config);
+  if (!PathNamesAreOneComponent(root, config, instanceId)) return false;
   CopyJsonString(root, "collect_url", context.collectUrl);
   WriteGameCfg(config, paths);
   config.sguid = WideToUtf8(instanceId);

@@ -1,9 +1,9 @@
 // Installing downloaded packages into the game folder, and finishing an install a previous run
 // left. The old game stays playable until the new files are complete: a package is unpacked into a
 // staging folder beside the install folder ("<install>.staging") and only then moved in. A full
-// package or the sub-packages replace the folder's contents (the old folder goes aside as
-// "<install>.old" and is deleted after the swap), so the flow does not empty the install folder
-// itself; an increment's files are moved over the old ones one by one. The unzip record
+// package or the sub-packages replace what the last installs put in the folder (the files its
+// record lists, installed_files.h, go aside into "<install>.old", deleted after the move), and
+// leave the rest; an increment's files are moved over the old ones one by one. The unzip record
 // (unzip_record.h) says at each point how an interrupted install is finished.
 //
 // All of this runs on the update worker; statuses, reports and warnings go through the run.

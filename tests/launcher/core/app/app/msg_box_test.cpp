@@ -7,7 +7,9 @@
 
 #include "UIlib.h"
 #include "app/app_world.h"
+#include "kit/temp_world.h"
 #include "kit/wait.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -125,6 +127,31 @@ TEST_F(MsgBoxTest, TheCloseButtonAnswersAsCancelAndTheOneButtonBoxHidesCancel) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0].button, L"cancle");
   EXPECT_TRUE(Inspect::WindowsOfClass(L"MsgBoxWnd").empty());
+}
+
+// A box skin nested deeper than the toolkit builds is refused: the box is never shown, and its
+// callback hears what a box closed without a button says, so a run waiting for it (the kick-out
+// box ends the launcher in its callback) goes on.
+TEST_F(MsgBoxTest, ABoxWhoseSkinIsRefusedAnswersAsClosed) {
+  kit::TempWorld world;
+  std::string nested;
+  for (int i = 0; i < 1000; ++i) nested += "<Container>";
+  nested += "<Label name=\"content\"/>";
+  for (int i = 0; i < 1000; ++i) nested += "</Container>";
+  world.WriteFile("res/xml/deep.xml", "<Window size=\"400,200\">" + nested + "</Window>");
+  world.WriteFile("res/res.xml", "<Res><Item name=\"XML_DEEP\" path=\"xml/deep.xml\"/></Res>");
+  DuiLib::CPaintManagerUI::SetResourcePath(Utf8ToWide(world.Path("res")).c_str());
+  ASSERT_TRUE(DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml"));
+
+  std::vector<Answer> answers;
+  app.ShowMsgBox(L"Notice", L"text", L"OK", L"", nullptr, L"XML_DEEP", Recorder(answers), 4);
+  app.ShowModalMsgBox(L"Notice", L"text", L"OK", L"", nullptr, L"XML_DEEP", Recorder(answers), 5, true);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0].button, L"cancle");
+  EXPECT_EQ(answers[0].userValue, 4);
+  EXPECT_EQ(answers[1].button, L"cancle");
+  EXPECT_EQ(answers[1].userValue, 5);
+  EXPECT_EQ(Inspect::FirstWindowOfClass(L"MsgBoxWnd"), nullptr);
 }
 
 }  // namespace

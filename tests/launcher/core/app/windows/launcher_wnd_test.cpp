@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <thread>
@@ -228,6 +229,34 @@ TEST_F(LauncherWndTest, TheSettingsPlaceAndTitleOnlyAVisibleWindow) {
       EXPECT_EQ(close.left, 760);
       EXPECT_EQ(close.bottom, 28);
     }
+    DestroyWindow(hwnd);
+    log = ProbeLog();
+  }
+}
+
+TEST_F(LauncherWndTest, AWindowRectangleAtTheIntRangeIsHeldToIt) {
+  constexpr LONG kMost = 2147483647;
+  constexpr LONG kLeast = -2147483647 - 1;
+  struct Case {
+    const char* name;
+    RECT wndRect;
+    std::int64_t width;
+    std::int64_t height;
+  };
+  const Case cases[] = {
+      {"as wide as the range", {kLeast, 0, kMost, 10}, kMost, 10},
+      {"as high as the range", {0, kLeast, 10, kMost}, 10, kMost},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WndConfig config;
+    config.wnd_visible = 1;
+    config.wnd_rc = c.wndRect;
+    Open(config);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(std::int64_t{rect.right} - rect.left, c.width);
+    EXPECT_EQ(std::int64_t{rect.bottom} - rect.top, c.height);
     DestroyWindow(hwnd);
     log = ProbeLog();
   }

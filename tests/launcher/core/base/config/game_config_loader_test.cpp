@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
@@ -258,6 +259,46 @@ TEST(GameConfigLoaderTest, GameCfgHoldsTheFolderNameFromBeforeTheInstallRule) {
   EXPECT_EQ(IniValue(gamecfg, L"General", L"gameid"), L"408");
   EXPECT_EQ(IniValue(gamecfg, L"General", L"sdkExe"), L"dvLauncher");
   EXPECT_EQ(IniValue(gamecfg, L"General", L"sdkFloderName"), L"");
+}
+
+// Each case changes one text of a configuration that loads; a text that would lead out of the
+// folder it names a file or folder in refuses the whole configuration.
+TEST(GameConfigLoaderTest, TextsThatBecomeOneFileNameMustBeOne) {
+  struct Case {
+    const char* name;
+    const char* exeName;     // null: no exe_name member
+    const char* folderName;  // dravo_sdk_flodername
+    const wchar_t* sguid;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"the fixture", "game.exe", "Saga", L"sg7", true},
+      {"no executable member", nullptr, "Saga", L"sg7", true},
+      {"no folder name: the default", "game.exe", "", L"sg7", true},
+      {"no instance id: the default", "game.exe", "Saga", L"", true},
+      {"dots inside a name", "game..exe", "Saga..2", L"a..b", true},
+      {"executable in a parent folder", "../../../../marker.sh", "Saga", L"sg7", false},
+      {"executable below a folder", "bin/game.exe", "Saga", L"sg7", false},
+      {"executable with a backslash", "bin\\\\game.exe", "Saga", L"sg7", false},
+      {"executable empty", "", "Saga", L"sg7", false},
+      {"executable a dot", ".", "Saga", L"sg7", false},
+      {"folder name up two", "game.exe", "../../x", L"sg7", false},
+      {"folder name dot-dot", "game.exe", "..", L"sg7", false},
+      {"folder name dot", "game.exe", ".", L"sg7", false},
+      {"folder name with a backslash", "game.exe", "a\\\\b", L"sg7", false},
+      {"instance id up one", "game.exe", "Saga", L"../x", false},
+      {"instance id dot-dot", "game.exe", "Saga", L"..", false},
+      {"instance id with a backslash", "game.exe", "Saga", L"a\\b", false},
+  };
+  for (const Case& c : cases) {
+    InstalledLauncher launcher;
+    const std::string exeMember = c.exeName ? std::string(R"("exe_name": ")") + c.exeName + R"(", )" : "";
+    launcher.WriteInitData("{" + exeMember + R"("op_id": "3747", "dravo_sdk_flodername": ")" + c.folderName + R"("})");
+    GameConfig config;
+    ReportContextTexts context;
+    EXPECT_EQ(LoadGameConfig(c.sguid, "en", launcher.Paths(), config, context), c.loads) << c.name;
+    EXPECT_EQ(std::filesystem::exists(launcher.exeDir + "gamecfg"), c.loads) << c.name;
+  }
 }
 
 TEST(GameConfigLoaderTest, TheGameVersionComesFromVerIni) {

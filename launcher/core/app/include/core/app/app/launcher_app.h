@@ -130,6 +130,7 @@ class LauncherApp : public ChannelHost {
   const std::wstring& GetLogPath() const override { return logPath_; }
 
   // A modeless box: returns at once. Any box still open is destroyed first, without its callback.
+  // A box whose skin is refused is not shown; both kinds then answer "cancle" at once.
   void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
                   std::wstring skin, MsgBoxCallback callback, int userValue) override;
   // A modal box: returns once it is destroyed.

@@ -33,6 +33,9 @@ class MsgBoxWnd : public WndBase {
   UINT RunModal();
   // A message of this box, or its modal loop, is on the stack.
   bool InUse() const { return uses_ > 0; }
+  // For a box whose window could not be made (its skin was refused): the answer of a box closed
+  // without a button, so that whoever waits for the answer goes on.
+  void AnswerUnmade();
 
  protected:
   DuiLib::LPCTSTR GetWindowClassName() const override { return L"MsgBoxWnd"; }
