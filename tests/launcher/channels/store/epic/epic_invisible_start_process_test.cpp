@@ -92,7 +92,7 @@ TEST(EpicInvisibleStartProcess, ANamedPipeForAFileReadAtStartIsNotWaitedFor) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    InvisibleEpicInstallation epic({{"action", "reset"}});
+    InvisibleEpicInstallation epic(JsonDoc{{"action", "reset"}});
     const std::string path = epic.AppPath(c.file);
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::filesystem::remove(path);
