@@ -20,6 +20,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"DvDemoGameWindow";
 constexpr char kLinkArgument[] = "--link-fd=";
+constexpr std::size_t kShownCommandBytes = 200;
 
 // What the threads of the game share.
 struct Shared {
@@ -102,7 +103,9 @@ void PlayScript(LauncherLink& link, const GameScript& script, Shared& shared, HW
     }
     lock.unlock();
     const std::string line = step.message.dump();
-    std::printf("[game] command to the launcher: %s\n", line.c_str());
+    // A long command is shown by its start only.
+    std::printf("[game] command to the launcher: %.*s%s\n", static_cast<int>(kShownCommandBytes), line.c_str(),
+                line.size() > kShownCommandBytes ? "..." : "");
     link.Send(line);
   }
   std::unique_lock<std::mutex> lock(shared.lock);
