@@ -169,14 +169,15 @@ TEST_F(PlayhostTest, ALineOverTheLimitIsDroppedAndTheNextOneDelivered) {
       {"one byte over", kLimit + 1, {409}},
       {"many times over", 8 * kLimit, {409}},
   };
+  int round = 0;
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
     const json commands =
         json::array({{{"cmd", 288}, {"msg", std::string(c.lineBytes - kAround, 'x')}}, {{"cmd", 409}}});
     ASSERT_EQ(commands[0].dump().size(), c.lineBytes);
-    const std::string exe = PlaceGame({{"window", false}, {"commands", commands}});
-    const int pid = Start(exe, kParams.dump());
-    ASSERT_NE(pid, 0);
+    const std::string exe =
+        PlaceGame({{"window", false}, {"commands", commands}}, "game-" + std::to_string(++round) + ".exe");
+    ASSERT_NE(Start(exe, kParams.dump()), 0);
     // The last line comes after the long one: once it is here, the long one was read.
     ASSERT_TRUE(kit::WaitUntil(
         [&] {
