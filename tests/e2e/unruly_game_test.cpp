@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct UnclosedEnding {
   const char* name;
   bool killed;  // SIGKILL while its window stays; otherwise it ends by itself after its commands
 };
+
+void PrintTo(const UnclosedEnding& ending, std::ostream* out) { *out << ending.name; }
 
 class UnclosedGameTest : public ::testing::TestWithParam<UnclosedEnding> {};
 
@@ -78,11 +81,15 @@ struct StatusFlood {
   Json command;
 };
 
+void PrintTo(const StatusFlood& flood, std::ostream* out) { *out << flood.name; }
+
 class StatusFloodTest : public ::testing::TestWithParam<StatusFlood> {};
 
 TEST_P(StatusFloodTest, ThenCloseEndsTheRun) {
-  Json commands = Repeated(GetParam().command, 10000);
-  commands.push_back({{"cmd", 409}});
+  // In one write: the launcher gets the commands faster than it runs them.
+  Json flood = GetParam().command;
+  flood["repeat"] = 10000;
+  const Json commands = Json::array({flood, {{"cmd", 409}}});
   DemoInstallation installation(Json{{"commands", commands}});
 
   EXPECT_EQ(installation.StartLauncher().Wait(kRunDeadline), kClosedExitCode);

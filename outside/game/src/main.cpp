@@ -104,9 +104,11 @@ void PlayScript(LauncherLink& link, const GameScript& script, Shared& shared, HW
     lock.unlock();
     const std::string line = step.message.dump();
     // A long command is shown by its start only.
-    std::printf("[game] command to the launcher: %.*s%s\n", static_cast<int>(kShownCommandBytes), line.c_str(),
-                line.size() > kShownCommandBytes ? "..." : "");
-    link.Send(line);
+    std::printf("[game] command to the launcher (%d times): %.*s%s\n", step.repeat,
+                static_cast<int>(kShownCommandBytes), line.c_str(), line.size() > kShownCommandBytes ? "..." : "");
+    std::string lines = line;
+    for (int i = 1; i < step.repeat; ++i) lines += "\n" + line;
+    link.Send(lines);
   }
   std::unique_lock<std::mutex> lock(shared.lock);
   if (script.stayOpen && !window) shared.changed.wait(lock, [&] { return shared.quitting || shared.linkEnded; });
