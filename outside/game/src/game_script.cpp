@@ -18,6 +18,10 @@ ScriptStep ReadStep(const nlohmann::json& entry) {
     step.delay = std::chrono::milliseconds(message.at("delay_ms").get<int>());
     message.erase("delay_ms");
   }
+  if (message.contains("repeat")) {
+    step.repeat = message.at("repeat").get<int>();
+    message.erase("repeat");
+  }
   if (message.contains("wait_event")) {
     step.waitEvent = message.at("wait_event").get<bool>();
     message.erase("wait_event");

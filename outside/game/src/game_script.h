@@ -13,6 +13,7 @@ namespace demo_game {
 struct ScriptStep {
   std::chrono::milliseconds delay{0};  // before the step
   bool waitEvent = false;              // waits for the next event from the launcher instead of sending
+  int repeat = 1;                      // the message is sent this many times, in one write
   nlohmann::json message;              // sent as one line
 };
 

@@ -20,6 +20,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"DvDemoGameWindow";
 constexpr char kLinkArgument[] = "--link-fd=";
+constexpr std::size_t kShownCommandBytes = 200;
 
 // What the threads of the game share.
 struct Shared {
@@ -102,8 +103,12 @@ void PlayScript(LauncherLink& link, const GameScript& script, Shared& shared, HW
     }
     lock.unlock();
     const std::string line = step.message.dump();
-    std::printf("[game] command to the launcher: %s\n", line.c_str());
-    link.Send(line);
+    // A long command is shown by its start only.
+    std::printf("[game] command to the launcher (%d times): %.*s%s\n", step.repeat,
+                static_cast<int>(kShownCommandBytes), line.c_str(), line.size() > kShownCommandBytes ? "..." : "");
+    std::string lines = line;
+    for (int i = 1; i < step.repeat; ++i) lines += "\n" + line;
+    link.Send(lines);
   }
   std::unique_lock<std::mutex> lock(shared.lock);
   if (script.stayOpen && !window) shared.changed.wait(lock, [&] { return shared.quitting || shared.linkEnded; });

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "line_splitter.h"
+
 extern char** environ;
 
 namespace playhost {
@@ -21,6 +23,8 @@ using posix::UniqueFd;
 
 // The descriptor the game finds its link on.
 constexpr int kGameLinkFd = 3;
+// A command of the game is a short JSON object; a longer line is no command.
+constexpr std::size_t kMaxLineBytes = 1 << 20;
 
 // Through syscall: Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
 int OpenPidfd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
@@ -120,7 +124,10 @@ bool GameLink::Send(const std::string& text) {
 }
 
 void GameLink::Read() {
-  std::string pending;
+  LineSplitter lines(kMaxLineBytes);
+  const auto deliver = [this](const std::string& line) {
+    if (onMessage_) onMessage_(line.c_str(), context_);
+  };
   bool linkOpen = true;
   bool processWatched = process_.valid();
   while (linkOpen || processWatched) {
@@ -139,13 +146,7 @@ void GameLink::Read() {
       if (n <= 0) {
         linkOpen = false;
       } else {
-        pending.append(buffer, static_cast<std::string::size_type>(n));
-        std::string::size_type end;
-        while ((end = pending.find('\n')) != std::string::npos) {
-          const std::string line = pending.substr(0, end);
-          pending.erase(0, end + 1);
-          if (!line.empty() && onMessage_) onMessage_(line.c_str(), context_);
-        }
+        lines.Feed(buffer, static_cast<std::size_t>(n), deliver);
       }
     }
     if (watched[2].revents) {

@@ -153,6 +153,46 @@ TEST_F(PlayhostTest, TheGamesCommandsReachTheCallbackInOrder) {
   EXPECT_TRUE(kit::WaitUntil([&] { return Gone(pid); }));
 }
 
+// A command is a short line: one over 1 MiB is dropped whole, and the game's next line comes
+// through.
+TEST_F(PlayhostTest, ALineOverTheLimitIsDroppedAndTheNextOneDelivered) {
+  constexpr size_t kLimit = 1 << 20;
+  // {"cmd":288,"msg":"..."} as the game writes it: 20 bytes around the text.
+  constexpr size_t kAround = 20;
+  struct LineCase {
+    const char* name;
+    size_t lineBytes;
+    std::vector<int> delivered;
+  };
+  const LineCase cases[] = {
+      {"at the limit", kLimit, {288, 409}},
+      {"one byte over", kLimit + 1, {409}},
+      {"many times over", 8 * kLimit, {409}},
+  };
+  int round = 0;
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const json commands =
+        json::array({{{"cmd", 288}, {"msg", std::string(c.lineBytes - kAround, 'x')}}, {{"cmd", 409}}});
+    ASSERT_EQ(commands[0].dump().size(), c.lineBytes);
+    const std::string exe =
+        PlaceGame({{"window", false}, {"commands", commands}}, "game-" + std::to_string(++round) + ".exe");
+    ASSERT_NE(Start(exe, kParams.dump()), 0);
+    // The last line comes after the long one: once it is here, the long one was read.
+    ASSERT_TRUE(kit::WaitUntil(
+        [&] {
+          const std::vector<int> got = received_.Commands();
+          return !got.empty() && got.back() == 409;
+        },
+        std::chrono::seconds(60)));
+    Stop();
+    EXPECT_EQ(received_.Commands(), c.delivered);
+    std::lock_guard<std::mutex> guard(received_.lock);
+    received_.messages.clear();
+    received_.stopped = false;
+  }
+}
+
 TEST_F(PlayhostTest, PostedEventsReachTheGame) {
   const json commands = json::array({{{"cmd", 262}, {"code", 0}}, {{"wait_event", true}}, {{"cmd", 409}}});
   const std::string exe = PlaceGame({{"window", false}, {"events_file", "events.txt"}, {"commands", commands}});

@@ -131,8 +131,9 @@ void LauncherApp::ExitNow(bool notifyChannel) {
   Uninit();
   WriteLog(L"%s", L"[laun app] after uninit");
   if (mainWnd_) {
-    // Closing the launcher window ends the message loop.
-    PostMessageW(mainWnd_->GetHWND(), WM_CLOSE, 0, 0);
+    // Closing the launcher window ends the message loop. When the close cannot be queued (the
+    // queue is full), the loop is ended by the quit flag, which no full queue can lose.
+    if (!PostMessageW(mainWnd_->GetHWND(), WM_CLOSE, 0, 0)) PostQuitMessage(0);
     mainWnd_ = nullptr;
   }
 }

@@ -31,6 +31,8 @@ bool ChannelContext::PostStartGame() {
 
 void ChannelContext::OnGameMessage(std::string message) { gameMessages_.Push(std::move(message)); }
 
+void ChannelContext::OnGameEnded(int processId) { gameMessages_.PushGameEnded(processId); }
+
 void ChannelContext::OnGameStarted(bool started) {
   // A null window would post to the calling thread's own queue.
   if (started && notifyWnd()) PostMessageW(notifyWnd(), kGameStartedMessage, 0, 0);
@@ -47,6 +49,8 @@ void ChannelContext::NotifyChannelExit() {
 }
 
 void ChannelContext::Uninit() {
+  // The run ends here: what the game sent after its last word is not acted on.
+  gameMessages_.Close();
   if (flow_) flow_->Stop();
   if (upgradeHandler_) upgradeHandler_->Stop();
   if (channelState_) {

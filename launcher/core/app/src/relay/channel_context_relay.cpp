@@ -14,8 +14,18 @@ namespace GAMELAUNCHER {
 void ChannelContext::DrainGameMessages() {
   // The lock is held only to take each message: the game keeps queuing while one runs, and a
   // command may show a modal box.
-  std::string message;
-  while (gameMessages_.TakeFront(message)) gameCommands_.Dispatch(message);
+  GameQueueEntry entry;
+  for (int taken = 0; taken < kGameMessageBatch; ++taken) {
+    if (!gameMessages_.TakeFront(entry)) return;
+    if (entry.endedProcess == 0) {
+      gameCommands_.Dispatch(entry.message);
+    } else if (static_cast<DWORD>(entry.endedProcess) == GetGamePid()) {
+      // Only the end of the game still running counts: one handed back (408) or replaced is over.
+      gameCommands_.OnGameEnded();
+    }
+  }
+  // A flood of commands must not keep the window's own messages (its redraw, the exit) waiting.
+  gameMessages_.ContinueLater();
 }
 
 void ChannelContext::HideLauncher() { host_.ExitApp(false, false); }

@@ -201,7 +201,20 @@ void GameCommandDispatcher::OnPushNotice(const Json::Value& root) {
 }
 
 void GameCommandDispatcher::OnGameClosed() {
+  gameClosed_ = true;
   g_exitCode = kExitGameClosed;
+  EndWithTheGame();
+}
+
+void GameCommandDispatcher::OnGameEnded() {
+  if (gameClosed_) return;
+  gameClosed_ = true;
+  WriteLog(L"%s", L"[channel context] the game ended without closing");
+  g_exitCode = kExitGameEndedUnexpectedly;
+  EndWithTheGame();
+}
+
+void GameCommandDispatcher::EndWithTheGame() {
   ChannelState* state = targets_.commandState();
   if (!state) return;
   targets_.ReportGameExecution(gameExited_);

@@ -1,5 +1,6 @@
 #include "core/app/start/game_start_bridge.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/app/relay/game_message_sink.h"
@@ -12,6 +13,11 @@ namespace {
 
 // Only the first start of the process tells the application that no game window is shown yet.
 std::atomic<int> windowStateAnnouncements{0};
+
+// How long the watcher waits on the game's process before it looks at the stop flag again.
+constexpr DWORD kProcessWaitSliceMs = 50;
+
+std::chrono::steady_clock::rep Now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
 
 }  // namespace
 
@@ -61,8 +67,12 @@ bool GameStartBridge::Start(std::wstring folder, std::wstring exeName, std::stri
   if (processId == 0) return false;
   gamePid_.store(processId);
   stopped_.store(false);
+  lastMessageAt_.store(Now());
   WriteLog(L"[playhost]start find game wnd:%d", processId);
   finder_ = std::thread(&GameStartBridge::RunFinder, this, processId);
+  // Opened at once, so that the handle names this game even once its id is given to another.
+  watcher_ = std::thread(&GameStartBridge::WatchProcess, this, processId,
+                         OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
   return true;
 }
 
@@ -107,7 +117,10 @@ void GameStartBridge::Stop() {
 
 void GameStartBridge::OnLibraryMessage(const char* text, void* context) {
   if (!context || !text) return;
-  GameMessageSink* sink = static_cast<GameStartBridge*>(context)->sink_.load();
+  auto* bridge = static_cast<GameStartBridge*>(context);
+  // Before the hand-over: a watcher that sees it waits for this message to be queued first.
+  bridge->lastMessageAt_.store(Now());
+  GameMessageSink* sink = bridge->sink_.load();
   if (sink) sink->OnGameMessage(std::string(text));
 }
 
@@ -150,6 +163,29 @@ void GameStartBridge::RunFinder(int processId) {
   }
 }
 
+void GameStartBridge::WatchProcess(int processId, HANDLE process) {
+  while (process && !stopped_.load()) {
+    if (WaitForSingleObject(process, kProcessWaitSliceMs) != WAIT_TIMEOUT) break;
+  }
+  if (process) CloseHandle(process);
+  if (stopped_.load() || !AwaitQuietLibrary()) return;
+  WriteLog(L"%s", L"[playhost] game process ended");
+  GameMessageSink* sink = sink_.load();
+  if (sink) sink->OnGameEnded(processId);
+}
+
+bool GameStartBridge::AwaitQuietLibrary() {
+  const auto quiet = std::chrono::duration_cast<std::chrono::steady_clock::duration>(limits_.quietAfterEnd);
+  const auto endSeen = std::chrono::steady_clock::now();
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    const std::chrono::steady_clock::time_point lastMessage{std::chrono::steady_clock::duration(lastMessageAt_.load())};
+    const auto quietFrom = std::max(endSeen, lastMessage);
+    if (std::chrono::steady_clock::now() >= quietFrom + quiet) return true;
+    if (wake_.wait_until(lock, quietFrom + quiet, [this] { return stopped_.load(); })) return false;
+  }
+}
+
 bool GameStartBridge::PauseBetweenSearches() {
   std::unique_lock<std::mutex> lock(mutex_);
   return wake_.wait_for(lock, limits_.searchPause, [this] { return stopped_.load(); });
@@ -162,6 +198,7 @@ void GameStartBridge::EndFinder() {
   }
   wake_.notify_all();
   if (finder_.joinable()) finder_.join();
+  if (watcher_.joinable()) watcher_.join();
 }
 
 void GameStartBridge::Unload() {

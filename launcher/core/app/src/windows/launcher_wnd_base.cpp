@@ -116,7 +116,7 @@ LRESULT LauncherWndBase::HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM 
       bHandled = FALSE;
       return 0;
     case kRefreshMessage:
-      RefreshProgress(static_cast<int>(wParam & 0xFF));
+      RefreshProgress(TakeRefresh(static_cast<int>(wParam & 0xFF)));
       break;
     case kActivateMessage:
       Activate();
@@ -204,7 +204,28 @@ void LauncherWndBase::OnWindowInit() {
 bool LauncherWndBase::IsLive() const { return m_hWnd && IsWindow(m_hWnd); }
 
 void LauncherWndBase::Post(int mask) {
-  if (IsLive()) PostMessageW(m_hWnd, kRefreshMessage, static_cast<WPARAM>(mask), 0);
+  if (!IsLive()) return;
+  {
+    std::lock_guard<std::mutex> lock(textsMutex_);
+    // The error layout is a state: the latest request decides it; the rest adds up.
+    const int merged = ((pendingRefresh_ | mask) & ~kRefreshError) | (mask & kRefreshError);
+    pendingRefresh_ = merged;
+    if (refreshPending_) return;
+    refreshPending_ = true;
+  }
+  if (PostMessageW(m_hWnd, kRefreshMessage, 0, 0)) return;
+  std::lock_guard<std::mutex> lock(textsMutex_);
+  refreshPending_ = false;
+}
+
+int LauncherWndBase::TakeRefresh(int posted) {
+  std::lock_guard<std::mutex> lock(textsMutex_);
+  // A refresh someone else posted carries its own mask.
+  if (!refreshPending_) return posted;
+  refreshPending_ = false;
+  const int mask = pendingRefresh_;
+  pendingRefresh_ = 0;
+  return mask;
 }
 
 void LauncherWndBase::Activate() {

@@ -74,6 +74,33 @@ TEST_F(AppWithChannel, TheExitTellsTheChannelWhenAskedAndClosesTheLauncherWindow
   }
 }
 
+// Whatever filled the UI thread's queue, the exit still ends the message loop.
+TEST_F(AppWithChannel, TheExitEndsTheLoopWhenTheQueueIsFull) {
+  place.WriteInitData(kChannelId);
+  ASSERT_TRUE(app.InitChannel(nullptr));
+  HWND window = app.CreateMainWnd();
+  ASSERT_NE(window, nullptr);
+  int queued = 0;
+  while (PostMessageW(window, WM_NULL, 0, 0)) ++queued;
+  ASSERT_GT(queued, 0);
+
+  app.ExitApp(true, true);
+  bool quit = false;
+  MSG message;
+  while (!quit && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      quit = true;
+    } else {
+      DispatchMessageW(&message);
+    }
+  }
+  EXPECT_TRUE(quit) << "the loop would wait for ever";
+  if (IsWindow(window)) DestroyWindow(window);
+  // The window's own quit on its way out must not end the next test's pump.
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 TEST_F(AppWithChannel, AFailedStartUpShowsItsBoxUnlessThePlayerRefusedTheWebLogin) {
   struct Case {
     const char* name;

@@ -39,6 +39,9 @@ class RecordingTargets : public GameCommandTargets {
   ChannelState* state_;
 };
 
+// Not a message: the game's process ended (the bridge's report).
+constexpr char kProcessEnded[] = "<process ended>";
+
 struct CommandCase {
   const char* name;
   std::vector<std::string> messages;
@@ -138,6 +141,24 @@ const std::vector<CommandCase> kCases = {
      {"ReportGameExecution(false)", "OnGameExit(false)", "OnRevGameClosed"},
      kExitGameClosed},
     {"ClosedWithoutAStateOnlySetsTheExitCode", {R"({"cmd":409})"}, {}, kExitGameClosed, false},
+    // A game that crashed or was killed ends the run as a closed one, with a code of its own.
+    {"ProcessEndWithoutClosingEndsTheRunAsAClosedGame",
+     {kProcessEnded},
+     {"ReportGameExecution(false)", "OnGameExit(false)", "OnRevGameClosed"},
+     kExitGameEndedUnexpectedly},
+    {"ProcessEndAfterTheExitNoticeSkipsTheReport",
+     {R"({"cmd":295})", kProcessEnded},
+     {"ReportGameExecution(true)", "OnGameExit(true)", "OnRevGameClosed"},
+     kExitGameEndedUnexpectedly},
+    {"ProcessEndIsActedOnOnce",
+     {kProcessEnded, kProcessEnded},
+     {"ReportGameExecution(false)", "OnGameExit(false)", "OnRevGameClosed"},
+     kExitGameEndedUnexpectedly},
+    {"ProcessEndAfterClosedChangesNothing",
+     {R"({"cmd":409})", kProcessEnded},
+     {"ReportGameExecution(false)", "OnGameExit(false)", "OnRevGameClosed"},
+     kExitGameClosed},
+    {"ProcessEndWithoutAStateOnlySetsTheExitCode", {kProcessEnded}, {}, kExitGameEndedUnexpectedly, false},
     {"BackToTheLauncher", {R"({"cmd":408})"}, {"ReturnToLauncher"}},
     // What "cmd" may be.
     {"CmdAsTextIsIgnored",
@@ -146,9 +167,7 @@ const std::vector<CommandCase> kCases = {
     {"CmdThatIsNoJsonIntegerIsIgnored",
      {R"({"cmd":262.0})", R"({"cmd":true})", R"({"cmd":[262]})", R"({"cmd":{"n":262}})", R"({"cmd":null})"},
      {}},
-    {"CmdOutOfRangeIsIgnored",
-     {R"({"cmd":2147483648})", R"({"cmd":4294967558})", R"({"cmd":-2147483649})"},
-     {}},
+    {"CmdOutOfRangeIsIgnored", {R"({"cmd":2147483648})", R"({"cmd":4294967558})", R"({"cmd":-2147483649})"}, {}},
     {"UnknownCommandsAreIgnored", {R"({"cmd":0})", R"({"cmd":256})", R"({"cmd":-1})", R"({"cmd":2147483647})"}, {}},
     {"MalformedMessagesAreIgnored",
      {"", "not json", "{", R"({"cmd":258)", "[258]", "258", R"("{\"cmd\":258}")", R"({"code":0})"},
@@ -173,7 +192,13 @@ TEST_P(GameCommandDispatcherTest, RunsTheCommands) {
   RecordingChannelState state(log, c.wndVisible);
   RecordingTargets targets(log, c.withState ? &state : nullptr);
   GameCommandDispatcher dispatcher(targets);
-  for (const std::string& message : c.messages) dispatcher.Dispatch(message);
+  for (const std::string& message : c.messages) {
+    if (message == kProcessEnded) {
+      dispatcher.OnGameEnded();
+    } else {
+      dispatcher.Dispatch(message);
+    }
+  }
   EXPECT_EQ(log, c.expected);
   EXPECT_EQ(g_exitCode, c.exitCode);
 }

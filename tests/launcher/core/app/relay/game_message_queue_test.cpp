@@ -1,4 +1,5 @@
-// The queue's wake-up requests: one per drain, and asked again after a request that failed.
+// The queue's wake-up requests: one per drain, asked again after a request that failed and after a
+// drain cut short; the game's end in its place among the messages; nothing once closed.
 #include "core/app/relay/game_message_queue.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,14 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// A step: push a message, or drain everything queued.
+// A step: push a message or the game's end, drain everything queued, take one entry and stop the
+// drain there, or close the queue.
 struct QueueStep {
-  enum Kind { kPush, kDrain } kind;
+  enum Kind { kPush, kPushEnded, kDrain, kTakeOneAndYield, kClose } kind;
   std::string message;
 };
+
+constexpr char kEndedEntry[] = "<game ended>";
 
 struct QueueCase {
   const char* name;
@@ -52,7 +56,45 @@ const std::vector<QueueCase> kQueueCases = {
      3,
      {}},
     {"DrainOfAnEmptyQueueFindsNothing", {}, {{QueueStep::kDrain, ""}, {QueueStep::kPush, "a"}}, 1, {}},
+    // A flood is run in batches: the rest waits for a wake-up of its own behind the window's
+    // other messages.
+    {"DrainCutShortAsksAgainForTheRest",
+     {},
+     {{QueueStep::kPush, "a"}, {QueueStep::kPush, "b"}, {QueueStep::kTakeOneAndYield, ""}, {QueueStep::kDrain, ""}},
+     2,
+     {"a", "b"}},
+    {"DrainCutShortAtTheEndAsksNothing",
+     {},
+     {{QueueStep::kPush, "a"}, {QueueStep::kTakeOneAndYield, ""}, {QueueStep::kPush, "b"}, {QueueStep::kDrain, ""}},
+     2,
+     {"a", "b"}},
+    {"FailedRequestForTheRestLeavesItToTheNextMessage",
+     {true, false},
+     {{QueueStep::kPush, "a"},
+      {QueueStep::kPush, "b"},
+      {QueueStep::kTakeOneAndYield, ""},
+      {QueueStep::kPush, "c"},
+      {QueueStep::kDrain, ""}},
+     3,
+     {"a", "b", "c"}},
+    {"GameEndTakesItsPlaceAmongTheMessages",
+     {},
+     {{QueueStep::kPush, "a"}, {QueueStep::kPushEnded, ""}, {QueueStep::kPush, "b"}, {QueueStep::kDrain, ""}},
+     1,
+     {"a", kEndedEntry, "b"}},
+    // The run ended: what the game sent after its last word is not run.
+    {"ClosedQueueDropsWhatWaitsAndTakesNothingMore",
+     {},
+     {{QueueStep::kPush, "a"},
+      {QueueStep::kClose, ""},
+      {QueueStep::kPush, "b"},
+      {QueueStep::kPushEnded, ""},
+      {QueueStep::kDrain, ""}},
+     1,
+     {}},
 };
+
+std::string EntryText(const GameQueueEntry& entry) { return entry.endedProcess != 0 ? kEndedEntry : entry.message; }
 
 class GameMessageQueueTest : public testing::TestWithParam<QueueCase> {};
 
@@ -66,12 +108,25 @@ TEST_P(GameMessageQueueTest, AsksForAWakeUpWhenNoneIsPending) {
   });
   Texts drained;
   for (const QueueStep& step : c.steps) {
-    if (step.kind == QueueStep::kPush) {
-      queue.Push(step.message);
-      continue;
+    GameQueueEntry entry;
+    switch (step.kind) {
+      case QueueStep::kPush:
+        queue.Push(step.message);
+        break;
+      case QueueStep::kPushEnded:
+        queue.PushGameEnded(7);
+        break;
+      case QueueStep::kDrain:
+        while (queue.TakeFront(entry)) drained.push_back(EntryText(entry));
+        break;
+      case QueueStep::kTakeOneAndYield:
+        if (queue.TakeFront(entry)) drained.push_back(EntryText(entry));
+        queue.ContinueLater();
+        break;
+      case QueueStep::kClose:
+        queue.Close();
+        break;
     }
-    std::string message;
-    while (queue.TakeFront(message)) drained.push_back(message);
   }
   EXPECT_EQ(wakes, c.expectedWakes);
   EXPECT_EQ(drained, c.expectedDrained);

@@ -59,6 +59,20 @@ class BlockingChannelState : public RecordingChannelState {
   std::function<void()> step_;
 };
 
+// A recording state that ends the run when the game is closed, as the application's exit does.
+class RunEndingChannelState : public RecordingChannelState {
+ public:
+  RunEndingChannelState(CallLog& log, std::function<void()> endRun)
+      : RecordingChannelState(log, 1), endRun_(std::move(endRun)) {}
+  void OnRevGameClosed() override {
+    RecordingChannelState::OnRevGameClosed();
+    endRun_();
+  }
+
+ private:
+  std::function<void()> endRun_;
+};
+
 // A channel's launcher window: its ShowLauncher decides whether it comes back, and tells when it
 // was asked. It deletes itself when it goes.
 class ChannelLauncherWnd : public LauncherWndBase {
@@ -139,6 +153,28 @@ TEST_F(GameRelayInContextTest, GameExitNoticeThenClosedEndsWithExitCodeZero) {
   EXPECT_EQ(log, (CallLog{"OnGameExit(true)", "OnRevGameClosed"}));
   EXPECT_TRUE(context->gameExited());
   EXPECT_EQ(g_exitCode, kExitGameClosed);
+}
+
+TEST_F(GameRelayInContextTest, WhatTheGameSentAfterClosingIsDroppedWhenTheRunEnds) {
+  ChannelContext* relay = nullptr;
+  std::unique_ptr<ChannelContext> context =
+      Started([&] { return std::make_unique<RunEndingChannelState>(log, [&] { relay->Uninit(); }); });
+  relay = context.get();
+  SendFromGame(*context, {R"({"cmd":409})", R"({"cmd":263,"params":"http://after.exit/x"})",
+                          R"({"cmd":264,"params":"p"})", R"({"cmd":409})"});
+  DispatchPending();
+  EXPECT_EQ(log, (CallLog{"OnGameExit(false)", "OnRevGameClosed"}));
+  EXPECT_EQ(g_exitCode, kExitGameClosed);
+}
+
+TEST_F(GameRelayInContextTest, TheEndOfAProcessThatIsNotTheBridgesGameIsIgnored) {
+  std::unique_ptr<ChannelContext> context = Started(1);
+  // No bridge, so no game runs: an end reported for some process is over already.
+  context->OnGameEnded(4242);
+  SendFromGame(*context, {R"({"cmd":258})"});
+  ASSERT_TRUE(kit::PumpUntil([&] { return !log.empty(); }));
+  EXPECT_EQ(log, (CallLog{"SetStatus(15)"}));
+  EXPECT_EQ(g_exitCode, kExitUnset);
 }
 
 struct AssociationCase {

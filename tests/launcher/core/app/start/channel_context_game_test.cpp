@@ -1,5 +1,6 @@
 // The channel context's view of the game through the bridge it keeps: none before the start flow
-// made one, then the real game's process, window and events, until the context stops.
+// made one, then the real game's process, window and events, until the context stops; and the end
+// of a game killed while it runs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "context/context_world.h"
+#include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_context.h"
 #include "kit/message_pump.h"
 #include "kit/placed_program.h"
@@ -56,6 +58,27 @@ TEST(ChannelContextGame, TheBridgesGameUntilTheContextStops) {
   EXPECT_FALSE(context.PostGameEvent("after the stop"));
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+}
+
+TEST(ChannelContextGame, AGameKilledWhileItRunsEndsTheRunWithItsOwnExitCode) {
+  ContextWorld place;
+  const std::string libraryDir = place.world.Path("launcher/");
+  const std::string gameDir = place.world.Path("games/demo/");
+  fs::create_directories(libraryDir);
+  fs::copy_file(DV_PLAYHOST_LIBRARY, libraryDir + "playhost.dll");
+  kit::PlaceProgram(DV_DEMO_GAME, gameDir + "game.exe");
+  std::ofstream(gameDir + "game_script.json") << json{{"window", false}, {"stay_open", true}}.dump();
+  g_exitCode = kExitUnset;
+
+  ChannelContext context(place.host, place.Parts());
+  auto bridge = std::make_shared<GameStartBridge>(GameStartBridgeLimits(), fs::path(libraryDir).wstring());
+  context.SetGameStart(bridge);
+  ASSERT_TRUE(bridge->Start(fs::path(gameDir).wstring(), L"game.exe", "{}", &context));
+  kill(bridge->GetGamePid(), SIGKILL);
+
+  EXPECT_TRUE(kit::PumpUntil([] { return g_exitCode == kExitGameEndedUnexpectedly; }, std::chrono::seconds(30)));
+  context.Uninit();
+  g_exitCode = kExitUnset;
 }
 
 }  // namespace

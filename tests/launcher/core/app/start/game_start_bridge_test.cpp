@@ -1,6 +1,6 @@
 // GameStartBridge over the real playhost.dll and the demo game as a child process: the window
 // finder's reports, its end by Stop, MarkStopped and the bridge's destruction, the game's messages
-// on the sink, and the failures to start.
+// on the sink, the end of the game's process, and the failures to start.
 #include "core/app/start/game_start_bridge.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,20 @@ class RecordingSink : public GameMessageSink {
     std::lock_guard<std::mutex> lock(lock_);
     started_.push_back(found);
   }
+  void OnGameEnded(int processId) override {
+    std::lock_guard<std::mutex> lock(lock_);
+    endedAfter_.push_back(messages_.size());
+    endedProcesses_.push_back(processId);
+  }
+  std::vector<int> endedProcesses() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return endedProcesses_;
+  }
+  // For each end reported, how many messages had come before it.
+  std::vector<size_t> endedAfter() const {
+    std::lock_guard<std::mutex> lock(lock_);
+    return endedAfter_;
+  }
   std::vector<int> messages() const {
     std::lock_guard<std::mutex> lock(lock_);
     return messages_;
@@ -56,6 +70,8 @@ class RecordingSink : public GameMessageSink {
   mutable std::mutex lock_;
   std::vector<int> messages_;
   std::vector<bool> started_;
+  std::vector<size_t> endedAfter_;
+  std::vector<int> endedProcesses_;
 };
 
 const json kParams = {{"account", "player-7"}, {"token", "k3y-0f-the-acc0unt"}, {"lang", "en_US"}};
@@ -199,6 +215,54 @@ TEST_F(GameStartBridgeTest, AWindowShownAfterMarkStoppedIsNeitherKeptNorReported
   EXPECT_TRUE(bridge_->GetGameWnds().empty());
   const std::vector<bool> said = sink_.started();
   EXPECT_EQ(std::count(said.begin(), said.end(), true), 0);
+}
+
+// How the game's process ends without a word to the launcher.
+struct GameEnding {
+  const char* name;
+  bool killed;  // by SIGKILL while it stays; otherwise it ends on its own after its commands
+};
+
+class GameStartBridgeEndTest : public GameStartBridgeTest, public ::testing::WithParamInterface<GameEnding> {};
+
+TEST_P(GameStartBridgeEndTest, TheEndOfTheGamesProcessIsReportedOnceAfterItsMessages) {
+  const GameEnding& ending = GetParam();
+  PlaceLibrary();
+  // Many lines written just before the end: they are all delivered before the end is reported.
+  constexpr size_t kLines = 2000;
+  json commands = json::array();
+  for (size_t i = 0; i < kLines; ++i) commands.push_back({{"cmd", 262}, {"code", 0}});
+  PlaceGame({{"window", false}, {"commands", commands}, {"stay_open", ending.killed}, {"exit_code", 3}});
+  MakeBridge(kQuick);
+  ASSERT_TRUE(Start());
+  const int pid = bridge_->GetGamePid();
+  if (ending.killed) {
+    ASSERT_TRUE(kit::WaitUntil([&] { return sink_.messages().size() == kLines; }));
+    kill(pid, SIGKILL);
+  }
+  ASSERT_TRUE(kit::WaitUntil([&] { return !sink_.endedAfter().empty(); }, std::chrono::seconds(60)));
+  bridge_->Stop();
+  EXPECT_EQ(sink_.endedAfter(), std::vector<size_t>{kLines});
+  EXPECT_EQ(sink_.endedProcesses(), std::vector<int>{pid});
+}
+
+const GameEnding kGameEndings[] = {{"EndsOnItsOwn", false}, {"Killed", true}};
+
+INSTANTIATE_TEST_SUITE_P(Endings, GameStartBridgeEndTest, ::testing::ValuesIn(kGameEndings),
+                         [](const ::testing::TestParamInfo<GameEnding>& ending) { return ending.param.name; });
+
+TEST_F(GameStartBridgeTest, AGameThatEndsAfterMarkStoppedIsNotReportedEnded) {
+  PlaceLibrary();
+  PlaceGame({{"window", false}, {"stay_open", true}});
+  MakeBridge({std::chrono::milliseconds(50), std::chrono::milliseconds(10), std::chrono::milliseconds(10)});
+  ASSERT_TRUE(Start());
+  const int pid = bridge_->GetGamePid();
+  bridge_->MarkStopped();
+  kill(pid, SIGKILL);
+  // The library reaps the game it started.
+  ASSERT_TRUE(kit::WaitUntil([&] { return !fs::exists("/proc/" + std::to_string(pid)); }));
+  bridge_->Stop();
+  EXPECT_TRUE(sink_.endedAfter().empty());
 }
 
 TEST_F(GameStartBridgeTest, TheBridgeMayGoWhileItsFinderSearches) {

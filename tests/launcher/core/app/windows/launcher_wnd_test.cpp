@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -96,6 +97,50 @@ TEST_F(LauncherWndTest, SettersPostOnlyWhatChanged) {
       {"an error", [](LauncherWndBase& w) { w.ShowError(true); }, {kRefreshError}},
       {"no error", [](LauncherWndBase& w) { w.ShowError(false); }, {0}},
       {"a plain refresh", [](LauncherWndBase& w) { w.PostRefresh(0); }, {0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.act(*window);
+    EXPECT_EQ(Refreshes(), c.refreshes);
+  }
+}
+
+// Changes made while the window's thread is busy wait in one refresh: a flood of them cannot fill
+// the window's queue, and the latest error state decides the layout.
+TEST_F(LauncherWndTest, ChangesWhileTheWindowIsBusyJoinOneRefresh) {
+  Open();
+  struct Case {
+    const char* name;
+    std::function<void(LauncherWndBase&)> act;
+    std::vector<int> refreshes;
+  };
+  const Case cases[] = {
+      {"a flood of descriptions, more than the queue holds",
+       [](LauncherWndBase& w) {
+         for (int i = 0; i < 20000; ++i) w.SetDescText(L"");
+       },
+       {kRefreshDesc}},
+      {"progress, step and description add up",
+       [](LauncherWndBase& w) {
+         w.SetProgress(5);
+         w.SetStepText(L"Checking");
+         w.SetDescText(L"1.0M/S");
+       },
+       {kRefreshProgress | kRefreshStep | kRefreshDesc}},
+      {"an error then none",
+       [](LauncherWndBase& w) {
+         w.ShowError(true);
+         w.SetProgress(6);
+         w.ShowError(false);
+       },
+       {kRefreshProgress}},
+      {"no error then one",
+       [](LauncherWndBase& w) {
+         w.ShowError(false);
+         w.SetProgress(7);
+         w.ShowError(true);
+       },
+       {kRefreshProgress | kRefreshError}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,7 +23,8 @@ enum ExitCode : int32_t {
   kExitHallLinkTimeout = 157,
   kExitHallLinkLost = 158,
   kExitWebLoginRefused = 159,
-  kExitUnset = 999,  // nothing decided; also an update failure shown in a box
+  kExitGameEndedUnexpectedly = 160,  // the game's process ended without command 409
+  kExitUnset = 999,                  // nothing decided; also an update failure shown in a box
 };
 
 // What the process returns after its main loop. Written on the UI thread by the part that ends

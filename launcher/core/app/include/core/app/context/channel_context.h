@@ -6,8 +6,9 @@
 //
 // Threads:
 // - Everything runs on the UI thread, the one that constructed the object and runs its message
-//   loop, except PostStartGame, OnGameMessage, OnGameStarted, GetStatus and GetStatusText, which
-//   any thread may call (they queue and post, or read values fixed at start-up and atomics).
+//   loop, except PostStartGame, OnGameMessage, OnGameStarted, OnGameEnded, GetStatus and
+//   GetStatusText, which any thread may call (they queue and post, or read values fixed at
+//   start-up and atomics).
 // - The configuration and the channel state are made by Init before any worker exists and kept
 //   until the object is destroyed; the update handler is replaced on the UI thread.
 // - The object calls its host and its channel state with no lock held.
@@ -21,7 +22,6 @@
 #include "core/app/channels/channel_registries.h"
 #include "core/app/channels/channel_state.h"
 #include "core/app/channels/channel_table.h"
-#include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/context/channel_flow.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/context/notify_window.h"
@@ -30,6 +30,7 @@
 #include "core/app/relay/game_message_queue.h"
 #include "core/app/relay/game_message_sink.h"
 #include "core/app/start/game_start_bridge.h"
+#include "core/app/windows/launcher_wnd_base.h"
 #include "core/base/config/game_config.h"
 #include "core/base/config/game_config_loader.h"
 #include "report/crash/crash_report_params.h"
@@ -89,6 +90,9 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void OnGameMessage(std::string message) override;
   // The game-start bridge's report: true posts 4028.
   void OnGameStarted(bool started) override;
+  // Queued behind the game's messages: the run ends with it unless the game said it closed or
+  // handed the player back (then it is no longer the bridge's game).
+  void OnGameEnded(int processId) override;
   // The status index kept in the configuration; 0 before Init.
   uint16_t GetStatus() const;
   // The channel state's text of that index; "" without a channel state.

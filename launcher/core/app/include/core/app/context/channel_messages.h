@@ -24,5 +24,7 @@ constexpr UINT kVersionRecheckMessage = 4029;
 // made when the queue is read, so a full queue cannot lose them).
 constexpr UINT_PTR kGameMessageRetryTimer = 1;
 constexpr UINT kGameMessageRetryMs = 500;
+// How many game messages one drain runs before the UI thread turns to its other messages.
+constexpr int kGameMessageBatch = 64;
 
 }  // namespace GAMELAUNCHER

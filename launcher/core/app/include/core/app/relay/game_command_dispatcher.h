@@ -17,6 +17,9 @@ class GameCommandDispatcher {
   explicit GameCommandDispatcher(GameCommandTargets& targets) : targets_(targets) {}
 
   void Dispatch(std::string_view message);
+  // The game's process ended. Unless it said it closed (command 409), the run ends as for a
+  // closed game, with the exit code of a game that ended unexpectedly.
+  void OnGameEnded();
   // The game said it ended (command 295); stays set for the rest of the run.
   bool gameExited() const { return gameExited_; }
 
@@ -26,9 +29,12 @@ class GameCommandDispatcher {
   void OnVerificationResult(int32_t code);
   void OnPushNotice(const Json::Value& root);
   void OnGameClosed();
+  // What closing the game tells the channel, after the exit code is set.
+  void EndWithTheGame();
 
   GameCommandTargets& targets_;
   bool gameExited_ = false;
+  bool gameClosed_ = false;
 };
 
 }  // namespace GAMELAUNCHER

@@ -2,7 +2,8 @@
 // a channel state hands it to the bridge when it starts the game.
 //
 // Threads: OnGameMessage comes on the game-start library's message thread, OnGameStarted on the
-// bridge's window-finder thread; an implementation only queues and posts.
+// bridge's window-finder thread, OnGameEnded on its process watcher; an implementation only queues
+// and posts.
 #pragma once
 
 #include <string>
@@ -17,6 +18,8 @@ class GameMessageSink {
   virtual void OnGameMessage(std::string /*message*/) {}
   // Once per start: whether the game's window appeared.
   virtual void OnGameStarted(bool /*found*/) {}
+  // The game's process of this id ended, after the messages it sent before had come through.
+  virtual void OnGameEnded(int /*processId*/) {}
 };
 
 }  // namespace GAMELAUNCHER

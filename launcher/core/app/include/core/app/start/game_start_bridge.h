@@ -1,18 +1,19 @@
 // The launcher's side of the game-start library "playhost.dll": loads it, starts the game through
 // its "start" export with the parameter JSON, relays the game's messages to a GameMessageSink,
-// passes texts to the game ("postEvent"), and watches for the game's first window on a finder
-// thread of its own.
+// passes texts to the game ("postEvent"), watches for the game's first window on a finder thread
+// of its own, and watches the game's process on another, so that a game that crashes or is killed
+// is reported as ended (the library says nothing of it).
 //
 // Thread rules:
 // - Start, PostEvent, GetGameWnds, GetGamePid, MarkStopped, Stop and the destructor run on the
 //   owner's (UI) thread; GetGameWnds and GetGamePid may also be called from any thread.
-// - The finder thread belongs to the bridge: a new Start, Stop and the destructor end it and join
-//   it, so it never outlives the bridge. It writes the window list under the bridge's lock; the
-//   readers copy it under the same lock.
+// - The finder and the watcher belong to the bridge: a new Start, Stop and the destructor end them
+//   and join them, so they never outlive the bridge; MarkStopped ends them. The finder writes the
+//   window list under the bridge's lock; the readers copy it under the same lock.
 // - The window-state callback and the sink's OnGameStarted are called on the finder thread, the
-//   sink's OnGameMessage on the library's reader thread; none of them with a lock of the bridge
-//   held. Each must only store or post. The sink and the callback must stay valid until Stop or
-//   the destructor has returned.
+//   sink's OnGameEnded on the watcher, the sink's OnGameMessage on the library's reader thread;
+//   none of them with a lock of the bridge held. Each must only store or post. The sink and the
+//   callback must stay valid until Stop or the destructor has returned.
 // - After Stop (or the destructor) returns, the library calls back no more and is unloaded.
 #pragma once
 
@@ -39,6 +40,9 @@ struct GameStartBridgeLimits {
   std::chrono::milliseconds searchTime{9800};
   // Pause between two searches.
   std::chrono::milliseconds searchPause{200};
+  // The game's end is reported once the library has delivered nothing for this long after it: the
+  // lines the game wrote just before it ended may still be on their way.
+  std::chrono::milliseconds quietAfterEnd{1000};
 };
 
 // The exports of the game-start library.
@@ -72,18 +76,24 @@ class GameStartBridge {
   std::vector<HWND> GetGameWnds() const;
   // The game's process id; 0 before a start and after MarkStopped or Stop.
   int GetGamePid() const;
-  // The game asked for the launcher again: the finder ends, the window and the id are forgotten.
+  // The game asked for the launcher again: the finder and the watcher end, the window and the id
+  // are forgotten.
   void MarkStopped();
-  // Ends the finder (joined), stops the library (no callbacks after it) and unloads it.
+  // Ends the finder and the watcher (joined), stops the library (no callbacks after it) and
+  // unloads it.
   void Stop();
 
  private:
   static void OnLibraryMessage(const char* text, void* context);
   void RunFinder(int processId);
-  // Sets stopped, wakes the finder's pause and joins it.
+  // Reports the end of the process (null: it had ended before it could be opened), then closes it.
+  void WatchProcess(int processId, HANDLE process);
+  // Sets stopped, wakes the finder's pause and the watcher's wait, and joins both.
   void EndFinder();
   // True when stopped was set during the pause.
   bool PauseBetweenSearches();
+  // Waits until the library has delivered nothing for quietAfterEnd; false when stopped first.
+  bool AwaitQuietLibrary();
   void Unload();
   void Report(bool found);
 
@@ -97,6 +107,8 @@ class GameStartBridge {
   std::atomic<GameMessageSink*> sink_{nullptr};
   std::atomic<int32_t> gamePid_{0};
   std::atomic<bool> stopped_{false};
+  // When the library last delivered a message.
+  std::atomic<std::chrono::steady_clock::rep> lastMessageAt_{0};
 
   mutable std::mutex mutex_;  // guards the members below
   std::condition_variable wake_;
@@ -104,6 +116,7 @@ class GameStartBridge {
   std::function<void(bool)> windowStateCallback_;
 
   std::thread finder_;
+  std::thread watcher_;
 };
 
 }  // namespace GAMELAUNCHER

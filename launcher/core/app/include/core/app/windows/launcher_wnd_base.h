@@ -7,8 +7,10 @@
 // deletes it only when CreateWnd made no window.
 //
 // Threads: UI thread, except PostRefresh, SetProgress, ShowError, SetStepText and SetDescText,
-// which any thread may call. They store their value under a lock and post a refresh; they post
-// nothing when the value did not change (except SetDescText) or when there is no window yet.
+// which any thread may call. They store their value under a lock and ask for a refresh; they ask
+// nothing when the value did not change (except SetDescText) or when there is no window yet. One
+// refresh is queued at a time and the requests meanwhile join it, so a flood of changes cannot
+// fill the window's queue.
 #pragma once
 
 #include <memory>
@@ -79,6 +81,8 @@ class LauncherWndBase : public WndBase {
 
   bool IsLive() const;
   void Post(int mask);
+  // The mask the queued refresh stands for (posted: the message's own, when none was queued here).
+  int TakeRefresh(int posted);
   void Activate();
   void TakeCommandLines();
 
@@ -89,7 +93,9 @@ class LauncherWndBase : public WndBase {
   RECT closeRect_{};
   RECT wndRect_{};
   mutable std::mutex textsMutex_;
-  ProgressTexts texts_;  // guarded by textsMutex_
+  ProgressTexts texts_;  // guarded by textsMutex_, as the two below
+  bool refreshPending_ = false;
+  int pendingRefresh_ = 0;
 };
 
 }  // namespace GAMELAUNCHER
