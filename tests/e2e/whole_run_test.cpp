@@ -2,6 +2,7 @@
 // package, starts it through playhost.dll, relays its commands and ends with it; then starts the
 // installed game without a download. A second launcher during a run ends at once, and a game that
 // hands the player back ends the run with the Epic Games launcher's link opened after the log ends.
+// A player the game reports kicked out answers the launcher's notice, as a scripted person.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_installation.h"
+#include "demo_run.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
@@ -21,6 +22,7 @@ using Json = nlohmann::json;
 
 constexpr int kGameClosed = 0;
 constexpr int kSecondInstance = 149;
+constexpr int kKickedOut = 156;
 constexpr int kNothingDecided = 999 & 0xFF;  // what a shell sees of 999
 
 bool Holds(const std::vector<std::string>& lines, const std::string& text) {
@@ -40,11 +42,11 @@ const Json kRelayedScript = {
                               {{"cmd", 409}}})}};
 
 TEST(WholeRun, InstallsStartsRelaysAndEndsWithTheGameThenStartsTheInstalledGameWithoutADownload) {
-  DemoInstallation installation(kRelayedScript);
+  DemoRun run(kRelayedScript);
 
-  EXPECT_EQ(installation.RunLauncher(), kGameClosed);
+  EXPECT_EQ(run.RunLauncher(), kGameClosed);
 
-  const Json params = installation.ReceivedParams();
+  const Json params = run.ReceivedParams();
   ASSERT_TRUE(params.is_object()) << "the game received no parameter JSON";
   struct ParamCase {
     const char* key;
@@ -52,12 +54,12 @@ TEST(WholeRun, InstallsStartsRelaysAndEndsWithTheGameThenStartsTheInstalledGameW
   };
   const ParamCase expected[] = {
       {"test", 0},
-      {"game_root_path", installation.GameFolder()},
+      {"game_root_path", run.GameFolder()},
   };
   for (const ParamCase& c : expected) {
     EXPECT_EQ(params.value(c.key, Json()), c.value) << c.key;
   }
-  const Json gameFields = DemoInstallation::GameFields();
+  const Json gameFields = DemoRun::GameFields();
   for (const auto& field : gameFields.items()) {
     EXPECT_EQ(params.value(field.key(), Json()), field.value()) << field.key();
   }
@@ -66,18 +68,18 @@ TEST(WholeRun, InstallsStartsRelaysAndEndsWithTheGameThenStartsTheInstalledGameW
     EXPECT_FALSE(params.contains(absent)) << absent;
   }
 
-  const std::vector<std::string> log = installation.LogLines();
+  const std::vector<std::string> log = run.installation.LogLines();
   for (const char* line :
        {"[channel context] type:1,code:2,msg:first line of the game",
         "[channel context] type:3,code:4,msg:second line of the game", "[epic channel] game closed."}) {
     EXPECT_TRUE(Holds(log, line)) << line;
   }
 
-  const std::string verIni = kit::ReadFile(installation.GameFolder() + "ver.ini");
+  const std::string verIni = kit::ReadFile(run.GameFolder() + "ver.ini");
   EXPECT_NE(verIni.find("1.0.1"), std::string::npos) << verIni;
   EXPECT_NE(verIni.find("ver_code=1"), std::string::npos) << verIni;
 
-  const std::vector<std::string> events = installation.ReportedEvents();
+  const std::vector<std::string> events = run.installation.ReportedEvents();
   struct EventCase {
     const char* report;
     const char* id;
@@ -90,10 +92,10 @@ TEST(WholeRun, InstallsStartsRelaysAndEndsWithTheGameThenStartsTheInstalledGameW
     EXPECT_TRUE(HasEvent(events, c.id)) << c.report << " (" << c.id << ") was not reported";
   }
 
-  const int downloads = installation.PackageGets();
+  const int downloads = run.PackageGets();
   EXPECT_GT(downloads, 0);
-  EXPECT_EQ(installation.RunLauncher(), kGameClosed);
-  EXPECT_EQ(installation.PackageGets(), downloads) << "the second run downloaded the package again";
+  EXPECT_EQ(run.RunLauncher(), kGameClosed);
+  EXPECT_EQ(run.PackageGets(), downloads) << "the second run downloaded the package again";
 }
 
 // Commands whose verdict is the run's exit code reach the channel state, which ends the run at once
@@ -111,35 +113,62 @@ TEST(WholeRun, TheGamesVerdictsEndTheRunWithTheirExitCodes) {
   };
   for (const VerdictCase& c : cases) {
     SCOPED_TRACE(c.name);
-    DemoInstallation installation(Json{{"commands", Json::array({c.command})}, {"stay_open", true}}, false);
-    EXPECT_EQ(installation.RunLauncher(), c.exitCode);
+    DemoRun run(Json{{"commands", Json::array({c.command})}, {"stay_open", true}}, false);
+    EXPECT_EQ(run.RunLauncher(), c.exitCode);
     if (HWND game = FindWindowW(L"DvDemoGameWindow", nullptr)) PostMessageW(game, WM_CLOSE, 0, 0);
   }
 }
 
 TEST(WholeRun, ASecondLauncherStartedDuringTheRunEndsWith149) {
-  DemoInstallation installation(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}})}, {"stay_open", true}});
-  kit::ChildProcess first = installation.StartLauncher();
-  ASSERT_TRUE(kit::WaitForFile(installation.world.Path("received_params.json"), std::chrono::seconds(60)))
+  DemoRun run(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}})}, {"stay_open", true}});
+  kit::ChildProcess first = run.StartLauncher();
+  ASSERT_TRUE(kit::WaitForFile(run.installation.world.Path("received_params.json"), std::chrono::seconds(60)))
       << "the game did not start";
 
-  EXPECT_EQ(installation.RunLauncher(), kSecondInstance);
+  EXPECT_EQ(run.RunLauncher(), kSecondInstance);
 
   // The game ends with its window; the launcher it leaves is ended with the test.
   if (HWND game = FindWindowW(L"DvDemoGameWindow", nullptr)) PostMessageW(game, WM_CLOSE, 0, 0);
 }
 
 TEST(WholeRun, AGameThatHandsThePlayerBackEndsTheRunAndTheEpicLinkOpensAfterTheLogEnds) {
-  DemoInstallation installation(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 408}}})}});
+  DemoRun run(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 408}}})}});
 
-  EXPECT_EQ(installation.RunLauncher(), kNothingDecided);
+  EXPECT_EQ(run.RunLauncher(), kNothingDecided);
 
   // The shell's handler runs as a process of its own, and may record after the launcher ended.
-  ASSERT_TRUE(kit::WaitUntil([&] { return !installation.OpenedLinks().empty(); }, std::chrono::seconds(30)));
-  EXPECT_EQ(installation.OpenedLinks(),
+  ASSERT_TRUE(kit::WaitUntil([&] { return !run.OpenedLinks().empty(); }, std::chrono::seconds(30)));
+  EXPECT_EQ(run.OpenedLinks(),
             std::vector<std::string>{"after END com.epicgames.launcher://apps/demo-namespace%3A"
                                      "0123456789abcdef0123456789abcdef%3Afedcba9876543210fedcba9876543210"
                                      "?action=launch&silent=true"});
+}
+
+// The notice waits for its answer: only the scripted click on its OK ends the run.
+TEST(WholeRun, AKickedOutPlayerClicksOkOnTheNoticeAndTheRunEndsWith156) {
+  DemoRun run(Json{{"commands", Json::array({{{"cmd", 289}}})}, {"stay_open", true}});
+  kit::TempWorld& world = run.installation.world;
+  const std::string scriptLog = world.Path("script.log");
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
+    <Wait window="MsgBoxWnd" control="btn_apply" text="OK" timeout="60000"/>
+    <Answer window="MsgBoxWnd" button="btn_apply"/>
+  </Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+
+  EXPECT_EQ(run.RunLauncher(), kKickedOut);
+
+  std::vector<std::string> lines = kit::WholeLines(scriptLog);
+  const std::string shown = "[script] step 2: the box showed";
+  const auto box = std::find_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.rfind(shown, 0) == 0; });
+  ASSERT_NE(box, lines.end());
+  EXPECT_NE(box->find("\"Please restart the game.cause:invalid user token\""), std::string::npos) << *box;
+  lines.erase(box);
+  EXPECT_EQ(lines, (std::vector<std::string>{"[script] script of 2 steps started",
+                                             "[script] step 1: wait for btn_apply in MsgBoxWnd to show \"OK\"",
+                                             "[script] step 1 done", "[script] step 2: answer MsgBoxWnd with btn_apply",
+                                             "[script] step 2 done", "[script] script done"}));
+  if (HWND game = FindWindowW(L"DvDemoGameWindow", nullptr)) PostMessageW(game, WM_CLOSE, 0, 0);
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 #include "internal/show_log.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
 #include "duilib/button.h"
 #include "duilib/container.h"
 #include "duilib/paint_manager.h"
+#include "internal/line_sink.h"
 #include "internal/shown.h"
 #include "internal/utf.h"
-#include "posix/unique_fd.h"
 
 namespace duilib_impl {
 namespace {
@@ -25,25 +22,8 @@ const char* Destination() {
   return value;
 }
 
-void WriteAll(int fd, const std::string& text) {
-  for (size_t done = 0; done < text.size();) {
-    ssize_t written = ::write(fd, text.data() + done, text.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    done += static_cast<size_t>(written);
-  }
-}
-
 void Tell(const std::wstring& line) {
-  const char* destination = Destination();
-  if (!destination) return;
-  const std::string text = "[ui] " + WideToUtf8(line) + "\n";
-  if (std::string(destination) == "1") {
-    WriteAll(STDERR_FILENO, text);
-    return;
-  }
-  posix::UniqueFd file(::open(destination, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
-  if (file) WriteAll(file.get(), text);
+  if (const char* destination = Destination()) AppendLine(destination, "[ui] " + WideToUtf8(line));
 }
 
 std::wstring Quoted(const std::wstring& text) { return L"\"" + text + L"\""; }
@@ -73,7 +53,8 @@ HWND SeenIn(const DuiLib::CControlUI& control) {
   return !parent || IsShown(parent) ? hwnd : nullptr;
 }
 
-// The texts the tree shows, in document order.
+}  // namespace
+
 void AppendShownTexts(const DuiLib::CControlUI& control, std::wstring& line) {
   if (!control.IsVisible()) return;
   if (!control.GetText().empty()) line += L" " + Looks(control);
@@ -81,8 +62,6 @@ void AppendShownTexts(const DuiLib::CControlUI& control, std::wstring& line) {
     for (int i = 0; i < container->GetCount(); ++i) AppendShownTexts(*container->GetItemAt(i), line);
   }
 }
-
-}  // namespace
 
 void TellWindowShown(HWND hwnd, bool shown, const DuiLib::CControlUI* root) {
   if (!Destination()) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "duilib/paint_manager.h"
+#include "internal/ui_script.h"
 
 namespace DuiLib {
 
@@ -59,6 +60,7 @@ HWND CWindowWnd::Create(HWND hwndParent, LPCTSTR pstrName, DWORD dwStyle, DWORD 
                               CPaintManagerUI::GetInstance(), this);
   m_bCreating = false;
   m_hWnd = hwnd;
+  if (hwnd) duilib_impl::StartUiScriptOnce();
   return hwnd;
 }
 

@@ -5,14 +5,14 @@
 #include <json/value.h>
 
 #include "core/base/json/json_text.h"
-#include "installation.h"
+#include "kit/installation.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 constexpr int kShellBrowserInitFailed = 254;  // -2
 
-Json::Value CallNamed(const Installation& installation, const std::string& call) {
+Json::Value CallNamed(const kit::Installation& installation, const std::string& call) {
   for (const std::string& line : installation.BrowserHostCalls()) {
     Json::Value record;
     if (ParseJsonObject(line, record) && record.get("call", "").asString() == call) return record;
@@ -20,7 +20,7 @@ Json::Value CallNamed(const Installation& installation, const std::string& call)
   return Json::Value();
 }
 
-std::vector<std::string> CallNames(const Installation& installation) {
+std::vector<std::string> CallNames(const kit::Installation& installation) {
   std::vector<std::string> names;
   for (const std::string& line : installation.BrowserHostCalls()) {
     Json::Value record;
@@ -30,7 +30,7 @@ std::vector<std::string> CallNames(const Installation& installation) {
 }
 
 TEST(BrowserModeProcess, AnEngineChildHandsItselfToTheLibraryWithEmptyTexts) {
-  Installation installation;
+  kit::Installation installation;
   installation.PlaceBrowserHost("{}");
   EXPECT_EQ(installation.Run({"--type=renderer", "--lang=en", "--x"}), 0);
   EXPECT_EQ(CallNames(installation),
@@ -55,7 +55,7 @@ TEST(BrowserModeProcess, AnEngineThatDoesNotStartShowsTheWarningAndEndsWithMinus
       {"KOVEX, web menu 0", "3503", "[General]\nweb_menu_show=0\n", false},
   };
   for (const Case& c : cases) {
-    Installation installation;
+    kit::Installation installation;
     installation.WriteInitData(std::string(R"({"op_id": ")") + c.opId + "\"}");
     if (c.hardConfig) installation.world.WriteFile("game/app/hardConfig.ini", c.hardConfig);
     // The Microsoft Store's work folder is the data folder its channel finds later; until then the

@@ -3,11 +3,10 @@
 // ends with 151.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "installation.h"
+#include "kit/installation.h"
 #include "kit/services_process.h"
 #include "program_start_reports.h"
 
@@ -17,10 +16,8 @@ namespace {
 constexpr int kStartUpFailed = 151;
 
 TEST(LauncherChannelStartUp, AChannelThisBuildDoesNotServeFailsWith200AndReports80002) {
-  Installation installation;
-  std::filesystem::create_directories(installation.world.Path("services"));
-  kit::ServicesProcess services(
-      installation.world.Path("services"),
+  kit::Installation installation;
+  const kit::ServicesProcess& services = installation.StartServices(
       R"({"routes":[{"method":"POST","path":"/collect","replies":[{"body":"{\"code\":0}"}]}]})");
   installation.WriteInitData(R"({"op_id":"9999","game_id":"408","collect_url":")" + services.url("/collect") + R"("})");
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "core/base/guard/instance_guard.h"
-#include "installation.h"
+#include "kit/installation.h"
 #include "kit/plain_window.h"
 #include "kit/services_process.h"
 #include "kit/wait.h"
@@ -20,7 +20,7 @@ constexpr int kShellInitFailed = 151;
 // The test holds the installation's instance, as a first launcher of the game would.
 class HeldInstance {
  public:
-  explicit HeldInstance(const Installation& installation) : guard_(L"APP_PCGAMELAUNCHER", installation.exeDir()) {}
+  explicit HeldInstance(const kit::Installation& installation) : guard_(L"APP_PCGAMELAUNCHER", installation.exeDir()) {}
   int Check() { return guard_.Check(); }
   InstanceGuard& guard() { return guard_; }
 
@@ -80,7 +80,7 @@ TEST(LauncherProcess, BrowserEngineChildrenRunNothingOfTheLauncher) {
       {"the switch not first", {"a", "--type=renderer", "b"}, kShellSecondInstance},
   };
   for (const Case& c : cases) {
-    Installation installation;
+    kit::Installation installation;
     // A launcher that gets past the browser test meets this held instance and ends with 149.
     HeldInstance first(installation);
     ASSERT_EQ(first.Check(), 0) << c.name;
@@ -90,7 +90,7 @@ TEST(LauncherProcess, BrowserEngineChildrenRunNothingOfTheLauncher) {
 }
 
 TEST(LauncherProcess, ASecondLauncherHandsItsCommandLineToTheFirstAndEndsWith149) {
-  Installation installation;
+  kit::Installation installation;
   HeldInstance first(installation);
   ASSERT_EQ(first.Check(), 0);
   HWND window = kit::CreatePlainWindow(0, 0, 0, 10, 10);
@@ -112,7 +112,7 @@ TEST(LauncherProcess, ASecondLauncherHandsItsCommandLineToTheFirstAndEndsWith149
 }
 
 TEST(LauncherProcess, PatchrDataWithAVersionStartsTheUpdaterAndEndsWithMinusOne) {
-  Installation installation;
+  kit::Installation installation;
   installation.PlaceUpdater();
   installation.WritePatchrData(R"({"ver": 2})");
   HeldUpdater updater(installation.world);
@@ -129,7 +129,7 @@ TEST(LauncherProcess, PatchrDataWithAVersionStartsTheUpdaterAndEndsWithMinusOne)
 }
 
 TEST(LauncherProcess, WithoutInitDataTheChannelStartUpFailsWith151) {
-  Installation installation;
+  kit::Installation installation;
   EXPECT_EQ(installation.Run(), kShellInitFailed);
   EXPECT_TRUE(installation.LogContains("[channel context] load data failed."));
   EXPECT_TRUE(installation.LogContains("[launcher app] channel init failed."));

@@ -8,10 +8,15 @@
 // the toolkit does.
 #pragma once
 
+#include <string>
+
 #include "duilib/control.h"
 
 namespace duilib_impl {
 
+// Appends the texts the control's tree shows, in document order, each after a blank: buttons in
+// brackets, other texts quoted.
+void AppendShownTexts(const DuiLib::CControlUI& control, std::wstring& line);
 // The window was shown or hidden (WM_SHOWWINDOW); root is its control tree, or null.
 void TellWindowShown(HWND hwnd, bool shown, const DuiLib::CControlUI* root);
 // The control's text changed.

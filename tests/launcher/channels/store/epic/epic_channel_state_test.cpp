@@ -1,5 +1,5 @@
-// The Epic channel's state: the parameters the game gets, the start through the launcher window's
-// retry timer, the ways the run ends, and the pages the game asks to open.
+// The Epic channel's state: what it inherits runs as the common suite; here, the parameters the
+// game gets, the start through the launcher window's retry timer and the ways the run ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +9,13 @@
 
 #include "core/base/json/json_text.h"
 #include "epic_world.h"
-#include "state/opened_url_log.h"
+#include "kit/common_channel_state_suite.h"
+
+namespace kit {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Epic, InheritedChannelBehaviour, GAMELAUNCHER::EpicChannelState);
+
+}  // namespace kit
 
 namespace GAMELAUNCHER {
 namespace {
@@ -222,7 +228,7 @@ TEST_F(EpicChannelStateTest, TheKickOutNoticeEndsTheLauncherHoweverItIsClosed) {
       EXPECT_TRUE(world.app.boxes.empty());
     } else {
       ASSERT_EQ(world.app.boxes.size(), 1u);
-      const ShownBox& box = world.app.boxes[0];
+      const kit::ShownBox& box = world.app.boxes[0];
       EXPECT_EQ(box.title, L"Notice");
       EXPECT_EQ(box.content, L"Please restart the game.cause:invalid user token");
       EXPECT_EQ(box.applyText, L"OK");
@@ -233,7 +239,7 @@ TEST_F(EpicChannelStateTest, TheKickOutNoticeEndsTheLauncherHoweverItIsClosed) {
       std::wstring ignored;
       box.callback(c.answer, L"", ignored, 0);
     }
-    EXPECT_EQ(world.app.exits, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    EXPECT_EQ(world.app.exits, (std::vector<kit::ExitRequest>{{true, true}}));
     kicked.Uninit();
   }
 }
@@ -241,32 +247,13 @@ TEST_F(EpicChannelStateTest, TheKickOutNoticeEndsTheLauncherHoweverItIsClosed) {
 TEST_F(EpicChannelStateTest, TheGamesEndEndsTheLauncher) {
   Start();
   state.OnRevGameClosed();
-  EXPECT_EQ(place.app.exits, (std::vector<std::pair<bool, bool>>{{true, true}}));
+  EXPECT_EQ(place.app.exits, (std::vector<kit::ExitRequest>{{true, true}}));
 }
 
 TEST_F(EpicChannelStateTest, AGameThatDidNotStartLeavesTheLauncherShown) {
   Start();
   EXPECT_FALSE(state.StartGame(nullptr, FilledConfig(), nullptr));
   EXPECT_TRUE(place.app.exits.empty());
-}
-
-TEST_F(EpicChannelStateTest, OnlyWebPagesTheGameAsksForAreOpened) {
-  Start();
-  const OpenedUrlLog opened(place.world);
-  const std::vector<OpenedUrlLog::Case> cases = {
-      {"a page", R"({"url":"https://pay.example/order?id=1"})", "https://pay.example/order?id=1"},
-      {"an escaped page, as the game wrote it", R"({"url":"https://help.example/a%20b%3Fc"})",
-       "https://help.example/a%20b%3Fc"},
-      {"a local file", R"({"url":"file:///etc/passwd"})", nullptr},
-      {"the Epic launcher's scheme", R"({"url":"com.epicgames.launcher://store"})", nullptr},
-      {"a program", R"({"url":"/bin/sh"})", nullptr},
-      {"empty", R"({"url":""})", nullptr},
-      {"missing", R"({"page":"https://pay.example/"})", nullptr},
-      {"not a string", R"({"url":["https://pay.example/"]})", nullptr},
-      {"not JSON", R"(https://pay.example/)", nullptr},
-  };
-  opened.ExpectOnlyTheirAddresses([this](const std::string& params) { state.OpenUrl(params, 1); }, cases,
-                                  "https://marker.example/");
 }
 
 }  // namespace

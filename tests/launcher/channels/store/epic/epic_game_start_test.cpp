@@ -59,7 +59,7 @@ TEST_F(EpicGameStartTest, TheGameGetsTheChannelsParametersAndTheLauncherHides) {
 
   ASSERT_TRUE(state.StartGame(bridge, config, &sink));
 
-  EXPECT_EQ(place.app.exits, (std::vector<std::pair<bool, bool>>{{false, false}}));
+  EXPECT_EQ(place.app.exits, (std::vector<kit::ExitRequest>{{false, false}}));
   Json::Value params;
   ASSERT_TRUE(kit::WaitUntil([&] { return ParseJsonObject(kit::ReadFile(gameDir + "params.json"), params); }));
   EXPECT_EQ(params["bind_flag"], Json::Value("-1"));

@@ -4,11 +4,10 @@
 // window is closed.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "installation.h"
+#include "kit/installation.h"
 #include "kit/services_process.h"
 #include "kit/wait.h"
 #include "program_start_reports.h"
@@ -34,14 +33,12 @@ TEST(EpicLauncherProcess, ArgumentsChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Installation installation;
-    std::filesystem::create_directories(installation.world.Path("services"));
-    kit::ServicesProcess services(
-        installation.world.Path("services"),
+    kit::Installation installation;
+    const kit::ServicesProcess& services = installation.StartServices(
         R"({"routes":[{"method":"POST","path":"/collect","replies":[{"body":"{\"code\":0}"}]}]})");
     installation.WriteInitData(R"({"op_id":"3747","game_id":"408","exe_name":"game.exe","collect_url":")" +
                                services.url("/collect") + R"(","update_url":")" + services.url("/api") + R"("})");
-    installation.world.WriteFile("game/app/res/data/custom.dat", "{}");
+    installation.WriteCustomData("{}");
 
     kit::ChildProcess launcher = installation.Start(c.args);
     HWND window = nullptr;

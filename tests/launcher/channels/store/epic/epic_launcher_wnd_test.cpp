@@ -89,7 +89,7 @@ TEST(EpicLauncherWnd, TheCloseButtonEndsTheLauncher) {
   window->ShowError(true);
   ASSERT_TRUE(kit::PumpUntil([&] { return Shown(place.hwnd, L"closebtn"); }));
   ASSERT_TRUE(Inspect::Click(place.hwnd, L"closebtn"));
-  EXPECT_EQ(place.app.exits, (std::vector<std::pair<bool, bool>>{{true, true}}));
+  EXPECT_EQ(place.app.exits, (std::vector<kit::ExitRequest>{{true, true}}));
   EXPECT_TRUE(IsWindow(place.hwnd)) << "the application's exit closes it";
 }
 

@@ -9,17 +9,17 @@
 
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
-#include "state/recording_channel_host.h"
-#include "state/skinned_installation.h"
+#include "kit/recording_channel_host.h"
+#include "kit/skinned_installation.h"
 
 namespace GAMELAUNCHER {
 
 // The application as the state, the window and the window's extra services see it.
-class RecordingApp : public RecordingChannelHost, public IdleWndHost, public EpicWndApp {
+class RecordingApp : public kit::RecordingChannelHost, public kit::IdleWndHost, public EpicWndApp {
  public:
   // Recorded whether the state or the window asks.
-  void ExitApp(bool exitNow, bool notifyChannel) override { RecordingChannelHost::ExitApp(exitNow, notifyChannel); }
-  HWND GetGameWnd() const override { return RecordingChannelHost::GetGameWnd(); }
+  void ExitApp(bool exitNow, bool notifyChannel) override { kit::RecordingChannelHost::ExitApp(exitNow, notifyChannel); }
+  HWND GetGameWnd() const override { return kit::RecordingChannelHost::GetGameWnd(); }
 
   // EpicWndApp.
   void StartProgram() override { ++programStarts; }
@@ -29,7 +29,7 @@ class RecordingApp : public RecordingChannelHost, public IdleWndHost, public Epi
   std::vector<HWND> boundWnds;
 };
 
-class EpicWorld : public SkinnedInstallation {
+class EpicWorld : public kit::SkinnedInstallation {
  public:
   ~EpicWorld() { CloseWindow(); }
 

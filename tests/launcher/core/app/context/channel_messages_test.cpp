@@ -106,7 +106,7 @@ TEST_F(ChannelMessagesTest, FailedUpdateEndsTheRunOrShowsWhyWithItsExitCode) {
     }
     ASSERT_EQ(place.host.boxes.size(), c.boxText.empty() ? 0u : 1u);
     if (c.boxText.empty()) continue;
-    const ShownBox& box = place.host.boxes[0];
+    const kit::ShownBox& box = place.host.boxes[0];
     EXPECT_EQ(box.content, c.boxText);
     EXPECT_EQ(box.title, L"Notice");
     EXPECT_EQ(box.applyText, L"OK");

@@ -12,48 +12,11 @@
 
 #include "core/app/app/launcher_app.h"
 #include "core/app/context/channel_context.h"
+#include "kit/recording_channel_host.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
-#include "state/recording_channel_host.h"
 
 namespace GAMELAUNCHER {
-
-struct ExitRequest {
-  bool exitNow = false;
-  bool notifyChannel = false;
-};
-
-class TestHost : public ChannelHost {
- public:
-  TestHost(ReportMgr& reports, MonitorWarnMgr& monitor) : reports_(reports), monitor_(monitor) {}
-
-  void ExitApp(bool exitNow, bool notifyChannel) override { exits.push_back({exitNow, notifyChannel}); }
-  HWND GetMainWnd() const override { return mainWnd; }
-  LauncherWndBase* GetMainWndObject() const override { return mainWndObject; }
-  HWND GetGameWnd() const override { return nullptr; }
-  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
-                  std::wstring skin, MsgBoxCallback callback, int) override {
-    boxes.push_back({title, content, applyText, cancelText, owner, skin, std::move(callback)});
-  }
-  void SetEpicRelaunchUrl(const GameConfig& game) override { epicNamespaces.push_back(game.brandSdkUrl); }
-  const std::wstring& GetLogPath() const override { return logPath; }
-  std::string GetLanguage() const override { return "en"; }
-  const std::shared_ptr<ReportContextTexts>& reportContext() const override { return texts_; }
-  ReportMgr& reports() const override { return reports_; }
-  MonitorWarnMgr& monitor() const override { return monitor_; }
-
-  std::vector<ExitRequest> exits;
-  std::vector<ShownBox> boxes;
-  std::vector<std::string> epicNamespaces;
-  HWND mainWnd = nullptr;
-  LauncherWndBase* mainWndObject = nullptr;
-  std::wstring logPath = L"/logs/main_run_log.txt";
-
- private:
-  ReportMgr& reports_;
-  MonitorWarnMgr& monitor_;
-  std::shared_ptr<ReportContextTexts> texts_ = std::make_shared<ReportContextTexts>();
-};
 
 // What the test channel is told to do, and what was done with it, in order: "state made",
 // "Init", "window made", "CreateWnd", "SetLauncherWnd(window)" / "SetLauncherWnd(null)",
@@ -117,7 +80,7 @@ class ContextWorld {
   std::unique_ptr<kit::ServicesProcess> services;
   ReportMgr reports;
   MonitorWarnMgr monitor;
-  TestHost host;
+  kit::RecordingChannelHost host;
   ChannelRegistries registries;
   std::vector<CrashReportParams> crashCaptures;
 };

@@ -202,7 +202,7 @@ TEST_P(AssociationFailureTest, EndsTheRunOrShowsANoticeThatClosesTheGame) {
   ASSERT_EQ(place.host.boxes.size(), c.boxes);
   EXPECT_EQ(log, CallLog{"SetStatus(14)"});
   if (c.boxes == 0) return;
-  const ShownBox& box = place.host.boxes[0];
+  const kit::ShownBox& box = place.host.boxes[0];
   EXPECT_EQ(box.skin, L"XML_MSGBOX");
   EXPECT_EQ(box.cancelText, L"");
   // Either button closes the game for the channel.

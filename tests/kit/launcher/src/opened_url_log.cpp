@@ -1,4 +1,4 @@
-#include "state/opened_url_log.h"
+#include "kit/opened_url_log.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 
 #include "kit/wait.h"
 
-namespace GAMELAUNCHER {
+namespace kit {
 
 OpenedUrlLog::OpenedUrlLog(kit::TempWorld& world) : path_(world.Path("opened")) {
   const std::string handler = world.WriteFile("open-url.sh", "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + path_ + "'\n");
@@ -57,4 +57,4 @@ void OpenedUrlLog::ExpectOnlyTheirAddresses(const std::function<void(const std::
   EXPECT_EQ(Urls(), expected);
 }
 
-}  // namespace GAMELAUNCHER
+}  // namespace kit

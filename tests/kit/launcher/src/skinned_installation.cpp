@@ -1,4 +1,4 @@
-#include "state/skinned_installation.h"
+#include "kit/skinned_installation.h"
 
 #include <chrono>
 #include <filesystem>
@@ -6,7 +6,7 @@
 #include "UIlib.h"
 #include "support/text/text_conversion.h"
 
-namespace GAMELAUNCHER {
+namespace kit {
 
 SkinnedInstallation::SkinnedInstallation() {
   std::filesystem::create_directories(world.Path("inst/app"));
@@ -35,12 +35,12 @@ void SkinnedInstallation::WriteCustomData(const std::string& content) const {
   world.WriteFile("inst/app/res/data/custom.dat", content);
 }
 
-CommonChannelParts SkinnedInstallation::PartsFor(ChannelHost* host) const {
-  CommonChannelParts parts;
+GAMELAUNCHER::CommonChannelParts SkinnedInstallation::PartsFor(GAMELAUNCHER::ChannelHost* host) const {
+  GAMELAUNCHER::CommonChannelParts parts;
   parts.host = host;
-  parts.exeDir = Utf8ToWide(exeDir_);
+  parts.exeDir = GAMELAUNCHER::Utf8ToWide(exeDir_);
   parts.updater.pause = std::chrono::hours(1);
   return parts;
 }
 
-}  // namespace GAMELAUNCHER
+}  // namespace kit

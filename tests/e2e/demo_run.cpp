@@ -1,21 +1,13 @@
-#include "demo_installation.h"
+#include "demo_run.h"
 
 #include <sys/stat.h>
 
-#include <filesystem>
-
-#include "kit/init_data.h"
-#include "kit/placed_program.h"
-#include "kit/wait.h"
 #include "kit/zip_builder.h"
 #include "support/crypto/md5.h"
-#include "support/text/text_conversion.h"
-#include "windows.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr char kExeName[] = "DemoGame.exe";
@@ -41,11 +33,6 @@ kit::ZipEntry UnixEntry(const std::string& name, const std::string& content, std
   return entry;
 }
 
-std::string MadeFolder(const std::string& path) {
-  fs::create_directories(path);
-  return path;
-}
-
 Json VersionReply(const Json& data) { return {{"code", 0}, {"message", "ok"}, {"data", data}}; }
 
 Json Route(const std::string& method, const std::string& path, const std::string& body) {
@@ -63,7 +50,7 @@ fi
 
 }  // namespace
 
-Json DemoInstallation::GameFields() {
+Json DemoRun::GameFields() {
   return Json{{"op_id", "3747"},
               {"game_id", "408"},
               {"game_name", "Demo game"},
@@ -79,23 +66,19 @@ Json DemoInstallation::GameFields() {
               {"dravo_sdk_token", "token-1"}};
 }
 
-DemoInstallation::DemoInstallation(nlohmann::json gameScript, bool windowVisible)
-    : services(MadeFolder(world.Path("services")), R"({"routes": []})"), appDir_(world.Path("install/app") + "/") {
-  kit::PlaceProgram(DV_LAUNCHER_PROGRAM, appDir_ + "dvLauncher");
-  kit::PlaceProgram(DV_CRASH_WATCHER_PROGRAM, appDir_ + "crash_watcher.exe");
-  kit::PlaceProgram(DV_PLAYHOST_LIBRARY, appDir_ + "playhost.dll");
-  fs::create_directories(appDir_ + "res/data");
-  for (const char* entry : {"res.xml", "xml", "lang"}) {
-    fs::create_symlink(fs::path(DV_RES_DIR) / entry, fs::path(appDir_) / "res" / entry);
-  }
-  world.WriteFile("install/app/res/data/custom.dat",
-                  Json{{"wnd_visible", windowVisible ? 1 : 0}, {"wnd_title", "Demo game launcher"}}.dump());
+DemoRun::DemoRun(nlohmann::json gameScript, bool windowVisible) {
+  kit::TempWorld& world = installation.world;
+  installation.PlaceCrashWatcher();
+  installation.PlacePlayhost();
+  const kit::ServicesProcess& services = installation.StartServices(R"({"routes": []})");
+  installation.WriteCustomData(
+      Json{{"wnd_visible", windowVisible ? 1 : 0}, {"wnd_title", "Demo game launcher"}}.dump());
   Json initData = GameFields();
   initData["update_url"] = services.url();
   initData["collect_url"] = services.url("/collect");
   initData["epic_catalog_item_id"] = kCatalogItemId;
   initData["epic_artifact_id"] = kArtifactId;
-  kit::WriteInitData(appDir_, initData.dump());
+  installation.WriteInitData(initData.dump());
 
   gameScript["params_file"] = world.Path("received_params.json");
   kit::ZipBuilder package;
@@ -117,79 +100,29 @@ DemoInstallation::DemoInstallation(nlohmann::json gameScript, bool windowVisible
   routes.push_back(Route("GET", "/client/update", VersionReply(version).dump()));
   routes.push_back(Route("POST", "/collect", R"({"code":0})"));
   routes.push_back({{"prefix", "/pkg/"}, {"files", world.Path("services/pkg")}});
-  services.SetScript(Json{{"routes", routes}}.dump());
+  installation.services().SetScript(Json{{"routes", routes}}.dump());
 
   const std::string handler = world.WriteFile("open_link", kUrlHandler);
   chmod(handler.c_str(), 0700);
   world.SetEnv("DV_WIN32_URL_HANDLER", handler);
-  world.SetEnv("DV_E2E_LOG_FOLDER", appDir_ + "log");
+  world.SetEnv("DV_E2E_LOG_FOLDER", installation.Path("log"));
   world.SetEnv("DV_E2E_LINKS", world.Path("opened_links"));
 }
 
-DemoInstallation::~DemoInstallation() {
-  while (HWND server = FindWindowW(L"CrashWatcherWindow", nullptr)) {
-    PostMessageW(server, WM_CLOSE, 0, 0);
-    if (!kit::WaitUntil([server] { return !IsWindow(server); })) break;
-  }
+nlohmann::json DemoRun::ReceivedParams() const {
+  return Json::parse(kit::ReadFile(installation.world.Path("received_params.json")), nullptr, false);
 }
 
-kit::ChildProcess DemoInstallation::StartLauncher() const { return kit::ChildProcess::Start(appDir_ + "dvLauncher"); }
-
-std::optional<int> DemoInstallation::RunLauncher() const { return StartLauncher().Wait(std::chrono::seconds(60)); }
-
-nlohmann::json DemoInstallation::ReceivedParams() const {
-  return Json::parse(kit::ReadFile(world.Path("received_params.json")), nullptr, false);
-}
-
-std::vector<std::string> DemoInstallation::LogLines() const {
-  std::vector<std::string> lines;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(appDir_ + "log", error)) {
-    const std::string bytes = kit::ReadFile(entry.path().string());
-    std::wstring text;
-    for (size_t at = 0; at + 1 < bytes.size(); at += 2) {
-      text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[at]) |
-                                   (static_cast<unsigned char>(bytes[at + 1]) << 8));
-    }
-    std::string line;
-    for (char c : GAMELAUNCHER::WideToUtf8(text)) {
-      if (c == '\n') {
-        lines.push_back(line);
-        line.clear();
-      } else if (c != '\r') {
-        line += c;
-      }
-    }
-  }
-  return lines;
-}
-
-int DemoInstallation::PackageGets() const {
+int DemoRun::PackageGets() const {
   int gets = 0;
-  for (const kit::ServicesRequest& request : services.requests()) {
+  for (const kit::ServicesRequest& request : installation.services().requests()) {
     if (request.method == "GET" && request.path.rfind("/pkg/", 0) == 0) ++gets;
   }
   return gets;
 }
 
-std::vector<std::string> DemoInstallation::ReportedEvents() const {
-  std::vector<std::string> events;
-  for (const kit::ServicesRequest& request : services.requests()) {
-    if (request.path != "/collect") continue;
-    const Json batch = Json::parse(request.body, nullptr, false);
-    if (!batch.is_array()) continue;
-    for (const Json& record : batch) events.push_back(record.value("event_id", ""));
-  }
-  return events;
-}
-
-std::vector<std::string> DemoInstallation::OpenedLinks() const {
-  std::vector<std::string> links;
-  const std::string text = kit::ReadFile(world.Path("opened_links"));
-  for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    links.push_back(text.substr(start, end - start));
-  }
-  return links;
+std::vector<std::string> DemoRun::OpenedLinks() const {
+  return kit::WholeLines(installation.world.Path("opened_links"));
 }
 
 }  // namespace e2e

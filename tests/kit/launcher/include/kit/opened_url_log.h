@@ -10,7 +10,7 @@
 
 #include "kit/temp_world.h"
 
-namespace GAMELAUNCHER {
+namespace kit {
 
 class OpenedUrlLog {
  public:
@@ -37,4 +37,4 @@ class OpenedUrlLog {
   std::string path_;
 };
 
-}  // namespace GAMELAUNCHER
+}  // namespace kit

@@ -9,7 +9,7 @@
 #include "core/app/state/common_channel_state.h"
 #include "kit/temp_world.h"
 
-namespace GAMELAUNCHER {
+namespace kit {
 
 class SkinnedInstallation {
  public:
@@ -22,7 +22,7 @@ class SkinnedInstallation {
   const std::string& exeDir() const { return exeDir_; }
   void WriteCustomData(const std::string& content) const;
   // A common state's parts: this installation, the host, an updater check that waits for ever.
-  CommonChannelParts PartsFor(ChannelHost* host) const;
+  GAMELAUNCHER::CommonChannelParts PartsFor(GAMELAUNCHER::ChannelHost* host) const;
 
   kit::TempWorld world;
   HWND hwnd = nullptr;
@@ -35,4 +35,4 @@ class SkinnedInstallation {
   std::string exeDir_;
 };
 
-}  // namespace GAMELAUNCHER
+}  // namespace kit

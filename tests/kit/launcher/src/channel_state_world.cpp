@@ -1,4 +1,4 @@
-#include "state/channel_state_world.h"
+#include "kit/channel_state_world.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include "core/app/windows/window_messages.h"
 #include "kit/message_pump.h"
 
-namespace GAMELAUNCHER {
+namespace kit {
 
-void ChannelStateWorld::OpenWindow(CommonChannelState& state) {
+void ChannelStateWorld::OpenWindow(GAMELAUNCHER::CommonChannelState& state) {
   auto* window = new RefreshLoggingWnd(windowHost, refreshes);
-  ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>()));
+  ASSERT_TRUE(window->CreateWnd(std::make_shared<GAMELAUNCHER::WndConfig>()));
   hwnd = window->GetHWND();
   state.SetLauncherWnd(window);
   Settle();
@@ -18,8 +18,8 @@ void ChannelStateWorld::OpenWindow(CommonChannelState& state) {
 
 void ChannelStateWorld::Settle() {
   // A marker refresh, handled after everything posted before it; the state never posts its bit.
-  constexpr int kMarker = 0x80 | kRefreshDesc;
-  PostMessageW(hwnd, kRefreshMessage, kMarker, 0);
+  constexpr int kMarker = 0x80 | GAMELAUNCHER::kRefreshDesc;
+  PostMessageW(hwnd, GAMELAUNCHER::kRefreshMessage, kMarker, 0);
   ASSERT_TRUE(kit::PumpUntil([&] { return !refreshes.empty() && refreshes.back() == kMarker; }));
   refreshes.clear();
 }
@@ -30,4 +30,4 @@ std::wstring ChannelStateWorld::Label(const wchar_t* name) {
   return state ? state->text : L"";
 }
 
-}  // namespace GAMELAUNCHER
+}  // namespace kit

@@ -9,21 +9,21 @@
 
 #include "core/app/state/common_channel_state.h"
 #include "core/app/windows/common_launcher_wnd.h"
-#include "state/recording_channel_host.h"
-#include "state/skinned_installation.h"
+#include "kit/recording_channel_host.h"
+#include "kit/skinned_installation.h"
 
-namespace GAMELAUNCHER {
+namespace kit {
 
 // The plain launcher window, telling which refreshes it handled.
-class RefreshLoggingWnd : public CommonLauncherWnd {
+class RefreshLoggingWnd : public GAMELAUNCHER::CommonLauncherWnd {
  public:
-  RefreshLoggingWnd(LauncherWndHost& host, std::vector<int>& refreshes)
-      : CommonLauncherWnd(&host), refreshes_(refreshes) {}
+  RefreshLoggingWnd(GAMELAUNCHER::LauncherWndHost& host, std::vector<int>& refreshes)
+      : GAMELAUNCHER::CommonLauncherWnd(&host), refreshes_(refreshes) {}
 
  protected:
   void RefreshProgress(const int& mask) override {
     refreshes_.push_back(mask);
-    CommonLauncherWnd::RefreshProgress(mask);
+    GAMELAUNCHER::CommonLauncherWnd::RefreshProgress(mask);
   }
 
  private:
@@ -31,10 +31,10 @@ class RefreshLoggingWnd : public CommonLauncherWnd {
 };
 
 // A channel whose command line is always fine, so Init shows the common part alone.
-class TestChannelState : public CommonChannelState {
+class TestChannelState : public GAMELAUNCHER::CommonChannelState {
  public:
-  using CommonChannelState::CommonChannelState;
-  bool HandleArgs(int*, ChannelContext*) override { return true; }
+  using GAMELAUNCHER::CommonChannelState::CommonChannelState;
+  bool HandleArgs(int*, GAMELAUNCHER::ChannelContext*) override { return true; }
 };
 
 class ChannelStateWorld : public SkinnedInstallation {
@@ -42,10 +42,10 @@ class ChannelStateWorld : public SkinnedInstallation {
   ~ChannelStateWorld() { CloseWindow(); }
 
   // The state's parts: this installation, this host, an updater check that waits for ever.
-  CommonChannelParts Parts() { return PartsFor(&host); }
+  GAMELAUNCHER::CommonChannelParts Parts() { return PartsFor(&host); }
 
   // Opens the launcher window and hands it to the state.
-  void OpenWindow(CommonChannelState& state);
+  void OpenWindow(GAMELAUNCHER::CommonChannelState& state);
   // Every message posted to the window so far has been handled.
   void Settle();
   std::wstring Label(const wchar_t* name);
@@ -55,4 +55,4 @@ class ChannelStateWorld : public SkinnedInstallation {
   std::vector<int> refreshes;  // outlives the window, which deletes itself
 };
 
-}  // namespace GAMELAUNCHER
+}  // namespace kit

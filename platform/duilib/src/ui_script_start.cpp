@@ -1,0 +1,50 @@
+// The script a test names for a toolkit process, started with its first window.
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "internal/line_sink.h"
+#include "internal/ui_script.h"
+
+namespace duilib_impl {
+namespace {
+
+constexpr const char* kScriptSetting = "DV_DUILIB_SCRIPT";
+constexpr const char* kLogSetting = "DV_DUILIB_SCRIPT_LOG";
+
+std::optional<std::string> ReadWholeFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+void StartUiScriptOnce() {
+  static std::atomic<bool> started{false};
+  const char* path = std::getenv(kScriptSetting);
+  if (!path || !*path || started.exchange(true)) return;
+  const char* logSetting = std::getenv(kLogSetting);
+  const std::string destination = logSetting && *logSetting ? logSetting : "1";
+  auto log = [destination](const std::string& line) { AppendLine(destination, "[script] " + line); };
+
+  std::optional<std::string> text = ReadWholeFile(path);
+  if (!text) {
+    log(std::string("cannot read the script ") + path);
+    return;
+  }
+  std::string error;
+  std::optional<std::vector<UiScriptStep>> steps = ParseUiScript(*text, error);
+  if (!steps) {
+    log("not a script: " + error);
+    return;
+  }
+  // Runs as long as the process: its timer ends with the thread's queue.
+  static UiScriptRunner* runner = nullptr;
+  runner = new UiScriptRunner(std::move(*steps), log);
+}
+
+}  // namespace duilib_impl
