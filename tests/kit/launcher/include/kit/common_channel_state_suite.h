@@ -49,8 +49,6 @@ inline std::string CustomDataOfSize(size_t size) {
 template <class State>
 class InheritedChannelBehaviour : public testing::Test {
  protected:
-  static constexpr int64_t kMiB = 1024 * 1024;
-
   InheritedChannelBehaviour() : state(place.Parts()) {
     place.WriteCustomData("{}");
     EXPECT_TRUE(ChannelStateStart<State>::Init(state, config));
@@ -136,7 +134,7 @@ TYPED_TEST_P(InheritedChannelBehaviour, StatusSetsTheStepAndClearsTheDescription
 }
 
 TYPED_TEST_P(InheritedChannelBehaviour, DownloadProgressShowsSpeedAndSizesOnlyInTheDownloadStates) {
-  constexpr int64_t kMiB = TestFixture::kMiB;
+  constexpr int64_t kMiB = 1024 * 1024;
   this->place.OpenWindow(this->state);
   this->state.SetStatus(4);
   this->state.OnDownloadSpeed(2 * kMiB);
@@ -156,7 +154,7 @@ TYPED_TEST_P(InheritedChannelBehaviour, DownloadProgressShowsSpeedAndSizesOnlyIn
 }
 
 TYPED_TEST_P(InheritedChannelBehaviour, ASpeedWithoutAWindowIsNotKept) {
-  this->state.OnDownloadSpeed(2 * TestFixture::kMiB);
+  this->state.OnDownloadSpeed(2 * 1024 * 1024);
   EXPECT_EQ(this->config->speed, 0);
 }
 

@@ -122,7 +122,7 @@ class GameRelayInContextTest : public testing::Test {
   }
 
   ContextWorld place;
-  IdleWndHost windowHost;
+  kit::IdleWndHost windowHost;
   CallLog log;
 };
 
