@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_installation.h"
+#include "demo_run.h"
 #include "kit/wait.h"
 #include "windows.h"
 
@@ -47,11 +47,11 @@ class UnclosedGameTest : public ::testing::TestWithParam<UnclosedEnding> {};
 
 TEST_P(UnclosedGameTest, EndsTheRunWithTheCodeOfAGameThatEndedUnexpectedly) {
   const UnclosedEnding& ending = GetParam();
-  DemoInstallation installation(
+  DemoRun run(
       Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 262}, {"code", 0}}})},
            {"stay_open", ending.killed},
            {"exit_code", 3}});
-  kit::ChildProcess launcher = installation.StartLauncher();
+  kit::ChildProcess launcher = run.StartLauncher();
   if (ending.killed) {
     HWND game = nullptr;
     ASSERT_TRUE(
@@ -64,7 +64,7 @@ TEST_P(UnclosedGameTest, EndsTheRunWithTheCodeOfAGameThatEndedUnexpectedly) {
   }
 
   EXPECT_EQ(launcher.Wait(kRunDeadline), kEndedUnexpectedlyExitCode);
-  const std::vector<std::string> log = installation.LogLines();
+  const std::vector<std::string> log = run.installation.LogLines();
   EXPECT_TRUE(AnyLineHolds(log, "[channel context] the game ended without closing"));
   EXPECT_TRUE(AnyLineHolds(log, "[epic channel] game closed."));
 }
@@ -90,9 +90,9 @@ TEST_P(StatusFloodTest, ThenCloseEndsTheRun) {
   Json flood = GetParam().command;
   flood["repeat"] = 10000;
   const Json commands = Json::array({flood, {{"cmd", 409}}});
-  DemoInstallation installation(Json{{"commands", commands}});
+  DemoRun run(Json{{"commands", commands}});
 
-  EXPECT_EQ(installation.StartLauncher().Wait(kRunDeadline), kClosedExitCode);
+  EXPECT_EQ(run.StartLauncher().Wait(kRunDeadline), kClosedExitCode);
 }
 
 const StatusFlood kStatusFloods[] = {
@@ -112,14 +112,14 @@ TEST(GameAfterClose, CommandsSentAfterCloseAreDropped) {
   for (const Json& line : Repeated({{"cmd", 288}, {"type", 1}, {"code", 0}, {"msg", "said after the close"}}, 735)) {
     commands.push_back(line);
   }
-  DemoInstallation installation(Json{{"commands", commands}});
+  DemoRun run(Json{{"commands", commands}});
 
-  EXPECT_EQ(installation.StartLauncher().Wait(kRunDeadline), kClosedExitCode);
-  EXPECT_FALSE(AnyLineHolds(installation.LogLines(), "said after the close"));
+  EXPECT_EQ(run.StartLauncher().Wait(kRunDeadline), kClosedExitCode);
+  EXPECT_FALSE(AnyLineHolds(run.installation.LogLines(), "said after the close"));
   // The shell's handler runs as a process of its own: the link opened before the close is
   // recorded once it has run, and one opened after it would have been opened later.
-  ASSERT_TRUE(kit::WaitUntil([&] { return AnyLineHolds(installation.OpenedLinks(), "before.close"); }));
-  EXPECT_FALSE(AnyLineHolds(installation.OpenedLinks(), "after.exit"));
+  ASSERT_TRUE(kit::WaitUntil([&] { return AnyLineHolds(run.OpenedLinks(), "before.close"); }));
+  EXPECT_FALSE(AnyLineHolds(run.OpenedLinks(), "after.exit"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(DeepTrackingFiles, AQueueFileWithDeepEventParamsIsCorrupt) {
     const std::string text =
         R"({"first_open_sent": true, "queue": [{"type": "inapp", "event_name": "buy", "event_params": )" +
         NestedJsonArrays(levels) + "}]}";
-    const PLSDKMiniAppsflyerQueueFileRead read = parseQueueFile(text, 1700000000000, 500);
+    const PLSDKMiniAppsflyerQueueFileRead read = parseQueueFile(text, 1700000000000, 500, 4);
     EXPECT_NE(read.error.find("nested deeper than"), std::string::npos) << read.error;
     EXPECT_TRUE(read.file.queue.empty());
     EXPECT_FALSE(read.file.firstOpenSent);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "installation.h"
+#include "kit/installation.h"
 #include "kit/named_pipe.h"
 #include "kit/services_process.h"
 
@@ -34,7 +34,7 @@ class InvisibleEpicInstallation {
     installation_.world.WriteFile("game/app/res/data/custom.dat", R"({"wnd_visible":0})");
   }
 
-  Installation& installation() { return installation_; }
+  kit::Installation& installation() { return installation_; }
   std::string AppPath(const std::string& relative) const { return installation_.Path(relative); }
   std::size_t VersionQueries() const {
     std::size_t count = 0;
@@ -54,7 +54,7 @@ class InvisibleEpicInstallation {
         .dump();
   }
 
-  Installation installation_;
+  kit::Installation installation_;
   kit::ServicesProcess services_;
 };
 
