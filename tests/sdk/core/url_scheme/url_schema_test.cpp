@@ -82,14 +82,16 @@ TEST(UrlSchema, HandsEachKindOfLinkToItsPlace) {
     std::string expectedLine;
   };
   const std::string s = "com.pelmor.launcher";
+  // Sign-in links carry an error, not a code: a code would start an exchange on a thread of its own
+  // that outlives the test.
   const std::vector<Case> cases = {
-      {"login by type", s + "://login?type=login&code=abc", "Delegating to AuthManager for login/register type."},
-      {"register by host and path", s + "://auth/register?code=abc",
+      {"login by type", s + "://login?type=login&error=cancelled", "Delegating to AuthManager for login/register type."},
+      {"register by host and path", s + "://auth/register?error=cancelled",
        "Delegating URL schema callback for type 'register'"},
       {"payment with data", s + "://payment/done?order=1&error=x", "Payment callback data: {\"order\":\"1\"}"},
       {"payment with only an error", s + "://payment?error=declined", "Payment callback error: declined"},
       {"unknown type", s + "://login?type=foo", "Unhandled URL schema type: foo"},
-      {"duplicate key", s + "://login?type=login&type=register&code=abc",
+      {"duplicate key", s + "://login?type=login&type=register&error=cancelled",
        "Duplicate query key 'type' occurred 2 times; last value is used."},
       {"unknown host and path", s + "://auth/other?code=abc", "Invalid callback URL: missing/unknown type."},
       {"missing host", s + "://?type=login", "Invalid callback URL: missing host/authority."},
