@@ -94,7 +94,10 @@ TEST(ExitWorkers, UninitLeavesNoWorkerOfTheLauncherRunning) {
     EXPECT_GT(ThreadsOfThisProcess(), before) << c.name;
 
     app.Uninit();
-    EXPECT_EQ(ThreadsOfThisProcess(), before) << c.name;
+    // A joined thread may still be listed for a moment: the kernel wakes the joiner before it
+    // removes the task. The wait stays well short of the services' delays, so a worker left
+    // waiting on one is still listed when it ends.
+    EXPECT_TRUE(kit::WaitUntil([&] { return ThreadsOfThisProcess() == before; }, std::chrono::seconds(2))) << c.name;
     DestroyWindow(window);
   }
 }
