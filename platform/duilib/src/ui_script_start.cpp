@@ -21,6 +21,9 @@ std::optional<std::string> ReadWholeFile(const char* path) {
   return text.str();
 }
 
+// The running script: it lives as long as the process, its timer ending with the thread's queue.
+UiScriptRunner* runningScript = nullptr;
+
 }  // namespace
 
 void StartUiScriptOnce() {
@@ -42,9 +45,7 @@ void StartUiScriptOnce() {
     log("not a script: " + error);
     return;
   }
-  // Runs as long as the process: its timer ends with the thread's queue.
-  static UiScriptRunner* runner = nullptr;
-  runner = new UiScriptRunner(std::move(*steps), log);
+  runningScript = new UiScriptRunner(std::move(*steps), log);
 }
 
 }  // namespace duilib_impl
