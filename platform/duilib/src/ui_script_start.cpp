@@ -1,10 +1,9 @@
 // The script a test names for a toolkit process, started with its first window.
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "internal/line_sink.h"
+#include "posix/file_reading.h"
 #include "internal/ui_script.h"
 
 namespace duilib_impl {
@@ -12,14 +11,6 @@ namespace {
 
 constexpr const char* kScriptSetting = "DV_DUILIB_SCRIPT";
 constexpr const char* kLogSetting = "DV_DUILIB_SCRIPT_LOG";
-
-std::optional<std::string> ReadWholeFile(const char* path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The running script: it lives as long as the process, its timer ending with the thread's queue.
 UiScriptRunner* runningScript = nullptr;
@@ -34,13 +25,13 @@ void StartUiScriptOnce() {
   const std::string destination = logSetting && *logSetting ? logSetting : "1";
   auto log = [destination](const std::string& line) { AppendLine(destination, "[script] " + line); };
 
-  std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
+  std::string text;
+  if (!posix::ReadWholeFile(path, text)) {
     log(std::string("cannot read the script ") + path);
     return;
   }
   std::string error;
-  std::optional<std::vector<UiScriptStep>> steps = ParseUiScript(*text, error);
+  std::optional<std::vector<UiScriptStep>> steps = ParseUiScript(text, error);
   if (!steps) {
     log("not a script: " + error);
     return;
