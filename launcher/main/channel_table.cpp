@@ -4,6 +4,8 @@
 
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
+#include "channels/store/epic/epic_relaunch.h"
+#include "channels/store/epic/epic_settings.h"
 
 namespace GAMELAUNCHER {
 
@@ -12,7 +14,7 @@ namespace GAMELAUNCHER {
 ChannelTable LauncherChannelTable() {
   return {
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
-       [] { return std::make_unique<EpicLauncherWnd>(); }},
+       [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
   };
 }
 

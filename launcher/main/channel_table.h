@@ -1,4 +1,5 @@
-// The channels dvLauncher serves: for each channel id, its channel state and its launcher window.
+// The channels dvLauncher serves: for each channel id, its channel state, its launcher window, its
+// traits and its hooks.
 #pragma once
 
 #include "core/app/channels/channel_table.h"

@@ -47,6 +47,8 @@ int wWinMain(HINSTANCE instance) {
   }
 
   LauncherApp& app = LauncherApp::GetInstance();
+  // First: the channel's row decides the work folder, the browser mode and the languages.
+  app.context().SetChannelTable(LauncherChannelTable());
   UseStartFlow(app);
   if (app.CheckSelfUpdate()) return kExitSelfUpdate;
   if (!app.Init(&guard)) return Abandon(app, kExitInitFailed);
@@ -63,7 +65,6 @@ int wWinMain(HINSTANCE instance) {
   }
 
   LoadUiResources(instance, app);
-  app.context().SetChannelTable(LauncherChannelTable());
   if (!app.InitChannel(&guard)) {
     EndBrowser();
     return Abandon(app, kExitInitFailed);

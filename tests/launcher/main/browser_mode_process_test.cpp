@@ -1,5 +1,6 @@
 // dvLauncher in the browser-engine host stand-in (outside/browser): the engine's child processes,
-// and the browser channels whose engine does not start (the warning box and -2).
+// and the browser channels whose engine does not start (the warning box and -2), with the test
+// channels' build of the process entry.
 #include <gtest/gtest.h>
 
 #include <json/value.h>
@@ -43,23 +44,30 @@ TEST(BrowserModeProcess, AnEngineChildHandsItselfToTheLibraryWithEmptyTexts) {
 }
 
 TEST(BrowserModeProcess, AnEngineThatDoesNotStartShowsTheWarningAndEndsWithMinusTwo) {
+  // The test channels' launcher (test_launcher/): 7101 works beside the executable, 7102 in the data
+  // folder it finds when asked, 7103 in one that only its state would fill.
   struct Case {
     const char* name;
     const char* opId;
-    const char* hardConfig;  // null: no hardConfig.ini
+    const char* hardConfig;  // in the work folder; null: no hardConfig.ini
     bool webMenu;
+    const char* cacheFolder;  // below the world; null: no engine is loaded
   } cases[] = {
-      {"Microsoft Store, no hardConfig.ini", "2830", nullptr, false},
-      {"mobile-game hall, web menu 1", "3281", "[General]\nweb_menu_show=1\n", true},
-      {"channel 3501, web menu 11", "3501", "[General]\nweb_menu_show=11\n", false},
-      {"KOVEX, web menu 0", "3503", "[General]\nweb_menu_show=0\n", false},
+      {"beside the executable, no hardConfig.ini", "7101", nullptr, false, "game/app/cefcachegame"},
+      {"beside the executable, web menu 1", "7101", "[General]\nweb_menu_show=1\n", true, "game/app/cefcachegame"},
+      {"beside the executable, web menu 11", "7101", "[General]\nweb_menu_show=11\n", false,
+       "game/app/cefcachegame"},
+      {"beside the executable, web menu 0", "7101", "[General]\nweb_menu_show=0\n", false, "game/app/cefcachegame"},
+      {"a data folder found when asked, web menu 1", "7102", "[General]\nweb_menu_show=1\n", true,
+       "data/cefcachegame"},
+      {"a data folder not found yet", "7103", nullptr, false, nullptr},
   };
   for (const Case& c : cases) {
-    kit::Installation installation;
+    kit::Installation installation(DV_TEST_CHANNELS_LAUNCHER);
+    installation.world.SetEnv("DV_TEST_DATA_FOLDER", installation.world.Path("data") + "/");
     installation.WriteInitData(std::string(R"({"op_id": ")") + c.opId + "\"}");
-    if (c.hardConfig) installation.world.WriteFile("game/app/hardConfig.ini", c.hardConfig);
-    // The Microsoft Store's work folder is the data folder its channel finds later; until then the
-    // cache folder stays empty, which fails the same way.
+    const std::string workDir = std::string(c.opId) == "7102" ? "data/" : "game/app/";
+    if (c.hardConfig) installation.world.WriteFile(workDir + "hardConfig.ini", c.hardConfig);
     installation.PlaceBrowserHost(R"({"init": 1})");
     const std::string errors = installation.world.Path("stderr.txt");
     EXPECT_EQ(installation.RunKeepingErrors(errors), kShellBrowserInitFailed) << c.name;
@@ -68,12 +76,12 @@ TEST(BrowserModeProcess, AnEngineThatDoesNotStartShowsTheWarningAndEndsWithMinus
         std::string::npos)
         << c.name << ": " << kit::ReadFile(errors);
     const Json::Value init = CallNamed(installation, "Init");
-    if (std::string(c.opId) == "2830") {
+    if (!c.cacheFolder) {
       EXPECT_TRUE(init.isNull()) << c.name << ": no cache folder, no engine";
       continue;
     }
     ASSERT_FALSE(init.isNull()) << c.name;
-    EXPECT_EQ(init["cacheFolder"].asString(), installation.appDir() + "cefcachegame") << c.name;
+    EXPECT_EQ(init["cacheFolder"].asString(), installation.world.Path(c.cacheFolder)) << c.name;
     EXPECT_EQ(init["webMenu"].asBool(), c.webMenu) << c.name;
   }
 }

@@ -39,9 +39,11 @@ std::vector<std::string> WholeLines(const std::string& path) {
   return lines;
 }
 
-Installation::Installation() : appDir_(world.Path("game/app") + "/") {
+Installation::Installation() : Installation(DV_LAUNCHER_PROGRAM) {}
+
+Installation::Installation(const std::string& launcherProgram) : appDir_(world.Path("game/app") + "/") {
   fs::create_directories(appDir_ + "res/data");
-  PlaceProgram(DV_LAUNCHER_PROGRAM, appDir_ + "dvLauncher");
+  PlaceProgram(launcherProgram, appDir_ + "dvLauncher");
   for (const char* entry : {"res.xml", "xml", "lang"}) {
     fs::create_symlink(fs::path(DV_RES_DIR) / entry, fs::path(appDir_) / "res" / entry);
   }

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/app/app/epic_settings.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/self_update.h"
 #include "core/app/push/push_wnd.h"
@@ -26,10 +25,6 @@ constexpr DWORD kGuardStopMs = 3000;
 // WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_BORDER | WS_DLGFRAME | WS_SYSMENU
 constexpr DWORD kMsgBoxStyle = 0x96C80000;
 
-bool IsBrowserChannel(const std::string& opId) {
-  return opId == "2830" || opId == "3281" || opId == "3501" || opId == "3503";
-}
-
 }  // namespace
 
 LauncherApp& LauncherApp::GetInstance() {
@@ -44,7 +39,8 @@ LauncherApp::LauncherApp(AppParts parts)
       monitor_(parts.monitor ? *parts.monitor : MonitorWarnMgr::GetInstance()),
       hardwareReport_(std::move(parts.hardware)),
       reportContext_(std::make_shared<ReportContextTexts>()),
-      languages_(paths_.workDir("")),
+      // Asked when used: a channel may find its data folder only once its state runs.
+      languages_([this] { return GetWorkDir(""); }),
       context_(*this, std::move(parts.context)) {}
 
 LauncherApp::~LauncherApp() { RetireCurrentBox(); }
@@ -96,7 +92,7 @@ void LauncherApp::ForgetMainWnd(LauncherWndBase& window) {
 bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.exeDir, exeParentDir_); }
 
 bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {
-  if (!IsBrowserChannel(ReadOpId(paths_.exeDir))) return false;
+  if (!context_.TraitsOf(ReadOpId(paths_.exeDir)).browserMode) return false;
   const std::wstring folder = GetWorkDir("");
   if (!folder.empty()) cacheFolder = folder + L"cefcachegame";
   return true;
@@ -198,15 +194,6 @@ bool LauncherApp::IsGameExeInstalled() const {
 
 void LauncherApp::ReportHardwareInfo() { hardwareReport_.Start(reportContext_->Get(), GetWorkDir("")); }
 
-void LauncherApp::SetEpicRelaunchUrl(const GameConfig& game) {
-  const std::string url = EpicRelaunchUrl(game);
-  if (url.empty()) {
-    WriteLog(L"%s", L"[laun app] no epic link: namespace or store ids missing.");
-    return;
-  }
-  postExitUrl_ = url;
-}
-
 void LauncherApp::ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
                              HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue) {
   auto box = std::make_unique<MsgBoxWnd>(title, std::move(content), std::move(applyText), std::move(cancelText),
@@ -267,7 +254,9 @@ void LauncherApp::BindInstanceWnd(HWND window, int activateMessage, int recordMe
 
 bool LauncherApp::IsMultiOpen() const { return instanceGuard_ && instanceGuard_->multiOpen(); }
 
-void LauncherApp::LoadLanguageList() { languages_.LoadLanguageList(ReadOpId(paths_.exeDir)); }
+void LauncherApp::LoadLanguageList() {
+  languages_.LoadLanguageList(context_.TraitsOf(ReadOpId(paths_.exeDir)).languageScriptPrefix);
+}
 
 std::string LauncherApp::GetLanguageText(std::string& out, const std::string& code) const {
   out = languages_.GetLanguageText(code);

@@ -11,6 +11,7 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
     : host_(host),
       paths_(std::move(parts.paths)),
       registries_(parts.registries ? *parts.registries : ChannelRegistries::Process()),
+      dataFolders_(parts.dataFolders ? *parts.dataFolders : DataFolderRules::Process()),
       startCrashCapture_(parts.startCrashCapture ? std::move(parts.startCrashCapture)
                                                  : std::function<void(CrashReportParams)>(InitCrashReport)),
       // A null window would post to the calling thread's own queue.
@@ -20,7 +21,15 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
 
 ChannelContext::~ChannelContext() = default;
 
-void ChannelContext::SetChannelTable(ChannelTable table) { table_ = std::move(table); }
+void ChannelContext::SetChannelTable(ChannelTable table) {
+  table_ = std::move(table);
+  for (const ChannelTableEntry& entry : table_) dataFolders_.Set(entry.channelId, entry.traits.dataFolder);
+}
+
+ChannelTraits ChannelContext::TraitsOf(const std::string& channelId) const {
+  const ChannelTableEntry* entry = FindChannel(table_, channelId);
+  return entry ? entry->traits : ChannelTraits();
+}
 
 void ChannelContext::SetFlow(std::unique_ptr<ChannelFlow> flow) { flow_ = std::move(flow); }
 

@@ -1,5 +1,4 @@
 #include "UIlib.h"
-#include "core/app/app/epic_settings.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
@@ -83,10 +82,8 @@ void ChannelContext::OnUpgradeFailed(int code) {
 
 void ChannelContext::OnVersionRecheck() {
   if (gameConfig_) ReloadVersion(*gameConfig_);
-  if (gameConfig_ && gameConfig_->opId == kEpicChannelId) {
-    // The Epic launcher starts the game again after this run, and checks for its update itself.
-    host_.SetEpicRelaunchUrl(*gameConfig_);
-    host_.ExitApp(true, true);
+  const ChannelTableEntry* entry = gameConfig_ ? FindChannel(table_, gameConfig_->opId) : nullptr;
+  if (entry && entry->hooks.onGameHandedBack && entry->hooks.onGameHandedBack(host_, *gameConfig_, paths_.exeDir)) {
     return;
   }
   if (flow_) flow_->StartUpgradeOrGame();

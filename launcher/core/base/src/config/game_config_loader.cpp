@@ -82,8 +82,6 @@ constexpr TextKey kTextKeys[] = {
     {"dravo_sdk_to_download", &GameConfig::brandSdkToDownload},
     {"dravo_sdk_privacy_policy", &GameConfig::brandSdkPrivacyPolicy},
     {"dravo_sdk_service_agreement", &GameConfig::brandSdkServiceAgreement},
-    {"epic_catalog_item_id", &GameConfig::epicCatalogItemId},
-    {"epic_artifact_id", &GameConfig::epicArtifactId},
     {"mg_paycallback_id", &GameConfig::mgPayCallbackId},
     {"mg_exit_advertise", &GameConfig::mgExitAdvertise},
     {"game_officialweb", &GameConfig::gameOfficialWeb},
@@ -196,8 +194,6 @@ bool LoadGameConfig(const std::wstring& instanceId, const std::string& language,
   context.launcherVersion = kLauncherVersion;
   reportContext.Set(context);
   if (config.apiBaseUrl.empty()) config.apiBaseUrl = kDefaultApiBaseUrl;
-  if (config.epicCatalogItemId.empty()) config.epicCatalogItemId = kDefaultEpicCatalogItemId;
-  if (config.epicArtifactId.empty()) config.epicArtifactId = kDefaultEpicArtifactId;
   config.infoUrl = config.apiBaseUrl + "/client/info";
   config.updateQueryUrl = config.apiBaseUrl + "/client/update";
   config.antiAddictUrl = kAntiAddictionBaseUrl;

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <utility>
+
 #include "core/base/language/language_reload_message.h"
 #include "duilib/resource_manager.h"
 #include "support/files/path_text.h"
@@ -17,11 +19,6 @@ constexpr const wchar_t* kSettingsSection = L"General";
 constexpr const wchar_t* kLanguageKey = L"lang_name";
 constexpr DWORD kSettingCapacity = 260;
 
-// The Microsoft Store (2830) and MG (3282, 3283) builds keep their scripts in "dv-" folders.
-std::string ScriptPrefix(const std::string& channelId) {
-  return channelId == "2830" || channelId == "3282" || channelId == "3283" ? "lang//dv-" : "lang//";
-}
-
 template <typename Value>
 Value FindOrEmpty(const std::map<std::string, Value>& table, const std::string& code) {
   auto found = table.find(code);
@@ -32,19 +29,18 @@ DuiLib::CResourceManager& Resources() { return *DuiLib::CResourceManager::GetIns
 
 }  // namespace
 
-Languages::Languages(std::wstring workDir) : workDir_(std::move(workDir)) {}
+Languages::Languages(std::function<std::wstring()> workDir) : workDir_(std::move(workDir)) {}
 
-void Languages::LoadLanguageList(const std::string& channelId) {
+void Languages::LoadLanguageList(const std::string& scriptPrefix) {
   std::string bytes;
   if (!Resources().ReadResource(L"XML_LANG_LIST", bytes) || bytes.empty()) return;
   pugi::xml_document document;
   if (!document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8)) return;
-  const std::string prefix = ScriptPrefix(channelId);
   // Every sibling after the first item counts, whatever its name.
   for (pugi::xml_node node = document.child("language").child("item"); node; node = node.next_sibling()) {
     const std::string code = node.attribute("key").value();
     if (code.empty()) continue;
-    languageScripts_.emplace(code, prefix + code + "//lang.js");
+    languageScripts_.emplace(code, scriptPrefix + code + "//lang.js");
     webLocales_.emplace(code, node.attribute("web_local").value());
     languageNames_.emplace(code, Utf8ToWide(node.text().get()));
     languageOrder_.push_back(code);
@@ -116,6 +112,6 @@ std::string Languages::GetLangScriptPath(const std::string& code) const { return
 
 std::string Languages::GetCurrentLangScriptPath() const { return GetLangScriptPath(GetLanguage()); }
 
-std::wstring Languages::SettingsFile() const { return EnsureTrailingBackslash(workDir_) + kSettingsFileName; }
+std::wstring Languages::SettingsFile() const { return EnsureTrailingBackslash(workDir_()) + kSettingsFileName; }
 
 }  // namespace GAMELAUNCHER

@@ -20,6 +20,8 @@ namespace kit {
 class Installation {
  public:
   Installation();
+  // The installation of another build of the process entry (a test table of channels).
+  explicit Installation(const std::string& launcherProgram);
   // Closes the crash servers the launchers left (they serve until their window closes).
   ~Installation();
   Installation(const Installation&) = delete;

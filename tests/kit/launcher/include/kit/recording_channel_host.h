@@ -35,7 +35,7 @@ struct ExitRequest {
 
 void PrintTo(const ExitRequest& exit, std::ostream* out);
 
-// Records the exits, message boxes and Epic relaunch addresses asked of it. Reports go to the
+// Records the exits, message boxes and post-exit addresses asked of it. Reports go to the
 // reporter and warning monitor given, by default the process's.
 class RecordingChannelHost : public GAMELAUNCHER::ChannelHost {
  public:
@@ -51,9 +51,7 @@ class RecordingChannelHost : public GAMELAUNCHER::ChannelHost {
     boxes.push_back({std::move(title), std::move(content), std::move(applyText), std::move(cancelText), owner,
                      std::move(skin), std::move(callback)});
   }
-  void SetEpicRelaunchUrl(const GAMELAUNCHER::GameConfig& game) override {
-    epicNamespaces.push_back(game.brandSdkUrl);
-  }
+  void SetPostExitUrl(std::string url) override { postExitUrls.push_back(std::move(url)); }
   const std::wstring& GetLogPath() const override { return logPath; }
   std::string GetLanguage() const override { return "en"; }
   const std::shared_ptr<GAMELAUNCHER::ReportContextTexts>& reportContext() const override { return texts_; }
@@ -62,7 +60,7 @@ class RecordingChannelHost : public GAMELAUNCHER::ChannelHost {
 
   std::vector<ExitRequest> exits;
   std::vector<ShownBox> boxes;
-  std::vector<std::string> epicNamespaces;
+  std::vector<std::string> postExitUrls;
   HWND mainWnd = nullptr;
   GAMELAUNCHER::LauncherWndBase* mainWndObject = nullptr;
   HWND gameWnd = nullptr;

@@ -41,11 +41,9 @@ class FinishRunTest : public testing::Test {
 };
 
 TEST_F(FinishRunTest, ThePostExitUrlIsOpenedAfterTheLogsEndLine) {
-  GameConfig game;
-  game.brandSdkUrl = "sandbox";
-  game.epicCatalogItemId = "0123456789abcdef0123456789ABCDEF";
-  game.epicArtifactId = "fedcba9876543210fedcba9876543210";
-  app.SetEpicRelaunchUrl(game);
+  app.SetPostExitUrl(
+      "com.epicgames.launcher://apps/sandbox%3A0123456789abcdef0123456789ABCDEF%3A"
+      "fedcba9876543210fedcba9876543210?action=launch&silent=true");
   EXPECT_EQ(FinishRun(app), kExitUnset) << "nothing wrote the exit code";
 
   ASSERT_TRUE(kit::WaitForFile(OpenedUrl()));

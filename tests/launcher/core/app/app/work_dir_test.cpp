@@ -1,12 +1,11 @@
 // The running launcher's work folder, asked of its application object in a test program placed in
-// an installation: the executable's folder, or the data folder a store channel found.
+// an installation: the executable's folder, or the data folder the channel's row names.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "core/app/app/launcher_app.h"
-#include "core/base/config/channel_data_folders.h"
 #include "kit/child_process.h"
 #include "kit/init_data.h"
 #include "kit/placed_program.h"
@@ -16,15 +15,26 @@
 namespace GAMELAUNCHER {
 namespace {
 
-// args: the result file, the data folder the channel found, then the game ids to ask with ("-" for
-// none). Writes one line per game id: the work folder.
+// args: the result file, the data folder the channels find, then the game ids to ask with ("-" for
+// none; "+" has the channels find their folder, which they do not know before). Writes one line
+// per game id: the work folder. Channel "7201" works in its data folder, "7202" too except for
+// game "408".
 KIT_CHILD_MODE(work_dir) {
   if (args.size() < 2) return 2;
-  ChannelDataFolders::Process().Set(ChannelDataKind::MicrosoftStore, Utf8ToWide(args[1]));
-  ChannelDataFolders::Process().Set(ChannelDataKind::MG, Utf8ToWide(args[1]));
+  auto found = std::make_shared<std::wstring>();
+  ChannelTraits dataFolder;
+  dataFolder.dataFolder.folder = [found] { return *found; };
+  ChannelTraits dataFolderButGame408 = dataFolder;
+  dataFolderButGame408.dataFolder.exeFolderGameId = "408";
   LauncherApp& app = LauncherApp::GetInstance();
+  app.context().SetChannelTable({{"7201", nullptr, nullptr, dataFolder, ChannelHooks()},
+                                 {"7202", nullptr, nullptr, dataFolderButGame408, ChannelHooks()}});
   std::ofstream result(args[0]);
   for (size_t i = 2; i < args.size(); ++i) {
+    if (args[i] == "+") {
+      *found = Utf8ToWide(args[1]);
+      continue;
+    }
     std::wstring folder;
     app.GetWorkDir(folder, args[i] == "-" ? "" : args[i]);
     result << WideToUtf8(folder) << "\n";
@@ -32,19 +42,20 @@ KIT_CHILD_MODE(work_dir) {
   return 0;
 }
 
-enum class Folder { Exe, Data };
+enum class Folder { Exe, Data, None };
 
-TEST(LauncherWorkDir, IsTheExecutablesFolderUnlessAStoreChannelFoundOne) {
+TEST(LauncherWorkDir, IsTheExecutablesFolderUnlessTheChannelsRowNamesADataFolder) {
   struct Case {
     const char* name;
     const char* opId;
     std::vector<std::string> gameIds;
     std::vector<Folder> expected;
   } cases[] = {
-      {"MG channel 3283, game 408, then no game", "3283", {"408", "-"}, {Folder::Exe, Folder::Data}},
-      {"MG channel 3282, another game", "3282", {"407"}, {Folder::Data}},
-      {"Microsoft Store channel", "2830", {"-", "408"}, {Folder::Data, Folder::Data}},
-      {"any other channel", "566", {"-", "408"}, {Folder::Exe, Folder::Exe}},
+      {"data folder but game 408: that game, then no game", "7202", {"+", "408", "-"}, {Folder::Exe, Folder::Data}},
+      {"data folder but game 408: another game", "7202", {"+", "407"}, {Folder::Data}},
+      {"data folder", "7201", {"+", "-", "408"}, {Folder::Data, Folder::Data}},
+      {"data folder found after the first ask", "7201", {"-", "+", "-"}, {Folder::None, Folder::Data}},
+      {"a channel without a row", "566", {"+", "-", "408"}, {Folder::Exe, Folder::Exe}},
   };
   for (const Case& c : cases) {
     kit::TempWorld world;
@@ -57,7 +68,9 @@ TEST(LauncherWorkDir, IsTheExecutablesFolderUnlessAStoreChannelFoundOne) {
     ASSERT_EQ(kit::ChildProcess::Start(exeDir + "dvLauncher", args).Wait(), 0) << c.name;
 
     std::string expected;
-    for (Folder folder : c.expected) expected += (folder == Folder::Exe ? exeDir : dataDir) + "\n";
+    for (Folder folder : c.expected) {
+      expected += (folder == Folder::Exe ? exeDir : folder == Folder::Data ? dataDir : "") + "\n";
+    }
     EXPECT_EQ(kit::ReadFile(world.Path("result.txt")), expected) << c.name;
   }
 }

@@ -6,12 +6,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "context/context_world.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_messages.h"
 #include "kit/wait.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -43,12 +45,15 @@ class ChannelMessagesTest : public testing::Test {
 
   // A context whose start-up created the test channel's state under opId.
   std::unique_ptr<ChannelContext> Started(TestChannel& channel, ChannelRegistries& registries,
-                                          const std::string& opId = "9001", const std::string& moreInitData = "") {
+                                          const std::string& opId = "9001", const std::string& moreInitData = "",
+                                          ChannelHooks hooks = ChannelHooks()) {
     place.WriteInitData(opId, moreInitData);
     ChannelContextParts parts = place.Parts();
     parts.registries = &registries;
     auto context = std::make_unique<ChannelContext>(place.host, std::move(parts));
-    context->SetChannelTable({channel.Entry(opId)});
+    ChannelTableEntry entry = channel.Entry(opId);
+    entry.hooks = std::move(hooks);
+    context->SetChannelTable({std::move(entry)});
     int code = 0;
     EXPECT_TRUE(context->Init(L"sguid-1", &code));
     channel.calls.clear();
@@ -66,7 +71,7 @@ class ChannelMessagesTest : public testing::Test {
   void ForgetRequests() {
     place.host.exits.clear();
     place.host.boxes.clear();
-    place.host.epicNamespaces.clear();
+    place.host.postExitUrls.clear();
   }
 
   ContextWorld place;
@@ -129,23 +134,33 @@ TEST_F(ChannelMessagesTest, FailedUpdateBoxHasNoOwnerWithoutALauncherWindow) {
   EXPECT_EQ(place.host.boxes[0].content, L"Unknown error encountered, please try again. cause:102）");
 }
 
-TEST_F(ChannelMessagesTest, VersionRecheckReadsTheVersionAgainThenExitsOnEpicOrChecksForUpdates) {
+TEST_F(ChannelMessagesTest, VersionRecheckReadsTheVersionAgainThenLetsTheChannelsHookOrTheUpdateCheckGoOn) {
+  enum class Hook { None, TakesOver, LeavesIt };
   struct Case {
     const char* name;
-    std::string opId;
+    Hook hook;
     Strings flowRuns;
-    std::size_t exits;
-    Strings epicNamespaces;
   };
   const std::vector<Case> cases = {
-      {"Epic", "3747", {}, 1, {"dv-sandbox"}},
-      {"any other channel", "3501", {"StartUpgradeOrGame"}, 0, {}},
+      {"a hook that takes the run over", Hook::TakesOver, {}},
+      {"a hook that leaves it", Hook::LeavesIt, {"StartUpgradeOrGame"}},
+      {"no hook", Hook::None, {"StartUpgradeOrGame"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestChannel channel;
     ChannelRegistries registries;
-    std::unique_ptr<ChannelContext> context = Started(channel, registries, c.opId, R"("dravo_sdk_url":"dv-sandbox")");
+    // What the hook saw: the game's namespace, its version, the executable's folder.
+    Strings seen;
+    ChannelHooks hooks;
+    if (c.hook != Hook::None) {
+      hooks.onGameHandedBack = [&seen, &c](ChannelHost&, const GameConfig& game, const std::wstring& exeDir) {
+        seen = {game.brandSdkUrl, game.gameVersion.Get(), WideToUtf8(exeDir)};
+        return c.hook == Hook::TakesOver;
+      };
+    }
+    std::unique_ptr<ChannelContext> context =
+        Started(channel, registries, "9001", R"("dravo_sdk_url":"dv-sandbox")", std::move(hooks));
     ForgetRequests();
     Strings flowRuns;
     context->SetFlow(std::make_unique<RecordingFlow>(flowRuns));
@@ -156,11 +171,8 @@ TEST_F(ChannelMessagesTest, VersionRecheckReadsTheVersionAgainThenExitsOnEpicOrC
     EXPECT_EQ(context->gameConfig()->gameVersion.Get(), "2.0.1");
     EXPECT_EQ(context->gameConfig()->verCode, 7);
     EXPECT_EQ(flowRuns, c.flowRuns);
-    EXPECT_EQ(place.host.epicNamespaces, c.epicNamespaces);
-    ASSERT_EQ(place.host.exits.size(), c.exits);
-    if (c.exits) {
-      EXPECT_TRUE(place.host.exits[0].exitNow && place.host.exits[0].notifyChannel);
-    }
+    EXPECT_EQ(seen, c.hook == Hook::None ? Strings() : Strings({"dv-sandbox", "2.0.1", place.exeDir}));
+    EXPECT_TRUE(place.host.exits.empty()) << "the core itself does not end the run";
   }
 }
 

@@ -115,6 +115,7 @@ ChannelContextParts ContextWorld::Parts() {
   ChannelContextParts parts;
   parts.paths = LoadPaths{folder, folder + L"dvLauncher", [folder](const std::string&) { return folder; }};
   parts.registries = &registries;
+  parts.dataFolders = &dataFolders;
   parts.startCrashCapture = [this](CrashReportParams params) { crashCaptures.push_back(std::move(params)); };
   return parts;
 }

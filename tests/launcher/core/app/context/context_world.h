@@ -81,6 +81,7 @@ class ContextWorld {
   ReportMgr reports;
   MonitorWarnMgr monitor;
   kit::RecordingChannelHost host;
+  DataFolderRules dataFolders;
   ChannelRegistries registries;
   std::vector<CrashReportParams> crashCaptures;
 };

@@ -111,11 +111,12 @@ class GameRelayInContextTest : public testing::Test {
   std::unique_ptr<ChannelContext> Started(int wndVisible) {
     return Started([this, wndVisible] { return std::make_unique<RecordingChannelState>(log, wndVisible); });
   }
-  std::unique_ptr<ChannelContext> Started(ChannelStateRegistry::Factory newState, const std::string& opId = kOpId,
-                                          const std::string& moreInitData = "") {
-    place.WriteInitData(opId, moreInitData);
+  std::unique_ptr<ChannelContext> Started(ChannelStateRegistry::Factory newState, const std::string& moreInitData = "",
+                                          ChannelHooks hooks = ChannelHooks()) {
+    place.WriteInitData(kOpId, moreInitData);
     auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
-    context->SetChannelTable({{opId, std::move(newState), [] { return std::unique_ptr<LauncherWndBase>(); }}});
+    context->SetChannelTable({{kOpId, std::move(newState), [] { return std::unique_ptr<LauncherWndBase>(); },
+                               ChannelTraits(), std::move(hooks)}});
     int code = 0;
     EXPECT_TRUE(context->Init(L"sguid-1", &code));
     return context;
@@ -286,23 +287,29 @@ TEST_F(GameRelayInContextTest, PushNoticeShowsThePushWindow) {
 TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItThroughItsWindowAndChecksTheVersionAgain) {
   struct Case {
     const char* name;
-    std::string opId;
     bool staysHidden;  // the window's own ShowLauncher keeps it hidden
+    bool hookTakesOver;
     CallLog log;
-    std::vector<std::string> epicNamespaces;
-    std::size_t exits;
+    std::vector<std::string> hooked;  // the namespaces the channel's hook saw
   } cases[] = {
-      {"a window that comes back", kOpId, false, {"StartUpgradeOrGame"}, {}, 0},
-      {"a window that stays hidden", kOpId, true, {"StartUpgradeOrGame"}, {}, 0},
-      {"Epic, which ends and has the Epic launcher start the game again", "3747", false, {}, {"dv-sandbox"}, 1},
+      {"a window that comes back", false, false, {"StartUpgradeOrGame"}, {}},
+      {"a window that stays hidden", true, false, {"StartUpgradeOrGame"}, {}},
+      {"a channel whose hook takes the run over", false, true, {}, {"dv-sandbox"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
-    place.host.epicNamespaces.clear();
-    place.host.exits.clear();
-    std::unique_ptr<ChannelContext> context = Started(
-        [this] { return std::make_unique<RecordingChannelState>(log, 1); }, c.opId, R"("dravo_sdk_url":"dv-sandbox")");
+    std::vector<std::string> hooked;
+    ChannelHooks hooks;
+    if (c.hookTakesOver) {
+      hooks.onGameHandedBack = [&hooked](ChannelHost&, const GameConfig& game, const std::wstring&) {
+        hooked.push_back(game.brandSdkUrl);
+        return true;
+      };
+    }
+    std::unique_ptr<ChannelContext> context =
+        Started([this] { return std::make_unique<RecordingChannelState>(log, 1); }, R"("dravo_sdk_url":"dv-sandbox")",
+                std::move(hooks));
     context->SetFlow(std::make_unique<UpdateCheckFlow>(log));
     std::vector<bool> shows;
     auto* window = new ChannelLauncherWnd(windowHost, c.staysHidden, shows);
@@ -315,8 +322,7 @@ TEST_F(GameRelayInContextTest, BackToTheLauncherShowsItThroughItsWindowAndChecks
     EXPECT_EQ(shows, std::vector<bool>{true}) << "asked once, of the window itself";
     EXPECT_EQ(IsWindowVisible(place.host.mainWnd) != FALSE, !c.staysHidden);
     EXPECT_EQ(log, c.log);
-    EXPECT_EQ(place.host.epicNamespaces, c.epicNamespaces);
-    EXPECT_EQ(place.host.exits.size(), c.exits);
+    EXPECT_EQ(hooked, c.hooked);
     place.host.mainWndObject = nullptr;
     DestroyWindow(place.host.mainWnd);
   }

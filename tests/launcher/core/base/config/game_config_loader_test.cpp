@@ -82,8 +82,6 @@ const std::vector<TextMember>& TextMembers() {
       {"mg_paycallback_id", [](const GameConfig& c) { return c.mgPayCallbackId; }},
       {"mg_exit_advertise", [](const GameConfig& c) { return c.mgExitAdvertise; }},
       {"game_officialweb", [](const GameConfig& c) { return c.gameOfficialWeb; }},
-      {"epic_catalog_item_id", [](const GameConfig& c) { return c.epicCatalogItemId; }},
-      {"epic_artifact_id", [](const GameConfig& c) { return c.epicArtifactId; }},
   };
   return members;
 }
@@ -129,11 +127,7 @@ TEST(GameConfigLoaderTest, MembersOfOtherTypesLeaveTheirFields) {
   ASSERT_TRUE(launcher.Load(config, context));
   for (const TextMember& member : TextMembers()) {
     const std::string key = member.key;
-    const std::string expected = key == "game_name"              ? "kept"
-                                 : key == "update_url"           ? kDefaultApiBaseUrl
-                                 : key == "epic_catalog_item_id" ? kDefaultEpicCatalogItemId
-                                 : key == "epic_artifact_id"     ? kDefaultEpicArtifactId
-                                                                 : "";
+    const std::string expected = key == "game_name" ? "kept" : key == "update_url" ? kDefaultApiBaseUrl : "";
     EXPECT_EQ(member.field(config), expected) << member.key;
   }
   EXPECT_TRUE(config.sdkFolderName.empty());
@@ -219,29 +213,6 @@ TEST(GameConfigLoaderTest, TheApiBaseFallsBackToTheDefault) {
     EXPECT_EQ(config.apiBaseUrl, c.base) << c.name;
     EXPECT_EQ(config.infoUrl, c.base + "/client/info") << c.name;
     EXPECT_EQ(config.updateQueryUrl, c.base + "/client/update") << c.name;
-  }
-}
-
-TEST(GameConfigLoaderTest, TheEpicStoreIdentifiersFallBackToTheBuilds) {
-  struct Case {
-    const char* name;
-    const char* json;
-    std::string catalog;
-    std::string artifact;
-  };
-  const Case cases[] = {
-      {"both given", R"({"epic_catalog_item_id": "cat", "epic_artifact_id": "art"})", "cat", "art"},
-      {"only the keys of the format", R"({"op_id": "3747", "dravo_sdk_url": "dvns"})", kDefaultEpicCatalogItemId,
-       kDefaultEpicArtifactId},
-      {"empty", R"({"epic_catalog_item_id": "", "epic_artifact_id": ""})", kDefaultEpicCatalogItemId,
-       kDefaultEpicArtifactId},
-      {"one of them given", R"({"epic_artifact_id": "art"})", kDefaultEpicCatalogItemId, "art"},
-  };
-  for (const Case& c : cases) {
-    GameConfig config;
-    ASSERT_TRUE(LoadsFrom(c.json, config)) << c.name;
-    EXPECT_EQ(config.epicCatalogItemId, c.catalog) << c.name;
-    EXPECT_EQ(config.epicArtifactId, c.artifact) << c.name;
   }
 }
 

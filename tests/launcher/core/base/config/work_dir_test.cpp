@@ -1,7 +1,9 @@
-// The work folder: the executable's folder, or the data folder a store channel gives.
+// The work folder: the executable's folder, or the data folder a channel's rule gives.
 #include "core/base/config/work_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "installed_launcher.h"
 #include "support/folders/exe_paths.h"
@@ -9,83 +11,98 @@
 namespace GAMELAUNCHER {
 namespace {
 
-const std::wstring kStoreFolder = L"/store/data/";
-const std::wstring kMgFolder = L"/mg/data/";
+const std::wstring kChannelDataFolder = L"/store/data/";
+
+// A channel's data folder, which the channel fills once it knows it.
+struct FoundFolder {
+  std::shared_ptr<std::wstring> folder = std::make_shared<std::wstring>();
+
+  DataFolderRule Rule(std::string exeFolderGameId = "") const {
+    return {[folder = folder] { return *folder; }, std::move(exeFolderGameId)};
+  }
+};
 
 TEST(WorkDirTest, EachChannelsFolder) {
   struct Case {
     const char* name;
     const char* initData;  // null: no init.dat
-    bool foldersSet;
+    bool folderFound;
     std::string gameId;
     std::wstring expected;  // "exe" stands for the executable's folder
   };
+  // Channel "10" has a data folder; "20" too, except for game "408"; "30" has no rule.
   const Case cases[] = {
       {"no init.dat", nullptr, true, "", L"exe"},
-      {"another channel", R"({"op_id": "3747"})", true, "", L"exe"},
-      {"a numeric channel id is no id", R"({"op_id": 2830})", true, "", L"exe"},
-      {"Microsoft Store", R"({"op_id": "2830"})", true, "", kStoreFolder},
-      {"Microsoft Store with a game id", R"({"op_id": "2830"})", true, "408", kStoreFolder},
-      {"Microsoft Store before its folder is known", R"({"op_id": "2830"})", false, "", L""},
-      {"MG 3282", R"({"op_id": "3282"})", true, "", kMgFolder},
-      {"MG 3283", R"({"op_id": "3283"})", true, "1", kMgFolder},
-      {"MG 3283 for game 408", R"({"op_id": "3283"})", true, "408", L"exe"},
-      {"MG for game 408 before its folder is known", R"({"op_id": "3282"})", false, "408", L"exe"},
-      {"MG before its folder is known", R"({"op_id": "3282"})", false, "", L""},
+      {"a channel without a rule", R"({"op_id": "30"})", true, "", L"exe"},
+      {"a numeric channel id is no id", R"({"op_id": 10})", true, "", L"exe"},
+      {"a data folder", R"({"op_id": "10"})", true, "", kChannelDataFolder},
+      {"a data folder, asked with a game id", R"({"op_id": "10"})", true, "408", kChannelDataFolder},
+      {"a data folder not found yet", R"({"op_id": "10"})", false, "", L""},
+      {"a data folder with a game of its own", R"({"op_id": "20"})", true, "", kChannelDataFolder},
+      {"another game", R"({"op_id": "20"})", true, "1", kChannelDataFolder},
+      {"the game that keeps the executable's folder", R"({"op_id": "20"})", true, "408", L"exe"},
+      {"that game before the folder is found", R"({"op_id": "20"})", false, "408", L"exe"},
+      {"the other games before it is found", R"({"op_id": "20"})", false, "", L""},
   };
   for (const Case& c : cases) {
     InstalledLauncher launcher;
     if (c.initData) launcher.WriteInitData(c.initData);
-    ChannelDataFolders folders;
-    if (c.foldersSet) {
-      folders.Set(ChannelDataKind::MicrosoftStore, kStoreFolder);
-      folders.Set(ChannelDataKind::MG, kMgFolder);
-    }
+    FoundFolder found;
+    if (c.folderFound) *found.folder = kChannelDataFolder;
+    DataFolderRules rules;
+    rules.Set("10", found.Rule());
+    rules.Set("20", found.Rule("408"));
     const std::wstring exeDir = Utf8ToWide(launcher.exeDir);
-    WorkDir workDir(exeDir, folders);
+    WorkDir workDir(exeDir, rules);
     EXPECT_EQ(workDir.Get(c.gameId), c.expected == L"exe" ? exeDir : c.expected) << c.name;
   }
 }
 
 TEST(WorkDirTest, TheFolderIsKeptForCallsWithoutAGameId) {
   InstalledLauncher launcher;
-  launcher.WriteInitData(R"({"op_id": "3747"})");
-  ChannelDataFolders folders;
-  folders.Set(ChannelDataKind::MicrosoftStore, kStoreFolder);
+  launcher.WriteInitData(R"({"op_id": "30"})");
+  FoundFolder found;
+  *found.folder = kChannelDataFolder;
+  DataFolderRules rules;
+  rules.Set("10", found.Rule());
   const std::wstring exeDir = Utf8ToWide(launcher.exeDir);
-  WorkDir workDir(exeDir, folders);
+  WorkDir workDir(exeDir, rules);
   EXPECT_EQ(workDir.Get(""), exeDir);
   // The channel id is read only when there is nothing kept or a game id asks again.
-  launcher.WriteInitData(R"({"op_id": "2830"})");
+  launcher.WriteInitData(R"({"op_id": "10"})");
   EXPECT_EQ(workDir.Get(""), exeDir);
-  EXPECT_EQ(workDir.Get("1"), kStoreFolder);
-  EXPECT_EQ(workDir.Get(""), kStoreFolder);
+  EXPECT_EQ(workDir.Get("1"), kChannelDataFolder);
+  EXPECT_EQ(workDir.Get(""), kChannelDataFolder);
 }
 
-TEST(WorkDirTest, MgGame408UsesTheExecutableFolderWithoutKeepingIt) {
+TEST(WorkDirTest, TheGameOfItsOwnUsesTheExecutableFolderWithoutKeepingIt) {
   InstalledLauncher launcher;
-  launcher.WriteInitData(R"({"op_id": "3283"})");
-  ChannelDataFolders folders;
-  folders.Set(ChannelDataKind::MG, kMgFolder);
+  launcher.WriteInitData(R"({"op_id": "20"})");
+  FoundFolder found;
+  *found.folder = kChannelDataFolder;
+  DataFolderRules rules;
+  rules.Set("20", found.Rule("408"));
   const std::wstring exeDir = Utf8ToWide(launcher.exeDir);
-  WorkDir workDir(exeDir, folders);
+  WorkDir workDir(exeDir, rules);
   EXPECT_EQ(workDir.Get("408"), exeDir);
-  EXPECT_EQ(workDir.Get(""), kMgFolder);
+  EXPECT_EQ(workDir.Get(""), kChannelDataFolder);
   EXPECT_EQ(workDir.Get("408"), exeDir);
-  EXPECT_EQ(workDir.Get(""), kMgFolder);
+  EXPECT_EQ(workDir.Get(""), kChannelDataFolder);
 }
 
 TEST(WorkDirTest, AnEmptyDataFolderIsAskedForAgain) {
   InstalledLauncher launcher;
-  launcher.WriteInitData(R"({"op_id": "2830"})");
-  ChannelDataFolders folders;
-  WorkDir workDir(Utf8ToWide(launcher.exeDir), folders);
+  launcher.WriteInitData(R"({"op_id": "10"})");
+  FoundFolder found;
+  DataFolderRules rules;
+  rules.Set("10", found.Rule());
+  WorkDir workDir(Utf8ToWide(launcher.exeDir), rules);
   EXPECT_EQ(workDir.Get(""), L"");
-  folders.Set(ChannelDataKind::MicrosoftStore, kStoreFolder);
-  EXPECT_EQ(workDir.Get(""), kStoreFolder);
-  // Once kept, a later change of the store's folder does not move the work folder.
-  folders.Set(ChannelDataKind::MicrosoftStore, L"/elsewhere/");
-  EXPECT_EQ(workDir.Get(""), kStoreFolder);
+  *found.folder = kChannelDataFolder;
+  EXPECT_EQ(workDir.Get(""), kChannelDataFolder);
+  // Once kept, a later change of the channel's folder does not move the work folder.
+  *found.folder = L"/elsewhere/";
+  EXPECT_EQ(workDir.Get(""), kChannelDataFolder);
 }
 
 TEST(WorkDirTest, TheRunningLauncherWithoutInitDataWorksBesideItsExecutable) { EXPECT_EQ(GetWorkDir(""), GetExeDir()); }

@@ -64,7 +64,7 @@ class LanguageReloadAcrossProcesses : public LanguageSkinTest {
   void SetUp() override {
     LanguageSkinTest::SetUp();
     WriteSkin(kTwoLanguagesList);
-    languages.LoadLanguageList("566");
+    languages.LoadLanguageList(kLanguageScriptPrefix);
     languages.ChooseStartupLanguage();
     ASSERT_EQ(languages.GetLanguage(), "en");
   }
@@ -81,7 +81,7 @@ class LanguageReloadAcrossProcesses : public LanguageSkinTest {
     EXPECT_GT(BroadcastSystemMessageW(BSF_POSTMESSAGE, &recipients, RegisterWindowMessageW(kProbeName), 0, 0), 0);
   }
 
-  Languages languages{WorkDir()};
+  Languages languages{AtFolder(WorkDir())};
   int listeners = 0;
 };
 

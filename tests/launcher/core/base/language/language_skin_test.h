@@ -2,6 +2,7 @@
 // and one text file per language, and hardConfig.ini's work folder.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ class LanguageSkinTest : public ::testing::Test {
   static std::string NoticeFile(const std::string& notice);
 
   std::wstring WorkDir() const;
+  // The work folder as the languages ask for it: always the given one.
+  static std::function<std::wstring()> AtFolder(std::wstring folder) {
+    return [folder] { return folder; };
+  }
   // [General] lang_name of hardConfig.ini in the work folder, "<none>" when it is missing.
   std::wstring SavedLanguage() const;
 

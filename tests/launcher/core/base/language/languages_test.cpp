@@ -6,6 +6,7 @@
 
 #include "duilib/resource_manager.h"
 #include "language_skin_test.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -82,8 +83,8 @@ TEST_F(LanguageListTest, TablesFollowTheItemsOfTheList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteSkin(c.list);
-    Languages languages(WorkDir());
-    languages.LoadLanguageList("566");
+    Languages languages(AtFolder(WorkDir()));
+    languages.LoadLanguageList(kLanguageScriptPrefix);
 
     std::map<std::string, std::wstring> names;
     std::vector<std::string> order;
@@ -101,20 +102,20 @@ TEST_F(LanguageListTest, TablesFollowTheItemsOfTheList) {
   }
 }
 
-TEST_F(LanguageListTest, ScriptFoldersDependOnTheChannel) {
+TEST_F(LanguageListTest, ScriptPathsStartWithTheChannelsPrefix) {
   struct Case {
-    const char* channelId;
+    const char* prefix;
     const char* enScript;
   };
   const Case cases[] = {
-      {"2830", "lang//dv-en//lang.js"}, {"3282", "lang//dv-en//lang.js"}, {"3283", "lang//dv-en//lang.js"},
-      {"566", "lang//en//lang.js"},     {"28300", "lang//en//lang.js"},   {"", "lang//en//lang.js"},
+      {"lang//dv-", "lang//dv-en//lang.js"},
+      {kLanguageScriptPrefix, "lang//en//lang.js"},
   };
   WriteSkin(kTwoLanguagesList);
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.channelId);
-    Languages languages(WorkDir());
-    languages.LoadLanguageList(c.channelId);
+    SCOPED_TRACE(c.prefix);
+    Languages languages(AtFolder(WorkDir()));
+    languages.LoadLanguageList(c.prefix);
     EXPECT_EQ(languages.GetLangScriptPath("en"), c.enScript);
     EXPECT_EQ(languages.GetCurrentLangScriptPath(), "") << "no language is current yet";
     languages.ChooseStartupLanguage();
@@ -144,8 +145,8 @@ TEST_F(LanguageStartupTest, TheSavedCodeElseTheSystemLanguageIsCurrent) {
     std::remove(world.Path("work/hardConfig.ini").c_str());
     if (c.settings) world.WriteFile("work/hardConfig.ini", *c.settings);
     world.SetEnv("DV_WIN32_UI_LANGUAGE", c.uiLanguage);
-    Languages languages(WorkDir());
-    languages.LoadLanguageList("566");
+    Languages languages(AtFolder(WorkDir()));
+    languages.LoadLanguageList(kLanguageScriptPrefix);
     EXPECT_EQ(languages.GetLanguage(), "");
     languages.ChooseStartupLanguage();
     EXPECT_EQ(languages.GetLanguage(), c.language);
@@ -155,8 +156,8 @@ TEST_F(LanguageStartupTest, TheSavedCodeElseTheSystemLanguageIsCurrent) {
 
 TEST_F(LanguageStartupTest, ALanguageAlreadyCurrentIsKept) {
   WriteSkin(kTwoLanguagesList);
-  Languages languages(WorkDir());
-  languages.LoadLanguageList("566");
+  Languages languages(AtFolder(WorkDir()));
+  languages.LoadLanguageList(kLanguageScriptPrefix);
   ASSERT_TRUE(languages.SwitchLanguage("zh_CN"));
   world.WriteFile("work/hardConfig.ini", "[General]\r\nlang_name=en\r\n");
   languages.ChooseStartupLanguage();
@@ -170,8 +171,8 @@ TEST_F(LanguageSwitchTest, ASwitchIsSavedAndARestartStartsInIt) {
   for (const std::wstring& workDir : {WorkDir(), WorkDir().substr(0, WorkDir().size() - 1)}) {
     std::remove(world.Path("work/hardConfig.ini").c_str());
     WriteSkin(kTwoLanguagesList);
-    Languages first(workDir);
-    first.LoadLanguageList("566");
+    Languages first(AtFolder(workDir));
+    first.LoadLanguageList(kLanguageScriptPrefix);
     first.ChooseStartupLanguage();
     ASSERT_EQ(first.GetLanguage(), "en");
     EXPECT_EQ(SavedLanguage(), L"<none>") << "the start-up choice is not saved";
@@ -181,11 +182,26 @@ TEST_F(LanguageSwitchTest, ASwitchIsSavedAndARestartStartsInIt) {
     EXPECT_EQ(first.GetWebLocale(), "zh-CN");
     EXPECT_EQ(SavedLanguage(), L"zh_CN");
 
-    Languages restarted(workDir);
+    Languages restarted(AtFolder(workDir));
     EXPECT_EQ(restarted.ReadLanguageSetting(), L"zh_CN");
     restarted.ChooseStartupLanguage();
     EXPECT_EQ(restarted.GetLanguage(), "zh_CN");
   }
+}
+
+TEST_F(LanguageSwitchTest, TheSettingLiesInTheWorkFolderOfTheMomentItIsUsed) {
+  // A channel may find its data folder only once its state runs, after the languages were made.
+  std::wstring dataFolder;
+  world.WriteFile("data/hardConfig.ini", "[General]\r\nlang_name=zh_CN\r\n");
+  WriteSkin(kTwoLanguagesList);
+  Languages languages([&dataFolder] { return dataFolder; });
+  languages.LoadLanguageList(kLanguageScriptPrefix);
+  dataFolder = Utf8ToWide(world.Path("data/"));
+
+  EXPECT_EQ(languages.ReadLanguageSetting(), L"zh_CN");
+  EXPECT_TRUE(languages.SwitchLanguage("en"));
+  EXPECT_EQ(languages.ReadLanguageSetting(), L"en");
+  EXPECT_EQ(SavedLanguage(), L"<none>") << "nothing went to the folder given before";
 }
 
 TEST_F(LanguageSwitchTest, ARefusedSwitchChangesNothing) {
@@ -201,8 +217,8 @@ TEST_F(LanguageSwitchTest, ARefusedSwitchChangesNothing) {
   WriteSkin(kTwoLanguagesList);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Languages languages(WorkDir());
-    languages.LoadLanguageList("566");
+    Languages languages(AtFolder(WorkDir()));
+    languages.LoadLanguageList(kLanguageScriptPrefix);
     languages.ChooseStartupLanguage();
     ASSERT_TRUE(Resources().LoadLanguage(languages.GetCurrentLanguageText()));
 
@@ -216,8 +232,8 @@ TEST_F(LanguageSwitchTest, ARefusedSwitchChangesNothing) {
 
 TEST_F(LanguageSwitchTest, TheToolkitShowsTheTextsOfTheNewLanguage) {
   WriteSkin(kTwoLanguagesList);
-  Languages languages(WorkDir());
-  languages.LoadLanguageList("566");
+  Languages languages(AtFolder(WorkDir()));
+  languages.LoadLanguageList(kLanguageScriptPrefix);
   languages.ChooseStartupLanguage();
   ASSERT_TRUE(Resources().LoadLanguage(languages.GetCurrentLanguageText()));
   ASSERT_EQ(Resources().GetText(L"Notice"), L"Notice");
@@ -250,7 +266,7 @@ TEST_F(LanguageTextTest, TheFileOfTheCodeUpToItsFirstZeroByte) {
                                 {"zh_CN", NoticeFile("提示") + std::string(1, '\0') + "<text id=\"x\"/>"},
                                 {"fr", NoticeFile("Avis")}});
   std::remove(world.Path("res/lang/fr.xml").c_str());
-  Languages languages(WorkDir());
+  Languages languages(AtFolder(WorkDir()));
   for (const Case& c : cases) {
     EXPECT_EQ(languages.GetLanguageText(c.code), c.text) << c.name;
   }

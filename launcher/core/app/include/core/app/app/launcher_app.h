@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/app/msg_box_wnd.h"
@@ -82,8 +83,8 @@ class LauncherApp : public ChannelHost {
   void ForgetMainWnd(LauncherWndBase& window);
   // Starts the self-updater when patchr.dat asks for it; true when it was started.
   bool CheckSelfUpdate();
-  // True for the channels that run in the browser library ("2830", "3281", "3501", "3503"); the
-  // cache folder is then the work folder + "cefcachegame" (left alone when the work folder is "").
+  // True for a channel that runs in the browser library (its row's browser mode); the cache folder
+  // is then the work folder + "cefcachegame" (left alone when the work folder is "").
   bool IsBrowserMode(std::wstring& cacheFolder);
 
   // Exit.
@@ -123,9 +124,7 @@ class LauncherApp : public ChannelHost {
   bool IsGameExeInstalled() const;
   // Runs the hardware report when its throttle says so; the run is joined at exit.
   void ReportHardwareInfo();
-  // Opens the Epic launcher on the game after the run (EpicRelaunchUrl); a game without a usable
-  // link keeps the post-exit URL as it was.
-  void SetEpicRelaunchUrl(const GameConfig& game) override;
+  void SetPostExitUrl(std::string url) override { postExitUrl_ = std::move(url); }
   std::string GetPostExitUrl() const { return postExitUrl_; }
   const std::wstring& GetLogPath() const override { return logPath_; }
 
@@ -155,6 +154,7 @@ class LauncherApp : public ChannelHost {
   MonitorWarnMgr& monitor() const override { return monitor_; }
 
   // Languages (see core/base/language/languages.h).
+  // With the script prefix of the channel's row.
   void LoadLanguageList();
   std::wstring ReadLanguageSetting() const { return languages_.ReadLanguageSetting(); }
   void SaveLanguage() const { languages_.SaveLanguage(); }
@@ -165,6 +165,7 @@ class LauncherApp : public ChannelHost {
     return languages_.GetLanguageList(names, order);
   }
   std::string GetWebLocale() const { return languages_.GetWebLocale(); }
+  std::string GetLangScriptPath(const std::string& code) const { return languages_.GetLangScriptPath(code); }
   std::string GetLanguageText(std::string& out, const std::string& code) const;
   std::string GetCurrentLanguageText(std::string& out) const;
 

@@ -1,22 +1,51 @@
 // The channels one launcher build knows: for each channel id, the factories of its channel state
-// and of its launcher window. The executable names its channels in an explicit table (launcher/main)
-// rather than letting each channel register itself: the linker drops such objects from a static
-// library.
+// and of its launcher window, what the core does differently for it (its traits) and where it acts
+// instead of the core (its hooks). The executable names its channels in an explicit table
+// (launcher/main) rather than letting each channel register itself: the linker drops such objects
+// from a static library. A channel id without a row has the defaults below.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/app/channels/channel_registries.h"
+#include "core/base/config/data_folder_rules.h"
+#include "core/base/config/game_config.h"
+#include "core/base/language/languages.h"
 
 namespace GAMELAUNCHER {
+
+class ChannelHost;
+
+struct ChannelTraits {
+  // The browser library runs the channel: the process entry loads it before the channel starts,
+  // with its cache in the work folder, and runs its loop instead of making the launcher window.
+  bool browserMode = false;
+  // Where the channel's per-installation files lie; without a folder, beside the executable.
+  DataFolderRule dataFolder;
+  // Comes before the language code in the paths of the language scripts.
+  std::string languageScriptPrefix = kLanguageScriptPrefix;
+};
+
+struct ChannelHooks {
+  // The game handed the player back (its command 408) and its version was read again: true when
+  // the channel has taken the run over, so that no update check follows. exeDir: the
+  // executable's folder, with its trailing separator. UI thread.
+  std::function<bool(ChannelHost& host, const GameConfig& game, const std::wstring& exeDir)> onGameHandedBack;
+};
 
 struct ChannelTableEntry {
   std::string channelId;  // decimal text, as op_id holds it
   ChannelStateRegistry::Factory newState;
   LauncherWndRegistry::Factory newWnd;
+  ChannelTraits traits;
+  ChannelHooks hooks;
 };
 
 using ChannelTable = std::vector<ChannelTableEntry>;
+
+// The first row of the channel id; null when the table has none.
+const ChannelTableEntry* FindChannel(const ChannelTable& table, const std::string& channelId);
 
 }  // namespace GAMELAUNCHER

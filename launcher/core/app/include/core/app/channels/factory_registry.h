@@ -1,5 +1,5 @@
-// A map from channel id to the factory of the channel's class. The id is compared as text ("0566"
-// and " 566" are not "566"); the first factory registered under an id stays, later ones are
+// A map from channel id to the factory of the channel's class. The id is compared as text ("0701"
+// and " 701" are not "701"); the first factory registered under an id stays, later ones are
 // dropped, so registering a whole table again changes nothing.
 //
 // Threads: one thread (the UI thread) fills and reads it.

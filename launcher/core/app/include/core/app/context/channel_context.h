@@ -49,6 +49,8 @@ enum ChannelInitError : int {
 struct ChannelContextParts {
   LoadPaths paths = RunningLauncherPaths();
   ChannelRegistries* registries = nullptr;  // nullptr: the process's
+  // Where the table's data-folder rules go; nullptr: the process's, which GetWorkDir follows.
+  DataFolderRules* dataFolders = nullptr;
   // Starts the crash capture (InitCrashReport by default).
   std::function<void(CrashReportParams)> startCrashCapture;
 };
@@ -64,8 +66,11 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   // Start-up (UI thread, before the launcher window exists).
 
-  // The channels this launcher knows; the process entry sets launcher/main's table before Init.
+  // The channels this launcher knows, whose data-folder rules it hands on; the process entry sets
+  // launcher/main's table before the application's Init.
   void SetChannelTable(ChannelTable table);
+  // The traits of the channel id's row; the defaults for an id without one.
+  ChannelTraits TraitsOf(const std::string& channelId) const;
   // The start flow the messages run; none at first.
   void SetFlow(std::unique_ptr<ChannelFlow> flow);
   // Loads the configuration (instanceId: the installation's sguid), starts the reporters, the crash
@@ -161,6 +166,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   ChannelHost& host_;
   const LoadPaths paths_;
   ChannelRegistries& registries_;
+  DataFolderRules& dataFolders_;
   const std::function<void(CrashReportParams)> startCrashCapture_;
   ChannelTable table_;
   std::shared_ptr<GameConfig> gameConfig_;

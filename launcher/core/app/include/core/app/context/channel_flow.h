@@ -11,7 +11,8 @@ class ChannelFlow {
 
   // Starts the game (message 4025); false when it could not be started.
   virtual bool StartGameNow() = 0;
-  // Checks for an update, then starts the game (message 4029 on every channel but Epic).
+  // Checks for an update, then starts the game (also on message 4029, unless the channel's hook
+  // takes the run over).
   virtual void StartUpgradeOrGame() = 0;
   // Asked before an exit while the game never showed its window: false keeps the launcher running
   // (the player accepted a runtime install). True lets the exit go on.

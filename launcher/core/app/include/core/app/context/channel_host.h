@@ -35,8 +35,8 @@ class ChannelHost {
   // A modeless message box; returns at once.
   virtual void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
                           HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue) = 0;
-  // The address to open after the run that starts the game again in the Epic launcher.
-  virtual void SetEpicRelaunchUrl(const GameConfig& game) = 0;
+  // The address the shell opens once the run has ended; "" opens none.
+  virtual void SetPostExitUrl(std::string url) = 0;
   // This run's log file.
   virtual const std::wstring& GetLogPath() const = 0;
   // The current UI language code.

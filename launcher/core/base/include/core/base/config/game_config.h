@@ -106,10 +106,6 @@ struct GameConfig {
   std::string brandSdkToDownload;
   std::string brandSdkPrivacyPolicy;
   std::string brandSdkServiceAgreement;
-  // The game's two identifiers in the Epic store, which the Epic channel's post-exit link names
-  // after the namespace (brandSdkUrl); the build's own when init.dat names none.
-  std::string epicCatalogItemId;
-  std::string epicArtifactId;
   SharedText channelText;
   std::wstring sdkFolderName;  // the install folder's name
   std::string spareText;

@@ -1,20 +1,19 @@
 // The launcher's work folder, where its log, hardConfig.ini and by default the game live: the
-// executable's folder, except for the channels whose store gives them a data folder elsewhere
-// ("2830" Microsoft Store; "3282" and "3283" MG, unless the game id is "408"). The channel id is
-// init.dat's. Any thread may ask.
+// executable's folder, unless the channel's data-folder rule names another (data_folder_rules.h).
+// The channel id is init.dat's. Any thread may ask.
 #pragma once
 
 #include <mutex>
 #include <string>
 
-#include "core/base/config/channel_data_folders.h"
+#include "core/base/config/data_folder_rules.h"
 
 namespace GAMELAUNCHER {
 
 class WorkDir {
  public:
   // exeDir ends with a separator; init.dat is read below it.
-  WorkDir(std::wstring exeDir, const ChannelDataFolders& dataFolders);
+  WorkDir(std::wstring exeDir, const DataFolderRules& rules);
   WorkDir(const WorkDir&) = delete;
   WorkDir& operator=(const WorkDir&) = delete;
 
@@ -24,12 +23,12 @@ class WorkDir {
 
  private:
   const std::wstring exeDir_;
-  const ChannelDataFolders& dataFolders_;
+  const DataFolderRules& rules_;
   std::mutex mutex_;
   std::wstring cached_;
 };
 
-// The running launcher's work folder: WorkDir over GetExeDir and ChannelDataFolders::Process.
+// The running launcher's work folder: WorkDir over GetExeDir and DataFolderRules::Process.
 std::wstring GetWorkDir(const std::string& gameId);
 
 }  // namespace GAMELAUNCHER

@@ -8,6 +8,7 @@
 // called from worker threads while the UI thread switches: the current code is guarded.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,16 +16,20 @@
 
 namespace GAMELAUNCHER {
 
+// The script folders' prefix of a channel that names no other.
+inline constexpr char kLanguageScriptPrefix[] = "lang//";
+
 class Languages {
  public:
-  // workDir: the launcher's work folder, which holds hardConfig.ini.
-  explicit Languages(std::wstring workDir);
+  // workDir: the launcher's work folder, which holds hardConfig.ini; asked each time the setting
+  // is read or saved, since a channel may find its data folder only once it runs.
+  explicit Languages(std::function<std::wstring()> workDir);
   Languages(const Languages&) = delete;
   Languages& operator=(const Languages&) = delete;
 
   // Fills the tables from the skin's XML_LANG_LIST resource; a missing or broken list leaves them
-  // empty. channelId (the game configuration's op_id) chooses the script folders' prefix.
-  void LoadLanguageList(const std::string& channelId);
+  // empty. scriptPrefix (the channel's) comes before each code in the script paths.
+  void LoadLanguageList(const std::string& scriptPrefix);
   // When no language is current: the saved setting, else the system's UI language. The code is
   // not checked against the list.
   void ChooseStartupLanguage();
@@ -56,7 +61,7 @@ class Languages {
  private:
   std::wstring SettingsFile() const;
 
-  const std::wstring workDir_;
+  const std::function<std::wstring()> workDir_;
 
   mutable std::mutex languageLock_;
   std::string language_;  // guarded by languageLock_

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/app/epic_settings.h"
+#include "channels/store/epic/epic_settings.h"
 #include "core/app/state/common_channel_state.h"
 
 namespace GAMELAUNCHER {

@@ -1,0 +1,13 @@
+#include "core/app/channels/channel_table.h"
+
+#include <algorithm>
+
+namespace GAMELAUNCHER {
+
+const ChannelTableEntry* FindChannel(const ChannelTable& table, const std::string& channelId) {
+  const auto found = std::find_if(table.begin(), table.end(),
+                                  [&channelId](const ChannelTableEntry& entry) { return entry.channelId == channelId; });
+  return found == table.end() ? nullptr : &*found;
+}
+
+}  // namespace GAMELAUNCHER
