@@ -39,8 +39,9 @@ struct ChannelTableEntry {
   std::string channelId;  // decimal text, as op_id holds it
   ChannelStateRegistry::Factory newState;
   LauncherWndRegistry::Factory newWnd;
-  ChannelTraits traits;
-  ChannelHooks hooks;
+  // Rows that name neither take the defaults.
+  ChannelTraits traits{};
+  ChannelHooks hooks{};
 };
 
 using ChannelTable = std::vector<ChannelTableEntry>;
