@@ -18,8 +18,7 @@ DUI_ON_CLICK_CTRNAME(L"closebtn", OnCloseClick)
 DUI_ON_CLICK_CTRNAME(L"retrybtn", OnRetryClick)
 DUI_END_MESSAGE_MAP()
 
-EpicLauncherWnd::EpicLauncherWnd(LauncherWndHost* host, EpicWndApp* app)
-    : LauncherWndBase(host), app_(app ? *app : AppEpicWndApp()) {}
+EpicLauncherWnd::EpicLauncherWnd(LauncherWndHost* host) : LauncherWndBase(host) {}
 
 bool EpicLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
   LauncherWndBase::CreateWnd(std::move(config));
@@ -30,14 +29,14 @@ bool EpicLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
 
 void EpicLauncherWnd::InitWindow() {
   LauncherWndBase::InitWindow();
-  app_.BindInstanceWnd(m_hWnd);
+  host().BindInstanceWnd(m_hWnd, kActivateMessage, kCommandLineMessage);
 }
 
 LRESULT EpicLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   if (uMsg == WM_TIMER && wParam == kRetryTimerId) {
     bHandled = TRUE;
     KillRetryTimer();
-    app_.StartProgram();
+    host().StartProgram();
   }
   return HandleLauncherMessage(uMsg, wParam, lParam, bHandled);
 }
@@ -72,7 +71,7 @@ void EpicLauncherWnd::OnCloseClick(DuiLib::TNotifyUI& /*msg*/) { host().ExitApp(
 void EpicLauncherWnd::OnRetryClick(DuiLib::TNotifyUI& /*msg*/) {
   // Back from the error layout to the progress, then the whole start again.
   PostRefresh(0);
-  app_.StartProgram();
+  host().StartProgram();
 }
 
 void EpicLauncherWnd::KillRetryTimer() {

@@ -72,7 +72,7 @@ bool LauncherApp::InitChannel(InstanceGuard* guard) {
   int errorCode = 0;
   if (context_.Init(guard ? guard->sguid() : std::wstring(), &errorCode)) return true;
   WriteLog(L"%s", L"[launcher app] channel init failed.");
-  if (g_exitCode != kExitWebLoginRefused) {
+  if (exitCode_ != kExitWebLoginRefused) {
     MessageBoxW(nullptr, L"Program initialization failed, please try again！", L"Warning", MB_OK);
   }
   return false;
@@ -83,7 +83,7 @@ HWND LauncherApp::CreateMainWnd() {
   return GetMainWnd();
 }
 
-void LauncherApp::ForgetMainWnd(LauncherWndBase& window) {
+void LauncherApp::OnLauncherWndDestroyed(LauncherWndBase& window) {
   if (mainWnd_ != &window) return;
   mainWnd_ = nullptr;
   if (ChannelState* state = context_.channelState()) state->SetLauncherWnd(nullptr);
@@ -187,6 +187,12 @@ HWND LauncherApp::GetMainWnd() const { return mainWnd_ ? mainWnd_->GetHWND() : n
 
 HWND LauncherApp::GetGameWnd() const { return FirstGameWnd(context_.GetGameWnds()); }
 
+void LauncherApp::CloseGame(bool kill) { GAMELAUNCHER::CloseGame(context_.GetGameWnds(), context_.GetGamePid(), kill); }
+
+void LauncherApp::BringGameToFront() { BringGameWndsToFront(context_.GetGameWnds()); }
+
+void LauncherApp::ShowGameWnds(bool show) { GAMELAUNCHER::ShowGameWnds(context_.GetGameWnds(), show); }
+
 bool LauncherApp::IsGameExeInstalled() const {
   const std::shared_ptr<GameConfig> config = context_.gameConfig();
   return config && PathFileExistsA((config->gameFolder.Get() + config->exeName).c_str());
@@ -253,6 +259,10 @@ void LauncherApp::BindInstanceWnd(HWND window, int activateMessage, int recordMe
 }
 
 bool LauncherApp::IsMultiOpen() const { return instanceGuard_ && instanceGuard_->multiOpen(); }
+
+std::vector<CommandRecord> LauncherApp::TakeCommandRecords() {
+  return instanceGuard_ ? instanceGuard_->TakeCommandRecords() : std::vector<CommandRecord>();
+}
 
 void LauncherApp::LoadLanguageList() {
   languages_.LoadLanguageList(context_.TraitsOf(ReadOpId(paths_.exeDir)).languageScriptPrefix);

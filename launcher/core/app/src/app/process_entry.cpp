@@ -63,7 +63,7 @@ void LoadUiResources(HINSTANCE instance, LauncherApp& app) {
 
 int FinishRun(LauncherApp& app) {
   app.StopWorkers();
-  const int32_t exitCode = g_exitCode;
+  const int32_t exitCode = app.GetExitCode();
   WriteLog(L"[glauncher] after msgloop %d.", exitCode);
   Sleep(kTailPauseMs);
   DuiLib::CPaintManagerUI::Term();

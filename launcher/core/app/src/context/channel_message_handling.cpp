@@ -55,7 +55,7 @@ bool ChannelContext::OnStartGame() {
   upgradeHandler_.reset();
   if (flow_ && flow_->StartGameNow()) return true;
   host_.reports().Report("80022", "游戏启动-客户端游戏-启动游戏流程结果", 100, "start failed", kDefaultLogType, "");
-  g_exitCode = kExitGameStartFailed;
+  host_.SetExitCode(kExitGameStartFailed);
   if (IsWndVisible() == 0) {
     host_.ExitApp(true, true);
     return false;
@@ -67,7 +67,7 @@ bool ChannelContext::OnStartGame() {
 }
 
 void ChannelContext::OnUpgradeFailed(int code) {
-  if (code != kFileOccupied) g_exitCode = kExitUnset;
+  if (code != kFileOccupied) host_.SetExitCode(kExitUnset);
   if (IsWndVisible() == 0) {
     host_.ExitApp(true, true);
     return;

@@ -117,7 +117,7 @@ void GameCommandDispatcher::Run(const GameCommand& command) {
                Utf8ToWide(ReadTextOrEmpty(root, "msg")).c_str());
       break;
     case kKickedOut:
-      g_exitCode = kExitKickedOut;
+      targets_.SetExitCode(kExitKickedOut);
       if (state) state->OnRevKickedOut();
       break;
     case kPayResult:
@@ -146,7 +146,7 @@ void GameCommandDispatcher::Run(const GameCommand& command) {
       if (state) state->OnRevLoginRequest();
       break;
     case kRelaunch:
-      g_exitCode = kExitGameClosed;
+      targets_.SetExitCode(kExitGameClosed);
       if (state) state->Relaunch();
       break;
     default:
@@ -161,7 +161,7 @@ void GameCommandDispatcher::OnAssociationResult(int32_t code) {
     return;
   }
   if (state) state->SetStatus(kAssociationFailed);
-  g_exitCode = kExitGameAssociationFailed;
+  targets_.SetExitCode(kExitGameAssociationFailed);
   if (!state) return;
   // Without a window nobody could answer a box: the run ends at once.
   if (state->IsWndVisible() == 0) {
@@ -183,7 +183,7 @@ void GameCommandDispatcher::OnVerificationResult(int32_t code) {
     return;
   }
   if (state) state->SetStatus(kVerificationFailed);
-  g_exitCode = kExitGameVerificationFailed;
+  targets_.SetExitCode(kExitGameVerificationFailed);
   if (state) state->OnRevKickedOut();
 }
 
@@ -202,7 +202,7 @@ void GameCommandDispatcher::OnPushNotice(const Json::Value& root) {
 
 void GameCommandDispatcher::OnGameClosed() {
   gameClosed_ = true;
-  g_exitCode = kExitGameClosed;
+  targets_.SetExitCode(kExitGameClosed);
   EndWithTheGame();
 }
 
@@ -210,7 +210,7 @@ void GameCommandDispatcher::OnGameEnded() {
   if (gameClosed_) return;
   gameClosed_ = true;
   WriteLog(L"%s", L"[channel context] the game ended without closing");
-  g_exitCode = kExitGameEndedUnexpectedly;
+  targets_.SetExitCode(kExitGameEndedUnexpectedly);
   EndWithTheGame();
 }
 

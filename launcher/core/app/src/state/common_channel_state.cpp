@@ -6,7 +6,7 @@
 
 #include <json/value.h>
 
-#include "core/app/app/launcher_app.h"
+#include "core/app/context/channel_context.h"
 #include "core/app/start/game_start_bridge.h"
 #include "core/app/state/status_texts.h"
 #include "core/app/windows/launcher_wnd_base.h"
@@ -44,6 +44,7 @@ CommonChannelState::CommonChannelState(CommonChannelParts parts)
 CommonChannelState::~CommonChannelState() { updaterCheck_.Stop(); }
 
 bool CommonChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameConfig) {
+  if (!host_ && ctx) host_ = &ctx->host();
   if (!LoadResource()) {
     WriteLog(L"%s", L"[common channel] load resource failed.");
     return false;
@@ -117,7 +118,7 @@ bool CommonChannelState::StartGame(std::shared_ptr<GameStartBridge> host, std::s
 
 int CommonChannelState::GetGamePid(std::shared_ptr<GameStartBridge> host) { return host ? host->GetGamePid() : 0; }
 
-void CommonChannelState::Relaunch() { LauncherApp::GetInstance().RestartApp(L""); }
+void CommonChannelState::Relaunch() { host().RestartApp(L""); }
 
 void CommonChannelState::OnVerifySuccess() { host().ExitApp(false, false); }
 
@@ -161,10 +162,6 @@ bool CommonChannelState::StartUpdaterThread() { return updaterCheck_.Start(exeDi
 bool CommonChannelState::ReadWndConfig(const WndConfigKeys& keys) {
   if (!wndConfig) wndConfig = std::make_shared<WndConfig>();
   return ReadWndConfigFile(exeDir_ + kCustomDataPath, keys, *wndConfig);
-}
-
-ChannelHost& CommonChannelState::host() const {
-  return host_ != nullptr ? *host_ : static_cast<ChannelHost&>(LauncherApp::GetInstance());
 }
 
 void CommonChannelState::ShowTransferText(const GameConfig& current) {

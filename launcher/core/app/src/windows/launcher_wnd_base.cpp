@@ -145,7 +145,7 @@ LRESULT LauncherWndBase::HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM 
       OnActionRetry();
       break;
     case kCloseGameMessage:
-      host_.CloseGame();
+      host_.CloseGame(false);
       OnHallConnect(wParam != 0);
       break;
     default:

@@ -51,7 +51,7 @@ class ChannelStateWorld : public SkinnedInstallation {
   std::wstring Label(const wchar_t* name);
 
   RecordingChannelHost host;
-  IdleWndHost windowHost;
+  RecordingChannelHost windowHost;  // the window's, apart from what the state asks
   std::vector<int> refreshes;  // outlives the window, which deletes itself
 };
 

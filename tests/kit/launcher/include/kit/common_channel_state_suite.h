@@ -1,7 +1,7 @@
 // What every channel state inherits from CommonChannelState, as a typed suite: custom.dat's base
 // keys, the updater check, the status, progress and description lines on a launcher window, the
-// anti-addiction notice, the addresses the game asks to open and the verified player's exit. A
-// channel's tests run it for their state and test only what the channel adds:
+// anti-addiction notice, the addresses the game asks to open, the verified player's exit and the
+// game's relaunch. A channel's tests run it for their state and test only what the channel adds:
 //
 //   #include "kit/common_channel_state_suite.h"
 //   INSTANTIATE_TYPED_TEST_SUITE_P(MyChannel, InheritedChannelBehaviour, GAMELAUNCHER::MyChannelState);
@@ -258,11 +258,17 @@ TYPED_TEST_P(InheritedChannelBehaviour, AVerifiedPlayerHidesTheLauncher) {
   EXPECT_EQ(this->place.host.exits, (std::vector<ExitRequest>{{false, false}}));
 }
 
+TYPED_TEST_P(InheritedChannelBehaviour, TheGamesRelaunchRestartsTheLauncherWithoutArguments) {
+  this->state.Relaunch();
+  EXPECT_EQ(this->place.host.calls, std::vector<std::string>{"RestartApp()"});
+}
+
 REGISTER_TYPED_TEST_SUITE_P(InheritedChannelBehaviour, CustomDataTable, StartsTheUpdaterCheckOfThisInstallation,
                             StatusSetsTheStepAndClearsTheDescriptionExceptWhileInstalling,
                             DownloadProgressShowsSpeedAndSizesOnlyInTheDownloadStates, ASpeedWithoutAWindowIsNotKept,
                             ADescriptionRightAfterAnotherIsDropped, AntiAddictionNoticeByForbidStatus,
                             AntiAddictionNoticeIsOwnedByTheGamesWindowWhileTheGameRuns,
-                            OnlyWebAddressesTheGameSendsAreOpened, AVerifiedPlayerHidesTheLauncher);
+                            OnlyWebAddressesTheGameSendsAreOpened, AVerifiedPlayerHidesTheLauncher,
+                            TheGamesRelaunchRestartsTheLauncherWithoutArguments);
 
 }  // namespace kit

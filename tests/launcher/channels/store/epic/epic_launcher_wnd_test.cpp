@@ -43,7 +43,7 @@ TEST(EpicLauncherWnd, IsTheEpicWindowOnItsSkinAndTheInstancesTarget) {
     wchar_t title[32] = {};
     GetWindowTextW(place.hwnd, title, 32);
     EXPECT_STREQ(title, L"Dravon");
-    EXPECT_EQ(place.app.boundWnds, std::vector<HWND>{place.hwnd});
+    EXPECT_EQ(place.app.bindings, (std::vector<kit::InstanceBinding>{{place.hwnd, 0x502, 0x503}}));
   }
 }
 
@@ -68,7 +68,7 @@ TEST(EpicLauncherWnd, RetriesStartTheProgramOncePerRunningTimer) {
       ASSERT_TRUE(place.PumpUntilProgramStarts(++expected));
     }
     place.PumpFor(kQuietTime);
-    EXPECT_EQ(place.app.programStarts, c.starts);
+    EXPECT_EQ(place.app.Count("StartProgram"), c.starts);
   }
 }
 
@@ -99,7 +99,7 @@ TEST(EpicLauncherWnd, TheRetryButtonLeavesTheErrorLayoutAndStartsTheProgramAgain
   window->ShowError(true);
   ASSERT_TRUE(kit::PumpUntil([&] { return Shown(place.hwnd, L"retrybtn"); }));
   ASSERT_TRUE(Inspect::Click(place.hwnd, L"retrybtn"));
-  EXPECT_EQ(place.app.programStarts, 1);
+  EXPECT_EQ(place.app.Count("StartProgram"), 1);
   ASSERT_TRUE(kit::PumpUntil([&] { return !Shown(place.hwnd, L"retrybtn"); }));
   EXPECT_TRUE(Shown(place.hwnd, L"lab_desc"));
   EXPECT_FALSE(Shown(place.hwnd, L"closebtn"));
@@ -113,7 +113,7 @@ TEST(EpicLauncherWnd, ClosingTheWindowEndsTheLoopAndTheWaitingStart) {
   EXPECT_EQ(kit::RunMessageLoop(), 0) << "the window's quit";
   EXPECT_FALSE(IsWindow(place.hwnd));
   place.PumpFor(kQuietTime);
-  EXPECT_EQ(place.app.programStarts, 0);
+  EXPECT_EQ(place.app.Count("StartProgram"), 0);
 }
 
 }  // namespace

@@ -9,14 +9,14 @@
 namespace GAMELAUNCHER {
 
 EpicLauncherWnd* EpicWorld::OpenWindow(WndConfig config) {
-  auto* window = new EpicLauncherWnd(&app, &app);
+  auto* window = new EpicLauncherWnd(&app);
   EXPECT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(std::move(config))));
   hwnd = window->GetHWND();
   return window;
 }
 
 bool EpicWorld::PumpUntilProgramStarts(int count) {
-  return kit::PumpUntil([&] { return app.programStarts >= count; });
+  return kit::PumpUntil([&] { return app.Count("StartProgram") >= count; });
 }
 
 void EpicWorld::PumpFor(std::chrono::milliseconds time) {

@@ -1,6 +1,6 @@
 // The Epic channel in this process: a temporary installation "inst/app/" (custom.dat on demand),
-// an application stand-in that records the exits, message boxes, program starts and instance
-// bindings, and the repository's skins.
+// one application stand-in for the state and the window that records what they ask, and the
+// repository's skins.
 #pragma once
 
 #include <chrono>
@@ -13,21 +13,6 @@
 #include "kit/skinned_installation.h"
 
 namespace GAMELAUNCHER {
-
-// The application as the state, the window and the window's extra services see it.
-class RecordingApp : public kit::RecordingChannelHost, public kit::IdleWndHost, public EpicWndApp {
- public:
-  // Recorded whether the state or the window asks.
-  void ExitApp(bool exitNow, bool notifyChannel) override { kit::RecordingChannelHost::ExitApp(exitNow, notifyChannel); }
-  HWND GetGameWnd() const override { return kit::RecordingChannelHost::GetGameWnd(); }
-
-  // EpicWndApp.
-  void StartProgram() override { ++programStarts; }
-  void BindInstanceWnd(HWND window) override { boundWnds.push_back(window); }
-
-  int programStarts = 0;
-  std::vector<HWND> boundWnds;
-};
 
 class EpicWorld : public kit::SkinnedInstallation {
  public:
@@ -42,7 +27,7 @@ class EpicWorld : public kit::SkinnedInstallation {
   // Runs the thread's messages for the time, whatever comes.
   void PumpFor(std::chrono::milliseconds time);
 
-  RecordingApp app;
+  kit::RecordingChannelHost app;
 };
 
 }  // namespace GAMELAUNCHER

@@ -116,7 +116,7 @@ TEST_F(AppWithChannel, AFailedStartUpShowsItsBoxUnlessThePlayerRefusedTheWebLogi
   place.WriteInitData("7002");  // a channel the table does not hold
   for (const Case& c : cases) {
     boxes.clear();
-    g_exitCode = c.exitCode;
+    app.SetExitCode(c.exitCode);
     EXPECT_FALSE(app.InitChannel(nullptr)) << c.name;
     ASSERT_EQ(boxes.size(), c.box ? 1u : 0u) << c.name;
     if (c.box) {
@@ -125,7 +125,6 @@ TEST_F(AppWithChannel, AFailedStartUpShowsItsBoxUnlessThePlayerRefusedTheWebLogi
       EXPECT_EQ(boxes[0].owner, nullptr);
     }
   }
-  g_exitCode = kExitUnset;
   win32_standin::SetMessageBoxHandler(previous);
 }
 

@@ -56,5 +56,11 @@ TEST_F(FinishRunTest, ThePostExitUrlIsOpenedAfterTheLogsEndLine) {
   EXPECT_NE(log.find(LogBytes("--------------- END ------------")), std::string::npos);
 }
 
+TEST_F(FinishRunTest, TheRunEndsWithTheExitCodeLastSet) {
+  app.SetExitCode(kExitKickedOut);
+  app.SetExitCode(kExitHallLinkLost);
+  EXPECT_EQ(FinishRun(app), kExitHallLinkLost);
+}
+
 }  // namespace
 }  // namespace GAMELAUNCHER

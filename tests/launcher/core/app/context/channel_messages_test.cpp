@@ -40,9 +40,6 @@ class RecordingFlow : public ChannelFlow {
 
 class ChannelMessagesTest : public testing::Test {
  protected:
-  ChannelMessagesTest() { g_exitCode = kExitUnset; }
-  ~ChannelMessagesTest() override { g_exitCode = kExitUnset; }
-
   // A context whose start-up created the test channel's state under opId.
   std::unique_ptr<ChannelContext> Started(TestChannel& channel, ChannelRegistries& registries,
                                           const std::string& opId = "9001", const std::string& moreInitData = "",
@@ -100,11 +97,11 @@ TEST_F(ChannelMessagesTest, FailedUpdateEndsTheRunOrShowsWhyWithItsExitCode) {
     std::unique_ptr<ChannelContext> context = Started(channel, registries);
     ForgetRequests();
     place.host.mainWnd = context->notifyWnd();  // any window stands for the launcher window here
-    g_exitCode = kExitGameStartFailed;
+    place.host.exitCode = kExitGameStartFailed;
 
     Deliver(context->notifyWnd(), kUpgradeFailedMessage, static_cast<WPARAM>(c.code));
 
-    EXPECT_EQ(g_exitCode, c.exitCode);
+    EXPECT_EQ(place.host.exitCode, c.exitCode);
     ASSERT_EQ(place.host.exits.size(), c.exits ? 1u : 0u);
     if (c.exits) {
       EXPECT_TRUE(place.host.exits[0].exitNow && place.host.exits[0].notifyChannel);
@@ -205,7 +202,7 @@ TEST_F(ChannelMessagesTest, GameStartFailureReportsAndEndsTheRunOrShowsWhy) {
     Deliver(context->notifyWnd(), kStartGameMessage);
 
     EXPECT_EQ(flowRuns, c.withFlow ? Strings{"StartGameNow"} : Strings{});
-    EXPECT_EQ(g_exitCode, kExitGameStartFailed);
+    EXPECT_EQ(place.host.exitCode, kExitGameStartFailed);
     EXPECT_EQ(place.host.exits.size(), c.exits ? 1u : 0u);
     ASSERT_EQ(place.host.boxes.size(), c.box ? 1u : 0u);
     if (c.box) {
@@ -235,7 +232,7 @@ TEST_F(ChannelMessagesTest, GameStartReleasesTheUpdateHandlerBeforeTheGameStarts
 
   EXPECT_EQ(flowRuns, Strings{"StartGameNow"});
   EXPECT_TRUE(releasedFirst);
-  EXPECT_EQ(g_exitCode, kExitUnset) << "a started game changes no exit code";
+  EXPECT_EQ(place.host.exitCode, kExitUnset) << "a started game changes no exit code";
   EXPECT_TRUE(place.host.exits.empty());
   EXPECT_TRUE(place.host.boxes.empty());
 }
@@ -257,7 +254,7 @@ TEST_F(ChannelMessagesTest, GameWindowAndGameMessagesReachTheChannel) {
   game.join();
   DispatchPending();
   EXPECT_EQ(channel.calls, (Strings{"OnGameStarted", "OnRevGameClosed"}));
-  EXPECT_EQ(g_exitCode, kExitGameClosed);
+  EXPECT_EQ(place.host.exitCode, kExitGameClosed);
 }
 
 TEST_F(ChannelMessagesTest, PostStartGameRunsTheStartOnTheWindowsThread) {

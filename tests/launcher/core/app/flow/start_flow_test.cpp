@@ -92,13 +92,12 @@ TEST(StartFlowTest, EachUpdateResultLeadsToItsNextStep) {
     w.channel.showStartProgress = false;
     w.channel.wndVisible = c.wndVisible;
     StartFlow& flow = w.Use();
-    g_exitCode = kExitGameStartFailed;  // a value only message 4027 changes here
+    w.app.SetExitCode(kExitGameStartFailed);  // a value only message 4027 changes here
     FromWorker([&] { flow.OnAfterUpgrade(c.result); });
     EXPECT_EQ(w.channel.Calls(), c.calls) << c.name;
-    EXPECT_EQ(g_exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(w.app.GetExitCode(), c.exitCode) << c.name;
     EXPECT_EQ(w.app.IsExiting(), c.exits) << c.name;
   }
-  g_exitCode = kExitUnset;
 }
 
 TEST(StartFlowTest, AnInstallWithAdDataSendsTheInstallAndOpenEventsAroundReport80015) {
@@ -267,7 +266,6 @@ TEST(StartFlowTest, TheGameClosingReportsItsRunUnlessItSaidItEndedOnItsOwn) {
     DispatchPending();
     EXPECT_EQ(w.Requests("GET", "/dump"), c.addressQueries) << c.name;
   }
-  g_exitCode = kExitUnset;
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ class RecordingTargets : public GameCommandTargets {
   ChannelState* commandState() override { return state_; }
   void HideLauncher() override { log_.push_back("HideLauncher"); }
   void ExitLauncher() override { log_.push_back("ExitLauncher"); }
+  void SetExitCode(int32_t code) override { exitCode = code; }
   void ShowAssociationFailure() override { log_.push_back("AssociationFailureBox"); }
   void StopLaunchWatch() override { log_.push_back("StopLaunchWatch"); }
   void CompleteLaunchWatch() override { log_.push_back("CompleteLaunchWatch"); }
@@ -33,6 +34,8 @@ class RecordingTargets : public GameCommandTargets {
     log_.push_back("Push(" + notice.title + "|" + notice.text + "|" + notice.iconUrl + "|" + notice.delaySec + ")");
   }
   void ReturnToLauncher() override { log_.push_back("ReturnToLauncher"); }
+
+  int32_t exitCode = kExitUnset;
 
  private:
   CallLog& log_;
@@ -180,11 +183,7 @@ const std::vector<CommandCase> kCases = {
      false},
 };
 
-class GameCommandDispatcherTest : public testing::TestWithParam<CommandCase> {
- protected:
-  GameCommandDispatcherTest() { g_exitCode = kExitUnset; }
-  ~GameCommandDispatcherTest() override { g_exitCode = kExitUnset; }
-};
+class GameCommandDispatcherTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(GameCommandDispatcherTest, RunsTheCommands) {
   const CommandCase& c = GetParam();
@@ -200,7 +199,7 @@ TEST_P(GameCommandDispatcherTest, RunsTheCommands) {
     }
   }
   EXPECT_EQ(log, c.expected);
-  EXPECT_EQ(g_exitCode, c.exitCode);
+  EXPECT_EQ(targets.exitCode, c.exitCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, GameCommandDispatcherTest, testing::ValuesIn(kCases),
@@ -216,7 +215,6 @@ TEST(GameCommandDispatcherExitNotice, StaysSetForTheRestOfTheRun) {
   EXPECT_TRUE(dispatcher.gameExited());
   EXPECT_EQ(log, (CallLog{"ReportGameExecution(true)", "OnGameExit(true)", "OnRevGameClosed",
                           "ReportGameExecution(true)", "OnGameExit(true)", "OnRevGameClosed"}));
-  g_exitCode = kExitUnset;
 }
 
 }  // namespace

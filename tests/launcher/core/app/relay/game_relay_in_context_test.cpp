@@ -104,9 +104,6 @@ class ChannelLauncherWnd : public LauncherWndBase {
 
 class GameRelayInContextTest : public testing::Test {
  protected:
-  GameRelayInContextTest() { g_exitCode = kExitUnset; }
-  ~GameRelayInContextTest() override { g_exitCode = kExitUnset; }
-
   // A started context whose channel state records into log.
   std::unique_ptr<ChannelContext> Started(int wndVisible) {
     return Started([this, wndVisible] { return std::make_unique<RecordingChannelState>(log, wndVisible); });
@@ -123,7 +120,7 @@ class GameRelayInContextTest : public testing::Test {
   }
 
   ContextWorld place;
-  kit::IdleWndHost windowHost;
+  kit::RecordingChannelHost windowHost;
   CallLog log;
 };
 
@@ -153,7 +150,7 @@ TEST_F(GameRelayInContextTest, GameExitNoticeThenClosedEndsWithExitCodeZero) {
   DispatchPending();
   EXPECT_EQ(log, (CallLog{"OnGameExit(true)", "OnRevGameClosed"}));
   EXPECT_TRUE(context->gameExited());
-  EXPECT_EQ(g_exitCode, kExitGameClosed);
+  EXPECT_EQ(place.host.exitCode, kExitGameClosed);
 }
 
 TEST_F(GameRelayInContextTest, WhatTheGameSentAfterClosingIsDroppedWhenTheRunEnds) {
@@ -165,7 +162,7 @@ TEST_F(GameRelayInContextTest, WhatTheGameSentAfterClosingIsDroppedWhenTheRunEnd
                           R"({"cmd":264,"params":"p"})", R"({"cmd":409})"});
   DispatchPending();
   EXPECT_EQ(log, (CallLog{"OnGameExit(false)", "OnRevGameClosed"}));
-  EXPECT_EQ(g_exitCode, kExitGameClosed);
+  EXPECT_EQ(place.host.exitCode, kExitGameClosed);
 }
 
 TEST_F(GameRelayInContextTest, TheEndOfAProcessThatIsNotTheBridgesGameIsIgnored) {
@@ -175,7 +172,7 @@ TEST_F(GameRelayInContextTest, TheEndOfAProcessThatIsNotTheBridgesGameIsIgnored)
   SendFromGame(*context, {R"({"cmd":258})"});
   ASSERT_TRUE(kit::PumpUntil([&] { return !log.empty(); }));
   EXPECT_EQ(log, (CallLog{"SetStatus(15)"}));
-  EXPECT_EQ(g_exitCode, kExitUnset);
+  EXPECT_EQ(place.host.exitCode, kExitUnset);
 }
 
 struct AssociationCase {
@@ -194,7 +191,7 @@ TEST_P(AssociationFailureTest, EndsTheRunOrShowsANoticeThatClosesTheGame) {
   std::unique_ptr<ChannelContext> context = Started(c.wndVisible);
   SendFromGame(*context, {R"({"cmd":257,"code":3})"});
   DispatchPending();
-  EXPECT_EQ(g_exitCode, kExitGameAssociationFailed);
+  EXPECT_EQ(place.host.exitCode, kExitGameAssociationFailed);
   ASSERT_EQ(place.host.exits.size(), c.exits);
   if (c.exits > 0) {
     EXPECT_TRUE(place.host.exits[0].exitNow);

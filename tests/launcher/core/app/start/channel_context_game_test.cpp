@@ -68,7 +68,6 @@ TEST(ChannelContextGame, AGameKilledWhileItRunsEndsTheRunWithItsOwnExitCode) {
   fs::copy_file(DV_PLAYHOST_LIBRARY, libraryDir + "playhost.dll");
   kit::PlaceProgram(DV_DEMO_GAME, gameDir + "game.exe");
   std::ofstream(gameDir + "game_script.json") << json{{"window", false}, {"stay_open", true}}.dump();
-  g_exitCode = kExitUnset;
 
   ChannelContext context(place.host, place.Parts());
   auto bridge = std::make_shared<GameStartBridge>(GameStartBridgeLimits(), fs::path(libraryDir).wstring());
@@ -76,9 +75,9 @@ TEST(ChannelContextGame, AGameKilledWhileItRunsEndsTheRunWithItsOwnExitCode) {
   ASSERT_TRUE(bridge->Start(fs::path(gameDir).wstring(), L"game.exe", "{}", &context));
   kill(bridge->GetGamePid(), SIGKILL);
 
-  EXPECT_TRUE(kit::PumpUntil([] { return g_exitCode == kExitGameEndedUnexpectedly; }, std::chrono::seconds(30)));
+  EXPECT_TRUE(
+      kit::PumpUntil([&] { return place.host.exitCode == kExitGameEndedUnexpectedly; }, std::chrono::seconds(30)));
   context.Uninit();
-  g_exitCode = kExitUnset;
 }
 
 }  // namespace

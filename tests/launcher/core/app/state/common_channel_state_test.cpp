@@ -5,6 +5,7 @@
 #include <functional>
 #include <system_error>
 
+#include "core/app/context/channel_context.h"
 #include "core/app/state/common_channel_state.h"
 #include "kit/channel_state_world.h"
 #include "kit/common_channel_state_suite.h"
@@ -31,6 +32,20 @@ TEST(CommonChannelStateInit, TheBaseCommandLineFailsAndAThreadThatCannotStartFai
   };
   kit::TestChannelState state(parts);
   EXPECT_FALSE(state.Init(nullptr, std::make_shared<GameConfig>()));
+}
+
+TEST(CommonChannelStateInit, AStateMadeWithoutAHostAsksItsContextsHost) {
+  kit::ChannelStateWorld place;
+  place.WriteCustomData("{}");
+  kit::RecordingChannelHost contextHost;
+  ChannelContext context(contextHost);
+  kit::TestChannelState state(place.PartsFor(nullptr));
+  ASSERT_TRUE(state.Init(&context, std::make_shared<GameConfig>()));
+  state.OnVerifySuccess();
+  state.Relaunch();
+  EXPECT_EQ(contextHost.exits, (std::vector<kit::ExitRequest>{{false, false}}));
+  EXPECT_EQ(contextHost.calls, std::vector<std::string>{"RestartApp()"});
+  state.Uninit();
 }
 
 }  // namespace

@@ -6,27 +6,9 @@
 #include <vector>
 
 #include "core/app/windows/common_launcher_wnd.h"
+#include "kit/recording_channel_host.h"
 
 namespace GAMELAUNCHER {
-
-struct ProbeHost : LauncherWndHost {
-  uint16_t status = 0;
-  bool gameInstalled = false;
-  HWND gameWnd = nullptr;
-  std::vector<CommandRecord> records;
-  std::vector<std::string> calls;
-
-  uint16_t GetStatus() const override { return status; }
-  void ExitApp(bool exitNow, bool notifyChannel) override {
-    calls.push_back(std::string("ExitApp(") + (exitNow ? "1" : "0") + (notifyChannel ? "1" : "0") + ")");
-  }
-  bool IsGameExeInstalled() const override { return gameInstalled; }
-  HWND GetGameWnd() const override { return gameWnd; }
-  void BringGameToFront() override { calls.push_back("BringGameToFront"); }
-  void ShowGameWnds(bool show) override { calls.push_back(show ? "ShowGameWnds(1)" : "ShowGameWnds(0)"); }
-  void CloseGame() override { calls.push_back("CloseGame"); }
-  std::vector<CommandRecord> TakeCommandRecords() override { return std::exchange(records, {}); }
-};
 
 // What the window's hooks saw; outlives the window, which deletes itself.
 struct ProbeLog {
@@ -40,7 +22,8 @@ struct ProbeLog {
 
 class LauncherWndProbe : public CommonLauncherWnd {
  public:
-  LauncherWndProbe(ProbeHost& host, ProbeLog& log, bool keepCloseButton) : CommonLauncherWnd(&host), log_(log) {
+  LauncherWndProbe(kit::RecordingChannelHost& host, ProbeLog& log, bool keepCloseButton)
+      : CommonLauncherWnd(&host), log_(log) {
     keepCloseButton_ = keepCloseButton;
   }
   ~LauncherWndProbe() override { log_.deleted = true; }

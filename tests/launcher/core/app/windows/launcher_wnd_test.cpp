@@ -73,7 +73,7 @@ class LauncherWndTest : public testing::Test {
     return text;
   }
 
-  ProbeHost host;
+  kit::RecordingChannelHost host;
   ProbeLog log;
   LauncherWndProbe* window = nullptr;
   HWND hwnd = nullptr;
@@ -323,11 +323,12 @@ TEST_F(LauncherWndTest, ThePresetIconIsTheWindowsBigAndSmallIcon) {
 TEST_F(LauncherWndTest, TheSystemCloseAsksForTheExitAndOtherCommandsActAsUsual) {
   Open();
   SendMessageW(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-  EXPECT_EQ(host.calls, std::vector<std::string>{"ExitApp(11)"});
+  EXPECT_EQ(host.exits, (std::vector<kit::ExitRequest>{{true, true}}));
   EXPECT_TRUE(IsWindow(hwnd)) << "the exit closes the window, not the command";
   SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(IsIconic(hwnd));
-  EXPECT_EQ(host.calls.size(), 1u);
+  EXPECT_EQ(host.exits.size(), 1u);
+  EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(LauncherWndTest, PrivateMessagesFromTheHallAndTheGuard) {
@@ -348,7 +349,7 @@ TEST_F(LauncherWndTest, PrivateMessagesFromTheHallAndTheGuard) {
       {"to front while the game runs", 21, kToFrontMessage, 0, {"BringGameToFront"}, {}, true},
       {"hall up", 5, kHallResultMessage, 1, {}, {"connect(1)"}, true},
       {"hall lost", 5, kHallLostMessage, 1, {}, {"lost(1)"}, true},
-      {"close game", 21, kCloseGameMessage, 0, {"CloseGame"}, {"connect(0)"}, true},
+      {"close game", 21, kCloseGameMessage, 0, {"CloseGame(0)"}, {"connect(0)"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -387,7 +388,7 @@ TEST_F(LauncherWndTest, ActivateRaisesTheGameWindowOrTheLauncher) {
 
 TEST_F(LauncherWndTest, TheCommandLineMessageTakesTheWaitingRecords) {
   Open();
-  host.records = {MakeCommandRecord("game.exe /url=dv://a"), MakeCommandRecord("game.exe /x=\xC3\xA9")};
+  host.commandRecords = {MakeCommandRecord("game.exe /url=dv://a"), MakeCommandRecord("game.exe /x=\xC3\xA9")};
   PostMessageW(hwnd, kCommandLineMessage, 0, sizeof(CommandRecord));
   Settle();
   EXPECT_EQ(log.commandLines, (std::vector<std::wstring>{L"game.exe /url=dv://a", L"game.exe /x=\u00E9"}));

@@ -54,7 +54,7 @@ class WindowBroadcastsTest : public testing::Test {
   // A session of its own: a broadcast reaches every window of the session, and tests running at
   // the same time must not see each other's.
   kit::TempWorld world;
-  ProbeHost host;
+  kit::RecordingChannelHost host;
   ProbeLog log;
   LauncherWndProbe* window = nullptr;
   HWND hwnd = nullptr;

@@ -1,8 +1,8 @@
-// The process exit code and every value it can take. Linux keeps the low 8 bits: a shell sees -1
-// as 255, -2 as 254 and 999 as 231 (README.md lists them all).
+// Every value the process exit code can take. Linux keeps the low 8 bits: a shell sees -1 as 255,
+// -2 as 254 and 999 as 231 (README.md lists them all). The part that ends the run sets the code
+// through its host (AppServices::SetExitCode) before it asks for the exit; the application keeps it.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
 namespace GAMELAUNCHER {
@@ -26,9 +26,5 @@ enum ExitCode : int32_t {
   kExitGameEndedUnexpectedly = 160,  // the game's process ended without command 409
   kExitUnset = 999,                  // nothing decided; also an update failure shown in a box
 };
-
-// What the process returns after its main loop. Written on the UI thread by the part that ends
-// the run, before it asks the application to exit; read once after the loop.
-extern std::atomic<int32_t> g_exitCode;
 
 }  // namespace GAMELAUNCHER

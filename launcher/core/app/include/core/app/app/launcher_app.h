@@ -1,13 +1,13 @@
 // The launcher's one application object: the start-up steps the process entry calls, the orderly
-// exit and the relaunch, the message boxes, the main window, the work folder, the languages, the
-// default download headers and the texts every report carries. It holds the channel context, whose
-// host it is.
+// exit and the relaunch, the exit code, the message boxes, the main window, the work folder, the
+// languages, the default download headers and the texts every report carries. It holds the channel
+// context, whose host it is, and is the host of the launcher window.
 //
 // Threads:
 // - Everything runs on the UI thread (the one that called Init), except the getters that worker
 //   threads call to read values fixed at start-up (GetWorkDir, GetLanguage, GetWebLocale,
 //   GetDefaultHeaders, reportContext) and SetGameWndShown, which the game-start bridge calls from
-//   its finder thread.
+//   its finder thread. The exit code is atomic: whoever reads it sees the last value set.
 // - The application starts no thread of its own. Uninit stops and joins, each within its own bound,
 //   every worker the launcher runs (reports, warning monitor, update run, hardware report, crash
 //   set-up, instance-guard listener), so none outlives what it uses; the process entry calls
@@ -25,10 +25,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/app/app/exit_codes.h"
 #include "core/app/app/msg_box_wnd.h"
 #include "core/app/app/network_setup.h"
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_host.h"
+#include "core/app/windows/launcher_wnd_host.h"
 #include "core/base/config/report_context.h"
 #include "core/base/language/languages.h"
 #include "report/events/report_mgr.h"
@@ -51,7 +53,7 @@ struct AppParts {
   HardwareReportOptions hardware = {SecondsSinceEpoch, {}};
 };
 
-class LauncherApp : public ChannelHost {
+class LauncherApp : public ChannelHost, public LauncherWndHost {
  public:
   // The process's application, made at the first call (on the UI thread, before any worker).
   static LauncherApp& GetInstance();
@@ -77,10 +79,10 @@ class LauncherApp : public ChannelHost {
   // player refused the web login (exit code 159), shows the "Program initialization failed" box.
   bool InitChannel(InstanceGuard* guard);
   // Creates the channel's launcher window once; its handle, null when there is none.
-  HWND CreateMainWnd();
+  HWND CreateMainWnd() override;
   // The window is being destroyed (also when nobody asked for the exit): when it is the main
   // window, the application and the channel state forget it, so that no later step reaches it.
-  void ForgetMainWnd(LauncherWndBase& window);
+  void OnLauncherWndDestroyed(LauncherWndBase& window) override;
   // Starts the self-updater when patchr.dat asks for it; true when it was started.
   bool CheckSelfUpdate();
   // True for a channel that runs in the browser library (its row's browser mode); the cache folder
@@ -95,14 +97,17 @@ class LauncherApp : public ChannelHost {
   void ExitApp(bool exitNow, bool notifyChannel) override;
   // The orderly exit, after which the instance guard starts the launcher again with the arguments.
   // A cancelled exit keeps the relaunch for the next one.
-  void RestartApp(std::wstring arguments);
+  void RestartApp(std::wstring arguments) override;
   // Sends the exit report, stops every worker and the channel, lets the instance guard go
   // (relaunching when asked), then ends libcurl's global state.
   void Uninit();
   // Stops and joins the workers (each within its bound); later calls return at once.
   void StopWorkers();
   // Queues report 80016, then ExitApp.
-  void ReportQuitAndExit(bool exitNow, bool notifyChannel);
+  void ReportQuitAndExit(bool exitNow, bool notifyChannel) override;
+  // Every change of the exit code comes here; the process entry returns GetExitCode after the loop.
+  void SetExitCode(int32_t code) override { exitCode_ = code; }
+  int32_t GetExitCode() const { return exitCode_; }
   // The check ExitApp offers before an exit while the game never showed its window; false cancels
   // the exit. None by default.
   void SetRuntimeCheck(std::function<bool()> check);
@@ -115,15 +120,19 @@ class LauncherApp : public ChannelHost {
   HWND GetMainWnd() const override;
   LauncherWndBase* GetMainWndObject() const override { return mainWnd_; }
   HWND GetGameWnd() const override;
-  uint16_t GetStatus() const { return context_.GetStatus(); }
+  DWORD GetGamePid() const override { return context_.GetGamePid(); }
+  void CloseGame(bool kill) override;
+  void BringGameToFront() override;
+  void ShowGameWnds(bool show) override;
+  uint16_t GetStatus() const override { return context_.GetStatus(); }
   // Queues report 80002, then the start flow: the update check and the game start.
-  void StartProgram();
+  void StartProgram() override;
   // Posts the start of the game to the channel context; true.
-  bool StartGame() { return context_.PostStartGame(); }
+  bool StartGame() override { return context_.PostStartGame(); }
   // The game executable (the configuration's game folder and executable name) exists.
-  bool IsGameExeInstalled() const;
+  bool IsGameExeInstalled() const override;
   // Runs the hardware report when its throttle says so; the run is joined at exit.
-  void ReportHardwareInfo();
+  void ReportHardwareInfo() override;
   void SetPostExitUrl(std::string url) override { postExitUrl_ = std::move(url); }
   std::string GetPostExitUrl() const { return postExitUrl_; }
   const std::wstring& GetLogPath() const override { return logPath_; }
@@ -134,16 +143,18 @@ class LauncherApp : public ChannelHost {
                   std::wstring skin, MsgBoxCallback callback, int userValue) override;
   // A modal box: returns once it is destroyed.
   void ShowModalMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
-                       HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue, bool oneButton);
+                       HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue, bool oneButton) override;
 
   // The work folder with its trailing separator (core/base's rule), also stored in out.
   std::wstring GetWorkDir(std::wstring& out, const std::string& gameId) const;
   std::wstring GetWorkDir(const std::string& gameId) const;
+  std::wstring GetWorkDir() const override { return GetWorkDir(""); }
 
   // The guard's listener posts to the window (launcher windows pass 0x502 and 0x503).
-  void BindInstanceWnd(HWND window, int activateMessage, int recordMessage);
-  bool IsMultiOpen() const;
+  void BindInstanceWnd(HWND window, int activateMessage, int recordMessage) override;
+  bool IsMultiOpen() const override;
   InstanceGuard* GetInstanceGuard() const { return instanceGuard_; }
+  std::vector<CommandRecord> TakeCommandRecords() override;
 
   // Copies of the headers every file download sends (set up by InitNetwork); HttpDownloader and
   // the downloader take them with SetDefaultHeaders.
@@ -158,13 +169,13 @@ class LauncherApp : public ChannelHost {
   void LoadLanguageList();
   std::wstring ReadLanguageSetting() const { return languages_.ReadLanguageSetting(); }
   void SaveLanguage() const { languages_.SaveLanguage(); }
-  bool SwitchLanguage(const std::string& code) { return languages_.SwitchLanguage(code); }
+  bool SwitchLanguage(const std::string& code) override { return languages_.SwitchLanguage(code); }
   void ApplyLanguage(const std::string& code) { languages_.ApplyLanguage(code); }
   std::string GetLanguage() const override { return languages_.GetLanguage(); }
-  size_t GetLanguageList(std::map<std::string, std::wstring>& names, std::vector<std::string>& order) const {
+  size_t GetLanguageList(std::map<std::string, std::wstring>& names, std::vector<std::string>& order) const override {
     return languages_.GetLanguageList(names, order);
   }
-  std::string GetWebLocale() const { return languages_.GetWebLocale(); }
+  std::string GetWebLocale() const override { return languages_.GetWebLocale(); }
   std::string GetLangScriptPath(const std::string& code) const { return languages_.GetLangScriptPath(code); }
   std::string GetLanguageText(std::string& out, const std::string& code) const;
   std::string GetCurrentLanguageText(std::string& out) const;
@@ -188,6 +199,7 @@ class LauncherApp : public ChannelHost {
   Languages languages_;
   // Written by the game-start bridge's thread.
   std::atomic<bool> gameWndShown_{true};
+  std::atomic<int32_t> exitCode_{kExitUnset};
   LauncherWndBase* mainWnd_ = nullptr;  // owns itself
   InstanceGuard* instanceGuard_ = nullptr;
   std::wstring relaunchArgs_;

@@ -27,7 +27,7 @@ void LoadUiResources(HINSTANCE instance, LauncherApp& app);
 
 // After the main loop: joins what still runs, logs the exit code, pauses 150 ms, releases the
 // toolkit's resources, closes the log (its END line), releases COM and only then opens the
-// post-exit URL. Returns g_exitCode.
+// post-exit URL. Returns the application's exit code.
 int FinishRun(LauncherApp& app);
 
 }  // namespace GAMELAUNCHER

@@ -117,6 +117,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   // and uninitialises it.
   void Uninit();
 
+  // The application the context, its channel state and its window ask for their services.
+  ChannelHost& host() const { return host_; }
   std::shared_ptr<GameConfig> gameConfig() const { return gameConfig_; }
   ChannelState* channelState() const { return channelState_.get(); }
   // The update run under way, kept until the game start begins.
@@ -156,6 +158,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   ChannelState* commandState() override { return channelState_.get(); }
   void HideLauncher() override;
   void ExitLauncher() override;
+  void SetExitCode(int32_t code) override { host_.SetExitCode(code); }
   void ShowAssociationFailure() override;
   void StopLaunchWatch() override;
   void CompleteLaunchWatch() override;

@@ -1,10 +1,11 @@
-// What the game's commands act on besides the channel state: the launcher's window and exit, the
-// launch watch, the game-execution report, the push window and the way back to the launcher. The
-// channel context provides them.
+// What the game's commands act on besides the channel state: the launcher's window, exit and exit
+// code, the launch watch, the game-execution report, the push window and the way back to the
+// launcher. The channel context provides them.
 //
 // Threads: UI thread.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace GAMELAUNCHER {
@@ -29,6 +30,8 @@ class GameCommandTargets {
   virtual void HideLauncher() = 0;
   // The orderly exit, telling the channel.
   virtual void ExitLauncher() = 0;
+  // What the process returns once the run has ended (exit_codes.h).
+  virtual void SetExitCode(int32_t code) = 0;
   // The notice that the game could not be associated; closing it tells the channel the game is
   // closed.
   virtual void ShowAssociationFailure() = 0;

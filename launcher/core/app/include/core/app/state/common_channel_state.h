@@ -27,7 +27,7 @@ class ChannelHost;
 
 // What the state uses of its surroundings; empty members take the process's own.
 struct CommonChannelParts {
-  ChannelHost* host = nullptr;  // nullptr: the application
+  ChannelHost* host = nullptr;  // nullptr: the host of the context Init is given
   std::wstring exeDir;          // with its trailing separator; "": GetExeDir()
   UpdaterCheckLimits updater;
 };
@@ -37,7 +37,8 @@ class CommonChannelState : public ChannelState {
   explicit CommonChannelState(CommonChannelParts parts = CommonChannelParts());
   ~CommonChannelState() override;
 
-  // LoadResource, the updater check, the configuration, HandleArgs; false when one fails.
+  // LoadResource, the updater check, the configuration, HandleArgs; false when one fails. A state
+  // made without a host takes the context's, so it needs one of the two.
   bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) override;
   // Stops and joins the updater check.
   void Uninit() override;
@@ -80,7 +81,8 @@ class CommonChannelState : public ChannelState {
  protected:
   // Reads custom.dat with the channel's key set into wndConfig.
   bool ReadWndConfig(const WndConfigKeys& keys);
-  ChannelHost& host() const;
+  // The application's services; set from Init on.
+  ChannelHost& host() const { return *host_; }
   const std::wstring& exeDir() const { return exeDir_; }
   // Runs action on the launcher window, when there is one; false without one.
   bool UseLauncherWnd(const std::function<void(LauncherWndBase&)>& action) { return launcherWnd_.Use(action); }

@@ -1,5 +1,6 @@
-// What a launcher window asks of the application it runs in. The launcher's own comes from
-// LauncherApp; tests give their own.
+// What a launcher window asks of the application it runs in: the services every channel asks
+// (AppServices), and the status, the game's windows and the second launches' command lines. The
+// launcher's own is LauncherApp; tests give their own.
 //
 // Threads: UI thread.
 #pragma once
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/app/app/app_services.h"
 #include "core/base/guard/command_record.h"
 #include "windows.h"
 
@@ -14,20 +16,13 @@ namespace GAMELAUNCHER {
 
 class LauncherWndBase;
 
-class LauncherWndHost {
+class LauncherWndHost : public AppServices {
  public:
-  virtual ~LauncherWndHost() = default;
-
   // The index into the status texts; below kGameRunningStatus the game is not running.
   virtual uint16_t GetStatus() const = 0;
-  virtual void ExitApp(bool exitNow, bool notifyChannel) = 0;
   virtual bool IsGameExeInstalled() const = 0;
-  // The game's main window, or null.
-  virtual HWND GetGameWnd() const = 0;
   virtual void BringGameToFront() = 0;
   virtual void ShowGameWnds(bool show) = 0;
-  // Closes the game's windows without killing the game.
-  virtual void CloseGame() = 0;
   // The command lines second launches handed over since the last call, oldest first.
   virtual std::vector<CommandRecord> TakeCommandRecords() = 0;
   // The window is being destroyed, however that came about: whoever keeps it forgets it. A host
@@ -35,7 +30,7 @@ class LauncherWndHost {
   virtual void OnLauncherWndDestroyed(LauncherWndBase& /*window*/) {}
 };
 
-// The process's application as a window host.
+// The process's application (LauncherApp) as a window host.
 LauncherWndHost& AppLauncherWndHost();
 
 }  // namespace GAMELAUNCHER

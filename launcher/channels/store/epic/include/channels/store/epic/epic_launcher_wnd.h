@@ -8,15 +8,14 @@
 
 #include <memory>
 
-#include "channels/store/epic/epic_wnd_app.h"
 #include "core/app/windows/launcher_wnd_base.h"
 
 namespace GAMELAUNCHER {
 
 class EpicLauncherWnd : public LauncherWndBase {
  public:
-  // Null members take the application's.
-  explicit EpicLauncherWnd(LauncherWndHost* host = nullptr, EpicWndApp* app = nullptr);
+  // host: null takes the application's.
+  explicit EpicLauncherWnd(LauncherWndHost* host = nullptr);
 
   // A borderless pop-up, shown unless the settings hide it; true when the window exists.
   bool CreateWnd(std::shared_ptr<WndConfig> config) override;
@@ -39,7 +38,6 @@ class EpicLauncherWnd : public LauncherWndBase {
   void OnRetryClick(DuiLib::TNotifyUI& msg);
   void KillRetryTimer();
 
-  EpicWndApp& app_;
   UINT_PTR retryTimer_ = 0;
 
   DUI_DECLARE_MESSAGE_MAP()
