@@ -29,7 +29,7 @@ using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
 struct OwnedWorkerSettings {
   std::wstring name = L"worker";  // names the worker in the log
   std::chrono::milliseconds joinBound{2000};
-  ThreadStarter startThread;  // empty: std::thread
+  ThreadStarter startThread = nullptr;  // empty: std::thread
 };
 
 enum class JoinOutcome {

@@ -51,6 +51,8 @@ TEST_F(UiTasksTest, TasksPostedFromOtherThreadsRunOnTheOwnersThreadInPostingOrde
 }
 
 TEST_F(UiTasksTest, ATaskQueuedWhenItsOwnerGoesNeverRunsAndLetsGoOfItsCapturesOnTheUiThread) {
+  // Another owner of the thread keeps its message window, so the queued message still arrives.
+  UiTaskOwner later;
   auto owner = std::make_unique<UiTaskOwner>();
   UiTaskPoster poster = owner->poster();
   std::atomic<DWORD> releasedOn{0};
@@ -61,8 +63,7 @@ TEST_F(UiTasksTest, ATaskQueuedWhenItsOwnerGoesNeverRunsAndLetsGoOfItsCapturesOn
   owner.reset();  // the task is queued and not run yet: nothing was pumped
   EXPECT_EQ(releasedOn.load(), GetCurrentThreadId());
 
-  // The loop runs what is still queued for this thread; the dropped task is not among it.
-  UiTaskOwner later;
+  // Posted after the dropped one: once it has run, the dropped one's message has been handled.
   bool laterRan = false;
   ASSERT_TRUE(later.poster().Post([&] { laterRan = true; }));
   ASSERT_TRUE(PumpUntil([&] { return laterRan; }));

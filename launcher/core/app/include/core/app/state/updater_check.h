@@ -15,7 +15,7 @@ namespace GAMELAUNCHER {
 
 struct UpdaterCheckLimits {
   std::chrono::milliseconds pause{2000};
-  ThreadStarter startThread;  // empty: std::thread
+  ThreadStarter startThread = nullptr;  // empty: std::thread
 };
 
 class UpdaterCheck {
