@@ -13,53 +13,50 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 BatchQueueWorker::BatchQueueWorker(const BatchQueueLimits& limits, const BatchQueueLogLines& lines)
-    : limits_(limits), lines_(lines) {}
+    // Stop's own wait is the drain window; the bound is what a post cut off at its end may take.
+    : limits_(limits), lines_(lines), worker_({L"batch queue", limits.stopDrainWindow + std::chrono::seconds(2), nullptr}) {}
 
 BatchQueueWorker::~BatchQueueWorker() { Stop(); }
 
 void BatchQueueWorker::Push(std::string text) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    StopSignal::Lock lock = worker_.signal().Guard();
     if (texts_.empty()) aloneSince_ = Clock::now();
     texts_.push_back(std::move(text));
   }
-  wake_.notify_all();
+  worker_.signal().Wake();
 }
 
 void BatchQueueWorker::Start(BatchPost post) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (worker_.joinable()) return;
-  stopping_ = false;
-  worker_ = std::thread([this, post = std::move(post)] { Run(post); });
+  worker_.Start([this, post = std::move(post)] { Run(post); });
 }
 
 void BatchQueueWorker::Stop() {
-  std::thread worker;
+  if (!worker_.joinable()) return;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!worker_.joinable()) return;
-    stopping_ = true;
+    // Set before the request: the worker reads it once it sees the request.
+    StopSignal::Lock lock = worker_.signal().Guard();
     drainUntil_ = Clock::now() + limits_.stopDrainWindow;
-    worker = std::move(worker_);
   }
-  wake_.notify_all();
-  worker.join();
+  worker_.RequestStop();
+  worker_.Join();
 }
 
 void BatchQueueWorker::Run(const BatchPost& post) {
+  const StopSignal& stopping = worker_.signal();
   const PostCancelCheck windowEnded = [this] { return StopWindowHasEnded(); };
   std::vector<std::string> batch;
   while (WaitForBatch(batch)) {
     const std::string body = JoinBatch(batch);
     if (!post(body, windowEnded)) {
-      if (stopping_) {
+      if (stopping.requested()) {
         Log(lines_.failedWhileStopping);
         return;
       }
       Log(lines_.retrying);
       post(body, windowEnded);
     }
-    if (stopping_ && DrainIsOver()) {
+    if (stopping.requested() && DrainIsOver()) {
       Log(lines_.drained);
       return;
     }
@@ -68,21 +65,22 @@ void BatchQueueWorker::Run(const BatchPost& post) {
 }
 
 bool BatchQueueWorker::WaitForBatch(std::vector<std::string>& batch) {
-  std::unique_lock<std::mutex> lock(mutex_);
+  const StopSignal& signal = worker_.signal();
+  StopSignal::Lock lock = signal.Guard();
   for (;;) {
     const auto now = Clock::now();
-    if (stopping_) {
+    if (signal.requested()) {
       if (texts_.empty() || now >= drainUntil_) return false;
       break;
     }
     if (texts_.size() >= 2) break;
     if (texts_.empty()) {
-      wake_.wait(lock);
+      signal.Wait(lock, [this] { return !texts_.empty(); });
       continue;
     }
     const auto due = aloneSince_ + limits_.loneRecordWait;
     if (now >= due) break;
-    wake_.wait_until(lock, due);
+    signal.WaitUntil(lock, due, [this] { return texts_.size() >= 2; });
   }
   TakeOldest(texts_, limits_.maxBatch, batch);
   if (!texts_.empty()) aloneSince_ = Clock::now();
@@ -90,13 +88,13 @@ bool BatchQueueWorker::WaitForBatch(std::vector<std::string>& batch) {
 }
 
 bool BatchQueueWorker::DrainIsOver() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  StopSignal::Lock lock = worker_.signal().Guard();
   return texts_.empty() || Clock::now() >= drainUntil_;
 }
 
 bool BatchQueueWorker::StopWindowHasEnded() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return stopping_ && Clock::now() >= drainUntil_;
+  StopSignal::Lock lock = worker_.signal().Guard();
+  return worker_.signal().requested() && Clock::now() >= drainUntil_;
 }
 
 void BatchQueueWorker::Log(const wchar_t* line) {

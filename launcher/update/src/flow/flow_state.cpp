@@ -38,24 +38,11 @@ void FlowState::SetStepSeconds(std::chrono::steady_clock::time_point start) {
   config->updateSeconds.Set(std::to_string(seconds.count()));
 }
 
-bool FlowState::Rest(std::chrono::milliseconds time) {
-  std::unique_lock<std::mutex> lock(restMutex_);
-  return !restWake_.wait_for(lock, time, [this] { return stopped.load(); });
-}
-
-void FlowState::MarkStopped() {
-  {
-    std::lock_guard<std::mutex> lock(restMutex_);
-    stopped = true;
-  }
-  restWake_.notify_all();
-}
-
 bool FlowState::PutDownload(std::shared_ptr<segdl::Downloader> download) {
   std::shared_ptr<segdl::Downloader> previous;
   {
     std::lock_guard<std::mutex> lock(slotsMutex_);
-    if (stopped) return false;
+    if (stop.requested()) return false;
     previous = std::exchange(download_, std::move(download));
   }
   return true;  // previous is released here, outside the lock: its destructor waits for its task

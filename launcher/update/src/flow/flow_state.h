@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +20,7 @@
 #include "report/events/report_mgr.h"
 #include "report/monitor/monitor_records.h"
 #include "segdl/downloader.h"
+#include "support/threads/stop_signal.h"
 #include "update/flow/download_counters.h"
 #include "update/flow/full_package_failures.h"
 #include "update/flow/incre_upgrade_handler.h"
@@ -38,7 +38,8 @@ struct FlowState : InstallRun {
   std::shared_ptr<GameConfig> config;  // set by Start before the worker starts
   std::wstring workDir;                // set by Start: places.workDir or the launcher's work folder
 
-  std::atomic<bool> stopped{false};
+  // The run's own, not its worker's: a Stop may come before the run starts.
+  StopSignal stop;
   std::atomic<bool> paused{false};
   std::atomic<uint16_t> status{kStatusInitializing};
   DownloadCounters counters;  // the progress handler's source: declared before the slot that holds it
@@ -60,9 +61,7 @@ struct FlowState : InstallRun {
   void SetStepSeconds(std::chrono::steady_clock::time_point start);
 
   // Waits the time unless the run is stopped; false when it was (at once or meanwhile).
-  bool Rest(std::chrono::milliseconds time);
-  // Stopped, and every Rest woken.
-  void MarkStopped();
+  bool Rest(std::chrono::milliseconds time) { return !stop.WaitFor(time); }
 
   // Puts a new download in the slot, unless the run is stopped (false then).
   bool PutDownload(std::shared_ptr<segdl::Downloader> download);
@@ -73,9 +72,6 @@ struct FlowState : InstallRun {
   std::shared_ptr<ProgressHandler> CurrentProgress();
 
  private:
-  std::mutex restMutex_;
-  std::condition_variable restWake_;
-
   std::mutex slotsMutex_;
   std::shared_ptr<segdl::Downloader> download_;
   std::shared_ptr<ProgressHandler> progress_;

@@ -6,7 +6,6 @@
 #include "flow_state.h"
 #include "update/progress/progress_stop.h"
 #include "update_run.h"
-#include "worker_handoff.h"
 
 namespace GAMELAUNCHER {
 
@@ -15,14 +14,9 @@ IncreUpgradeHandler::IncreUpgradeHandler() : IncreUpgradeHandler(UpdateFlowPlace
 IncreUpgradeHandler::IncreUpgradeHandler(UpdateFlowPlaces places, const UpdateFlowLimits& limits)
     : state_(std::make_shared<FlowState>(std::move(places), limits)) {}
 
-IncreUpgradeHandler::~IncreUpgradeHandler() {
-  if (!worker_.joinable()) return;
-  if (worker_.get_id() == std::this_thread::get_id()) {
-    HandOffOwnWorker(std::move(worker_));
-  } else {
-    worker_.join();
-  }
-}
+// The worker's destruction joins it; on the worker itself (the result callback dropped the
+// handler) it is handed over instead.
+IncreUpgradeHandler::~IncreUpgradeHandler() = default;
 
 std::shared_future<LauncherResult> IncreUpgradeHandler::Start(std::shared_ptr<GameConfig> config, ResultCallback result,
                                                               ProgressCallback progress, SpeedCallback speed,
@@ -40,18 +34,20 @@ std::shared_future<LauncherResult> IncreUpgradeHandler::Start(std::shared_ptr<Ga
   std::promise<LauncherResult> promise;
   runResult_ = promise.get_future().share();
   // The worker holds the run's state, not the handler: its result callback may drop the handler.
-  worker_ =
-      std::thread([state = state_, promise = std::move(promise)]() mutable { promise.set_value(RunUpdate(*state)); });
+  auto delivered = std::make_shared<std::promise<LauncherResult>>(std::move(promise));
+  if (!worker_.Start([state = state_, delivered] { delivered->set_value(RunUpdate(*state)); })) {
+    delivered->set_value(LR_STOPPED);
+  }
   return runResult_;
 }
 
 void IncreUpgradeHandler::Stop() {
   if (state_->config) {
     state_->SetStatus(kStatusInitializing);
-    state_->MarkStopped();
+    state_->stop.Request();
     ProgressStopOf(state_->config)->set();
   } else {
-    state_->MarkStopped();
+    state_->stop.Request();
   }
   if (std::shared_ptr<segdl::Downloader> download = state_->TakeDownload()) download->stop();
   state_->StopProgress();

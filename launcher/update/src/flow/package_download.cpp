@@ -72,12 +72,12 @@ bool DownloadPackage(FlowState& state, const std::string& url, const std::wstrin
         if (run->counters.GetTotalBytes() > 0) run->counters.SetCurrent(downloaded);
       },
       [run](segdl::int64 bytesPerSecond) { run->config->onSpeed.Call(bytesPerSecond); });
-  if (state.stopped) download->stop();  // a Stop that came before the start found nothing to stop
+  if (state.stop.requested()) download->stop();  // a Stop that came before the start found nothing to stop
 
   const bool succeeded = end->Wait();
-  while (state.paused && !state.stopped) state.Rest(state.limits.downloadPoll);
+  while (state.paused && !state.stop.requested()) state.Rest(state.limits.downloadPoll);
   state.TakeDownload();
-  return succeeded && !state.stopped;
+  return succeeded && !state.stop.requested();
 }
 
 bool IsCompletePackage(const std::wstring& path, const std::string& md5) {

@@ -46,7 +46,7 @@ int FetchFullPackage(FlowState& state, UpdateInfo& info, const std::wstring& dow
   state.Rest(state.limits.retryPause);
   EndFailedStage(state, kPackagesEnd, info.interiorVersion);
   // A stopped run ends with 101 whatever is returned here; it costs no round.
-  if (state.stopped) return LR_STOPPED;
+  if (state.stop.requested()) return LR_STOPPED;
   return state.places.fullPackageFailures->AddAndChooseResult();
 }
 
@@ -99,7 +99,7 @@ int ApplyIncrement(FlowState& state, const UpdateInfo& info, const PackageEntry&
     state.Report(kEndEvent, kIncrementEnd, 0, kSucceeded, entry.version);
     state.counters.ClearAll();
   }
-  if (state.stopped) return LR_STOPPED;
+  if (state.stop.requested()) return LR_STOPPED;
   if (!InstallIncrement(state, target, downloadDir, installDir, info.externalVersion, entry.version)) {
     return LR_INSTALL_FAILED;
   }

@@ -22,7 +22,7 @@ bool QueryUpdateInfo(FlowState& state, UpdateInfo& info) {
     return false;
   }
   const RemoteSizeOf sizeOf = [&state](const std::string& packageUrl) {
-    return static_cast<int64_t>(GetRemoteFileSize(packageUrl.c_str(), &state.stopped, state.limits.sizeRequest));
+    return static_cast<int64_t>(GetRemoteFileSize(packageUrl.c_str(), &state.stop.flag(), state.limits.sizeRequest));
   };
   const ReplyReading reading = ReadUpdateReply(reply, sizeOf, info);
   if (reading.verdict == ReplyVerdict::kBadReply) state.Warn(MakeQueryWarning(*state.config, url, reply, reading.code));

@@ -25,7 +25,7 @@ constexpr int32_t kProgressIntervalMs = 60;
 
 // The query, tried the configured number of repeats more, one attempt right after the other.
 bool QueryWithRepeats(FlowState& state, UpdateInfo& info) {
-  for (int32_t attempt = 0; attempt <= state.config->checkRetries && !state.stopped; ++attempt) {
+  for (int32_t attempt = 0; attempt <= state.config->checkRetries && !state.stop.requested(); ++attempt) {
     info = UpdateInfo();
     if (QueryUpdateInfo(state, info)) return true;
   }
@@ -47,7 +47,7 @@ int InstallPackageStage(FlowState& state, UpdateInfo& info, const std::wstring& 
                         const std::wstring& installDir) {
   const int fetched = FetchPackages(state, info, downloadDir);
   if (fetched != LR_SUCCESS) return fetched;
-  if (state.stopped) return LR_STOPPED;
+  if (state.stop.requested()) return LR_STOPPED;
   state.counters.ClearAll();
   if (!InstallPackages(state, info, downloadDir, installDir)) return LR_INSTALL_FAILED;
   ReloadVersion(*state.config);
@@ -125,7 +125,7 @@ LauncherResult RunUpdate(FlowState& state) {
   const int result = DoUpgrade(state);
   progressStop->set();
   state.StopProgress();
-  const LauncherResult ended = state.stopped ? LR_STOPPED : static_cast<LauncherResult>(result);
+  const LauncherResult ended = state.stop.requested() ? LR_STOPPED : static_cast<LauncherResult>(result);
   config.onUpdateResult.Call(ended);
   return ended;
 }

@@ -38,12 +38,7 @@ UpgradeHandler::UpgradeHandler(ReportMgr& reports)
 UpgradeHandler::~UpgradeHandler() {
   // Not Stop: a finished run's status and the update event (a later run's by now) stay as they are.
   Halt();
-  std::thread task;
-  {
-    std::lock_guard<std::mutex> lock(taskMutex_);
-    task = std::move(task_);
-  }
-  if (task.joinable()) task.join();
+  task_.Join();
 }
 
 std::shared_future<LauncherResult> UpgradeHandler::StartPatch(std::shared_ptr<GameConfig> config,
@@ -58,9 +53,12 @@ std::shared_future<LauncherResult> UpgradeHandler::StartPatch(std::shared_ptr<Ga
   config_->onSpeed.Set(std::move(onSpeed));
   config_->onStatus.Set(std::move(onStatus));
   config_->onText.Set(std::move(onText));
-  std::packaged_task<LauncherResult()> task([this] { return RunPatchTask(); });
-  patchResult_ = task.get_future().share();
-  task_ = std::thread(std::move(task));
+  auto task = std::make_shared<std::packaged_task<LauncherResult()>>([this] { return RunPatchTask(); });
+  patchResult_ = task->get_future().share();
+  // A Stop that came first still holds: starting clears the worker's request.
+  const bool stoppedFirst = stopped();
+  if (!task_.Start([task] { (*task)(); })) patchResult_ = {};
+  if (stoppedFirst) Halt();
   return patchResult_;
 }
 
@@ -76,7 +74,7 @@ void UpgradeHandler::Stop() {
 }
 
 void UpgradeHandler::Halt() {
-  stopped_ = true;
+  task_.RequestStop();
   if (stopEvent_) SetEvent(stopEvent_.get());
   std::shared_ptr<segdl::Downloader> downloader;
   {
@@ -136,7 +134,7 @@ LauncherResult UpgradeHandler::RunPatch() {
   } else {
     Log(L"[launcher app] patch update refused: no sha256 pin and not https");
   }
-  if (stopped_) return LR_STOPPED;
+  if (stopped()) return LR_STOPPED;
   progress_->Stop();
   if (downloaded != segdl::SUCCESSED) {
     Report("80012", "download patch update", LR_DOWNLOAD_FAILED, "download patch update failed");
@@ -147,7 +145,7 @@ LauncherResult UpgradeHandler::RunPatch() {
   progress_->SetProgress(0);
 
   const LauncherResult installed = InstallPatch(target, workFolder);
-  if (stopped_) return LR_STOPPED;
+  if (stopped()) return LR_STOPPED;
   if (installed == LR_SUCCESS && !RecordRuntimeInstalled(gameFolder)) {
     Log(L"[launcher app] patch update record not written");
   }
@@ -163,7 +161,7 @@ segdl::Result UpgradeHandler::Download(const std::string& url, const std::string
     // Stop looks at the downloader under this lock after setting the flag: one of the two sees
     // the other, so a stop is never lost between here and start.
     std::lock_guard<std::mutex> lock(downloaderMutex_);
-    if (stopped_) return segdl::CANCELED;
+    if (stopped()) return segdl::CANCELED;
     downloader_ = downloader;
   }
   const segdl::Result result =

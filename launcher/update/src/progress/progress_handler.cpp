@@ -29,13 +29,8 @@ ProgressHandler::ProgressHandler(std::shared_ptr<GameConfig> config)
 }
 
 ProgressHandler::~ProgressHandler() {
-  Stop();
-  std::thread loop;
-  {
-    std::lock_guard<std::mutex> lock(loopMutex_);
-    loop = std::move(loop_);
-  }
-  if (loop.joinable()) loop.join();
+  loop_.RequestStop();
+  loop_.Join();
 }
 
 void ProgressHandler::Start(int32_t from, int32_t to, int32_t intervalMs, int32_t timeoutMs, IProgressSource* source) {
@@ -44,11 +39,11 @@ void ProgressHandler::Start(int32_t from, int32_t to, int32_t intervalMs, int32_
   timeout_ = timeoutMs;
   source_ = source;
   current_ = from;
-  stop_.unset();
   if (!config_) return;
   std::lock_guard<std::mutex> lock(loopMutex_);
   if (loop_.joinable()) return;
-  loop_ = std::thread(&ProgressHandler::Run, this, PollPeriodMs(intervalMs));
+  const int32_t periodMs = PollPeriodMs(intervalMs);
+  loop_.Start([this, periodMs] { Run(periodMs); });
 }
 
 void ProgressHandler::SetProgress(int32_t percent) {
@@ -65,13 +60,15 @@ void ProgressHandler::SetText(const std::wstring& text) {
   if (config_) config_->onText.Call(text);
 }
 
-void ProgressHandler::Stop() { stop_.set(); }
+void ProgressHandler::Stop() { loop_.RequestStop(); }
 
 void ProgressHandler::Run(int32_t periodMs) {
+  const StopSignal& stop = loop_.signal();
+  const std::chrono::milliseconds period(periodMs);
   const auto started = std::chrono::steady_clock::now();
-  if (stop_.wait(periodMs)) return;
+  if (stop.WaitFor(period)) return;
   for (;;) {
-    if (stop_.isSetted()) return;
+    if (stop.requested()) return;
     if (updateStop_->wait(periodMs)) return;
     const int32_t timeout = timeout_;
     if (timeout > 0 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(timeout)) {
@@ -79,7 +76,7 @@ void ProgressHandler::Run(int32_t periodMs) {
       return;
     }
     Cycle();
-    if (stop_.wait(periodMs)) return;
+    if (stop.WaitFor(period)) return;
   }
 }
 

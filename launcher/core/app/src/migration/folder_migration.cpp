@@ -1,9 +1,6 @@
 #include "core/app/migration/folder_migration.h"
 
-#include <system_error>
 #include <utility>
-
-#include "core/base/tasks/thread_timer.h"
 
 namespace GAMELAUNCHER {
 
@@ -11,32 +8,28 @@ FolderMigration::FolderMigration(MigrationLimits limits) : limits_(std::move(lim
 
 FolderMigration::~FolderMigration() {
   Cancel();
-  if (worker_.joinable()) worker_.join();
+  worker_.Join();
 }
 
 bool FolderMigration::Start(std::wstring source, std::wstring target, int32_t totalCount, HWND progressWnd,
                             EndHandler onEnd) {
   Finish();
-  if (!reports_) {
-    try {
-      reports_ = std::make_unique<ThreadTimer>();
-    } catch (unsigned long) {
-      outcome_ = Outcome::kFailed;
-      return false;
-    }
+  if (!reports_) reports_ = std::make_unique<UiTaskOwner>();
+  if (reports_->error() != 0) {
+    reports_.reset();
+    outcome_ = Outcome::kFailed;
+    return false;
   }
-  stop_ = false;
   copied_ = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    copyEnded_ = false;
     ended_.reset();
   }
   outcome_ = Outcome::kRunning;
   onEnd_ = std::move(onEnd);
-  try {
-    worker_ = std::thread(&FolderMigration::Run, this, std::move(source), std::move(target), totalCount, progressWnd);
-  } catch (const std::system_error&) {
+  if (!worker_.Start([this, source = std::move(source), target = std::move(target), totalCount, progressWnd] {
+        Run(source, target, totalCount, progressWnd);
+      })) {
     outcome_ = Outcome::kFailed;
     onEnd_ = nullptr;
     return false;
@@ -44,12 +37,12 @@ bool FolderMigration::Start(std::wstring source, std::wstring target, int32_t to
   return true;
 }
 
-void FolderMigration::Cancel() { stop_ = true; }
+void FolderMigration::Cancel() { worker_.RequestStop(); }
 
 void FolderMigration::Finish() {
-  if (worker_.joinable()) worker_.join();
+  worker_.Join();
   Report();
-  if (worker_.joinable()) worker_.join();
+  worker_.Join();
 }
 
 void FolderMigration::Report() {
@@ -58,27 +51,20 @@ void FolderMigration::Report() {
     std::lock_guard<std::mutex> lock(mutex_);
     ended.swap(ended_);
   }
-  if (!ended) return;                      // reported already, or still copying
-  if (worker_.joinable()) worker_.join();  // its last step was to post this report
+  if (!ended) return;  // reported already, or still copying
+  worker_.Join();      // its last step was to post this report
   outcome_ = *ended;
   EndHandler onEnd = std::move(onEnd_);
   onEnd_ = nullptr;
   if (onEnd) onEnd(*ended);
   if (*ended != Outcome::kMoved) return;
-  // The handler has stored the new folder: the old one may go now.
-  try {
-    worker_ = std::thread([record = std::move(record_), source = std::move(source_)] { CompleteMove(record, source); });
-  } catch (const std::system_error&) {
-    // The old folder stays.
-  }
+  // The handler has stored the new folder: the old one may go now. Without a thread it stays.
+  worker_.Start([record = std::move(record_), source = std::move(source_)] { CompleteMove(record, source); });
 }
 
-void FolderMigration::PostProgress(HWND progressWnd, int32_t totalCount) {
+void FolderMigration::PostProgress(const StopSignal& copyEnded, HWND progressWnd, int32_t totalCount) {
   for (;;) {
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      if (changed_.wait_for(lock, limits_.progressInterval, [this] { return copyEnded_; })) return;
-    }
+    if (copyEnded.WaitFor(limits_.progressInterval)) return;
     if (totalCount > 0) {
       PostMessageW(progressWnd, MigrationProgressMessage, static_cast<WPARAM>(copied_.load()),
                    static_cast<LPARAM>(totalCount));
@@ -87,22 +73,14 @@ void FolderMigration::PostProgress(HWND progressWnd, int32_t totalCount) {
 }
 
 void FolderMigration::Run(std::wstring source, std::wstring target, int32_t totalCount, HWND progressWnd) {
-  std::thread progress;
-  if (progressWnd != nullptr) {
-    try {
-      progress = std::thread(&FolderMigration::PostProgress, this, progressWnd, totalCount);
-    } catch (const std::system_error&) {
-      // The copy goes on without progress texts.
-    }
-  }
+  OwnedWorker progress({L"migration progress", std::chrono::seconds(2), nullptr});
+  // Without a thread the copy goes on without progress texts.
+  if (progressWnd != nullptr) progress.Start([&] { PostProgress(progress.signal(), progressWnd, totalCount); });
   CopyRecord record;
-  const CopyResult result = CopyFolder(source, target, stop_, copied_, limits_.chunkCopied, record);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    copyEnded_ = true;
-  }
-  changed_.notify_all();
-  if (progress.joinable()) progress.join();
+  const CopyResult result =
+      CopyFolder(source, target, worker_.signal().flag(), copied_, limits_.chunkCopied, record);
+  progress.RequestStop();
+  progress.Join();
 
   Outcome outcome = Outcome::kFailed;
   if (result == CopyResult::kCopied && copied_.load() == totalCount) outcome = Outcome::kMoved;
@@ -116,7 +94,7 @@ void FolderMigration::Run(std::wstring source, std::wstring target, int32_t tota
     ended_ = outcome;
   }
   // When the owner's window is gone the report waits for Finish, or is dropped.
-  reports_->Post(0, [this] { Report(); });
+  reports_->poster().Post([this] { Report(); });
 }
 
 }  // namespace GAMELAUNCHER

@@ -1,6 +1,5 @@
 #include "core/app/push/push_icon_fetcher.h"
 
-#include <system_error>
 #include <utility>
 
 #include "support/net/http_downloader.h"
@@ -19,39 +18,36 @@ bool IsFetchableIconUrl(const std::string& url) {
 }
 
 PushIconFetcher::PushIconFetcher(HWND window, UINT doneMessage) : window_(window), doneMessage_(doneMessage) {
-  try {
-    worker_ = std::thread(&PushIconFetcher::Run, this);
-  } catch (const std::system_error&) {
-    // Left without a worker: Fetch refuses.
-  }
+  // Left without a worker when none can be made: Fetch refuses.
+  worker_.Start([this] { Run(); });
 }
 
 PushIconFetcher::~PushIconFetcher() {
+  // First: a download that registers after the cut-off below sees the request and does not start.
+  worker_.RequestStop();
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+    StopSignal::Lock lock = worker_.signal().Guard();
     pending_.reset();
     if (running_) running_->CloseSocket();
   }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  worker_.Join();
 }
 
 std::uint32_t PushIconFetcher::Fetch(const std::string& url, const std::wstring& path) {
   if (!IsFetchableIconUrl(url) || !worker_.joinable()) return 0;
   std::uint32_t number = 0;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    StopSignal::Lock lock = worker_.signal().Guard();
     number = ++latest_;
     pending_ = Request{number, url, path};
     if (running_) running_->CloseSocket();
   }
-  wake_.notify_all();
+  worker_.signal().Wake();
   return number;
 }
 
 bool PushIconFetcher::IsLatest(std::uint32_t number) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  StopSignal::Lock lock = worker_.signal().Guard();
   return number != 0 && number == latest_;
 }
 
@@ -62,9 +58,8 @@ void PushIconFetcher::Run() {
 }
 
 std::optional<PushIconFetcher::Request> PushIconFetcher::Next() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
-  if (stopping_) return std::nullopt;
+  StopSignal::Lock lock = worker_.signal().Guard();
+  if (!worker_.signal().Wait(lock, [this] { return pending_.has_value(); })) return std::nullopt;
   std::optional<Request> request = std::move(pending_);
   pending_.reset();
   return request;
@@ -74,13 +69,13 @@ bool PushIconFetcher::Download(const Request& request) {
   // A fresh downloader per icon: each notice fetches its icon whole, never resuming the last one.
   HttpDownloader downloader;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stopping_ || request.number != latest_) return false;
+    StopSignal::Lock lock = worker_.signal().Guard();
+    if (worker_.signal().requested() || request.number != latest_) return false;
     running_ = &downloader;
   }
   const bool done =
       downloader.Init(nullptr, 1.0, 0) && downloader.Download(AnsiToWide(request.url).c_str(), request.path.c_str());
-  std::lock_guard<std::mutex> lock(mutex_);
+  StopSignal::Lock lock = worker_.signal().Guard();
   running_ = nullptr;
   return done;
 }

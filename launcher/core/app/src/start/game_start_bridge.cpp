@@ -66,13 +66,14 @@ bool GameStartBridge::Start(std::wstring folder, std::wstring exeName, std::stri
   const int processId = startFn_(&GameStartBridge::OnLibraryMessage, this, exePath.c_str(), paramsJson.c_str());
   if (processId == 0) return false;
   gamePid_.store(processId);
-  stopped_.store(false);
   lastMessageAt_.store(Now());
   WriteLog(L"[playhost]start find game wnd:%d", processId);
-  finder_ = std::thread(&GameStartBridge::RunFinder, this, processId);
+  finder_.Start([this, processId] { RunFinder(processId); });
   // Opened at once, so that the handle names this game even once its id is given to another.
-  watcher_ = std::thread(&GameStartBridge::WatchProcess, this, processId,
-                         OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId));
+  if (!watcher_.Start([this, processId, process] { WatchProcess(processId, process); }) && process) {
+    CloseHandle(process);
+  }
   return true;
 }
 
@@ -95,12 +96,13 @@ std::vector<HWND> GameStartBridge::GetGameWnds() const {
 int GameStartBridge::GetGamePid() const { return gamePid_.load(); }
 
 void GameStartBridge::MarkStopped() {
+  // Before the list is cleared: a finder that kept a window before the request has its list
+  // cleared here, one after it keeps none.
+  RequestStops();
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    stopped_.store(true);
     gameWnds_.clear();
   }
-  wake_.notify_all();
   gamePid_.store(0);
 }
 
@@ -126,16 +128,17 @@ void GameStartBridge::OnLibraryMessage(const char* text, void* context) {
 
 void GameStartBridge::RunFinder(int processId) {
   const auto giveUpAt = std::chrono::steady_clock::now() + limits_.searchTime;
+  const StopSignal& stop = finder_.signal();
   for (;;) {
-    if (stopped_.load()) return;
-    std::vector<HWND> found = FindProcessWindows(static_cast<DWORD>(processId), &stopped_, L"", L"");
+    if (stop.requested()) return;
+    std::vector<HWND> found = FindProcessWindows(static_cast<DWORD>(processId), &stop.flag(), L"", L"");
     if (!found.empty() && IsWindow(found.front())) {
       std::function<void(bool)> callback;
       bool kept = false;
       {
         // MarkStopped may have forgotten the game meanwhile; its window is then not kept.
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!stopped_.load()) {
+        if (!stop.requested()) {
           gameWnds_ = std::move(found);
           callback = windowStateCallback_;
           kept = true;
@@ -149,7 +152,7 @@ void GameStartBridge::RunFinder(int processId) {
         return;
       }
     }
-    if (stopped_.load()) {
+    if (stop.requested()) {
       Report(false);
       WriteLog(L"%s", L"[playhost] exit_.load()");
       return;
@@ -159,16 +162,16 @@ void GameStartBridge::RunFinder(int processId) {
       WriteLog(L"%s", L"[playhost] find game wnd failed.");
       return;
     }
-    if (PauseBetweenSearches()) return;
+    if (stop.WaitFor(limits_.searchPause)) return;
   }
 }
 
 void GameStartBridge::WatchProcess(int processId, HANDLE process) {
-  while (process && !stopped_.load()) {
+  while (process && !watcher_.signal().requested()) {
     if (WaitForSingleObject(process, kProcessWaitSliceMs) != WAIT_TIMEOUT) break;
   }
   if (process) CloseHandle(process);
-  if (stopped_.load() || !AwaitQuietLibrary()) return;
+  if (watcher_.signal().requested() || !AwaitQuietLibrary()) return;
   WriteLog(L"%s", L"[playhost] game process ended");
   GameMessageSink* sink = sink_.load();
   if (sink) sink->OnGameEnded(processId);
@@ -177,28 +180,23 @@ void GameStartBridge::WatchProcess(int processId, HANDLE process) {
 bool GameStartBridge::AwaitQuietLibrary() {
   const auto quiet = std::chrono::duration_cast<std::chrono::steady_clock::duration>(limits_.quietAfterEnd);
   const auto endSeen = std::chrono::steady_clock::now();
-  std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     const std::chrono::steady_clock::time_point lastMessage{std::chrono::steady_clock::duration(lastMessageAt_.load())};
     const auto quietFrom = std::max(endSeen, lastMessage);
     if (std::chrono::steady_clock::now() >= quietFrom + quiet) return true;
-    if (wake_.wait_until(lock, quietFrom + quiet, [this] { return stopped_.load(); })) return false;
+    if (watcher_.signal().WaitUntil(quietFrom + quiet)) return false;
   }
 }
 
-bool GameStartBridge::PauseBetweenSearches() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return wake_.wait_for(lock, limits_.searchPause, [this] { return stopped_.load(); });
+void GameStartBridge::RequestStops() {
+  finder_.RequestStop();
+  watcher_.RequestStop();
 }
 
 void GameStartBridge::EndFinder() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopped_.store(true);
-  }
-  wake_.notify_all();
-  if (finder_.joinable()) finder_.join();
-  if (watcher_.joinable()) watcher_.join();
+  RequestStops();
+  finder_.Join();
+  watcher_.Join();
 }
 
 void GameStartBridge::Unload() {

@@ -1,6 +1,6 @@
 #include "core/app/state/updater_check.h"
 
-#include <system_error>
+#include <utility>
 
 #include "core/app/state/updater_kill.h"
 #include "support/files/file_existence.h"
@@ -16,35 +16,20 @@ constexpr const wchar_t* kCheckParameters = L" /frupgrade=2 ";
 
 }  // namespace
 
+UpdaterCheck::UpdaterCheck(UpdaterCheckLimits limits)
+    : pause_(limits.pause), worker_({L"updater check", std::chrono::seconds(2), std::move(limits.startThread)}) {}
+
 bool UpdaterCheck::Start(const std::wstring& installDir) {
-  if (thread_.joinable()) return false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = false;
-  }
-  try {
-    thread_ = limits_.startThread([this, installDir] { Run(installDir); });
-  } catch (const std::system_error& error) {
-    WriteLog(L"[common channel] updater check thread not started: %S", error.what());
-    return false;
-  }
-  return thread_.joinable();
+  return worker_.Start([this, installDir] { Run(installDir); });
 }
 
 void UpdaterCheck::Stop() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stop_ = true;
-  }
-  stopRequested_.notify_all();
-  if (thread_.joinable()) thread_.join();
+  worker_.RequestStop();
+  worker_.Join();
 }
 
 void UpdaterCheck::Run(const std::wstring& installDir) {
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (stopRequested_.wait_for(lock, limits_.pause, [this] { return stop_; })) return;
-  }
+  if (worker_.signal().WaitFor(pause_)) return;
   const std::wstring path = installDir + kUpdaterName;
   if (!PathIsFile(path.c_str())) return;
   WriteLog(L"[Common Channel] start update: %s", path.c_str());

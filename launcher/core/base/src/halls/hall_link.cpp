@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "support/log/launcher_log.h"
+
 namespace GAMELAUNCHER {
 
 // The callbacks as one unit that is replaced whole, so a delivery runs a consistent set even
@@ -43,12 +45,16 @@ HallLink::~HallLink() {
 
 bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::ConnectionId(hallnet::Manager&)>& open) {
   if (connection_ != 0) return false;
+  if (!runner_) {
+    auto runner = std::make_shared<ThreadTimer>();
+    if (runner->error() != 0) return false;
+    runner_ = std::move(runner);
+  }
   callbacks_->Set(std::move(callbacks));
   if (!manager_) manager_ = std::make_unique<hallnet::Manager>();
   connection_ = open(*manager_);
   if (connection_ == 0) return false;
-  if (!runner_) runner_ = std::make_shared<ThreadTimer>();
-  runner_->StartThread(
+  const DWORD error = runner_->StartThread(
       [this] {
         while (!stopPolling_) manager_->poll(kPollWaitMs);
       },
@@ -56,7 +62,12 @@ bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::Con
         stopPolling_ = true;
         manager_->wakeup();
       });
-  return true;
+  if (error == 0) return true;
+  WriteLog(L"[hall link] poll thread not started: error %u", error);
+  // Unpolled, the connection would never move: it goes, without events.
+  manager_.reset();
+  connection_ = 0;
+  return false;
 }
 
 bool HallLink::Close() { return manager_ && connection_ != 0 && manager_->close(connection_); }

@@ -27,7 +27,12 @@ ThreadTimer::ThreadTimer() : owner_(GetCurrentThreadId()) {
   }
   // Only this thread adds its own entry, so nobody can add it while the lock is let go.
   HWND hwnd = tasks_internal::CreateHiddenWindow();
-  if (!hwnd) throw static_cast<unsigned long>(GetLastError());
+  if (!hwnd) {
+    error_ = GetLastError();
+    if (error_ == 0) error_ = ERROR_GEN_FAILURE;
+    WriteLog(L"[ThreadTimer] no window for the tasks of thread %u: error %u", owner_, error_);
+    return;
+  }
   std::lock_guard<std::mutex> guard(tables.lock);
   tables.windows[owner_] = {1, hwnd, kDefaultIoIdleLimit};
 }
@@ -35,6 +40,7 @@ ThreadTimer::ThreadTimer() : owner_(GetCurrentThreadId()) {
 ThreadTimer::~ThreadTimer() {
   CancelAll();
   StopThreads(kStopThreadsWaitMs);
+  if (error_ != 0) return;  // it holds no share of a window
   RunnerTables& tables = Tables();
   HWND destroyNow = nullptr;
   {
@@ -52,29 +58,26 @@ ThreadTimer::~ThreadTimer() {
   if (destroyNow) DestroyWindow(destroyNow);
 }
 
-bool ThreadTimer::Post(int delayMs, std::function<void()> task) {
+bool ThreadTimer::Post(int delayMs, std::function<void()>&& task) {
   RunnerTables& tables = Tables();
-  // Released after the lock: destroying a task's captures may call back into a runner.
-  std::function<void()> refused;
-  {
-    std::lock_guard<std::mutex> guard(tables.lock);
-    pending_.erase(
-        std::remove_if(pending_.begin(), pending_.end(), [&](std::uint32_t id) { return tables.tasks.count(id) == 0; }),
-        pending_.end());
-    std::uint32_t id =
-        NextTaskId(tables.lastTaskId, [&](std::uint32_t candidate) { return tables.tasks.count(candidate) != 0; });
-    tables.lastTaskId = id;
-    tables.tasks[id] = std::move(task);
-    auto window = tables.windows.find(owner_);
-    if (window != tables.windows.end() &&
-        PostMessageW(window->second.hwnd, tasks_internal::kRunTaskMessage, id, delayMs)) {
-      pending_.push_back(id);
-      return true;
-    }
-    auto stored = tables.tasks.find(id);
-    refused = std::move(stored->second);
-    tables.tasks.erase(stored);
+  std::lock_guard<std::mutex> guard(tables.lock);
+  pending_.erase(
+      std::remove_if(pending_.begin(), pending_.end(), [&](std::uint32_t id) { return tables.tasks.count(id) == 0; }),
+      pending_.end());
+  std::uint32_t id =
+      NextTaskId(tables.lastTaskId, [&](std::uint32_t candidate) { return tables.tasks.count(candidate) != 0; });
+  tables.lastTaskId = id;
+  tables.tasks[id] = std::move(task);
+  auto window = tables.windows.find(owner_);
+  if (window != tables.windows.end() &&
+      PostMessageW(window->second.hwnd, tasks_internal::kRunTaskMessage, id, delayMs)) {
+    pending_.push_back(id);
+    return true;
   }
+  // Handed back: destroying its captures may call back into a runner, which must not happen here.
+  auto stored = tables.tasks.find(id);
+  task = std::move(stored->second);
+  tables.tasks.erase(stored);
   return false;
 }
 
@@ -112,11 +115,14 @@ void ThreadTimer::RunTask(std::uint32_t id) {
   task();
 }
 
-void ThreadTimer::StartThread(std::function<void()> body, std::function<void()> requestStop) {
-  if (!body || !requestStop) throw static_cast<unsigned long>(ERROR_INVALID_PARAMETER);
+DWORD ThreadTimer::StartThread(std::function<void()> body, std::function<void()> requestStop) {
+  if (!body || !requestStop) return ERROR_INVALID_PARAMETER;
   DWORD id = 0;
   OwnedHandle handle(CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &id));
-  if (!handle) throw static_cast<unsigned long>(GetLastError());
+  if (!handle) {
+    const DWORD error = GetLastError();
+    return error != 0 ? error : ERROR_NOT_ENOUGH_MEMORY;
+  }
   const HANDLE started = handle.get();
   OwnedHandle ended;  // closed once the lock is let go
   {
@@ -129,6 +135,7 @@ void ThreadTimer::StartThread(std::function<void()> body, std::function<void()> 
   }
   ended.Close();
   ResumeThread(started);
+  return 0;
 }
 
 DWORD WINAPI ThreadTimer::ThreadProc(LPVOID runner) {

@@ -11,20 +11,17 @@
 // Threads:
 // - Push may be called from any thread, at any time; Start and Stop belong to one thread.
 // - The worker is owned: Stop and the destructor join it. The post function runs on the worker
-//   with no lock held.
+//   with no lock held. The queue is guarded by the worker's stop signal, whose waits Push wakes.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/net/http_client.h"
+#include "support/threads/owned_worker.h"
 
 namespace GAMELAUNCHER {
 
@@ -70,13 +67,11 @@ class BatchQueueWorker {
   const BatchQueueLimits limits_;
   const BatchQueueLogLines lines_;
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
+  // Under the worker's signal lock:
   std::vector<std::string> texts_;
   std::chrono::steady_clock::time_point aloneSince_;
   std::chrono::steady_clock::time_point drainUntil_;
-  std::atomic<bool> stopping_{false};
-  std::thread worker_;
+  OwnedWorker worker_;
 };
 
 }  // namespace GAMELAUNCHER

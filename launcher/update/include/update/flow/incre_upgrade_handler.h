@@ -26,13 +26,13 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/base/config/game_config.h"
 #include "report/events/report_mgr.h"
 #include "report/monitor/monitor_records.h"
 #include "segdl/limits.h"
 #include "support/net/remote_file_size.h"
+#include "support/threads/owned_worker.h"
 #include "update/flow/full_package_failures.h"
 #include "update/flow/launcher_result.h"
 #include "update/progress/progress_source.h"
@@ -98,7 +98,7 @@ class IncreUpgradeHandler : public IProgressSource {
   const std::shared_ptr<FlowState> state_;
   std::mutex startMutex_;
   std::shared_future<LauncherResult> runResult_;
-  std::thread worker_;
+  OwnedWorker worker_{{L"update run", std::chrono::seconds(5), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

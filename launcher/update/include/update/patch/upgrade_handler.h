@@ -12,8 +12,9 @@
 //
 // Threads:
 // - StartPatch and Stop may be called from any thread; StartPatch returns at once.
-// - The patch task runs on a thread the handler owns: the destructor stops the task and waits for
-//   it, so the owner keeps the handler for as long as the install may go on. The result callback
+// - The patch task runs on a worker the handler owns, whose stop request is the handler's stopped
+//   flag: the destructor stops the task and joins it, so the owner keeps the handler for as long
+//   as the install may go on. The result callback
 //   and the other callbacks must not drop the last reference to the handler (the destructor would
 //   wait for the thread they run on).
 // - The downloader calls progress and speed on its own threads and only records; unzipping,
@@ -29,12 +30,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/base/config/game_config.h"
 #include "report/events/report_mgr.h"
 #include "segdl/downloader.h"
 #include "support/system/owned_handle.h"
+#include "support/threads/owned_worker.h"
 #include "update/flow/launcher_result.h"
 #include "update/progress/progress_handler.h"
 #include "update/progress/progress_source.h"
@@ -82,10 +83,11 @@ class UpgradeHandler : public IProgressSource {
   static void OnUnzipProgress(const uint32_t& done, const uint32_t& total, std::wstring path, void* context);
   void Report(const std::string& eventId, const std::string& label, int number, const std::string& text);
 
+  bool stopped() const { return task_.signal().requested(); }
+
   ReportMgr& reports_;
   std::shared_ptr<GameConfig> config_;  // set by StartPatch before the task starts, then only read
 
-  std::atomic<bool> stopped_{false};
   std::atomic<uint16_t> status_{0};
   std::atomic<int32_t> percent_{0};
   std::atomic<int64_t> totalBytes_{0};
@@ -99,7 +101,7 @@ class UpgradeHandler : public IProgressSource {
 
   std::mutex taskMutex_;
   std::shared_future<LauncherResult> patchResult_;
-  std::thread task_;
+  OwnedWorker task_{{L"patch task", std::chrono::seconds(5), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

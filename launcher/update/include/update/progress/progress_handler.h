@@ -7,8 +7,8 @@
 //
 // Threads:
 // - Start, SetProgress, SetText and Stop may be called from any thread.
-// - The polling thread is owned: Stop asks it to end (at its next wake-up, at most one interval
-//   later) and the destructor stops it and waits for it. A handler starts at most one polling
+// - The polling thread is an owned worker: Stop asks it to end (at its next wake-up, at most one
+//   interval later) and the destructor stops it and joins it. A handler starts at most one polling
 //   thread in its life; a later Start only changes the values (not the interval of a running
 //   thread), so each phase makes a new handler.
 // - The thread also ends when the configuration's update event (ProgressStopOf) is set: the
@@ -25,10 +25,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "core/base/config/game_config.h"
 #include "segdl/event.h"
+#include "support/threads/owned_worker.h"
 #include "update/progress/progress_source.h"
 #include "update/progress/progress_stop.h"
 
@@ -57,7 +57,6 @@ class ProgressHandler {
 
   const std::shared_ptr<GameConfig> config_;
   const std::shared_ptr<segdl::Event> updateStop_;  // null without a configuration
-  segdl::Event stop_{false};
 
   std::atomic<int32_t> from_{0};
   std::atomic<int32_t> to_{0};
@@ -71,7 +70,7 @@ class ProgressHandler {
   std::wstring text_;
 
   std::mutex loopMutex_;  // guards starting the thread against a concurrent Start
-  std::thread loop_;
+  OwnedWorker loop_{{L"progress handler", std::chrono::seconds(2), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

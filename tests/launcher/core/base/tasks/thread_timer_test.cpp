@@ -186,7 +186,7 @@ TEST_F(ThreadTimerTest, WorkersAreAskedToStopAndWaitedForEvenWhenTheyOverrun) {
     auto runner = std::make_unique<ThreadTimer>();
     Worker workers[2];
     workers[1].lingerMs = c.lingerMs;
-    for (Worker& worker : workers) runner->StartThread(worker.Body(), worker.RequestStop());
+    for (Worker& worker : workers) ASSERT_EQ(runner->StartThread(worker.Body(), worker.RequestStop()), 0u);
     ASSERT_TRUE(kit::WaitUntil([&] { return workers[0].ranOn != 0 && workers[1].ranOn != 0; }));
     if (c.byDestruction) {
       runner.reset();
@@ -201,28 +201,26 @@ TEST_F(ThreadTimerTest, WorkersAreAskedToStopAndWaitedForEvenWhenTheyOverrun) {
   }
 }
 
-TEST_F(ThreadTimerTest, ConstructionThrowsTheWindowsErrorWhenTheWindowCannotBeMade) {
+TEST_F(ThreadTimerTest, FailuresAreWindowsErrorCodesNotExceptions) {
   // A window session cannot live under a plain file.
   world.SetEnv("DV_WIN32_ROOT", world.WriteFile("plain_file", "x") + "/win32");
-  try {
-    ThreadTimer runner;
-    ADD_FAILURE() << "constructed without a window";
-  } catch (unsigned long error) {
-    EXPECT_NE(error, 0ul);
+  {
+    ThreadTimer windowless;
+    EXPECT_NE(windowless.error(), 0u);
+    bool ran = false;
+    EXPECT_FALSE(windowless.Post(0, [&] { ran = true; })) << "a runner without a window takes no task";
   }
   // The failure left nothing behind: the thread's next runner makes its window and works.
   world.SetEnv("DV_WIN32_ROOT", world.Path("win32"));
   ThreadTimer runner;
+  EXPECT_EQ(runner.error(), 0u);
   bool ran = false;
   ASSERT_TRUE(runner.Post(0, [&] { ran = true; }));
   EXPECT_TRUE(PumpUntil([&] { return ran; }));
-}
 
-TEST_F(ThreadTimerTest, StartThreadRefusesAWorkerWithoutBodyOrStopRequest) {
-  ThreadTimer runner;
   auto nothing = [] {};
-  EXPECT_THROW(runner.StartThread(nullptr, nothing), unsigned long);
-  EXPECT_THROW(runner.StartThread(nothing, nullptr), unsigned long);
+  EXPECT_EQ(runner.StartThread(nullptr, nothing), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(runner.StartThread(nothing, nullptr), ERROR_INVALID_PARAMETER);
 }
 
 // Completion routines that keep coming for a while: each one, run on the owner thread, has the

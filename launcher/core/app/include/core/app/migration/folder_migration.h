@@ -2,14 +2,14 @@
 // of its end to the owner thread.
 //
 // Threads: everything public belongs to one owner thread (the UI thread), which pumps window
-// messages. The copy runs on a worker this object owns; while it copies, a progress thread the
-// worker owns posts MigrationProgressMessage (wParam files copied, lParam files to copy) to the
+// messages. The copy runs on a worker this object owns; while it copies, a progress worker the
+// copy owns posts MigrationProgressMessage (wParam files copied, lParam files to copy) to the
 // progress window every progressInterval. When the copy ends the worker stops and joins the
-// progress thread, undoes a failed or cancelled copy, posts WM_CLOSE to the progress window and
-// reports the end to the owner thread, where the end handler then runs from the message loop.
-// Nothing on the owner thread waits for a copy to end: Cancel only sets the stop flag, which the
-// copy looks at before each entry and between the chunks of a file, so the joins (Finish, the
-// next Start, the destructor) wait at most for a chunk and the clean-up.
+// progress worker, undoes a failed or cancelled copy, posts WM_CLOSE to the progress window and
+// reports the end to the owner thread (a UI task), where the end handler then runs from the
+// message loop. Nothing on the owner thread waits for a copy to end: Cancel only asks the worker
+// to stop, which the copy looks at before each entry and between the chunks of a file, so the
+// joins (Finish, the next Start, the destructor) wait at most for a chunk and the clean-up.
 //
 // After a move the copied source is removed on the worker, and only once the end handler has run
 // on the owner thread (it stores the new folder): a run whose report never ran, because its owner
@@ -18,21 +18,19 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "core/app/migration/folder_copy.h"
+#include "core/base/tasks/ui_tasks.h"
+#include "support/threads/owned_worker.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
-
-class ThreadTimer;
 
 constexpr UINT MigrationProgressMessage = 5025;
 
@@ -70,23 +68,21 @@ class FolderMigration {
 
  private:
   void Run(std::wstring source, std::wstring target, int32_t totalCount, HWND progressWnd);
-  void PostProgress(HWND progressWnd, int32_t totalCount);
+  void PostProgress(const StopSignal& copyEnded, HWND progressWnd, int32_t totalCount);
   // On the owner thread: hands the worker's outcome, once, to the end handler.
   void Report();
 
   const MigrationLimits limits_;
-  std::atomic<bool> stop_{false};
   std::atomic<int32_t> copied_{0};
   std::mutex mutex_;
-  std::condition_variable changed_;
-  bool copyEnded_ = false;        // under mutex_
   std::optional<Outcome> ended_;  // under mutex_: the worker's outcome, not reported yet
   CopyRecord record_;             // the worker's, handed over with ended_
   std::wstring source_;           // likewise
   Outcome outcome_ = Outcome::kNone;
   EndHandler onEnd_;
-  std::unique_ptr<ThreadTimer> reports_;  // runs the reports on the owner thread
-  std::thread worker_;
+  std::unique_ptr<UiTaskOwner> reports_;  // runs the reports on the owner thread
+  // The copy, then the removal of a moved source; its stop request is the copy's stop flag.
+  OwnedWorker worker_{{L"folder migration", std::chrono::seconds(5), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

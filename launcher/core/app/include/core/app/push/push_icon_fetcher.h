@@ -7,17 +7,16 @@
 // window applies the icon only when that number is still the latest (IsLatest).
 //
 // Threads: Fetch, IsLatest and the destructor are called on the owner's (UI) thread. The
-// constructor starts the worker; the destructor cuts off a running fetch, stops the worker and
-// joins it. A worker that could not be started refuses every fetch.
+// constructor starts the owned worker; the destructor cuts off a running fetch, stops the worker
+// and joins it. A worker that could not be started refuses every fetch. The request state is
+// guarded by the worker's stop signal, whose waits a new request wakes.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
+#include "support/threads/owned_worker.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -52,13 +51,11 @@ class PushIconFetcher {
 
   const HWND window_;
   const UINT doneMessage_;
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  // Under the worker's signal lock:
   std::optional<Request> pending_;
   HttpDownloader* running_ = nullptr;  // the worker's download under way, to cut it off
-  bool stopping_ = false;
   std::uint32_t latest_ = 0;
-  std::thread worker_;
+  OwnedWorker worker_{{L"push icon fetcher", std::chrono::seconds(2), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

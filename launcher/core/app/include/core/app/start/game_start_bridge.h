@@ -7,9 +7,10 @@
 // Thread rules:
 // - Start, PostEvent, GetGameWnds, GetGamePid, MarkStopped, Stop and the destructor run on the
 //   owner's (UI) thread; GetGameWnds and GetGamePid may also be called from any thread.
-// - The finder and the watcher belong to the bridge: a new Start, Stop and the destructor end them
-//   and join them, so they never outlive the bridge; MarkStopped ends them. The finder writes the
-//   window list under the bridge's lock; the readers copy it under the same lock.
+// - The finder and the watcher are owned workers of the bridge: a new Start, Stop and the
+//   destructor end them and join them, so they never outlive the bridge; MarkStopped asks them to
+//   end. The finder writes the window list under the bridge's lock; the readers copy it under the
+//   same lock.
 // - The window-state callback and the sink's OnGameStarted are called on the finder thread, the
 //   sink's OnGameEnded on the watcher, the sink's OnGameMessage on the library's reader thread;
 //   none of them with a lock of the bridge held. Each must only store or post. The sink and the
@@ -19,15 +20,14 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/system/partner_library.h"
+#include "support/threads/owned_worker.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -88,10 +88,10 @@ class GameStartBridge {
   void RunFinder(int processId);
   // Reports the end of the process (null: it had ended before it could be opened), then closes it.
   void WatchProcess(int processId, HANDLE process);
-  // Sets stopped, wakes the finder's pause and the watcher's wait, and joins both.
+  // Asks the finder and the watcher to end, waking their waits.
+  void RequestStops();
+  // RequestStops, then joins both.
   void EndFinder();
-  // True when stopped was set during the pause.
-  bool PauseBetweenSearches();
   // Waits until the library has delivered nothing for quietAfterEnd; false when stopped first.
   bool AwaitQuietLibrary();
   void Unload();
@@ -106,17 +106,16 @@ class GameStartBridge {
   PlayhostPostEventFn postEventFn_ = nullptr;
   std::atomic<GameMessageSink*> sink_{nullptr};
   std::atomic<int32_t> gamePid_{0};
-  std::atomic<bool> stopped_{false};
   // When the library last delivered a message.
   std::atomic<std::chrono::steady_clock::rep> lastMessageAt_{0};
 
   mutable std::mutex mutex_;  // guards the members below
-  std::condition_variable wake_;
   std::vector<HWND> gameWnds_;
   std::function<void(bool)> windowStateCallback_;
 
-  std::thread finder_;
-  std::thread watcher_;
+  // A stop request of the finder also means the game was forgotten (MarkStopped).
+  OwnedWorker finder_{{L"playhost finder", std::chrono::seconds(2), nullptr}};
+  OwnedWorker watcher_{{L"playhost watcher", std::chrono::seconds(2), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

@@ -40,8 +40,8 @@ class HallLink {
 
   // Takes the callbacks and opens the connection with open (0: none, a malformed address), then
   // starts polling on a worker of a runner bound to this thread. A link connects once: false,
-  // with nothing changed, when it has a connection already. Throws the Windows error code when
-  // the runner's window or the poll thread cannot be made.
+  // with nothing changed, when it has a connection already. False also when the runner's window
+  // or the poll thread cannot be made (the connection, if opened, is dropped without events).
   bool Connect(HallCallbacks callbacks, const std::function<hallnet::ConnectionId(hallnet::Manager&)>& open);
 
   // Ends the connection in order through the manager: what was queued goes out first (a

@@ -10,8 +10,8 @@
 // - Immediate tasks run in posting order; delayed ones when their window timers fire.
 // - Every worker started here is owned by the runner, which stops and waits for it at the latest
 //   when it is destroyed. A worker must not destroy its own runner.
-// - Failure to create the window or to start a worker throws the Windows error code, as an
-//   unsigned long.
+// - Failures are values: a runner whose window could not be made tells its Windows error code
+//   through error() and refuses every task; StartThread returns the code of its failure.
 #pragma once
 
 #include <chrono>
@@ -37,6 +37,7 @@ class ThreadTimer {
   // How long destruction waits for workers to end before it reports them as overrunning.
   static constexpr int kStopThreadsWaitMs = 600;
 
+  // On failure to make the window, error() holds the Windows error code.
   ThreadTimer();
   // Cancels the tasks not yet run, StopThreads(kStopThreadsWaitMs), then lets go of the window:
   // destroyed at once on the owner thread, else by a message to it.
@@ -44,15 +45,20 @@ class ThreadTimer {
   ThreadTimer(const ThreadTimer&) = delete;
   ThreadTimer& operator=(const ThreadTimer&) = delete;
 
+  // 0, or the Windows error code of the window that could not be made.
+  DWORD error() const { return error_; }
+
   // Runs task on the owner thread after delayMs (0 or less: as soon as the loop gets to it).
-  // False when the owner's window cannot be reached (its thread is gone); the task is dropped.
-  bool Post(int delayMs, std::function<void()> task);
+  // False when the owner's window cannot be reached (its thread is gone, or it was never made);
+  // the task is then left with the caller, who lets go of it outside every lock of the runner.
+  bool Post(int delayMs, std::function<void()>&& task);
   // Drops every task this runner posted that has not run yet.
   void CancelAll();
 
   // Starts a worker running body. requestStop must make body return soon; StopThreads calls it
-  // from the stopping thread.
-  void StartThread(std::function<void()> body, std::function<void()> requestStop);
+  // from the stopping thread. 0, or the Windows error code: ERROR_INVALID_PARAMETER without a
+  // body or a stop request, else that of the thread that could not be made.
+  DWORD StartThread(std::function<void()> body, std::function<void()> requestStop);
   // Asks every worker to stop, waits at most milliseconds for them, then waits on for those that
   // overran, logging each. A thread cannot be killed safely here, so unlike the Windows runner,
   // which terminated stragglers with exit code 1, no worker is left running when this returns:
@@ -78,6 +84,7 @@ class ThreadTimer {
   static DWORD WINAPI ThreadProc(LPVOID runner);
 
   const DWORD owner_;
+  DWORD error_ = 0;
   // Ids of tasks posted here that may still be waiting; under the process-wide lock.
   std::vector<std::uint32_t> pending_;
   // Workers by thread id; under the process-wide lock.

@@ -1,9 +1,10 @@
-#include "worker_handoff.h"
+#include "threads/worker_hand_over.h"
 
 #include <mutex>
 #include <utility>
 
 namespace GAMELAUNCHER {
+namespace threads_internal {
 namespace {
 
 class HandedWorkers {
@@ -31,6 +32,7 @@ HandedWorkers& Workers() {
 
 }  // namespace
 
-void HandOffOwnWorker(std::thread worker) { HandedWorkers::Join(Workers().Take(std::move(worker))); }
+void HandOverOwnWorker(std::thread worker) { HandedWorkers::Join(Workers().Take(std::move(worker))); }
 
+}  // namespace threads_internal
 }  // namespace GAMELAUNCHER

@@ -1,0 +1,72 @@
+// A thread with an owner: the owner starts it with a body, asks it to stop through the worker's
+// StopSignal, and joins it. Join waits up to the join bound for the body to end; a body still
+// running then is logged by name and waited for to its end, never left running: a thread cannot
+// be ended safely from outside, and one left behind could use what its owner is about to free.
+//
+// Thread rules:
+// - Every member may be called from any thread; the body runs with no lock of the worker held.
+// - A Join on the worker's own thread (its body dropped its owner) cannot wait for it: the thread
+//   is handed over, logged, to be joined by the next such hand-over or at the process's exit. Such
+//   a body must use nothing of its owner after that; sharedSignal() keeps the stop signal for it.
+// - The destructor requests stop and joins.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "support/threads/stop_signal.h"
+
+namespace GAMELAUNCHER {
+
+// Starts a thread running the body; throws std::system_error when no thread can be made, as
+// std::thread does.
+using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
+struct OwnedWorkerSettings {
+  std::wstring name = L"worker";  // names the worker in the log
+  std::chrono::milliseconds joinBound{2000};
+  ThreadStarter startThread = nullptr;  // empty: std::thread
+};
+
+enum class JoinOutcome {
+  kNotRunning,  // nothing was started since the last join
+  kJoined,
+  kJoinedLate,  // the body overran the bound and was waited for (logged)
+  kHandedOver,  // joined on its own thread: handed over (logged)
+};
+
+class OwnedWorker {
+ public:
+  explicit OwnedWorker(OwnedWorkerSettings settings = OwnedWorkerSettings());
+  ~OwnedWorker();
+  OwnedWorker(const OwnedWorker&) = delete;
+  OwnedWorker& operator=(const OwnedWorker&) = delete;
+
+  // Clears the stop request and runs body on a new thread. False while a thread started earlier
+  // is not joined yet, and when no thread can be made (logged).
+  bool Start(std::function<void()> body);
+  void RequestStop() { signal_->Request(); }
+  JoinOutcome Join();
+  // Started and not joined yet.
+  bool joinable() const;
+
+  StopSignal& signal() const { return *signal_; }
+  // For a body that may outlive its owner.
+  std::shared_ptr<StopSignal> sharedSignal() const { return signal_; }
+
+ private:
+  struct Ending;
+
+  const OwnedWorkerSettings settings_;
+  const std::shared_ptr<StopSignal> signal_;
+  mutable std::mutex mutex_;  // guards the three below
+  bool starting_ = false;
+  std::thread thread_;
+  std::shared_ptr<Ending> ending_;
+};
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,96 @@
+#include "support/threads/owned_worker.h"
+
+#include <condition_variable>
+#include <system_error>
+#include <utility>
+
+#include "support/log/launcher_log.h"
+#include "threads/worker_hand_over.h"
+
+namespace GAMELAUNCHER {
+
+// Set by the thread once its body has returned and let go of its captures.
+struct OwnedWorker::Ending {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ended = false;
+
+  void Mark() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ended = true;
+    }
+    changed.notify_all();
+  }
+
+  bool WaitFor(std::chrono::milliseconds bound) {
+    std::unique_lock<std::mutex> lock(mutex);
+    return changed.wait_for(lock, bound, [this] { return ended; });
+  }
+};
+
+OwnedWorker::OwnedWorker(OwnedWorkerSettings settings)
+    : settings_(std::move(settings)), signal_(std::make_shared<StopSignal>()) {}
+
+OwnedWorker::~OwnedWorker() {
+  RequestStop();
+  Join();
+}
+
+bool OwnedWorker::Start(std::function<void()> body) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (thread_.joinable() || starting_) return false;
+    starting_ = true;
+  }
+  signal_->Clear();
+  auto ending = std::make_shared<Ending>();
+  std::function<void()> run = [body = std::move(body), ending]() mutable {
+    body();
+    body = nullptr;
+    ending->Mark();
+  };
+  std::thread thread;
+  try {
+    // Outside the lock: the starter is the caller's.
+    thread = settings_.startThread ? settings_.startThread(std::move(run)) : std::thread(std::move(run));
+  } catch (const std::system_error& error) {
+    WriteLog(L"[%s] thread not started: %S", settings_.name.c_str(), error.what());
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  starting_ = false;
+  if (!thread.joinable()) return false;
+  thread_ = std::move(thread);
+  ending_ = std::move(ending);
+  return true;
+}
+
+JoinOutcome OwnedWorker::Join() {
+  std::thread thread;
+  std::shared_ptr<Ending> ending;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    thread = std::move(thread_);
+    ending = std::move(ending_);
+  }
+  if (!thread.joinable()) return JoinOutcome::kNotRunning;
+  if (thread.get_id() == std::this_thread::get_id()) {
+    WriteLog(L"[%s] joined on its own thread; handed over", settings_.name.c_str());
+    threads_internal::HandOverOwnWorker(std::move(thread));
+    return JoinOutcome::kHandedOver;
+  }
+  const bool late = !ending->WaitFor(settings_.joinBound);
+  if (late) {
+    WriteLog(L"[%s] did not stop within %d ms; waiting for it", settings_.name.c_str(),
+             static_cast<int>(settings_.joinBound.count()));
+  }
+  thread.join();
+  return late ? JoinOutcome::kJoinedLate : JoinOutcome::kJoined;
+}
+
+bool OwnedWorker::joinable() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return thread_.joinable();
+}
+
+}  // namespace GAMELAUNCHER

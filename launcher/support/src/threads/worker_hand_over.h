@@ -1,0 +1,13 @@
+// A worker whose owner is destroyed on that very worker cannot be joined by the owner. It is
+// handed here instead: the next handed worker's thread, or the process's exit, joins it.
+#pragma once
+
+#include <thread>
+
+namespace GAMELAUNCHER {
+namespace threads_internal {
+
+void HandOverOwnWorker(std::thread worker);
+
+}  // namespace threads_internal
+}  // namespace GAMELAUNCHER
