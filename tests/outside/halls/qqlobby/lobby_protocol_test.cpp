@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kit/qq_lobby_process.h"
 #include "kit/temp_world.h"
@@ -16,6 +17,15 @@ constexpr std::uint8_t kFinBinary = 0x82;
 constexpr std::uint8_t kFinContinuation = 0x80;
 constexpr std::uint8_t kFinClose = 0x88;
 constexpr std::uint8_t kFinPing = 0x89;
+
+// Of each logged event of that name, in order: a refusal's status, any other's code.
+std::vector<int> LoggedNumbers(const kit::QqLobbyProcess& lobby, const std::string& name) {
+  std::vector<int> numbers;
+  for (const kit::LobbyEvent& event : lobby.events()) {
+    if (event.event == name) numbers.push_back(name == "refused" ? event.status : event.code);
+  }
+  return numbers;
+}
 
 struct QqLobbyProtocolTest : testing::Test {
   kit::TempWorld world;
@@ -69,14 +79,10 @@ TEST_F(QqLobbyProtocolTest, ARequestThatIsNoLobbyUpgradeIsRefusedWithItsStatus) 
   }
   const int links = static_cast<int>(std::size(cases));
   ASSERT_TRUE(lobby.WaitFor([links](const kit::LobbyEvent& e) { return e.event == "end" && e.link == links; }));
-  int refused = 0;
-  for (const kit::LobbyEvent& event : lobby.events()) {
-    EXPECT_NE(event.event, "open");
-    if (event.event != "refused") continue;
-    EXPECT_EQ(event.status, cases[refused].status) << cases[refused].name;
-    ++refused;
-  }
-  EXPECT_EQ(refused, static_cast<int>(std::size(cases)));
+  std::vector<int> statuses;
+  for (const Case& c : cases) statuses.push_back(c.status);
+  EXPECT_EQ(LoggedNumbers(lobby, "refused"), statuses);
+  EXPECT_TRUE(LoggedNumbers(lobby, "open").empty());
 }
 
 TEST_F(QqLobbyProtocolTest, AFrameThatBreaksTheRulesEndsTheLinkWithItsCode) {
@@ -112,14 +118,10 @@ TEST_F(QqLobbyProtocolTest, AFrameThatBreaksTheRulesEndsTheLinkWithItsCode) {
     ASSERT_TRUE(client.Send(ClientFrame(kFinClose, frame->payload)));
     EXPECT_TRUE(client.WaitForEnd());
   }
-  int faults = 0;
-  for (const kit::LobbyEvent& event : lobby.events()) {
-    EXPECT_NE(event.event, "message");
-    if (event.event != "fault") continue;
-    EXPECT_EQ(event.code, cases[faults].code) << cases[faults].name;
-    ++faults;
-  }
-  EXPECT_EQ(faults, static_cast<int>(std::size(cases)));
+  std::vector<int> codes;
+  for (const Case& c : cases) codes.push_back(c.code);
+  EXPECT_EQ(LoggedNumbers(lobby, "fault"), codes);
+  EXPECT_TRUE(LoggedNumbers(lobby, "message").empty());
 }
 
 TEST_F(QqLobbyProtocolTest, FragmentsAreJoinedPingsAnsweredBetweenThemAndBinaryLogged) {
