@@ -2,12 +2,17 @@
 // the launcher sent it, and a hall told to stop answering is seen as hung by senders that ask.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kit/hall_window_process.h"
 #include "kit/temp_world.h"
+#include "kit/wait.h"
 #include "windows.h"
 
 namespace {
@@ -95,10 +100,17 @@ TEST(HallWindowStandIn, StopsAnsweringAfterTheScriptedRecords) {
   ASSERT_NE(SendToHall(hall.hwnd(), 2, HallPayload(2, u"T", 1), SMTO_NORMAL, 10000), 0);
   ASSERT_TRUE(hall.WaitUntilHung());
 
-  // Refused at once: a wait for the whole time-out would outlast the test.
-  SetLastError(0);
-  EXPECT_EQ(SendToHall(hall.hwnd(), 1, HallPayload(1, u"1", 1), SMTO_ABORTIFHUNG, 3600 * 1000), 0);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+  // Refused at once, not after the hour: the wait is cut short by ending the hall when it fails.
+  std::atomic<bool> refused{false};
+  std::thread sender([&] {
+    SetLastError(0);
+    refused = SendToHall(hall.hwnd(), 1, HallPayload(1, u"1", 1), SMTO_ABORTIFHUNG, 3600 * 1000) == 0 &&
+              GetLastError() == ERROR_TIMEOUT;
+  });
+  const bool refusedInTime = kit::WaitUntil([&] { return refused.load(); });
+  if (!refusedInTime) hall.process().Kill(SIGKILL);
+  sender.join();
+  EXPECT_TRUE(refusedInTime);
   // Without the flag the sender waits out its bound.
   SetLastError(0);
   EXPECT_EQ(SendToHall(hall.hwnd(), 1, HallPayload(1, u"1", 1), SMTO_NORMAL, 200), 0);
