@@ -8,7 +8,7 @@ namespace hall_stand_in {
 
 // A unit that is no part of a well-formed pair becomes U+FFFD.
 std::string Utf8FromUtf16(std::u16string_view text);
-// A byte that is no part of a well-formed sequence becomes U+FFFD.
+// Bytes that are not UTF-8 are read as the Win32 stand-in reads them.
 std::u16string Utf16FromUtf8(std::string_view text);
 
 }  // namespace hall_stand_in
