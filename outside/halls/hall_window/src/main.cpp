@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "common/record.h"
@@ -16,7 +17,8 @@ namespace hall_window {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"DvHallWindow";
-// Posted to itself: the next records would find the thread hung.
+// Posted to itself after the last record the script lets through: the thread hangs once the
+// sender of that record has its answer.
 constexpr UINT kHangMessage = WM_APP + 1;
 
 struct Hall {
