@@ -28,7 +28,7 @@ void Record::Write(nlohmann::json line) const {
   std::string text = line.dump() + "\n";
   posix::UniqueFd file(open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
   if (!file || write(file.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
-    std::fprintf(stderr, "browser stand-in: cannot append to %s\n", path_.c_str());
+    std::fprintf(stderr, "stand-in: cannot append to %s\n", path_.c_str());
   }
 }
 

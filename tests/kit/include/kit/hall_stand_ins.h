@@ -1,0 +1,35 @@
+// The halls' stand-ins placed where a launcher looks for them, with their scripts, and their
+// records read back (outside/halls/*/README.md, outside/browser/README.md).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace kit {
+
+// "PCGameSDK.dll" in the folder (a copy, never a link: the loader would hand out a link as the
+// library another test of the process has loaded) with the script beside it; its path.
+std::string PlaceLenovoSdk(const std::string& folder, const std::string& script);
+// What the library recorded, without process ids.
+std::vector<nlohmann::json> LenovoSdkRecord(const std::string& folder);
+
+// The flash hall's companion program at path, under the name the launcher starts.
+void PlaceFlashCompanion(const std::string& path);
+// Each start of the program at path: its "args" and "workingFolder".
+std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path);
+
+// "brwWndLib.dll" in the folder (a copy) with the script beside it; its path.
+std::string PlaceBrowserWnd(const std::string& folder, const std::string& script);
+// What the library recorded, without process ids.
+std::vector<nlohmann::json> BrowserWndRecord(const std::string& folder);
+
+// Scripts of brwWndLib.dll for the halls' login pages:
+// a login window whose page delivers the record (members by their field names) with code 0;
+std::string LoginWndScript(const nlohmann::json& user);
+// a login page that ends with code 200 and the text;
+std::string LoginPageScript(const std::string& text);
+// a login window, or page, that the player closes: code 1.
+std::string ClosedLoginScript();
+
+}  // namespace kit

@@ -1,0 +1,65 @@
+#include "kit/hall_stand_ins.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "kit/hall_window_process.h"
+#include "kit/placed_program.h"
+
+namespace kit {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PlaceLibrary(const std::string& library, const std::string& folder, const std::string& name,
+                         const std::string& script) {
+  fs::create_directories(folder);
+  const std::string path = folder + "/" + name + ".dll";
+  fs::copy_file(library, path, fs::copy_options::overwrite_existing);
+  std::ofstream(folder + "/" + name + ".script", std::ios::binary) << script;
+  return path;
+}
+
+std::vector<nlohmann::json> WithoutPids(std::vector<nlohmann::json> lines) {
+  for (nlohmann::json& line : lines) line.erase("pid");
+  return lines;
+}
+
+}  // namespace
+
+std::string PlaceLenovoSdk(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_LENOVO_SDK_LIBRARY, folder, "PCGameSDK", script);
+}
+
+std::vector<nlohmann::json> LenovoSdkRecord(const std::string& folder) {
+  return WithoutPids(RecordLines(folder + "/PCGameSDK.record"));
+}
+
+void PlaceFlashCompanion(const std::string& path) { PlaceProgram(DV_FLASH_COMPANION_PROGRAM, path); }
+
+std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path) {
+  return WithoutPids(RecordLines(path + ".record"));
+}
+
+std::string PlaceBrowserWnd(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_BROWSER_WND_LIBRARY, folder, "brwWndLib", script);
+}
+
+std::vector<nlohmann::json> BrowserWndRecord(const std::string& folder) {
+  return WithoutPids(RecordLines(folder + "/brwWndLib.record"));
+}
+
+std::string LoginWndScript(const nlohmann::json& user) {
+  return nlohmann::json{{"loginWnd", {{{"login", {{"code", 0}, {"user", user}}}}}}}.dump();
+}
+
+std::string LoginPageScript(const std::string& text) {
+  return nlohmann::json{{"loginPage", {{{"login", {{"code", 200}, {"message", text}}}}}}}.dump();
+}
+
+std::string ClosedLoginScript() {
+  const nlohmann::json closed = {{{"login", {{"code", 1}}}}};
+  return nlohmann::json{{"loginWnd", closed}, {"loginPage", closed}}.dump();
+}
+
+}  // namespace kit
