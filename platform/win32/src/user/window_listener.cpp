@@ -38,9 +38,11 @@ class Outbox {
   bool valid() const { return wake_.valid(); }
   int wakeFd() const { return wake_.get(); }
 
+  // Taken until the listener has taken its last replies, so that a message handled just before
+  // the process ends is still answered.
   void Put(std::uint64_t peer, std::string frame) {
     std::lock_guard<std::mutex> guard(lock_);
-    if (stopping_) return;
+    if (closed_) return;
     replies_.emplace_back(peer, std::move(frame));
     Wake();
   }
@@ -51,12 +53,13 @@ class Outbox {
     Wake();
   }
 
-  // The replies so far; false once the listener is to stop.
+  // The replies so far; false once the listener is to stop, and then these are the last ones.
   bool Take(std::vector<std::pair<std::uint64_t, std::string>>& replies) {
     std::uint64_t count = 0;
     [[maybe_unused]] ssize_t ignored = read(wake_.get(), &count, sizeof count);
     std::lock_guard<std::mutex> guard(lock_);
     replies.swap(replies_);
+    closed_ = stopping_;
     return !stopping_;
   }
 
@@ -69,6 +72,7 @@ class Outbox {
   const UniqueFd wake_;
   std::mutex lock_;
   bool stopping_ = false;
+  bool closed_ = false;
   std::vector<std::pair<std::uint64_t, std::string>> replies_;
 };
 
@@ -104,7 +108,10 @@ class PeerServer {
         if (errno == EINTR) continue;
         return;
       }
-      if (fds[0].revents != 0 && !TakeReplies(limits)) return;
+      if (fds[0].revents != 0 && !TakeReplies(limits)) {
+        FinishReplies();
+        return;
+      }
       auto peer = peers_.begin();
       for (std::size_t i = 2; i < fds.size(); ++i, ++peer) Serve(*peer, fds[i].revents, limits);
       DropFinishedAndLate();
@@ -146,6 +153,23 @@ class PeerServer {
       }
     }
     return running;
+  }
+
+  // Once stopped: the replies in hand still go out, each within its time; the peers whose
+  // requests are unread or unanswered are dropped.
+  void FinishReplies() {
+    peers_.remove_if([](const Peer& peer) { return !peer.fd || peer.stage != Peer::Stage::kReply; });
+    while (!peers_.empty()) {
+      std::vector<pollfd> fds;
+      for (const Peer& peer : peers_) fds.push_back({peer.fd.get(), POLLOUT, 0});
+      if (poll(fds.data(), fds.size(), MillisecondsToNextDeadline()) < 0 && errno != EINTR) return;
+      auto peer = peers_.begin();
+      for (const pollfd& watched : fds) {
+        if (watched.revents != 0) WriteReply(*peer);
+        ++peer;
+      }
+      DropFinishedAndLate();
+    }
   }
 
   void AcceptPeers(const win32_standin::MessageLimits& limits) {

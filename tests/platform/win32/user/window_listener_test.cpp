@@ -78,6 +78,31 @@ KIT_CHILD_MODE(listening_window) {
   return 0;
 }
 
+// Answers a request for its text with as many characters as asked for, then ends the loop and
+// with it the process.
+LRESULT CALLBACK LastAnswerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_GETTEXT || wParam == 0) return DefWindowProcW(hwnd, message, wParam, lParam);
+  auto* buffer = reinterpret_cast<wchar_t*>(lParam);
+  std::fill(buffer, buffer + wParam - 1, L'z');
+  buffer[wParam - 1] = L'\0';
+  PostQuitMessage(0);
+  return static_cast<LRESULT>(wParam - 1);
+}
+
+// A window titled "Ending" whose process ends once it has answered a request for its text.
+KIT_CHILD_MODE(answer_then_end) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = LastAnswerProc;
+  windowClass.lpszClassName = L"EndingWindow";
+  if (!RegisterClassExW(&windowClass)) return 100;
+  if (!CreateWindowExW(0, L"EndingWindow", L"Ending", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                       nullptr)) {
+    return 101;
+  }
+  return kit::RunMessageLoop();
+}
+
 // Requests as a peer writes them: a 32-bit length, then the record (kind, target, message,
 // wParam, lParam, carriage, then what travels), put together by hand as a hostile peer would.
 std::string Framed(const std::string& record) {
@@ -141,20 +166,20 @@ class RawPeer {
 
   // The error in the listener's reply (the record's first field), kDropped or kNoAnswer.
   DWORD Outcome() {
-    std::string bytes;
-    Clock::time_point deadline = Clock::now() + 10s;
-    for (;;) {
-      pollfd readable{fd_.get(), POLLIN, 0};
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0 || poll(&readable, 1, static_cast<int>(left)) <= 0) return kNoAnswer;
-      char chunk[256];
-      ssize_t got = recv(fd_.get(), chunk, sizeof chunk, 0);
-      if (got <= 0) break;  // the listener closes once it has replied
-      bytes.append(chunk, static_cast<size_t>(got));
-    }
+    std::optional<std::string> bytes = AllItSends();
+    if (!bytes) return kNoAnswer;
     DWORD error = kDropped;
-    if (bytes.size() >= 8) std::memcpy(&error, bytes.data() + 4, sizeof error);
+    if (bytes->size() >= 8) std::memcpy(&error, bytes->data() + 4, sizeof error);
     return error;
+  }
+
+  // The whole reply, decoded; false when it is cut short, damaged or late.
+  bool Reply(win32_impl::WireReply& reply) {
+    std::optional<std::string> bytes = AllItSends();
+    std::uint32_t length = 0;
+    if (!bytes || bytes->size() < sizeof length) return false;
+    std::memcpy(&length, bytes->data(), sizeof length);
+    return bytes->size() - sizeof length == length && win32_impl::DecodeReply(bytes->substr(sizeof length), reply);
   }
 
   // Whether the listener has closed the connection, looked at without waiting.
@@ -165,6 +190,22 @@ class RawPeer {
   }
 
  private:
+  // What the listener sends until it closes the connection, as it does once it has replied;
+  // nothing when it does not close in time.
+  std::optional<std::string> AllItSends() {
+    std::string bytes;
+    Clock::time_point deadline = Clock::now() + 10s;
+    for (;;) {
+      pollfd readable{fd_.get(), POLLIN, 0};
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0 || poll(&readable, 1, static_cast<int>(left)) <= 0) return std::nullopt;
+      char chunk[65536];
+      ssize_t got = recv(fd_.get(), chunk, sizeof chunk, 0);
+      if (got <= 0) return bytes;
+      bytes.append(chunk, static_cast<size_t>(got));
+    }
+  }
+
   win32_impl::UniqueFd fd_;
 };
 
@@ -417,6 +458,27 @@ TEST_F(Listener, UnfinishedRequestsTogetherHoldNoMoreThanTheirShare) {
   EXPECT_FALSE(first.DroppedByListener());
   EXPECT_EQ(SendMessageW(hwnd, kEcho, 41, 0), 42);
   CloseTheChild(hwnd);
+}
+
+TEST_F(Listener, AnAnswerInHandStillLeavesWhenItsProcessEnds) {
+  child_ = kit::ChildProcess::StartMode("answer_then_end");
+  HWND hwnd = nullptr;
+  ASSERT_TRUE(kit::WaitUntil([&] { return (hwnd = FindWindowW(L"EndingWindow", L"Ending")) != nullptr; }));
+  RawPeer peer(child_->pid());
+  ASSERT_TRUE(peer.connected());
+  const std::size_t size = win32_standin::kMaxCarriedText;
+  auto window = static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(hwnd));
+  ASSERT_TRUE(
+      peer.Send(Framed(RecordHead(RequestKind::kSend, window, WM_GETTEXT, size, 1, Carriage::kTextOut).bytes())));
+  // Unread, the reply fills the connection, so the process is on its way out while the listener
+  // still holds most of it.
+  EXPECT_TRUE(kit::WaitUntil([&] { return !IsWindow(hwnd); }));
+  win32_impl::WireReply reply;
+  ASSERT_TRUE(peer.Reply(reply));
+  EXPECT_EQ(reply.error, static_cast<DWORD>(ERROR_SUCCESS));
+  EXPECT_EQ(reply.result, static_cast<LRESULT>(size - 1));
+  EXPECT_EQ(reply.text, std::wstring(size - 1, L'z'));
+  EXPECT_EQ(child_->Wait(), 0);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // blocking on one (within the limits of win32_standin::MessageLimits), and writes the replies the
 // windows' threads hand it, so a window's thread never waits on a peer either. It serves the
 // session of one stand-in root and moves when the root changes. When the process exits, the
-// socket and the process's windows leave the session; after a crash other processes sweep them.
+// replies already handed over still go out (each within the send time-out), then the socket and
+// the process's windows leave the session; after a crash other processes sweep them.
 #pragma once
 
 #include <string>
