@@ -33,8 +33,8 @@ void ReplaceFileWhole(const std::string& path, const std::string& content) {
   if (std::rename(temporary.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot replace " + path);
 }
 
-int StartStandIn(std::optional<ChildProcess>& process, const std::string& program,
-                 const std::vector<std::string>& args, const std::string& readyFile) {
+int StartStandIn(std::optional<ChildProcess>& process, const std::string& program, const std::vector<std::string>& args,
+                 const std::string& readyFile) {
   process.emplace(ChildProcess::Start(program, args));
   WaitUntil([&] { return std::filesystem::exists(readyFile) || !process->running(); }, kStandInStartDeadline,
             std::chrono::milliseconds(1));
@@ -60,8 +60,9 @@ std::vector<std::string> WholeLogLines(const std::string& path) {
 
 std::string LogBase64Bytes(const std::string& text) {
   std::string bytes(3 * (text.size() / 4), '\0');
-  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                     reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  const int length =
+      EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
+                      reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (length < 0) throw std::runtime_error("a log holds bad base64");
   size_t padding = 0;  // the decoder counts padding as zero bytes
   for (auto c = text.rbegin(); c != text.rend() && *c == '='; ++c) ++padding;

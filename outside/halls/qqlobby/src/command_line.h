@@ -9,9 +9,9 @@ namespace qqlobby {
 
 struct Options {
   std::string script;
-  int port = 0;      // on 127.0.0.1; 0: any free port
-  std::string log;   // empty: no event log
-  std::string ready; // empty: the port is only printed
+  int port = 0;       // on 127.0.0.1; 0: any free port
+  std::string log;    // empty: no event log
+  std::string ready;  // empty: the port is only printed
   std::size_t maxMessage = 1024 * 1024;
 };
 

@@ -95,7 +95,8 @@ std::optional<ClientItem> FrameReader::Next(std::string& buffer) {
       return item;
     }
     if ((opcode == kContinuation) != fragmented_.has_value())
-      return Fault(kCloseProtocolError, fragmented_ ? "a new message before the last one ended" : "a continuation of nothing");
+      return Fault(kCloseProtocolError,
+                   fragmented_ ? "a new message before the last one ended" : "a continuation of nothing");
     if (opcode != kContinuation) fragmented_ = opcode;
     message_ += payload;
     if (!final) continue;

@@ -24,7 +24,9 @@ milliseconds Left(Clock::time_point until) {
 }  // namespace
 
 Link::Link(std::uint64_t id, posix::UniqueFd socket, const LinkServices& services)
-    : id_(id), socket_(std::move(socket)), services_(services), reader_(services.maxMessage), thread_([this] { Run(); }) {}
+    : id_(id), socket_(std::move(socket)), services_(services), reader_(services.maxMessage), thread_([this] {
+        Run();
+      }) {}
 
 Link::~Link() {
   {

@@ -29,7 +29,8 @@ std::string WritePortFile(const std::string& path, int port) {
   posix::UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (!file || write(file.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()) || !file.close())
     return "cannot write " + temporary + ": " + std::strerror(errno);
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) return "cannot rename " + temporary + ": " + std::strerror(errno);
+  if (std::rename(temporary.c_str(), path.c_str()) != 0)
+    return "cannot rename " + temporary + ": " + std::strerror(errno);
   return "";
 }
 

@@ -90,10 +90,14 @@ std::string ParseRule(const Json& json, Rule& rule) {
   std::string error = OnlyMembers(json, {"on", "text", "cmd", "steps"}, "a rule");
   if (!error.empty()) return error;
   const std::string on = json.value("on", Json("")).is_string() ? json.value("on", "") : "";
-  if (on == "connect") rule.on = Trigger::Connect;
-  else if (on == "message") rule.on = Trigger::Message;
-  else if (on == "load") rule.on = Trigger::Load;
-  else return "\"on\" takes connect, message or load";
+  if (on == "connect")
+    rule.on = Trigger::Connect;
+  else if (on == "message")
+    rule.on = Trigger::Message;
+  else if (on == "load")
+    rule.on = Trigger::Load;
+  else
+    return "\"on\" takes connect, message or load";
   if ((json.contains("text") || json.contains("cmd")) && rule.on != Trigger::Message)
     return "only a message rule has \"text\" or \"cmd\"";
   if (json.contains("text")) {

@@ -28,8 +28,8 @@ enum class Trigger { Connect, Message, Load };
 
 struct Rule {
   Trigger on = Trigger::Message;
-  std::optional<std::string> text;   // Message: the whole text must be this
-  std::optional<nlohmann::json> cmd; // Message: a JSON object whose "cmd" is this
+  std::optional<std::string> text;    // Message: the whole text must be this
+  std::optional<nlohmann::json> cmd;  // Message: a JSON object whose "cmd" is this
   std::vector<Step> steps;
 
   bool Takes(Trigger trigger, const std::string& message) const;

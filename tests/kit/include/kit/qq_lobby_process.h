@@ -19,18 +19,18 @@ namespace kit {
 struct LobbyEvent {
   int seq = 0;
   std::string time;
-  int link = 0;        // the client connection, counted from 1
-  std::string event;   // upgrade, open, refused, message, sent, close, fault, dropped, end
-  std::string method;  // upgrade
-  std::string path;    // upgrade, open: the request target
+  int link = 0;                                // the client connection, counted from 1
+  std::string event;                           // upgrade, open, refused, message, sent, close, fault, dropped, end
+  std::string method;                          // upgrade
+  std::string path;                            // upgrade, open: the request target
   std::map<std::string, std::string> headers;  // upgrade: names in lower case
-  std::string id;      // open: the target after "/websocket/"
-  std::string text;    // message, sent: the text; a binary message's bytes
-  bool binary = false; // message
-  std::string by;      // close: "client" or "lobby"
-  int code = 0;        // close, fault: the close code (0: a close frame without one)
-  std::string reason;  // close, fault, refused
-  int status = 0;      // refused: the HTTP status
+  std::string id;                              // open: the target after "/websocket/"
+  std::string text;                            // message, sent: the text; a binary message's bytes
+  bool binary = false;                         // message
+  std::string by;                              // close: "client" or "lobby"
+  int code = 0;                                // close, fault: the close code (0: a close frame without one)
+  std::string reason;                          // close, fault, refused
+  int status = 0;                              // refused: the HTTP status
 };
 
 class QqLobbyProcess {

@@ -18,8 +18,8 @@ std::string MakeStandInFolder(const std::string& folder, const std::string& name
 void ReplaceFileWhole(const std::string& path, const std::string& content);
 // Starts the program and waits (with a deadline) for the port it writes to the ready file; throws
 // when it ends or the deadline passes first.
-int StartStandIn(std::optional<ChildProcess>& process, const std::string& program,
-                 const std::vector<std::string>& args, const std::string& readyFile);
+int StartStandIn(std::optional<ChildProcess>& process, const std::string& program, const std::vector<std::string>& args,
+                 const std::string& readyFile);
 // The log's lines that are whole: a line not yet ended is left out.
 std::vector<std::string> WholeLogLines(const std::string& path);
 // Bytes a log holds in base64.

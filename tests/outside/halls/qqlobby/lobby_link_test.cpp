@@ -71,11 +71,11 @@ TEST_F(QqLobbyLinkTest, EachMessageGetsTheStepsOfTheFirstRuleThatTakesIt) {
       {R"({"cmd":"pay","order":"A-1"})", {"paid"}},
       {"openVip", {"vip", "vip again"}},
       {R"({"cmd":409})", {"number"}},
-      {R"({"cmd":"409"})", {}},       // a text is not the number
-      {R"(["cmd","pay"])", {}},       // no object
-      {R"({"cmd":"pay")", {}},        // no JSON
-      {R"({"order":"pay"})", {}},     // no "cmd"
-      {" openVip", {}},               // a text rule takes the whole text only
+      {R"({"cmd":"409"})", {}},    // a text is not the number
+      {R"(["cmd","pay"])", {}},    // no object
+      {R"({"cmd":"pay")", {}},     // no JSON
+      {R"({"order":"pay"})", {}},  // no "cmd"
+      {" openVip", {}},            // a text rule takes the whole text only
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sent);
@@ -109,17 +109,35 @@ TEST_F(QqLobbyLinkTest, ALinkEndsAsTheScriptOrTheClientSays) {
     std::vector<std::string> events;
   };
   const Case cases[] = {
-      {"refused upgrade", R"({"rules":[{"on":"connect","steps":[{"waitMs":10},{"refuse":403}]}]})", std::nullopt, false,
-       false, {"upgrade", "refused 403", "end"}},
-      {"dropped before the answer", R"({"rules":[{"on":"connect","steps":[{"drop":true}]}]})", std::nullopt, false,
-       false, {"upgrade", "dropped", "end"}},
-      {"dropped after a message", R"({"rules":[{"on":"message","text":"bye","steps":[{"drop":true}]}]})", "bye", false,
-       true, {"upgrade", "open", "message bye", "dropped", "end"}},
+      {"refused upgrade",
+       R"({"rules":[{"on":"connect","steps":[{"waitMs":10},{"refuse":403}]}]})",
+       std::nullopt,
+       false,
+       false,
+       {"upgrade", "refused 403", "end"}},
+      {"dropped before the answer",
+       R"({"rules":[{"on":"connect","steps":[{"drop":true}]}]})",
+       std::nullopt,
+       false,
+       false,
+       {"upgrade", "dropped", "end"}},
+      {"dropped after a message",
+       R"({"rules":[{"on":"message","text":"bye","steps":[{"drop":true}]}]})",
+       "bye",
+       false,
+       true,
+       {"upgrade", "open", "message bye", "dropped", "end"}},
       {"closed after a message",
        R"({"rules":[{"on":"message","cmd":"game_exit","steps":[{"close":4001,"reason":"see you"}]}]})",
-       R"({"cmd":"game_exit"})", false, true,
+       R"({"cmd":"game_exit"})",
+       false,
+       true,
        {"upgrade", "open", R"(message {"cmd":"game_exit"})", "close lobby 4001 see you", "close client 4001 ", "end"}},
-      {"closed by the client", R"({"rules":[]})", std::nullopt, true, true,
+      {"closed by the client",
+       R"({"rules":[]})",
+       std::nullopt,
+       true,
+       true,
        {"upgrade", "open", "close client 1000 ", "end"}},
   };
   for (const Case& c : cases) {
@@ -167,7 +185,8 @@ TEST_F(QqLobbyLinkTest, SigtermEndsTheProgramWithZeroAndOpenLinksAreToldTheLobby
   ASSERT_TRUE(client.WaitConnected());
   EXPECT_EQ(lobby.Stop(), 0);
   ASSERT_TRUE(client.WaitClosed());
-  EXPECT_EQ(DescribedEvents(lobby), (std::vector<std::string>{"upgrade", "open", "close lobby 1001 the lobby stops", "end"}));
+  EXPECT_EQ(DescribedEvents(lobby),
+            (std::vector<std::string>{"upgrade", "open", "close lobby 1001 the lobby stops", "end"}));
 }
 
 TEST_F(QqLobbyLinkTest, AMessageOverTheLimitEndsTheLinkUnlogged) {
@@ -181,7 +200,8 @@ TEST_F(QqLobbyLinkTest, AMessageOverTheLimitEndsTheLinkUnlogged) {
   ASSERT_TRUE(client.WaitClosed());
   ASSERT_TRUE(lobby.WaitFor("end"));
   // After a fault nothing more of the client is read, its answering close neither.
-  EXPECT_EQ(DescribedEvents(lobby), (std::vector<std::string>{"upgrade", "open", "message " + largest, "fault 1009", "end"}));
+  EXPECT_EQ(DescribedEvents(lobby),
+            (std::vector<std::string>{"upgrade", "open", "message " + largest, "fault 1009", "end"}));
 }
 
 }  // namespace

@@ -42,8 +42,9 @@ TEST_F(QqLobbyProtocolTest, TheAcceptValueIsTheOneForTheKey) {
 }
 
 TEST_F(QqLobbyProtocolTest, ARequestThatIsNoLobbyUpgradeIsRefusedWithItsStatus) {
-  const std::string standard = "Host: localhost\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n"
-                               "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
+  const std::string standard =
+      "Host: localhost\r\nUpgrade: websocket\r\nConnection: keep-alive, Upgrade\r\n"
+      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n";
   struct Case {
     const char* name;
     std::string request;
@@ -56,14 +57,23 @@ TEST_F(QqLobbyProtocolTest, ARequestThatIsNoLobbyUpgradeIsRefusedWithItsStatus) 
       {"POST", "POST /websocket/7 HTTP/1.1\r\n" + standard + "Sec-WebSocket-Version: 13\r\n\r\n", 405},
       {"HTTP/1.0", "GET /websocket/7 HTTP/1.0\r\n" + standard + "Sec-WebSocket-Version: 13\r\n\r\n", 400},
       {"version 8", UpgradeRequestFor("/websocket/7", standard + "Sec-WebSocket-Version: 8\r\n"), 426},
-      {"no key", UpgradeRequestFor("/websocket/7", "Host: h\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                                   "Sec-WebSocket-Version: 13\r\n"), 400},
-      {"a key of 15 bytes", UpgradeRequestFor("/websocket/7", "Host: h\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-                                                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25j\r\n"
-                                                              "Sec-WebSocket-Version: 13\r\n"), 400},
-      {"no upgrade", UpgradeRequestFor("/websocket/7", "Host: h\r\nConnection: Upgrade\r\n"
-                                                       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                                                       "Sec-WebSocket-Version: 13\r\n"), 400},
+      {"no key",
+       UpgradeRequestFor("/websocket/7",
+                         "Host: h\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                         "Sec-WebSocket-Version: 13\r\n"),
+       400},
+      {"a key of 15 bytes",
+       UpgradeRequestFor("/websocket/7",
+                         "Host: h\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25j\r\n"
+                         "Sec-WebSocket-Version: 13\r\n"),
+       400},
+      {"no upgrade",
+       UpgradeRequestFor("/websocket/7",
+                         "Host: h\r\nConnection: Upgrade\r\n"
+                         "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                         "Sec-WebSocket-Version: 13\r\n"),
+       400},
       {"no HTTP", "hello there\r\n\r\n", 400},
       {"a head over 8 KiB", "GET /websocket/7 HTTP/1.1\r\nX-Filler: " + std::string(8200, 'f'), 431},
   };
@@ -104,7 +114,8 @@ TEST_F(QqLobbyProtocolTest, AFrameThatBreaksTheRulesEndsTheLinkWithItsCode) {
       {"a text that is not UTF-8", ClientFrame(kFinText, "\xc3\x28"), 1007},
       // Refused on its header: the payload never comes.
       {"a frame over the limit", ClientFrame(kFinText, std::string(101, 'x')).substr(0, 4), 1009},
-      {"fragments over the limit", ClientFrame(0x01, std::string(60, 'x')) + ClientFrame(kFinContinuation, std::string(41, 'x')), 1009},
+      {"fragments over the limit",
+       ClientFrame(0x01, std::string(60, 'x')) + ClientFrame(kFinContinuation, std::string(41, 'x')), 1009},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,9 +10,13 @@ PumpedLobbyClient::PumpedLobbyClient(const kit::QqLobbyProcess& lobby, const std
       [this](const std::string& message) { messages_.push_back(message); }, [this] { closed_ = true; });
 }
 
-bool PumpedLobbyClient::WaitConnected() { return kit::PumpUntil([this] { return connected_ || closed_; }) && connected_; }
+bool PumpedLobbyClient::WaitConnected() {
+  return kit::PumpUntil([this] { return connected_ || closed_; }) && connected_;
+}
 
-bool PumpedLobbyClient::WaitClosed() { return kit::PumpUntil([this] { return closed_; }); }
+bool PumpedLobbyClient::WaitClosed() {
+  return kit::PumpUntil([this] { return closed_; });
+}
 
 bool PumpedLobbyClient::WaitMessages(size_t count) {
   return kit::PumpUntil([this, count] { return messages_.size() >= count || closed_; }) && messages_.size() >= count;
