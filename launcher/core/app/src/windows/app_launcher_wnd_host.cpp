@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "core/app/app/launcher_app.h"
 #include "core/app/start/game_windows.h"
 #include "core/app/windows/launcher_wnd_host.h"
@@ -19,6 +21,12 @@ class AppHost : public LauncherWndHost {
   void BringGameToFront() override { BringGameWndsToFront(Context().GetGameWnds()); }
   void ShowGameWnds(bool show) override { GAMELAUNCHER::ShowGameWnds(Context().GetGameWnds(), show); }
   void CloseGame() override { GAMELAUNCHER::CloseGame(Context().GetGameWnds(), Context().GetGamePid(), false); }
+  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
+                  std::wstring skin, MsgBoxCallback callback, int userValue) override {
+    LauncherApp::GetInstance().ShowMsgBox(std::move(title), std::move(content), std::move(applyText),
+                                          std::move(cancelText), owner, std::move(skin), std::move(callback),
+                                          userValue);
+  }
   void OnLauncherWndDestroyed(LauncherWndBase& window) override { LauncherApp::GetInstance().ForgetMainWnd(window); }
   std::vector<CommandRecord> TakeCommandRecords() override {
     InstanceGuard* guard = LauncherApp::GetInstance().GetInstanceGuard();

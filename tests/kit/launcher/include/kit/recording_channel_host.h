@@ -51,9 +51,7 @@ class RecordingChannelHost : public GAMELAUNCHER::ChannelHost {
     boxes.push_back({std::move(title), std::move(content), std::move(applyText), std::move(cancelText), owner,
                      std::move(skin), std::move(callback)});
   }
-  void SetEpicRelaunchUrl(const GAMELAUNCHER::GameConfig& game) override {
-    epicNamespaces.push_back(game.brandSdkUrl);
-  }
+  void SetEpicRelaunchUrl(const GAMELAUNCHER::GameConfig& game) override { epicNamespaces.push_back(game.brandSdkUrl); }
   const std::wstring& GetLogPath() const override { return logPath; }
   std::string GetLanguage() const override { return "en"; }
   const std::shared_ptr<GAMELAUNCHER::ReportContextTexts>& reportContext() const override { return texts_; }
@@ -83,6 +81,8 @@ struct IdleWndHost : GAMELAUNCHER::LauncherWndHost {
   void BringGameToFront() override {}
   void ShowGameWnds(bool) override {}
   void CloseGame() override {}
+  void ShowMsgBox(std::wstring, std::wstring, std::wstring, std::wstring, HWND, std::wstring,
+                  GAMELAUNCHER::MsgBoxCallback, int) override {}
   std::vector<GAMELAUNCHER::CommandRecord> TakeCommandRecords() override { return {}; }
 };
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "channels/store/epic/epic_channel_state.h"
@@ -18,8 +19,16 @@ namespace GAMELAUNCHER {
 class RecordingApp : public kit::RecordingChannelHost, public kit::IdleWndHost, public EpicWndApp {
  public:
   // Recorded whether the state or the window asks.
-  void ExitApp(bool exitNow, bool notifyChannel) override { kit::RecordingChannelHost::ExitApp(exitNow, notifyChannel); }
+  void ExitApp(bool exitNow, bool notifyChannel) override {
+    kit::RecordingChannelHost::ExitApp(exitNow, notifyChannel);
+  }
   HWND GetGameWnd() const override { return kit::RecordingChannelHost::GetGameWnd(); }
+  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
+                  std::wstring skin, MsgBoxCallback callback, int userValue) override {
+    kit::RecordingChannelHost::ShowMsgBox(std::move(title), std::move(content), std::move(applyText),
+                                          std::move(cancelText), owner, std::move(skin), std::move(callback),
+                                          userValue);
+  }
 
   // EpicWndApp.
   void StartProgram() override { ++programStarts; }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/windows/common_launcher_wnd.h"
+#include "kit/recording_channel_host.h"
 
 namespace GAMELAUNCHER {
 
@@ -15,6 +17,7 @@ struct ProbeHost : LauncherWndHost {
   HWND gameWnd = nullptr;
   std::vector<CommandRecord> records;
   std::vector<std::string> calls;
+  std::vector<kit::ShownBox> boxes;
 
   uint16_t GetStatus() const override { return status; }
   void ExitApp(bool exitNow, bool notifyChannel) override {
@@ -25,6 +28,11 @@ struct ProbeHost : LauncherWndHost {
   void BringGameToFront() override { calls.push_back("BringGameToFront"); }
   void ShowGameWnds(bool show) override { calls.push_back(show ? "ShowGameWnds(1)" : "ShowGameWnds(0)"); }
   void CloseGame() override { calls.push_back("CloseGame"); }
+  void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText, HWND owner,
+                  std::wstring skin, MsgBoxCallback callback, int) override {
+    boxes.push_back({std::move(title), std::move(content), std::move(applyText), std::move(cancelText), owner,
+                     std::move(skin), std::move(callback)});
+  }
   std::vector<CommandRecord> TakeCommandRecords() override { return std::exchange(records, {}); }
 };
 

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "core/app/app/msg_box_wnd.h"
 #include "core/base/guard/command_record.h"
 #include "windows.h"
 
@@ -28,6 +30,9 @@ class LauncherWndHost {
   virtual void ShowGameWnds(bool show) = 0;
   // Closes the game's windows without killing the game.
   virtual void CloseGame() = 0;
+  // A modeless message box; returns at once.
+  virtual void ShowMsgBox(std::wstring title, std::wstring content, std::wstring applyText, std::wstring cancelText,
+                          HWND owner, std::wstring skin, MsgBoxCallback callback, int userValue) = 0;
   // The command lines second launches handed over since the last call, oldest first.
   virtual std::vector<CommandRecord> TakeCommandRecords() = 0;
   // The window is being destroyed, however that came about: whoever keeps it forgets it. A host
