@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "UIlib.h"
 #include "core/app/context/channel_host.h"
+#include "core/app/windows/language_text.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
@@ -11,12 +11,6 @@
 #include "support/log/launcher_log.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-// The current language's text of the key, or the key itself.
-std::wstring LanguageText(const wchar_t* key) { return DuiLib::CResourceManager::GetInstance()->GetText(key); }
-
-}  // namespace
 
 EpicChannelState::EpicChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
 

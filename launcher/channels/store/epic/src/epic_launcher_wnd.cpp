@@ -2,13 +2,9 @@
 
 #include <utility>
 
-#include "core/app/windows/window_messages.h"
-
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr UINT_PTR kRetryTimerId = 3;
-constexpr UINT kRetryDelayMs = 50;
 constexpr DWORD kWindowStyle = WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
 
 }  // namespace
@@ -18,7 +14,10 @@ DUI_ON_CLICK_CTRNAME(L"closebtn", OnCloseClick)
 DUI_ON_CLICK_CTRNAME(L"retrybtn", OnRetryClick)
 DUI_END_MESSAGE_MAP()
 
-EpicLauncherWnd::EpicLauncherWnd(LauncherWndHost* host) : LauncherWndBase(host) {}
+EpicLauncherWnd::EpicLauncherWnd(LauncherWndHost* host) : LauncherWndBase(host) {
+  // The game's exit ends this launcher, not the title bar's close.
+  ignoreSystemClose_ = true;
+}
 
 bool EpicLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
   LauncherWndBase::CreateWnd(std::move(config));
@@ -33,38 +32,12 @@ void EpicLauncherWnd::InitWindow() {
 }
 
 LRESULT EpicLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (uMsg == WM_TIMER && wParam == kRetryTimerId) {
-    bHandled = TRUE;
-    KillRetryTimer();
-    host().StartProgram();
-  }
   return HandleLauncherMessage(uMsg, wParam, lParam, bHandled);
 }
 
-LRESULT EpicLauncherWnd::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  // The game's exit ends this launcher, not the title bar's close.
-  if (wParam == SC_CLOSE) {
-    bHandled = TRUE;
-    return 0;
-  }
-  return LauncherWndBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
-}
+void EpicLauncherWnd::OnActionRetry() { StartRetryTimer(); }
 
-void EpicLauncherWnd::OnActionRetry() {
-  if (retryTimer_ == 0) retryTimer_ = SetTimer(m_hWnd, kRetryTimerId, kRetryDelayMs, nullptr);
-}
-
-void EpicLauncherWnd::OnBeforeClose() {
-  KillRetryTimer();
-  LauncherWndBase::OnBeforeClose();
-}
-
-void EpicLauncherWnd::OnWndDestroy() { PostQuitMessage(0); }
-
-void EpicLauncherWnd::OnFinalMessage(HWND hWnd) {
-  LauncherWndBase::OnFinalMessage(hWnd);
-  delete this;
-}
+void EpicLauncherWnd::OnReadyToStart() { host().StartProgram(); }
 
 void EpicLauncherWnd::OnCloseClick(DuiLib::TNotifyUI& /*msg*/) { host().ExitApp(true, true); }
 
@@ -72,12 +45,6 @@ void EpicLauncherWnd::OnRetryClick(DuiLib::TNotifyUI& /*msg*/) {
   // Back from the error layout to the progress, then the whole start again.
   PostRefresh(0);
   host().StartProgram();
-}
-
-void EpicLauncherWnd::KillRetryTimer() {
-  if (retryTimer_ == 0) return;
-  KillTimer(m_hWnd, kRetryTimerId);
-  retryTimer_ = 0;
 }
 
 }  // namespace GAMELAUNCHER

@@ -1,7 +1,7 @@
-#include "UIlib.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_context.h"
 #include "core/app/context/channel_messages.h"
+#include "core/app/windows/language_text.h"
 #include "report/events/client_event_record.h"
 #include "support/log/launcher_log.h"
 #include "support/text/format.h"
@@ -11,9 +11,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr int kFileOccupied = 105;
-
-// The current language's text of the key, or the key itself.
-std::wstring LanguageText(const wchar_t* key) { return DuiLib::CResourceManager::GetInstance()->GetText(key); }
 
 }  // namespace
 

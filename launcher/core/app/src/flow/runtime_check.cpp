@@ -2,10 +2,10 @@
 // report.
 #include <utility>
 
-#include "UIlib.h"
 #include "core/app/app/launcher_app.h"
 #include "core/app/flow/flow_messages.h"
 #include "core/app/flow/start_flow.h"
+#include "core/app/windows/language_text.h"
 #include "flow/channel_state_relay.h"
 #include "report/events/client_event_record.h"
 #include "support/text/text_conversion.h"
@@ -18,8 +18,6 @@ constexpr char kStartFailed[] = "start failed";
 // The name the box reports for its install button; anything else, or no answer, is a no.
 constexpr wchar_t kInstallAnswer[] = L"";
 constexpr wchar_t kNoAnswer[] = L"unanswered";
-
-std::wstring LanguageText(const wchar_t* key) { return DuiLib::CResourceManager::GetInstance()->GetText(key); }
 
 }  // namespace
 

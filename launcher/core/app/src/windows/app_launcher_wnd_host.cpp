@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "core/app/app/launcher_app.h"
 #include "core/app/windows/launcher_wnd_host.h"
 

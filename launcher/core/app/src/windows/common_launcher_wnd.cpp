@@ -18,11 +18,4 @@ LRESULT CommonLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM 
   return HandleLauncherMessage(uMsg, wParam, lParam, bHandled);
 }
 
-void CommonLauncherWnd::OnWndDestroy() { PostQuitMessage(0); }
-
-void CommonLauncherWnd::OnFinalMessage(HWND hWnd) {
-  LauncherWndBase::OnFinalMessage(hWnd);
-  delete this;
-}
-
 }  // namespace GAMELAUNCHER

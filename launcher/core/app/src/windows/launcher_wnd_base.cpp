@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/app/app/exit_codes.h"
+#include "core/app/windows/language_text.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/guard/command_record.h"
 #include "support/log/launcher_log.h"
@@ -15,6 +17,10 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr WPARAM kSysCommandClose = 0xF060;
+constexpr UINT_PTR kRetryTimerId = 3;
+constexpr UINT kRetryPeriodMs = 50;
+constexpr UINT_PTR kConnectTimeoutTimerId = 4;
+constexpr UINT kConnectTimeoutMs = 60000;
 
 int ClampedToInt(std::int64_t value) {
   return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
@@ -26,7 +32,10 @@ void SetShown(DuiLib::CControlUI* control, bool shown) {
 
 }  // namespace
 
-LauncherWndBase::LauncherWndBase(LauncherWndHost* host) : host_(host ? *host : AppLauncherWndHost()) {}
+LauncherWndBase::LauncherWndBase(LauncherWndHost* host)
+    : host_(host ? *host : AppLauncherWndHost()),
+      config_(std::make_shared<const WndConfig>()),
+      connectTimeoutMs_(kConnectTimeoutMs) {}
 
 void LauncherWndBase::PostRefresh(const int& mask) { Post(mask); }
 
@@ -60,12 +69,7 @@ void LauncherWndBase::SetDescText(const std::wstring& text) {
 }
 
 bool LauncherWndBase::CreateWnd(std::shared_ptr<WndConfig> config) {
-  const WndConfig settings = config ? *config : WndConfig();
-  wndVisible_ = settings.wnd_visible;
-  title_ = settings.wnd_title;
-  miniRect_ = settings.wnd_mini_rc;
-  closeRect_ = settings.wnd_close_rc;
-  wndRect_ = settings.wnd_rc;
+  if (config) config_ = std::move(config);
   return true;
 }
 
@@ -79,34 +83,44 @@ void LauncherWndBase::ShowLauncher(const bool& show) {
 }
 
 void LauncherWndBase::Notify(DuiLib::TNotifyUI& msg) {
-  if (msg.sType == L"windowinit" && wndVisible_ != 0) OnWindowInit();
+  if (msg.sType == L"windowinit" && wndVisible() != 0) OnWindowInit();
   WndBase::Notify(msg);
 }
 
 LRESULT LauncherWndBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   if (wParam != kSysCommandClose) return WndBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
   bHandled = TRUE;
-  host_.ExitApp(true, true);
+  if (!ignoreSystemClose_) host_.ExitApp(true, true);
   return 0;
+}
+
+void LauncherWndBase::OnFinalMessage(HWND hWnd) {
+  WndBase::OnFinalMessage(hWnd);
+  delete this;
 }
 
 void LauncherWndBase::InitWindow() {
   WndBase::InitWindow();
-  if (wndVisible_ == 0) return;
+  if (wndVisible() == 0) return;
   // custom.dat's corners may lie anywhere in the int range: the size is worked out in 64 bits.
-  const std::int64_t width = std::int64_t{wndRect_.right} - wndRect_.left;
-  const std::int64_t height = std::int64_t{wndRect_.bottom} - wndRect_.top;
+  const RECT& rect = config_->wnd_rc;
+  const std::int64_t width = std::int64_t{rect.right} - rect.left;
+  const std::int64_t height = std::int64_t{rect.bottom} - rect.top;
   if (width > 0 && height > 0) {
-    SetWindowPos(m_hWnd, nullptr, wndRect_.left, wndRect_.top, ClampedToInt(width), ClampedToInt(height), SWP_NOZORDER);
+    SetWindowPos(m_hWnd, nullptr, rect.left, rect.top, ClampedToInt(width), ClampedToInt(height), SWP_NOZORDER);
   }
-  if (IsLive()) SetWindowTextW(m_hWnd, title_.c_str());
+  if (IsLive()) SetWindowTextW(m_hWnd, title().c_str());
   CenterWindow();
 }
 
 LRESULT LauncherWndBase::HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
   WndBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
   switch (uMsg) {
+    case WM_TIMER:
+      if (!OnStartPollTick(wParam)) return 0;
+      break;
     case WM_CLOSE:
+      StopStartPoll();
       OnBeforeClose();
       bHandled = FALSE;
       return 0;
@@ -157,6 +171,57 @@ LRESULT LauncherWndBase::HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM 
 
 void LauncherWndBase::OnBeforeClose() { WriteLog(L"%s", L"[laun base wnd] call befor close"); }
 
+void LauncherWndBase::OnWndDestroy() { PostQuitMessage(0); }
+
+void LauncherWndBase::StartRetryTimer() {
+  if (!retryTimerRuns_) retryTimerRuns_ = SetTimer(m_hWnd, kRetryTimerId, kRetryPeriodMs, nullptr) != 0;
+}
+
+void LauncherWndBase::StartConnectTimeout() {
+  if (!connectTimeoutRuns_) {
+    connectTimeoutRuns_ = SetTimer(m_hWnd, kConnectTimeoutTimerId, connectTimeoutMs_, nullptr) != 0;
+  }
+}
+
+void LauncherWndBase::StopStartPoll() {
+  if (std::exchange(retryTimerRuns_, false)) KillTimer(m_hWnd, kRetryTimerId);
+  if (std::exchange(connectTimeoutRuns_, false)) KillTimer(m_hWnd, kConnectTimeoutTimerId);
+}
+
+void LauncherWndBase::ExitWithNotice(int32_t exitCode, const wchar_t* cause) {
+  StopStartPoll();
+  host_.SetExitCode(exitCode);
+  if (wndVisible() == 0) {
+    host_.ExitApp(true, false);
+    return;
+  }
+  // The host outlives the window, which may be gone when the box closes.
+  LauncherWndHost& host = host_;
+  MsgBoxCallback closed = [&host](std::wstring, std::wstring, std::wstring&, int) {
+    host.ExitApp(true, false);
+    return 0;
+  };
+  // This window is the launcher's main window.
+  host_.ShowMsgBox(LanguageText(L"Notice"),
+                   LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(cause),
+                   LanguageText(L"OK"), L"", IsLive() ? m_hWnd : GetDesktopWindow(), L"XML_MSGBOX", std::move(closed),
+                   0);
+}
+
+bool LauncherWndBase::OnStartPollTick(UINT_PTR timerId) {
+  if (timerId == kRetryTimerId && retryTimerRuns_) {
+    if (!IsReadyToStart()) return true;
+    StopStartPoll();
+    OnReadyToStart();
+    return true;
+  }
+  if (timerId == kConnectTimeoutTimerId && connectTimeoutRuns_) {
+    ExitWithNotice(kExitHallLinkTimeout, L"connect timeout");
+    return true;
+  }
+  return false;
+}
+
 void LauncherWndBase::RefreshProgress(const int& mask) {
   if (!IsLive()) return;
   ProgressTexts texts;
@@ -197,8 +262,8 @@ void LauncherWndBase::RefreshProgress(const int& mask) {
 }
 
 void LauncherWndBase::OnWindowInit() {
-  if (DuiLib::CControlUI* mini = m_pm.FindControl(L"minbtn")) mini->SetPos(miniRect_, true);
-  if (DuiLib::CControlUI* closeButton = m_pm.FindControl(L"closebtn")) closeButton->SetPos(closeRect_, true);
+  if (DuiLib::CControlUI* mini = m_pm.FindControl(L"minbtn")) mini->SetPos(config_->wnd_mini_rc, true);
+  if (DuiLib::CControlUI* closeButton = m_pm.FindControl(L"closebtn")) closeButton->SetPos(config_->wnd_close_rc, true);
 }
 
 bool LauncherWndBase::IsLive() const { return m_hWnd && IsWindow(m_hWnd); }

@@ -1,5 +1,5 @@
 // The plain launcher window (skin XML_LAUNCHER): what every channel window shows on top of the
-// base. Owns itself; posts WM_QUIT when it is destroyed, which ends the launcher's loop.
+// base.
 #pragma once
 
 #include "core/app/windows/launcher_wnd_base.h"
@@ -18,8 +18,6 @@ class CommonLauncherWnd : public LauncherWndBase {
   DuiLib::LPCTSTR GetWindowClassName() const override { return L"CommonLauncherWnd"; }
   std::wstring GetSkinFile() override { return L"XML_LAUNCHER"; }
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  void OnWndDestroy() override;
-  void OnFinalMessage(HWND hWnd) override;
 };
 
 }  // namespace GAMELAUNCHER

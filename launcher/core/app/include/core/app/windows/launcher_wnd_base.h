@@ -3,8 +3,14 @@
 // and the private messages (window_messages.h) through which the channel state, the instance
 // guard and the hall links drive the window.
 //
-// The window owns itself: a derived window deletes itself after its last message, and its creator
-// deletes it only when CreateWnd made no window.
+// The window owns itself: it deletes itself after its last message, and its creator deletes it
+// only when CreateWnd made no window. Its destruction ends the thread's message loop.
+//
+// The start poll, which a window starts when it waits for its hall or login (usually on the retry
+// message): timer 3 asks every 50 ms whether the program may start and starts it once it may;
+// timer 4, when the window starts it too, ends the launcher after the connect timeout with exit
+// code 157, through a notice box when the window is visible. Whatever starts the program, ends
+// the launcher or closes the window stops both.
 //
 // Threads: UI thread, except PostRefresh, SetProgress, ShowError, SetStepText and SetDescText,
 // which any thread may call. They store their value under a lock and ask for a refresh; they ask
@@ -13,6 +19,7 @@
 // fill the window's queue.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -35,7 +42,7 @@ class LauncherWndBase : public WndBase {
   void SetStepText(const std::wstring& text);
   void SetDescText(const std::wstring& text);
 
-  // Copies the window settings (null: the defaults) and, in a derived window, creates the window.
+  // Keeps the window settings (null: the defaults) and, in a derived window, creates the window.
   // The base creates none and returns true; a derived window returns whether its window exists.
   virtual bool CreateWnd(std::shared_ptr<WndConfig> config);
   // Brings the window to the front, or hides it.
@@ -46,15 +53,21 @@ class LauncherWndBase : public WndBase {
  protected:
   // "windowinit" runs OnWindowInit for a visible window; then the message map.
   void Notify(DuiLib::TNotifyUI& msg) override;
-  // SC_CLOSE (the title-bar menu, Alt+F4) asks the application to exit instead of closing.
+  // SC_CLOSE (the title-bar menu, Alt+F4) never closes the window: it asks the application to exit,
+  // or does nothing when ignoreSystemClose_ is set.
   LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
+  // The toolkit's last message, then the window deletes itself.
+  void OnFinalMessage(HWND hWnd) override;
   // For a visible window: the configured rectangle, the title, then centring.
   void InitWindow() override;
 
-  // The registered and private messages; derived windows call it from HandleCustomMessage.
+  // The registered and private messages and the start poll's ticks; derived windows call it from
+  // HandleCustomMessage.
   virtual LRESULT HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+  // WM_CLOSE, after the start poll stopped.
   virtual void OnBeforeClose();
-  virtual void OnWndDestroy() {}
+  // WM_DESTROY: ends the thread's message loop.
+  virtual void OnWndDestroy();
   // Applies the stored values to the progress area (mask: window_messages.h).
   virtual void RefreshProgress(const int& mask);
   virtual void OnHallConnect(const bool& /*ok*/) {}
@@ -65,11 +78,29 @@ class LauncherWndBase : public WndBase {
   // A command line a second launch handed over.
   virtual void OnCommandLine(std::wstring /*cmdLine*/) {}
 
+  // The start poll. Each timer starts unless it runs.
+  void StartRetryTimer();
+  void StartConnectTimeout();
+  void StopStartPoll();
+  // Tests shorten the connect timeout; a running timeout keeps its own.
+  void SetConnectTimeout(UINT milliseconds) { connectTimeoutMs_ = milliseconds; }
+  // Asked on each tick of timer 3: the program may start.
+  virtual bool IsReadyToStart() const { return true; }
+  // The tick that found the window ready, after the poll stopped: starts the program.
+  virtual void OnReadyToStart() {}
+  // Stops the poll, sets the exit code, and ends the launcher without notifying the channel: at
+  // once for an invisible window, else when the notice with the cause (an English wording) closes.
+  void ExitWithNotice(int32_t exitCode, const wchar_t* cause);
+
   LauncherWndHost& host() const { return host_; }
-  int wndVisible() const { return wndVisible_; }
-  const std::wstring& title() const { return title_; }
+  // The settings CreateWnd kept; the defaults before.
+  const WndConfig& wndConfig() const { return *config_; }
+  int wndVisible() const { return config_->wnd_visible; }
+  const std::wstring& title() const { return config_->wnd_title; }
   // Channel windows set it in their constructors when the close button stays during the progress.
   bool keepCloseButton_ = false;
+  // Channel windows set it in their constructors when only their own buttons end the launcher.
+  bool ignoreSystemClose_ = false;
 
  private:
   struct ProgressTexts {
@@ -80,6 +111,8 @@ class LauncherWndBase : public WndBase {
   };
 
   bool IsLive() const;
+  // A tick of timer 3 or 4; false for any other timer.
+  bool OnStartPollTick(UINT_PTR timerId);
   void Post(int mask);
   // The mask the queued refresh stands for (posted: the message's own, when none was queued here).
   int TakeRefresh(int posted);
@@ -87,11 +120,10 @@ class LauncherWndBase : public WndBase {
   void TakeCommandLines();
 
   LauncherWndHost& host_;
-  int32_t wndVisible_ = 1;
-  std::wstring title_;
-  RECT miniRect_{};
-  RECT closeRect_{};
-  RECT wndRect_{};
+  std::shared_ptr<const WndConfig> config_;
+  UINT connectTimeoutMs_;
+  bool retryTimerRuns_ = false;
+  bool connectTimeoutRuns_ = false;
   mutable std::mutex textsMutex_;
   ProgressTexts texts_;  // guarded by textsMutex_, as the two below
   bool refreshPending_ = false;

@@ -1,7 +1,7 @@
 // The Epic channel's launcher window (skin XML_EPIC_LAUNCHER): the progress area of every launcher
 // window, a retry timer whose first tick starts the program, a close button that ends the
 // launcher, and no way out through the title bar's close (Alt+F4): the game's own exit ends the
-// run. Owns itself; posts WM_QUIT when it is destroyed, which ends the launcher's loop.
+// run.
 //
 // Threads: UI thread, apart from the setters LauncherWndBase lets any thread call.
 #pragma once
@@ -24,21 +24,14 @@ class EpicLauncherWnd : public LauncherWndBase {
   DuiLib::LPCTSTR GetWindowClassName() const override { return L"EpicLauncherWndClass"; }
   std::wstring GetSkinFile() override { return L"XML_EPIC_LAUNCHER"; }
   void InitWindow() override;
-  // The retry timer's tick starts the program; then every message goes to the launcher's handling.
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  LRESULT OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  // Starts the 50 ms retry timer unless it runs already.
+  // Starts the retry timer; its first tick starts the program.
   void OnActionRetry() override;
-  void OnBeforeClose() override;
-  void OnWndDestroy() override;
-  void OnFinalMessage(HWND hWnd) override;
+  void OnReadyToStart() override;
 
  private:
   void OnCloseClick(DuiLib::TNotifyUI& msg);
   void OnRetryClick(DuiLib::TNotifyUI& msg);
-  void KillRetryTimer();
-
-  UINT_PTR retryTimer_ = 0;
 
   DUI_DECLARE_MESSAGE_MAP()
 };
