@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/app/windows/window_messages.h"
+
 namespace GAMELAUNCHER {
 namespace {
 

@@ -117,7 +117,7 @@ TEST_F(LauncherWndStartPollTest, StartsTheProgramOnceReadyOrEndsTheLauncherAtThe
       EXPECT_EQ(box.owner, hwnd);
       std::wstring scratch;
       box.callback(L"", L"", scratch, 0);
-      EXPECT_EQ(host.exits, std::vector<kit::ExitRequest>{{true, false}}) << "the notice's button ends the launcher";
+      EXPECT_EQ(host.exits, (std::vector<kit::ExitRequest>{{true, false}})) << "the notice's button ends the launcher";
     }
     DestroyWindow(hwnd);
   }
