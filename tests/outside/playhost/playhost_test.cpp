@@ -130,8 +130,9 @@ TEST_F(PlayhostTest, TheParametersAreNeitherOnTheCommandLineNorInTheEnvironment)
   std::error_code noLink;
   ASSERT_TRUE(kit::WaitUntil([&] { return fs::read_symlink(proc + "exe", noLink) == fs::canonical(exe); }));
   for (const char* file : {"cmdline", "environ"}) {
-    const std::string text = kit::ReadFile(proc + file);
-    EXPECT_FALSE(text.empty()) << file;
+    // The new program's exe link is in place a moment before its argument and environment pages.
+    std::string text;
+    EXPECT_TRUE(kit::WaitUntil([&] { return !(text = kit::ReadFile(proc + file)).empty(); })) << file;
     for (const char* secret : {"k3y-0f-the-acc0unt", "player-7"}) {
       EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file;
     }
