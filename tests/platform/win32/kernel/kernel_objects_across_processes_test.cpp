@@ -266,7 +266,9 @@ TEST(AcrossProcesses, ProcessesStartingTogetherShareOneNamespace) {
     auto entries = std::filesystem::directory_iterator(results);
     return std::distance(begin(entries), end(entries));
   };
-  ASSERT_TRUE(kit::WaitUntil([&] { return resultCount() == 6; }));
+  // Six sanitized programs starting at once on a loaded machine: the children's own bound.
+  ASSERT_TRUE(kit::WaitUntil([&] { return resultCount() == 6; }, std::chrono::milliseconds(kDeadlineMs)))
+      << resultCount() << " of 6 children wrote their result";
   int created = 0;
   for (const auto& entry : std::filesystem::directory_iterator(results)) {
     if (kit::ReadFile(entry.path().string()) == "created") ++created;
