@@ -7,6 +7,7 @@
 // Threads: UI thread, apart from the setters LauncherWndBase lets any thread call.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -70,7 +71,6 @@ class HallLauncherWnd : public LauncherWndBase {
 
  protected:
   DuiLib::LPCTSTR GetWindowClassName() const override { return row_.className; }
-  UINT GetClassStyle() const override { return CS_DBLCLKS; }
   std::wstring GetSkinFile() override { return row_.skin; }
   void InitWindow() override;
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
