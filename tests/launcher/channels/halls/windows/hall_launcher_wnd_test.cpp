@@ -27,6 +27,8 @@ using std::chrono::milliseconds;
 // Several periods of the 50 ms retry timer: a timer left running would start the program again.
 constexpr milliseconds kHallQuietTime{300};
 
+constexpr RECT kHallCloseRect{600, 0, 628, 28};
+
 class HallWndPlace : public kit::SkinnedInstallation {
  public:
   ~HallWndPlace() { CloseWindow(); }
@@ -35,6 +37,11 @@ class HallWndPlace : public kit::SkinnedInstallation {
     auto* window = new HallLauncherWnd(kind, &app);
     EXPECT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(std::move(config))));
     hwnd = window->GetHWND();
+    // The skin's "windowinit" comes through the queue; the close button's place shows it ran.
+    EXPECT_TRUE(kit::PumpUntil([&] {
+      const std::optional<Inspect::ControlState> close = Inspect::ReadControl(hwnd, L"closebtn");
+      return close && close->pos.left == kHallCloseRect.left && close->pos.right == kHallCloseRect.right;
+    }));
     return window;
   }
 
@@ -55,6 +62,7 @@ WndConfig HallTestConfig() {
   WndConfig config;
   config.wnd_visible = 1;
   config.wnd_title = L"Dravon";
+  config.wnd_close_rc = kHallCloseRect;
   config.wnd_btn_service_rc = {10, 20, 110, 50};
   config.wnd_btn_joinqq_rc = {120, 20, 180, 60};
   config.service_url = "https://service.example/";
@@ -84,7 +92,7 @@ TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
   ASSERT_EQ(AllHallRows().size(), 10u);
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << row.channelId);
-    EXPECT_EQ(&HallWndRowOf(row.kind), &HallWndRowOf(row.kind));
+    EXPECT_STREQ(HallWndRowOf(row.kind).className, row.className) << "the rows keep the order of the kinds";
     HallWndPlace place;
     HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
     ASSERT_TRUE(IsWindow(place.hwnd));
@@ -110,7 +118,8 @@ TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
 
     // The close button outside the error layout.
     window->ShowError(true);
-    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"closebtn"); }));
+    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"retrybtn"); }));
+    EXPECT_TRUE(place.Shown(L"closebtn"));
     window->ShowError(false);
     ASSERT_TRUE(kit::PumpUntil([&] { return !place.Shown(L"retrybtn"); }));
     EXPECT_EQ(place.Shown(L"closebtn"), row.keepCloseButton);
@@ -129,7 +138,7 @@ TEST(HallLauncherWnd, TheCloseButtonLeavesAsItsRowSaysAndAltF4DoesNothing) {
     EXPECT_TRUE(place.app.calls.empty());
 
     window->ShowError(true);
-    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"closebtn"); }));
+    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"retrybtn"); }));
     ASSERT_TRUE(Inspect::Click(place.hwnd, L"closebtn"));
     EXPECT_EQ(place.app.calls, CloseCalls(row.close));
     const std::vector<kit::ExitRequest> exits =
