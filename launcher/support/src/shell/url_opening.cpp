@@ -62,9 +62,13 @@ void OpenUrl(std::string url) {
   ShellExecuteW(nullptr, L"open", decoded.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-bool OpenWebAddress(const std::string& url) {
+bool IsWebAddress(const std::string& url) {
   // Any other scheme, or a path, could start a local program or open a local file.
-  if (!HasWebScheme(url, "http://") && !HasWebScheme(url, "https://")) return false;
+  return HasWebScheme(url, "http://") || HasWebScheme(url, "https://");
+}
+
+bool OpenWebAddress(const std::string& url) {
+  if (!IsWebAddress(url)) return false;
   const HINSTANCE result = ShellExecuteW(nullptr, L"open", Utf8ToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return reinterpret_cast<INT_PTR>(result) > kShellErrorCeiling;
 }

@@ -18,6 +18,9 @@ void OpenUrl(std::string url);
 // check applies to what is opened. False when the text is no such address (the shell is not
 // asked) or the shell refused it.
 bool OpenWebAddress(const std::string& url);
+// An "http://" or "https://" address (in any case) with something after the scheme: what
+// OpenWebAddress opens, and what a page shown in the launcher may be.
+bool IsWebAddress(const std::string& url);
 // Starts the program registered for the user's FTP links (the quoted program of its open
 // command), or "iexplore.exe" when that names no existing file; no URL is given. The shell's
 // instance value: above 32 on success.
