@@ -15,8 +15,7 @@ constexpr DWORD kWindowStyle = WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDRE
 // The picture holds the normal face in its left half and the hot face in its right half.
 std::wstring PictureFace(const wchar_t* picture, LONG left, LONG width, LONG height) {
   wchar_t text[160];
-  std::swprintf(text, std::size(text), L"file='%ls' source='%ld,%ld,%ld,%ld'", picture, left, 0L, left + width,
-                height);
+  std::swprintf(text, std::size(text), L"file='%ls' source='%ld,%ld,%ld,%ld'", picture, left, 0L, left + width, height);
   return text;
 }
 

@@ -29,8 +29,8 @@ constexpr HallWndRow kHallWndRows[] = {
      true, false},
     {HallWndKind::WangYou, L"WangYouLauncherWnd", 3501, L"XML_WANGYOU_LAUNCHER", true, Pictures::None,
      Close::KillGameReportQuit, false, false},
-    {HallWndKind::TencentLobby, L"TencentLobbyLauncherWnd", 3127, L"XML_QQLOBBY_LAUNCHER", false,
-     Pictures::PlacedLinks, Close::Exit, false, true},
+    {HallWndKind::TencentLobby, L"TencentLobbyLauncherWnd", 3127, L"XML_QQLOBBY_LAUNCHER", false, Pictures::PlacedLinks,
+     Close::Exit, false, true},
 };
 
 }  // namespace

@@ -141,9 +141,40 @@ TEST(HallLauncherWnd, TheCloseButtonLeavesAsItsRowSaysAndAltF4DoesNothing) {
     ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"retrybtn"); }));
     ASSERT_TRUE(Inspect::Click(place.hwnd, L"closebtn"));
     EXPECT_EQ(place.app.calls, CloseCalls(row.close));
-    const std::vector<kit::ExitRequest> exits =
-        row.close == HallCloseKind::Exit ? std::vector<kit::ExitRequest>{{true, true}} : std::vector<kit::ExitRequest>{};
+    const std::vector<kit::ExitRequest> exits = row.close == HallCloseKind::Exit
+                                                    ? std::vector<kit::ExitRequest>{{true, true}}
+                                                    : std::vector<kit::ExitRequest>{};
     EXPECT_EQ(place.app.exits, exits);
+  }
+}
+
+TEST(HallLauncherWnd, TheErrorLayoutsButtonsPlayAtOnceOrStartAgain) {
+  for (const HallWndRow& row : AllHallRows()) {
+    SCOPED_TRACE(testing::Message() << row.channelId);
+    HallWndPlace place;
+    place.app.gameInstalled = true;
+    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    window->ShowError(true);
+    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"directPlayBtn"); }));
+    ASSERT_TRUE(Inspect::Click(place.hwnd, L"directPlayBtn"));
+    ASSERT_TRUE(Inspect::Click(place.hwnd, L"retrybtn"));
+    EXPECT_EQ(place.app.calls, (std::vector<std::string>{"StartGame", "StartProgram"}));
+    ASSERT_TRUE(kit::PumpUntil([&] { return !place.Shown(L"retrybtn"); }));
+    EXPECT_FALSE(place.Shown(L"directPlayBtn"));
+    EXPECT_TRUE(place.Shown(L"lab_desc"));
+  }
+}
+
+TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
+  for (const HallWndRow& row : AllHallRows()) {
+    SCOPED_TRACE(testing::Message() << row.channelId);
+    HallWndPlace place;
+    WndConfig config = HallTestConfig();
+    config.wnd_visible = 0;
+    auto* window = new HallLauncherWnd(row.kind, &place.app);
+    ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
+    place.hwnd = window->GetHWND();
+    EXPECT_FALSE(IsWindowVisible(place.hwnd));
   }
 }
 

@@ -30,16 +30,16 @@ enum class HallWndKind {
 
 // What "closebtn" does.
 enum class HallCloseKind {
-  ReportQuit,           // report that the player left midway, then the exit through the channel
-  KillGameReportQuit,   // end the game's process first
-  Exit,                 // the exit through the channel, without the report
+  ReportQuit,          // report that the player left midway, then the exit through the channel
+  KillGameReportQuit,  // end the game's process first
+  Exit,                // the exit through the channel, without the report
 };
 
 // What the window does with "servicebtn" and "joinbtn".
 enum class HallPictureButtons {
-  None,        // leaves them as the skin has them
-  Images,      // places them and gives them the two-face pictures
-  PlacedLinks, // places them; a click opens the configured service or join address
+  None,         // leaves them as the skin has them
+  Images,       // places them and gives them the two-face pictures
+  PlacedLinks,  // places them; a click opens the configured service or join address
 };
 
 struct HallWndRow {
@@ -50,7 +50,7 @@ struct HallWndRow {
   bool keepCloseButton;
   HallPictureButtons pictures;
   HallCloseKind close;
-  bool alwaysHidden;  // a request to show it leaves it hidden
+  bool alwaysHidden;     // a request to show it leaves it hidden
   bool reportsHardware;  // the hardware report just before the program starts
 };
 
