@@ -81,6 +81,8 @@ void HallLauncherWnd::OnReadyToStart() {
 
 void HallLauncherWnd::OnWindowInit() {
   LauncherWndBase::OnWindowInit();
+  // Without the keep flag the close button belongs to the error layout alone.
+  if (DuiLib::CControlUI* closeButton = m_pm.FindControl(L"closebtn")) closeButton->SetVisible(row_.keepCloseButton);
   if (row_.pictures == HallPictureButtons::None) return;
   PlacePictureButton(L"servicebtn", wndConfig().wnd_btn_service_rc, L"img_main_btn_service");
   PlacePictureButton(L"joinbtn", wndConfig().wnd_btn_joinqq_rc, L"img_main_btn_joinqq");

@@ -117,6 +117,7 @@ TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
     }
 
     // The close button outside the error layout.
+    EXPECT_EQ(place.Shown(L"closebtn"), row.keepCloseButton) << "before any progress";
     window->ShowError(true);
     ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"retrybtn"); }));
     EXPECT_TRUE(place.Shown(L"closebtn"));

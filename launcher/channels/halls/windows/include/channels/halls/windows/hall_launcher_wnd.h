@@ -67,8 +67,6 @@ class HallLauncherWnd : public LauncherWndBase {
   bool CreateWnd(std::shared_ptr<WndConfig> config) override;
   void ShowLauncher(const bool& show) override;
 
-  const HallWndRow& row() const { return row_; }
-
  protected:
   DuiLib::LPCTSTR GetWindowClassName() const override { return row_.className; }
   std::wstring GetSkinFile() override { return row_.skin; }
