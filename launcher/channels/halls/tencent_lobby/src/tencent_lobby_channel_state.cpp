@@ -11,9 +11,7 @@
 #include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
 #include "support/log/secret_mask.h"
-#include "support/shell/url_opening.h"
 #include "support/text/text_conversion.h"
-#include "support/text/url_escape.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -64,16 +62,14 @@ void TencentLobbyChannelState::OnExitApp() {
 }
 
 void TencentLobbyChannelState::OpenUrl(std::string paramsJson, int openMode) {
-  Json::Value params;
-  if (!ParseJsonObject(paramsJson, params)) return;
-  if (openMode == 1) {
-    params["cmd"] = "open_web";
-    SendToLobby(WriteCompactJson(params));
+  if (openMode != 1) {
+    CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
     return;
   }
-  std::string url;
-  if (!CopyJsonString(params, "url", url) || url.empty()) return;
-  OpenWebAddress(UrlDecode(url));
+  Json::Value params;
+  if (!ParseJsonObject(paramsJson, params)) return;
+  params["cmd"] = "open_web";
+  SendToLobby(WriteCompactJson(params));
 }
 
 void TencentLobbyChannelState::Pay(const std::string& paramsJson) { SendToLobby(paramsJson); }

@@ -36,7 +36,7 @@ class TencentLobbyChannelState : public CommonChannelState {
   void OnRevKickedOut() override;
   // Tells the lobby the game is over and waits, bounded, until that has gone out.
   void OnExitApp() override;
-  // Open mode 1 is a page in the lobby; any other opens the decoded "url", http or https only.
+  // Open mode 1 is a page in the lobby; any other opens the "url" as every channel does.
   void OpenUrl(std::string paramsJson, int openMode) override;
   void Pay(const std::string& paramsJson) override;
   // "openVip" goes to the lobby; the rest as for every channel.
