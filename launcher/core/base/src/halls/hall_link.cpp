@@ -72,6 +72,12 @@ bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::Con
 
 bool HallLink::Close() { return manager_ && connection_ != 0 && manager_->close(connection_); }
 
+bool HallLink::CloseAndWait(std::chrono::milliseconds bound) {
+  if (!Close()) return false;
+  std::unique_lock<std::mutex> guard(endLock_);
+  return endSeen_.wait_for(guard, bound, [this] { return ended_; });
+}
+
 void HallLink::DeliverConnected() {
   Deliver([](const HallCallbacks& callbacks) {
     if (callbacks.onConnected) callbacks.onConnected(true);
@@ -85,6 +91,11 @@ void HallLink::DeliverMessage(std::string message) {
 }
 
 void HallLink::DeliverClosed() {
+  {
+    std::lock_guard<std::mutex> guard(endLock_);
+    ended_ = true;
+  }
+  endSeen_.notify_all();
   Deliver([](const HallCallbacks& callbacks) {
     if (callbacks.onClosed) callbacks.onClosed();
   });

@@ -30,9 +30,11 @@
 
 namespace kit {
 
-// How the suite starts a state of the channel: Init without a context.
+// How the suite starts a state of the channel: Init without a context. A channel whose window
+// always shows sets readsVisible false.
 template <class State>
 struct ChannelStateStart {
+  static constexpr bool readsVisible = true;
   static bool Init(State& state, std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
     return state.Init(nullptr, std::move(config));
   }
@@ -89,7 +91,7 @@ TYPED_TEST_P(InheritedChannelBehaviour, CustomDataTable) {
     TypeParam started(fresh.Parts());
     EXPECT_EQ(ChannelStateStart<TypeParam>::Init(started, std::make_shared<GAMELAUNCHER::GameConfig>()), c.ok)
         << c.name;
-    EXPECT_EQ(started.IsWndVisible(), c.visible) << c.name;
+    EXPECT_EQ(started.IsWndVisible(), ChannelStateStart<TypeParam>::readsVisible ? c.visible : 1) << c.name;
     ASSERT_TRUE(started.GetWndConfig()) << c.name;
     EXPECT_EQ(started.GetWndConfig()->wnd_title, c.title) << c.name;
     started.Uninit();

@@ -14,8 +14,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/base/tasks/thread_timer.h"
@@ -48,6 +51,10 @@ class HallLink {
   // WebSocket link does its close handshake), then onClosed follows as for a close by the hall.
   // False before Connect and once the connection is gone.
   bool Close();
+  // Close, then waits on this thread, at most bound, for the connection's end: what was queued
+  // before it is out, or the manager gave up on it. For a last word before the process ends. False
+  // when no close started or the end did not come in time; onClosed follows later as after Close.
+  bool CloseAndWait(std::chrono::milliseconds bound);
 
   // Null before the first Connect.
   hallnet::Manager* manager() const { return manager_.get(); }
@@ -70,6 +77,10 @@ class HallLink {
   hallnet::ConnectionId connection_ = 0;
   std::shared_ptr<ThreadTimer> runner_;
   std::atomic<bool> stopPolling_{false};
+  // Set on the poll thread when the connection's end was seen.
+  std::mutex endLock_;
+  std::condition_variable endSeen_;
+  bool ended_ = false;
 };
 
 }  // namespace GAMELAUNCHER

@@ -3,6 +3,7 @@
 // rules and lifetime: see hall_link.h.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,8 @@ class QQGameWsClient {
   bool Send(const std::string& text);
   // The orderly close of HallLink::Close, with the WebSocket close handshake.
   bool Close() { return link_.Close(); }
+  // Close, waiting at most bound until the link has ended (HallLink::CloseAndWait).
+  bool CloseAndWait(std::chrono::milliseconds bound) { return link_.CloseAndWait(bound); }
 
  private:
   static void OnEvent(hallnet::Manager& manager, hallnet::ConnectionId id, hallnet::Event event,

@@ -1,0 +1,14 @@
+// The Tencent lobby channel's own values: its channel id and how long the exit waits for the lobby
+// to have the last word.
+#pragma once
+
+#include <chrono>
+
+namespace GAMELAUNCHER {
+
+inline constexpr char kTencentLobbyChannelId[] = "3127";
+// Bounds the wait for "game_exit" to be out before the launcher ends; the link's own close gives
+// up after 2 s.
+inline constexpr std::chrono::milliseconds kLobbyExitWait{3000};
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,79 @@
+#include "channels/halls/tencent_lobby/tencent_lobby_args.h"
+
+#include <map>
+#include <vector>
+
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
+  if (!arguments) return {};
+  std::vector<std::wstring> entries(arguments, arguments + count);
+  LocalFree(arguments);
+  return entries;
+}
+
+// Text before the first "=" and after it; no "=" gives an empty value.
+std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) {
+  const std::size_t equals = entry.find(L'=');
+  if (equals == std::wstring::npos) return {entry, L""};
+  return {entry.substr(0, equals), entry.substr(equals + 1)};
+}
+
+bool AllDigits(const std::wstring& text) {
+  if (text.empty()) return false;
+  for (wchar_t c : text) {
+    if (c < L'0' || c > L'9') return false;
+  }
+  return true;
+}
+
+bool UsablePort(const std::wstring& port) {
+  if (!AllDigits(port) || port.size() > 5) return false;
+  const unsigned long value = std::stoul(port);
+  return value >= 1 && value <= 65535;
+}
+
+bool IsSecretKey(const std::wstring& key) { return key == L"key" || key == L"pfkey"; }
+
+}  // namespace
+
+LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine) {
+  LobbyArgsResult result;
+  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
+  result.count = static_cast<int>(entries.size());
+  if (entries.size() < 5) {
+    result.fault = LobbyArgsFault::kTooFew;
+    return result;
+  }
+  std::map<std::wstring, std::wstring> values;
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    auto [key, value] = KeyAndValue(entries[i]);
+    values[key] = value;
+  }
+  for (const wchar_t* needed : {L"id", L"key", L"port", L"pfkey"}) {
+    if (values.count(needed) == 0) {
+      result.fault = LobbyArgsFault::kMissing;
+      return result;
+    }
+  }
+  result.args = {values[L"port"], values[L"id"], values[L"key"], values[L"pfkey"]};
+  if (!UsablePort(result.args.port) || !AllDigits(result.args.id)) result.fault = LobbyArgsFault::kBadAddress;
+  return result;
+}
+
+std::wstring MaskedLobbyCommandLine(const std::wstring& commandLine) {
+  std::wstring shown;
+  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
+    if (!shown.empty()) shown += L' ';
+    const std::wstring key = KeyAndValue(entry).first;
+    shown += IsSecretKey(key) && entry.find(L'=') != std::wstring::npos ? key + L"=***" : entry;
+  }
+  return shown;
+}
+
+}  // namespace GAMELAUNCHER

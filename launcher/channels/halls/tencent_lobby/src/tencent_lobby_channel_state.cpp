@@ -1,0 +1,192 @@
+#include "channels/halls/tencent_lobby/tencent_lobby_channel_state.h"
+
+#include <utility>
+
+#include "core/app/context/channel_host.h"
+#include "core/app/start/game_start_bridge.h"
+#include "core/app/windows/language_text.h"
+#include "core/app/windows/launcher_wnd_base.h"
+#include "core/app/windows/window_messages.h"
+#include "core/base/json/json_text.h"
+#include "core/base/params/game_params.h"
+#include "support/log/launcher_log.h"
+#include "support/log/secret_mask.h"
+#include "support/text/text_conversion.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+TencentLobbyChannelState::TencentLobbyChannelState(CommonChannelParts parts)
+    : CommonChannelState(std::move(parts)), commandLine_(GetCommandLineW()) {}
+
+// The link goes first: its destructor stops its poll thread, and no event reaches this object after.
+TencentLobbyChannelState::~TencentLobbyChannelState() { lobbyClient_.reset(); }
+
+void TencentLobbyChannelState::OnAction() {
+  if (connected_) {
+    WriteLog(L"%s", L"[tencent hall] on action succ. ");
+    host().StartProgram();
+    return;
+  }
+  WriteLog(L"%s", L"[tencent hall] on action failed then try later. ");
+  if (!linkBroken_) PostToWindow(kRetryMessage, 0);
+}
+
+bool TencentLobbyChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge,
+                                         std::shared_ptr<GameConfig> gameConfig, GameMessageSink* sink) {
+  game_ = bridge;
+  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
+}
+
+void TencentLobbyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
+
+void TencentLobbyChannelState::OnRevKickedOut() {
+  const std::wstring content =
+      LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(L"invalid user token");
+  // Every way the box closes ends the launcher.
+  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
+    host().ExitApp(true, true);
+    return 0;
+  };
+  host().ShowMsgBox(LanguageText(L"Notice"), content, LanguageText(L"OK"), L"", host().GetMainWnd(), L"XML_MSGBOX",
+                    std::move(closed), 0);
+}
+
+void TencentLobbyChannelState::OnExitApp() {
+  if (!connected_ || !lobbyClient_) return;
+  Json::Value exit;
+  exit["cmd"] = "game_exit";
+  lobbyClient_->Send(WriteCompactJson(exit));
+  // The process ends right after this: the frame must be out before the link goes.
+  if (!lobbyClient_->CloseAndWait(kLobbyExitWait)) WriteLog(L"%s", L"[tencent hall] game exit not confirmed sent.");
+}
+
+void TencentLobbyChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  if (openMode != 1) {
+    CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
+    return;
+  }
+  Json::Value params;
+  if (!ParseJsonObject(paramsJson, params)) return;
+  params["cmd"] = "open_web";
+  SendToLobby(WriteCompactJson(params));
+}
+
+void TencentLobbyChannelState::Pay(const std::string& paramsJson) { SendToLobby(paramsJson); }
+
+void TencentLobbyChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
+  if (action == "openVip") {
+    SendToLobby(paramsJson);
+    return;
+  }
+  CommonChannelState::HandleAcMsg(action, paramsJson);
+}
+
+bool TencentLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+  WriteLog(L"[tencent lobby channel] handle args:%s ", MaskedLobbyCommandLine(commandLine_).c_str());
+  const LobbyArgsResult parsed = ParseLobbyArgs(commandLine_);
+  switch (parsed.fault) {
+    case LobbyArgsFault::kTooFew:
+      WriteLog(L"[tencent lobby channel] args(%d) ", parsed.count);
+      *errorCode = 103;
+      return false;
+    case LobbyArgsFault::kMissing:
+      WriteLog(L"%s", L"[tencent lobby channel] valid cmd args failed.");
+      *errorCode = 104;
+      return false;
+    case LobbyArgsFault::kBadAddress:
+      WriteLog(L"%s", L"[tencent lobby channel] port or id makes no lobby address.");
+      *errorCode = 104;
+      return false;
+    case LobbyArgsFault::kNone:
+      break;
+  }
+  args_ = parsed.args;
+  WriteLog(L"[tencent hall] start connect %s", args_.port.c_str());
+  lobbyClient_ = std::make_unique<QQGameWsClient>();
+  const bool started = lobbyClient_->Connect(
+      args_.id, args_.port, [this](bool ok) { OnLobbyConnected(ok); },
+      [this](const std::string& text) { OnLobbyMessage(text); }, [this] { OnLobbyClosed(); });
+  if (!started) {
+    WriteLog(L"[tencent hall] connect lobby of id %s failed.", args_.id.c_str());
+    WriteLog(L"%s", L"[tencent lobby channel] connect game lobby failed.");
+    lobbyClient_.reset();
+    *errorCode = 104;
+    return false;
+  }
+  *errorCode = 0;
+  return true;
+}
+
+bool TencentLobbyChannelState::LoadResource() {
+  WndConfigKeys keys;
+  keys.visible = false;
+  keys.links = true;
+  return ReadWndConfig(keys);
+}
+
+std::string TencentLobbyChannelState::BuildGameParams() {
+  if (!config) return "";
+  const GameConfig& game = *config;
+  GameParamExtras extras;
+  extras.opGameName = false;
+  Json::Value params = CommonGameParams(game, extras);
+  params["op_app_key"] = game.opAppKey;
+  params["user_id"] = WideToUtf8(args_.id);
+  params["user_key"] = WideToUtf8(args_.key);
+  params["pf_key"] = WideToUtf8(args_.pfKey);
+  params["pf"] = "qqgame";
+  params["rvn_server_id"] = game.rvnServerId;
+  params["exe_extra_parame"] = game.exeExtraParam;
+  params["dravo_sdk_appkey"] = game.brandSdkAppKey;
+  params["qq_sandbox"] = game.qqSandbox;
+  return WriteCompactJson(params);
+}
+
+void TencentLobbyChannelState::OnLobbyConnected(bool ok) {
+  WriteLog(L"%s", L"[tencent hall] connect success. ");
+  connected_ = ok;
+  linkBroken_ = false;
+  PostToWindow(kHallResultMessage, connected_ ? 1 : 0);
+}
+
+void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
+  WriteLog(L"[tencent hall] rec msg:%s", Utf8ToWide(MaskSecrets(text)).c_str());
+  Json::Value message;
+  std::string cmd;
+  if (!ParseJsonObject(text, message) || !CopyJsonString(message, "cmd", cmd) || cmd.empty()) {
+    WriteLog(L"%s", L"[tencent hall] invalid ws msg. ");
+    return;
+  }
+  if (cmd == "boss_key") {
+    int32_t show = 0;
+    if (!JsonWholeInt32(message["show"], show)) return;
+    WriteLog(L"[tencent hall] bosskey(%d).", show);
+    PostToWindow(kShowMessage, show != 0 ? 1 : 0);
+  } else if (cmd == "bring_to_top") {
+    PostToWindow(kToFrontMessage, 0);
+    WriteLog(L"%s", L"[tencent hall] rev sc wnd bringtop.");
+  } else if (auto game = game_.lock()) {
+    game->PostEvent(text);
+  }
+}
+
+void TencentLobbyChannelState::OnLobbyClosed() {
+  WriteLog(L"%s", L"[tencent hall] connect broken. ");
+  const bool wasConnected = connected_;
+  linkBroken_ = true;
+  connected_ = false;
+  PostToWindow(kHallLostMessage, wasConnected ? 1 : 0);
+}
+
+void TencentLobbyChannelState::PostToWindow(UINT message, WPARAM wParam) {
+  UseLauncherWnd([&](LauncherWndBase& window) {
+    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);
+  });
+}
+
+void TencentLobbyChannelState::SendToLobby(const std::string& text) {
+  if (connected_ && lobbyClient_) lobbyClient_->Send(text);
+}
+
+}  // namespace GAMELAUNCHER
