@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "core/app/app/exit_codes.h"
 #include "core/app/windows/window_messages.h"
 #include "support/shell/url_opening.h"
 
@@ -62,14 +61,14 @@ LRESULT HallLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lP
 
 void HallLauncherWnd::OnHallConnect(const bool& ok) {
   hallConnected_ = ok;
-  if (!ok) ExitWithNotice(kExitHallLinkLost, L"disconnect");
+  if (!ok) ShowExitNotice(L"disconnect");
 }
 
 void HallLauncherWnd::OnHallDisconnect(const bool& wasConnected) {
   hallConnected_ = false;
   StopStartPoll();
   // A link lost after it was up leaves the launcher and the game running.
-  if (!wasConnected) ExitWithNotice(kExitHallLinkLost, L"disconnect");
+  if (!wasConnected) ShowExitNotice(L"disconnect");
 }
 
 void HallLauncherWnd::OnActionRetry() { StartRetryTimer(); }

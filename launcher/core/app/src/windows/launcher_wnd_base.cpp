@@ -189,12 +189,17 @@ void LauncherWndBase::StopStartPoll() {
 }
 
 void LauncherWndBase::ExitWithNotice(int32_t exitCode, const wchar_t* cause) {
-  StopStartPoll();
   host_.SetExitCode(exitCode);
   if (wndVisible() == 0) {
+    StopStartPoll();
     host_.ExitApp(true, false);
     return;
   }
+  ShowExitNotice(cause);
+}
+
+void LauncherWndBase::ShowExitNotice(const wchar_t* cause) {
+  StopStartPoll();
   // The host outlives the window, which may be gone when the box closes.
   LauncherWndHost& host = host_;
   MsgBoxCallback closed = [&host](std::wstring, std::wstring, std::wstring&, int) {

@@ -225,15 +225,12 @@ TEST(HallLauncherWnd, TheHallLinkDrivesTheStartAndTheDisconnectNotice) {
         EXPECT_EQ(place.app.calls.front(), "ReportHardwareInfo");
       }
       ASSERT_EQ(place.app.boxes.size(), c.notice ? 1u : 0u);
-      if (!c.notice) {
-        EXPECT_EQ(place.app.exitCode, kExitUnset);
-        continue;
-      }
+      EXPECT_EQ(place.app.exitCode, kExitUnset) << "a lost hall leaves the exit code as it was";
+      if (!c.notice) continue;
       kit::ShownBox& box = place.app.boxes.front();
       EXPECT_EQ(box.skin, L"XML_MSGBOX");
       EXPECT_EQ(box.content, L"Please restart the game.cause:disconnect");
       EXPECT_EQ(box.owner, place.hwnd);
-      EXPECT_EQ(place.app.exitCode, kExitHallLinkLost);
       EXPECT_TRUE(place.app.exits.empty()) << "the box ends the launcher";
       std::wstring unused;
       box.callback(L"", L"", unused, 0);
