@@ -17,6 +17,10 @@ void TaskLoop::Post(std::function<void()> task) {
 }
 
 void TaskLoop::Run(bool untilIdle) {
+  // A thread has a message queue only once it called a message function: made here, before other
+  // threads learn the runner, so that a Stop's wake cannot be refused while the tasks run.
+  MSG first{};
+  PeekMessageW(&first, nullptr, 0, 0, PM_NOREMOVE);
   {
     std::lock_guard<std::mutex> guard(lock_);
     if (stopped_) return;
