@@ -4,7 +4,6 @@
 
 #include "core/app/context/channel_host.h"
 #include "core/app/start/game_start_bridge.h"
-#include "core/app/windows/language_text.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
@@ -41,15 +40,7 @@ bool TencentLobbyChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge
 void TencentLobbyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
 void TencentLobbyChannelState::OnRevKickedOut() {
-  const std::wstring content =
-      LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(L"invalid user token");
-  // Every way the box closes ends the launcher.
-  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
-    host().ExitApp(true, true);
-    return 0;
-  };
-  host().ShowMsgBox(LanguageText(L"Notice"), content, LanguageText(L"OK"), L"", host().GetMainWnd(), L"XML_MSGBOX",
-                    std::move(closed), 0);
+  ShowRestartNoticeThenExit(L"invalid user token");
 }
 
 void TencentLobbyChannelState::OnExitApp() {

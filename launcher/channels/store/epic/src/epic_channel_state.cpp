@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/app/context/channel_host.h"
-#include "core/app/windows/language_text.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
@@ -36,15 +35,7 @@ void EpicChannelState::OnRevKickedOut() {
     host().ExitApp(true, true);
     return;
   }
-  const std::wstring content =
-      LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(L"invalid user token");
-  // The box answers every way it can be closed; each one ends the launcher.
-  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
-    host().ExitApp(true, true);
-    return 0;
-  };
-  host().ShowMsgBox(LanguageText(L"Notice"), content, LanguageText(L"OK"), L"", host().GetMainWnd(), L"XML_MSGBOX",
-                    std::move(closed), 0);
+  ShowRestartNoticeThenExit(L"invalid user token");
 }
 
 bool EpicChannelState::HandleArgs(int* /*errorCode*/, ChannelContext* /*ctx*/) { return true; }

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <limits>
+#include <utility>
 
 #include <json/value.h>
 
 #include "core/app/context/channel_context.h"
 #include "core/app/start/game_start_bridge.h"
 #include "core/app/state/status_texts.h"
+#include "core/app/windows/language_text.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/base/config/status_index.h"
 #include "core/base/json/json_text.h"
@@ -169,6 +171,17 @@ void CommonChannelState::ShowTransferText(const GameConfig& current) {
   const std::wstring speed = Utf8ToWide(FormatSpeedText(static_cast<double>(current.speed.load())));
   SetDescTextNow(FormatW(L"%s  %s/%s", speed.c_str(), FormatSizeText(current.doneBytes).c_str(),
                          FormatSizeText(current.totalBytes).c_str()));
+}
+
+void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause) {
+  const std::wstring content =
+      LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(cause);
+  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
+    host().ExitApp(true, true);
+    return 0;
+  };
+  host().ShowMsgBox(LanguageText(L"Notice"), content, LanguageText(L"OK"), L"", host().GetMainWnd(), L"XML_MSGBOX",
+                    std::move(closed), 0);
 }
 
 }  // namespace GAMELAUNCHER
