@@ -130,6 +130,9 @@ void RangeFileService::Serve(const httplib::Request& request, httplib::Response&
     std::lock_guard<std::mutex> lock(mutex_);
     if (failRequests_ > 0) {
       --failRequests_;
+      // Without its Range the server sends the error page as it is; a range past the page's end
+      // would turn it into a bodiless 416.
+      const_cast<httplib::Request&>(request).ranges.clear();
       response.status = failStatus_;
       response.set_content("temporarily failing", "text/plain");
       get.status = failStatus_;

@@ -172,7 +172,7 @@ TEST_F(DownloadTest, FailedAndCutTransfersAreFetchedAgainUpToTheLimit) {
   ASSERT_EQ(Download(downloader), segdl::SUCCESSED) << log.text();
   ExpectDownloaded();
   EXPECT_TRUE(log.contains("Re-download slice<"));
-  EXPECT_TRUE(log.contains("unexpected response: 503.\n")) << "the error page is not written as data";
+  EXPECT_TRUE(log.contains("unexpected response: 503.\n")) << "the error page is not written as data\n" << log.text();
 
   fs::remove(Target());
   file->FailNextRequests(3, 500);
