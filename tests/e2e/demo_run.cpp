@@ -1,128 +1,21 @@
 #include "demo_run.h"
 
-#include <sys/stat.h>
-
-#include "kit/zip_builder.h"
-#include "support/crypto/md5.h"
-
 namespace e2e {
 namespace {
 
-using Json = nlohmann::json;
-
-constexpr char kExeName[] = "DemoGame.exe";
-constexpr char kCatalogItemId[] = "0123456789abcdef0123456789abcdef";
-constexpr char kArtifactId[] = "fedcba9876543210fedcba9876543210";
-constexpr std::uint16_t kMadeOnUnix = 0x031E;
-constexpr std::uint32_t kExecutable = 0100755u << 16;
-
-std::string Md5Hex(const std::string& bytes) {
-  unsigned char digest[16];
-  GAMELAUNCHER::Md5Buffer(bytes.data(), static_cast<int>(bytes.size()), digest);
-  char hex[33];
-  GAMELAUNCHER::Md5DigestToHex(digest, hex);
-  return hex;
+kit::ChannelRunSetup EpicSetup(nlohmann::json gameScript, bool windowVisible) {
+  kit::ChannelRunSetup setup;
+  setup.opId = "3747";
+  setup.initFields = {{"epic_catalog_item_id", "0123456789abcdef0123456789abcdef"},
+                      {"epic_artifact_id", "fedcba9876543210fedcba9876543210"}};
+  setup.gameScript = std::move(gameScript);
+  setup.windowVisible = windowVisible;
+  return setup;
 }
-
-kit::ZipEntry UnixEntry(const std::string& name, const std::string& content, std::uint32_t mode) {
-  kit::ZipEntry entry;
-  entry.name = name;
-  entry.content = content;
-  entry.versionMadeBy = kMadeOnUnix;
-  entry.externalAttributes = mode;
-  return entry;
-}
-
-Json VersionReply(const Json& data) { return {{"code", 0}, {"message", "ok"}, {"data", data}}; }
-
-Json Route(const std::string& method, const std::string& path, const std::string& body) {
-  return {{"method", method}, {"path", path}, {"replies", Json::array({{{"body", body}}})}};
-}
-
-// Records the link and whether the launcher's log already held its END line.
-const char kUrlHandler[] = R"(#!/bin/sh
-if cat "$DV_E2E_LOG_FOLDER"/* 2>/dev/null | iconv -f UTF-16LE -t UTF-8 2>/dev/null | grep -q -- '--- END ---'; then
-  echo "after END $1" >>"$DV_E2E_LINKS"
-else
-  echo "before END $1" >>"$DV_E2E_LINKS"
-fi
-)";
 
 }  // namespace
 
-Json DemoRun::GameFields() {
-  return Json{{"op_id", "3747"},
-              {"game_id", "408"},
-              {"game_name", "Demo game"},
-              {"exe_name", kExeName},
-              {"dravo_sdk_url", "demo-namespace"},
-              {"bind_flag", "-1"},
-              {"bind_domain", "bind.example"},
-              {"exe_extra_parame", "--fast"},
-              {"rvn_server_id", "s7"},
-              {"dravo_sdk_appid", "app-1"},
-              {"dravo_sdk_appkey", "key-1"},
-              {"dravo_sdk_appsecret", "secret-1"},
-              {"dravo_sdk_token", "token-1"}};
-}
-
-DemoRun::DemoRun(nlohmann::json gameScript, bool windowVisible) {
-  kit::TempWorld& world = installation.world;
-  installation.PlaceCrashWatcher();
-  installation.PlacePlayhost();
-  const kit::ServicesProcess& services = installation.StartServices(R"({"routes": []})");
-  installation.WriteCustomData(
-      Json{{"wnd_visible", windowVisible ? 1 : 0}, {"wnd_title", "Demo game launcher"}}.dump());
-  Json initData = GameFields();
-  initData["update_url"] = services.url();
-  initData["collect_url"] = services.url("/collect");
-  initData["epic_catalog_item_id"] = kCatalogItemId;
-  initData["epic_artifact_id"] = kArtifactId;
-  installation.WriteInitData(initData.dump());
-
-  gameScript["params_file"] = world.Path("received_params.json");
-  kit::ZipBuilder package;
-  package.Add(UnixEntry(kExeName, kit::ReadFile(DV_DEMO_GAME_PROGRAM), kExecutable))
-      .Add(UnixEntry("game_script.json", gameScript.dump(), 0100644u << 16))
-      .AddFile("data/level.dat", std::string(300000, 'L'));
-  const std::string packagePath = world.Path("services/pkg/game.zip");
-  package.Write(packagePath);
-
-  const Json version{{"game_id", "408"}, {"op_id", "3747"}, {"external_version", "1.0.1"}, {"interior_version", "1"}};
-  Json full = version;
-  full["url"] = services.url("/pkg/game.zip");
-  full["md5"] = Md5Hex(kit::ReadFile(packagePath));
-  Json routes = Json::array();
-  routes.push_back({{"method", "GET"},
-                    {"path", "/client/update"},
-                    {"query", {{"interior_version", "0"}}},
-                    {"replies", Json::array({{{"body", VersionReply(full).dump()}}})}});
-  routes.push_back(Route("GET", "/client/update", VersionReply(version).dump()));
-  routes.push_back(Route("POST", "/collect", R"({"code":0})"));
-  routes.push_back({{"prefix", "/pkg/"}, {"files", world.Path("services/pkg")}});
-  installation.services().SetScript(Json{{"routes", routes}}.dump());
-
-  const std::string handler = world.WriteFile("open_link", kUrlHandler);
-  chmod(handler.c_str(), 0700);
-  world.SetEnv("DV_WIN32_URL_HANDLER", handler);
-  world.SetEnv("DV_E2E_LOG_FOLDER", installation.Path("log"));
-  world.SetEnv("DV_E2E_LINKS", world.Path("opened_links"));
-}
-
-nlohmann::json DemoRun::ReceivedParams() const {
-  return Json::parse(kit::ReadFile(installation.world.Path("received_params.json")), nullptr, false);
-}
-
-int DemoRun::PackageGets() const {
-  int gets = 0;
-  for (const kit::ServicesRequest& request : installation.services().requests()) {
-    if (request.method == "GET" && request.path.rfind("/pkg/", 0) == 0) ++gets;
-  }
-  return gets;
-}
-
-std::vector<std::string> DemoRun::OpenedLinks() const {
-  return kit::WholeLines(installation.world.Path("opened_links"));
-}
+DemoRun::DemoRun(nlohmann::json gameScript, bool windowVisible)
+    : kit::ChannelRun(EpicSetup(std::move(gameScript), windowVisible)) {}
 
 }  // namespace e2e
