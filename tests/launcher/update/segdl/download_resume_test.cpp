@@ -59,12 +59,30 @@ KIT_CHILD_MODE(segdl_download) {
 class SegdlResumeTest : public DownloadTest, public testing::WithParamInterface<segdl::UncompletedSliceSavePolicy> {};
 
 TEST_P(SegdlResumeTest, AfterAStopOnlyTheMissingRangesAreFetched) {
-  Serve(40 * kSliceSize).SetBytesPerSecond(400 * 1024);
+  // Slow: a slice takes seconds, so one found less than half done is still unfinished when the
+  // stop comes, even on a busy machine.
+  Serve(40 * kSliceSize).SetBytesPerSecond(25 * 1024);
   segdl::Downloader first;
   Configure(first, GetParam());
   first.setVerboseOutput(log.functor());
   auto result = first.start(Url(), Target(), nullptr, nullptr, nullptr);
-  ASSERT_TRUE(kit::WaitUntil([&] { return file->bytesSent() > 6 * kSliceSize; }, std::chrono::seconds(30)));
+  // Stopped once the running index holds a whole slice and one less than half done: what the stop
+  // keeps of them is the policy's doing.
+  ASSERT_TRUE(kit::WaitUntil(
+      [&] {
+        const Json running = ReadIndex(IndexFile());
+        if (running.is_null()) return false;
+        bool whole = false;
+        bool partWay = false;
+        for (const auto& slice : running["slices"]) {
+          const long long capacity = slice["capacity"].get<long long>();
+          whole |= capacity == kSliceSize;
+          partWay |= capacity > 0 && capacity < kSliceSize / 2;
+        }
+        return whole && partWay;
+      },
+      std::chrono::seconds(30)))
+      << log.text();
   first.stop();
   EXPECT_EQ(result.get(), segdl::CANCELED) << log.text();
   EXPECT_FALSE(fs::exists(Target()));
@@ -79,7 +97,8 @@ TEST_P(SegdlResumeTest, AfterAStopOnlyTheMissingRangesAreFetched) {
     resumedMidSlice |= capacity > 0 && capacity < kSliceSize;
   }
   EXPECT_EQ(resumedMidSlice, GetParam() == segdl::KEEP_UNLESS_FAILED)
-      << "unfinished slices keep their bytes only when the policy says so";
+      << "unfinished slices keep their bytes only when the policy says so\n"
+      << log.text();
 
   file->ClearLog();
   file->SetBytesPerSecond(0);

@@ -26,7 +26,6 @@ namespace {
 
 constexpr const wchar_t* kCustomDataPath = L"res/data/custom.dat";
 constexpr int kArgsErrorCode = 103;
-constexpr std::chrono::milliseconds kDescInterval{100};
 
 // When SetDescText last passed a text on, in steady-clock milliseconds; shared by every state.
 std::atomic<int64_t> lastDescMs{std::numeric_limits<int64_t>::min() / 2};
@@ -100,7 +99,7 @@ void CommonChannelState::SetDescText(const std::wstring& text) {
   const int64_t now = NowMs();
   int64_t last = lastDescMs.load();
   do {
-    if (now - last <= kDescInterval.count()) return;
+    if (now - last <= kDescTextInterval.count()) return;
   } while (!lastDescMs.compare_exchange_weak(last, now));
   SetDescTextNow(text);
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -162,17 +163,25 @@ TYPED_TEST_P(InheritedChannelBehaviour, ASpeedWithoutAWindowIsNotKept) {
 
 TYPED_TEST_P(InheritedChannelBehaviour, ADescriptionRightAfterAnotherIsDropped) {
   this->place.OpenWindow(this->state);
-  // The interval is process-wide: the first text passes once the last one of any state is old.
-  ASSERT_TRUE(WaitUntil([&] {
-    this->state.SetDescText(L"first");
-    this->place.Settle();
-    return this->place.Label(L"lab_desc") == L"first";
-  }));
-  this->state.SetDescText(L"second");
+  // The interval is process-wide: a first text passes once the last one of any state is old. A
+  // pair whose second call came later than the interval (a busy machine) tells nothing, and is
+  // tried again.
+  int attempt = 0;
+  std::wstring first;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        first = L"first " + std::to_wstring(++attempt);
+        const auto before = std::chrono::steady_clock::now();
+        this->state.SetDescText(first);
+        this->state.SetDescText(L"second");
+        const bool inTime =
+            std::chrono::steady_clock::now() - before < GAMELAUNCHER::CommonChannelState::kDescTextInterval;
+        this->place.Settle();
+        return inTime && this->place.Label(L"lab_desc") == first;
+      },
+      std::chrono::seconds(30)));
   this->place.Settle();
-  EXPECT_EQ(this->place.Label(L"lab_desc"), L"first") << "dropped, not delayed";
-  this->place.Settle();
-  EXPECT_EQ(this->place.Label(L"lab_desc"), L"first");
+  EXPECT_EQ(this->place.Label(L"lab_desc"), first) << "dropped, not delayed";
 }
 
 TYPED_TEST_P(InheritedChannelBehaviour, AntiAddictionNoticeByForbidStatus) {

@@ -48,7 +48,9 @@ class CommonChannelState : public ChannelState {
   void OnDownloadProgress(int percent, int64_t total, int64_t done) override;
   void SetStatus(uint16_t index) override;
   void OnDownloadSpeed(int64_t bytesPerSecond) override;
-  // Drops a text that comes 100 ms or less after the last one passed on (in the whole process).
+  // Drops a text that comes kDescTextInterval or less after the last one passed on (in the whole
+  // process).
+  static constexpr std::chrono::milliseconds kDescTextInterval{100};
   void SetDescText(const std::wstring& text) override;
   void ShowRetry(bool show) override;
   // Starts the configuration's game folder + executable name through the bridge with the
