@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "channels/halls/hall2144/game_hall_2144_channel_state.h"
+#include "channels/halls/hall2144/hall2144_settings.h"
+#include "channels/halls/windows/hall_launcher_wnd.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -15,6 +18,8 @@ ChannelTable LauncherChannelTable() {
   return {
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
+      {kHall2144ChannelId, [] { return std::make_unique<GameHall2144ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHall2144); }},
   };
 }
 
