@@ -4,6 +4,8 @@
 
 #include "channels/halls/hall2144/game_hall_2144_channel_state.h"
 #include "channels/halls/hall2144/hall2144_settings.h"
+#include "channels/halls/lenovo/game_hall_lenovo_channel_state.h"
+#include "channels/halls/lenovo/lenovo_settings.h"
 #include "channels/halls/windows/hall_launcher_wnd.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
@@ -20,6 +22,8 @@ ChannelTable LauncherChannelTable() {
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
       {kHall2144ChannelId, [] { return std::make_unique<GameHall2144ChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHall2144); }},
+      {kLenovoChannelId, [] { return std::make_unique<GameHallLenovoChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallLenovo); }},
   };
 }
 
