@@ -2,6 +2,7 @@
 
 #include "channels/halls/hall2144/game_page_url.h"
 #include "channels/halls/hall2144/hall2144_settings.h"
+#include "channels/halls/hall2144/hall_program_start.h"
 #include "channels/halls/hall2144/web_engine_processes.h"
 #include "core/app/context/channel_host.h"
 #include "support/log/launcher_log.h"
@@ -13,11 +14,7 @@ namespace GAMELAUNCHER {
 Hall2144FamilyState::Hall2144FamilyState(CommonChannelParts parts)
     : CommonChannelState(std::move(parts)), commandLine_(GetCommandLineW()) {}
 
-void Hall2144FamilyState::OnAction() {
-  WriteLog(L"%s", L"[2144game hall] on action succ. ");
-  host().ReportHardwareInfo();
-  host().StartProgram();
-}
+void Hall2144FamilyState::OnAction() { StartHallProgram(host()); }
 
 void Hall2144FamilyState::OnRevGameClosed() { host().ExitApp(true, true); }
 
