@@ -4,19 +4,10 @@
 #include <vector>
 
 #include "support/log/launcher_log.h"
-#include "windows.h"
+#include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
 namespace {
-
-std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (!arguments) return {};
-  std::vector<std::wstring> entries(arguments, arguments + count);
-  LocalFree(arguments);
-  return entries;
-}
 
 std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) {
   const size_t equals = entry.find(L'=');
@@ -35,7 +26,7 @@ std::wstring Hall2144Args::ValueOf(const wchar_t* key) const {
 
 bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144Args& args) {
   WriteLog(L"[2144game lobby channel] handle args:%s ", MaskedHall2144CommandLine(commandLine).c_str());
-  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
+  const std::vector<std::wstring> entries = CommandLineArguments(commandLine);
   args.count = static_cast<int>(entries.size());
   if (entries.empty()) {
     WriteLog(L"[2144game lobby channel] args(%d) ", args.count);
@@ -51,7 +42,7 @@ bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144A
 
 std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine) {
   std::wstring shown;
-  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
+  for (const std::wstring& entry : CommandLineArguments(commandLine)) {
     if (!shown.empty()) shown += L' ';
     const auto [key, value] = KeyAndValue(entry);
     shown += IsSecretKey(key) && !value.empty() ? key + L"=***" : entry;

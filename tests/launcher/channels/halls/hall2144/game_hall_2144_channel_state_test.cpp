@@ -3,9 +3,6 @@
 // exit, the game's pages and parameters.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,17 +44,9 @@ struct Hall2144LoginLibrary {
 
 // The suite's states log in through one library, kept in a folder of its own for the process.
 Hall2144LoginLibrary& SuiteHall2144Login() {
-  struct Kept {
-    Kept() : folder(Folder()), library(folder, kit::LoginWndScript({{"user_id", "u1"}})) {}
-    ~Kept() { std::filesystem::remove_all(folder); }
-    static std::string Folder() {
-      return (std::filesystem::temp_directory_path() / ("dv-hall2144-suite-" + std::to_string(getpid()))).string();
-    }
-    std::string folder;
-    Hall2144LoginLibrary library;
-  };
-  static Kept kept;
-  return kept.library;
+  static Hall2144LoginLibrary library(kit::ProcessFolder("dv-hall2144-suite"),
+                                      kit::LoginWndScript({{"user_id", "u1"}}));
+  return library;
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 // tells of the token and the exit, and the game's pages, parameters and anti-addiction notice.
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,17 +27,9 @@ constexpr char kLenovoSuccess[] =
 
 // The suite's states log in through one library copy, kept in a folder of its own for the process.
 std::wstring SuiteLenovoSdk() {
-  struct Kept {
-    Kept()
-        : folder((std::filesystem::temp_directory_path() / ("dv-lenovo-suite-" + std::to_string(getpid()))).string()),
-          path(Utf8ToWide(
-              kit::PlaceLenovoSdk(folder, nlohmann::json{{"replies", {{{"reply", kLenovoSuccess}}}}}.dump()))) {}
-    ~Kept() { std::filesystem::remove_all(folder); }
-    std::string folder;
-    std::wstring path;
-  };
-  static Kept kept;
-  return kept.path;
+  static const std::wstring path = Utf8ToWide(kit::PlaceLenovoSdk(
+      kit::ProcessFolder("dv-lenovo-suite"), nlohmann::json{{"replies", {{{"reply", kLenovoSuccess}}}}}.dump()));
+  return path;
 }
 
 }  // namespace
