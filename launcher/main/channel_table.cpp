@@ -2,6 +2,12 @@
 
 #include <memory>
 
+#include "channels/halls/hall2144/game_hall_2144_channel_state.h"
+#include "channels/halls/hall2144/hall2144_settings.h"
+#include "channels/halls/hall2144_flash/game_hall_2144_flash_channel_state.h"
+#include "channels/halls/hall2144_flash/hall2144_flash_settings.h"
+#include "channels/halls/lenovo/game_hall_lenovo_channel_state.h"
+#include "channels/halls/lenovo/lenovo_settings.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_channel_state.h"
 #include "channels/halls/windows/hall_launcher_wnd.h"
 #include "channels/store/epic/epic_channel_state.h"
@@ -19,6 +25,12 @@ ChannelTable LauncherChannelTable() {
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
       {kTencentLobbyChannelId, [] { return std::make_unique<TencentLobbyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::TencentLobby); }, ChannelTraits(), ChannelHooks()},
+      {kHall2144ChannelId, [] { return std::make_unique<GameHall2144ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHall2144); }},
+      {kHall2144FlashChannelId, [] { return std::make_unique<GameHall2144FlashChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHall2144Flash); }},
+      {kLenovoChannelId, [] { return std::make_unique<GameHallLenovoChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallLenovo); }},
   };
 }
 

@@ -1,7 +1,10 @@
 #include "kit/hall_stand_ins.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "kit/hall_window_process.h"
 #include "kit/placed_program.h"
@@ -10,6 +13,9 @@ namespace kit {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Read before any test's world moves the temporary folder.
+const fs::path kProcessTempRoot = fs::temp_directory_path();
 
 std::string PlaceLibrary(const std::string& library, const std::string& folder, const std::string& name,
                          const std::string& script) {
@@ -26,6 +32,23 @@ std::vector<nlohmann::json> WithoutPids(std::vector<nlohmann::json> lines) {
 }
 
 }  // namespace
+
+std::string ProcessFolder(const std::string& name) {
+  struct Made {
+    ~Made() {
+      std::error_code ignored;
+      for (const std::string& folder : folders) fs::remove_all(folder, ignored);
+    }
+    std::mutex lock;
+    std::vector<std::string> folders;
+  };
+  static Made made;
+  const std::string folder = (kProcessTempRoot / (name + "-" + std::to_string(getpid()))).string();
+  fs::create_directories(folder);
+  std::lock_guard<std::mutex> hold(made.lock);
+  made.folders.push_back(folder);
+  return folder;
+}
 
 std::string PlaceLenovoSdk(const std::string& folder, const std::string& script) {
   return PlaceLibrary(DV_LENOVO_SDK_LIBRARY, folder, "PCGameSDK", script);

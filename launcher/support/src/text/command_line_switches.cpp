@@ -6,14 +6,21 @@
 
 namespace GAMELAUNCHER {
 
+std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine) {
+  int count = 0;
+  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
+  if (!arguments) return {};
+  std::vector<std::wstring> entries(arguments, arguments + count);
+  LocalFree(arguments);
+  return entries;
+}
+
 CommandLineSwitches::CommandLineSwitches() : switches_(8) { switches_.max_load_factor(1.0f); }
 
 void CommandLineSwitches::Parse(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (!arguments) return;
-  for (int i = 1; i < count; ++i) {
-    std::wstring argument = arguments[i];
+  const std::vector<std::wstring> arguments = CommandLineArguments(commandLine);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::wstring& argument = arguments[i];
     std::size_t equals = argument.find(L'=');
     if (equals == std::wstring::npos) {
       positional_.push_back(argument);
@@ -21,7 +28,6 @@ void CommandLineSwitches::Parse(const std::wstring& commandLine) {
       switches_[argument.substr(0, equals)] = argument.substr(equals + 1);
     }
   }
-  LocalFree(arguments);
 }
 
 void CommandLineSwitches::ParseProcessCommandLine() { Parse(GetCommandLineW()); }

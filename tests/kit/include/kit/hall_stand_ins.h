@@ -8,6 +8,10 @@
 
 namespace kit {
 
+// A folder of the test process's own (name and process id), outside every test's world and removed
+// when the process ends: for the stand-ins that a channel's shared suite uses all along.
+std::string ProcessFolder(const std::string& name);
+
 // "PCGameSDK.dll" in the folder (a copy, never a link: the loader would hand out a link as the
 // library another test of the process has loaded) with the script beside it; its path.
 std::string PlaceLenovoSdk(const std::string& folder, const std::string& script);

@@ -113,6 +113,13 @@ std::optional<int> Installation::RunKeepingErrors(const std::string& errorsFile)
   return ChildProcess::Start("/bin/sh", {"-c", "exec \"$1\" 2>\"$0\"", errorsFile, appDir_ + "dvLauncher"}).Wait();
 }
 
+std::optional<int> Installation::RunKeepingErrors(const std::string& errorsFile, const std::vector<std::string>& args,
+                                                  std::chrono::milliseconds deadline) const {
+  std::vector<std::string> shellArgs = {"-c", "exec \"$@\" 2>\"$0\"", errorsFile, appDir_ + "dvLauncher"};
+  shellArgs.insert(shellArgs.end(), args.begin(), args.end());
+  return ChildProcess::Start("/bin/sh", shellArgs).Wait(deadline);
+}
+
 bool Installation::HasLog() const { return fs::exists(appDir_ + "log"); }
 
 bool Installation::LogContains(const std::string& text) const {

@@ -7,6 +7,10 @@
 
 namespace GAMELAUNCHER {
 
+// The command line's arguments by the platform's rules, the program first; none when it cannot be
+// split.
+std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine);
+
 class CommandLineSwitches {
  public:
   CommandLineSwitches();

@@ -56,6 +56,9 @@ class Installation {
                          std::chrono::milliseconds deadline = std::chrono::seconds(20)) const;
   // The same with its standard error (where the message boxes go) kept in the file.
   std::optional<int> RunKeepingErrors(const std::string& errorsFile) const;
+  // The same with the arguments, waiting up to the deadline.
+  std::optional<int> RunKeepingErrors(const std::string& errorsFile, const std::vector<std::string>& args,
+                                      std::chrono::milliseconds deadline) const;
   // The launcher opened its log (anything after its application set-up).
   bool HasLog() const;
   // The log files (UTF-16LE) hold the text.

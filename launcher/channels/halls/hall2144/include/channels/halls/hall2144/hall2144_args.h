@@ -1,0 +1,28 @@
+// The command line the 2144 family's halls start the launcher with: "key=value" entries after the
+// program path ("--winid=", "--token=", "--source=", "--serverid=", "--fcext="), split by the
+// Windows rules, each cut at its first "=", a later entry of the same key winning. The token and
+// the extension value are the player's: the log shows them masked.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace GAMELAUNCHER {
+
+struct Hall2144Args {
+  int count = 0;  // the entries the line split into, the program path included
+  // The entries after the program path; an entry without "=" is a key with an empty value.
+  std::map<std::wstring, std::wstring> values;
+
+  // The value of the key; empty when the line did not have it.
+  std::wstring ValueOf(const wchar_t* key) const;
+};
+
+// Logs the line (masked) with the family's tag, then splits it; a line that yields no entry at
+// all sets the error code 103 and gives false.
+bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144Args& args);
+
+// The line's entries as split, with the values of "--token" and "--fcext" replaced by ***.
+std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine);
+
+}  // namespace GAMELAUNCHER

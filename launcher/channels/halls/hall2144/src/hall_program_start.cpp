@@ -1,0 +1,14 @@
+#include "channels/halls/hall2144/hall_program_start.h"
+
+#include "core/app/context/channel_host.h"
+#include "support/log/launcher_log.h"
+
+namespace GAMELAUNCHER {
+
+void StartHallProgram(ChannelHost& host) {
+  WriteLog(L"%s", L"[2144game hall] on action succ. ");
+  host.ReportHardwareInfo();
+  host.StartProgram();
+}
+
+}  // namespace GAMELAUNCHER

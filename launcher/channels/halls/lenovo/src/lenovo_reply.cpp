@@ -1,0 +1,26 @@
+#include "channels/halls/lenovo/lenovo_reply.h"
+
+#include "core/base/json/json_text.h"
+
+namespace GAMELAUNCHER {
+
+LenovoReply ReadLenovoReply(const std::string& utf8) {
+  LenovoReply reply;
+  Json::Value root;
+  std::string retcode;
+  if (!ParseJsonObject(utf8, root) || !CopyJsonString(root, "retcode", retcode)) return reply;
+  if (retcode != "success") {
+    reply.verdict = LenovoVerdict::kRefused;
+    return reply;
+  }
+  reply.verdict = LenovoVerdict::kLoggedIn;
+  CopyJsonString(root, "age", reply.age);
+  const Json::Value data = root.get("data", Json::Value());
+  if (data.isObject()) {
+    CopyJsonString(data, "tgt", reply.tgt);
+    CopyJsonString(data, "token", reply.token);
+  }
+  return reply;
+}
+
+}  // namespace GAMELAUNCHER
