@@ -124,7 +124,8 @@ bool XinYou173ChannelState::Login() {
   WriteLog(L"[Xinyou173 channel] login url: %s", Utf8ToWide(url).c_str());
   ReportLogin("81003", "open login window", "open success");
   webLogin().OpenLogin(
-      url, [this](const int& code, const std::string& data, const QLKITDLL::tagPFUserInfo& /*record*/) {
+      url,
+      [this](const int& code, const std::string& data, const QLKITDLL::tagPFUserInfo& /*record*/) {
         return OnWebLoginResult(code, data);
       },
       WebCloseCallback());
@@ -156,8 +157,8 @@ void XinYou173ChannelState::RefuseLogin(int code) {
     ReportLogin("80302", "from web close", "");
     return;
   }
-  host().ShowModalMsgBox(LanguageText(L"Notice"), RestartNoticeText(L"login game failed ..."), LanguageText(L"OK"),
-                         L"", host().GetMainWnd(), L"XML_MSGBOX", MsgBoxCallback(), 0, false);
+  host().ShowModalMsgBox(LanguageText(L"Notice"), RestartNoticeText(L"login game failed ..."), LanguageText(L"OK"), L"",
+                         host().GetMainWnd(), L"XML_MSGBOX", MsgBoxCallback(), 0, false);
   ReportLogin("80302", "web login failed", "");
 }
 

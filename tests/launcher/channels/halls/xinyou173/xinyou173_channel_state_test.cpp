@@ -96,7 +96,7 @@ class XinYou173StateTest : public testing::Test {
 TEST_F(XinYou173StateTest, TheLoginPageOpensOnTheConfiguredAddressWithItsCallbackInPlace) {
   ASSERT_TRUE(StartLoggedIn());
   EXPECT_EQ(page->Names(), (std::vector<std::string>{"getInstance", "Init", "SetLoginCallback", "SetCloseCallback",
-                                                      "OpenLoginPage", "Login"}));
+                                                     "OpenLoginPage", "Login"}));
   EXPECT_EQ(page->Calls("SetLoginCallback").at(0)["empty"], false);
   EXPECT_EQ(page->Calls("SetCloseCallback").at(0)["empty"], true);
   EXPECT_EQ(page->Calls("OpenLoginPage").at(0)["url"], kXinYouPageUrl);
@@ -194,6 +194,7 @@ TEST_F(XinYou173StateTest, TheGameGetsTheLoginAndTheConfigurationAsStrings) {
 
   const std::vector<std::string> names = params.getMemberNames();
   const std::set<std::string> keys(names.begin(), names.end());
+  // clang-format off
   const std::set<std::string> expected = {
       "user_id", "user_key", "pf_key", "pf", "gkey", "login_server_id", "login_time", "is_adult", "vip_level",
       "test", "op_id", "channel_id", "account_system_id", "op_game_id", "op_game_name", "op_app_id", "app_id",
@@ -201,6 +202,7 @@ TEST_F(XinYou173StateTest, TheGameGetsTheLoginAndTheConfigurationAsStrings) {
       "game_root_path", "sdk_id", "conf_id", "scheme_id", "package_id", "vsdk_app_id", "vsdk_key", "os",
       "sdk_version", "screen_resolution", "main_domain", "collect_url", "srv_url", "role_url", "anti_addict_url",
       "exe_extra_parame", "rvn_pay_url", "rvn_server_id", "sw_msg", "op_app_key"};
+  // clang-format on
   EXPECT_EQ(keys, expected);
   for (const std::string& key : names) {
     if (key == "test" || key == "game_type") {
@@ -213,10 +215,18 @@ TEST_F(XinYou173StateTest, TheGameGetsTheLoginAndTheConfigurationAsStrings) {
     const char* key;
     Json::Value value;
   } cases[] = {
-      {"user_id", "42"},      {"rvn_server_id", "7"},       {"sw_msg", "uid=42&sid=7"},
-      {"is_adult", "0"},      {"vip_level", "0"},           {"user_key", ""},
-      {"test", 1},            {"game_type", 2},             {"channel_id", "c1"},
-      {"op_app_key", "app-key"}, {"rvn_pay_url", "https://pay.173.test/"}, {"exe_extra_parame", "--fast"},
+      {"user_id", "42"},
+      {"rvn_server_id", "7"},
+      {"sw_msg", "uid=42&sid=7"},
+      {"is_adult", "0"},
+      {"vip_level", "0"},
+      {"user_key", ""},
+      {"test", 1},
+      {"game_type", 2},
+      {"channel_id", "c1"},
+      {"op_app_key", "app-key"},
+      {"rvn_pay_url", "https://pay.173.test/"},
+      {"exe_extra_parame", "--fast"},
   };
   for (const Case& c : cases) EXPECT_EQ(params[c.key], c.value) << c.key;
 }

@@ -10,7 +10,6 @@
 // the login callback on this thread before the page call returns.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "channels/halls/xinyou173/xinyou173_settings.h"
