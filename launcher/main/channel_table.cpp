@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "channels/halls/tencent_lobby/tencent_lobby_channel_state.h"
 #include "channels/halls/windows/hall_launcher_wnd.h"
 #include "channels/halls/xinyou173/xinyou173_channel_state.h"
 #include "channels/store/epic/epic_channel_state.h"
@@ -17,8 +18,10 @@ ChannelTable LauncherChannelTable() {
   return {
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
+      {kTencentLobbyChannelId, [] { return std::make_unique<TencentLobbyChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::TencentLobby); }, ChannelTraits(), ChannelHooks()},
       {kXinYou173ChannelId, [] { return std::make_unique<XinYou173ChannelState>(); },
-       [] { return NewHallLauncherWnd(HallWndKind::XinYou173); }},
+       [] { return NewHallLauncherWnd(HallWndKind::XinYou173); }, ChannelTraits(), ChannelHooks()},
   };
 }
 

@@ -13,6 +13,7 @@
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
 #include "kit/message_pump.h"
+#include "kit/opened_url_log.h"
 #include "kit/qq_lobby_process.h"
 #include "kit/temp_world.h"
 #include "support/log/launcher_log.h"
@@ -147,6 +148,28 @@ TEST_F(TencentLobbyStateTest, TheGamesRequestsReachTheLobbyAsTheyCame) {
   int messages = 0;
   for (const kit::LobbyEvent& event : lobby->events()) messages += event.event == "message";
   EXPECT_EQ(messages, 4);
+}
+
+// Pages outside the lobby open as the game gave them, and only web addresses: decoding the text
+// first could make another address of it.
+TEST_F(TencentLobbyStateTest, PagesOutsideTheLobbyOpenOnlyAsWebAddressesAsGiven) {
+  kit::OpenedUrlLog opened(place.world);
+  StartLinked(R"({"rules":[]})");
+  opened.ExpectOnlyTheirAddresses([&](const std::string& params) { state->OpenUrl(params, 2); },
+                                  {
+                                      {"escapes kept", R"({"url":"https://pay.test/a%20b+c"})", "https://pay.test/a%20b+c"},
+                                      {"a file", R"({"url":"file:///etc/passwd"})", nullptr},
+                                      {"an escaped scheme", R"({"url":"file%3A%2F%2F%2Fetc%2Fpasswd"})", nullptr},
+                                      {"no url", R"({"cmd":"x"})", nullptr},
+                                  },
+                                  "https://marker.test/");
+  state->Pay("marker");
+  ExpectLobbyGot("marker");
+  const std::vector<kit::LobbyEvent> events = lobby->events();
+  EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                          [](const kit::LobbyEvent& event) { return event.event == "message"; }),
+            1)
+      << "only the marker went to the lobby";
 }
 
 TEST_F(TencentLobbyStateTest, GameExitIsOutBeforeTheStateGoes) {

@@ -1,0 +1,159 @@
+// Whole runs of channel 3127: dvLauncher as the lobby starts it, beside the lobby stand-in, the
+// services and the demo game. The lobby's boss key hides and shows the game, its own commands reach
+// the game byte for byte, the game's payment and VIP requests reach the lobby, and the game's end
+// reaches the lobby as "game_exit" before the launcher ends with 0. Without a lobby the player gets
+// the disconnect notice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kit/channel_run.h"
+#include "kit/qq_lobby_process.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr char kLobbyKey[] = "lobby-key-5a8e";
+constexpr char kPlatformKey[] = "pf-key-77c1";
+const std::string kLobbyCommand = R"({"cmd":"gift","items":[1,2],"note":"caf\u00e9 & more"})";
+const std::string kPayRequest = R"({"cmd":"pay","amount":6,"item":"gem"})";
+const std::string kVipRequest = R"({"cmd":"openVip","level":2})";
+// The JSON library's compact form: one line and its line feed.
+const std::string kGameExit = "{\"cmd\":\"game_exit\"}\n";
+
+kit::ChannelRunSetup LobbyRunSetup(Json commands) {
+  kit::ChannelRunSetup setup;
+  setup.opId = "3127";
+  setup.gameScript = {{"title", "Lobby game"},
+                      {"events_file", "events.txt"},
+                      {"stay_open", false},
+                      {"commands", std::move(commands)}};
+  return setup;
+}
+
+std::vector<std::string> LobbyArgs(int port) {
+  return {"id=7", std::string("key=") + kLobbyKey, "port=" + std::to_string(port),
+          std::string("pfkey=") + kPlatformKey};
+}
+
+bool GameWindowVisible(bool visible) {
+  return kit::WaitUntil(
+      [&] {
+        HWND game = FindWindowW(L"DvDemoGameWindow", nullptr);
+        return game && (IsWindowVisible(game) != FALSE) == visible;
+      },
+      std::chrono::seconds(30));
+}
+
+TEST(TencentLobbyRun, LinksUpdatesStartsRelaysBothWaysAndTellsTheLobbyTheGameIsOver) {
+  kit::ChannelRun run(LobbyRunSetup(Json::array({
+      {{"cmd", 257}, {"code", 0}},
+      {{"wait_event", true}},
+      {{"cmd", 264}, {"params", kPayRequest}},
+      {{"cmd", 272}, {"action", "openVip"}, {"params", kVipRequest}},
+      {{"cmd", 409}, {"delay_ms", 200}},
+  })));
+  kit::QqLobbyProcess lobby(run.installation.world.root(),
+                            R"({"rules":[{"on":"message","cmd":"game_exit","steps":[{"close":1000}]}]})");
+  kit::ChildProcess launcher = run.StartLauncher(LobbyArgs(lobby.port()));
+
+  const auto opened = lobby.WaitFor("open", std::nullopt, std::chrono::seconds(60));
+  ASSERT_TRUE(opened) << "the launcher never linked to the lobby";
+  EXPECT_EQ(opened->id, "7");
+  // The boss key reaches the windows the launcher knows as the game's.
+  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
+                             std::chrono::seconds(60)))
+      << "the game did not start";
+  ASSERT_TRUE(GameWindowVisible(true));
+  EXPECT_GT(run.PackageGets(), 0) << "the game was not installed from the services";
+
+  // The boss key, then the lobby's own command, spoken when the test is ready for them.
+  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"},
+                                                {"steps", Json::array({{{"send", {{"cmd", "boss_key"}, {"show", 0}}}}})}},
+                                               {{"on", "message"},
+                                                {"cmd", "game_exit"},
+                                                {"steps", Json::array({{{"close", 1000}}})}}})}}
+                      .dump());
+  EXPECT_TRUE(GameWindowVisible(false)) << "boss key 0 left the game's window shown";
+  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"},
+                                                {"steps", Json::array({{{"send", {{"cmd", "boss_key"}, {"show", 1}}}},
+                                                                       {{"send", kLobbyCommand}}})}},
+                                               {{"on", "message"},
+                                                {"cmd", "game_exit"},
+                                                {"steps", Json::array({{{"close", 1000}}})}}})}}
+                      .dump());
+  EXPECT_TRUE(GameWindowVisible(true)) << "boss key 1 left the game's window hidden";
+
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+
+  EXPECT_EQ(kit::ReadFile(run.GameFolder() + "events.txt"), kLobbyCommand + "\n") << "the game got the command as sent";
+  for (const std::string& request : {kPayRequest, kVipRequest, kGameExit}) {
+    EXPECT_TRUE(lobby.WaitFor("message", request)) << request;
+  }
+  const std::vector<kit::LobbyEvent> events = lobby.events();
+  const auto exitMessage = std::find_if(events.begin(), events.end(), [](const kit::LobbyEvent& event) {
+    return event.event == "message" && event.text == kGameExit;
+  });
+  const auto clientClose = std::find_if(events.begin(), events.end(), [](const kit::LobbyEvent& event) {
+    return event.event == "close" && event.by == "client";
+  });
+  EXPECT_TRUE(exitMessage < clientClose) << "game_exit did not come before the launcher closed the link";
+  EXPECT_EQ(run.SecretsInLogs({kLobbyKey, kPlatformKey}), std::vector<std::string>());
+}
+
+// A lobby that is not there: the link fails, and the player is told to restart the game; the
+// notice's OK ends the launcher, its exit code left as it was.
+TEST(TencentLobbyRun, WithoutALobbyThePlayerGetsTheDisconnectNotice) {
+  kit::ChannelRun run(LobbyRunSetup(Json::array({{{"cmd", 409}}})));
+  int closedPort = 0;
+  {
+    kit::QqLobbyProcess gone(run.installation.world.root(), R"({"rules":[]})");
+    closedPort = gone.port();
+    ASSERT_EQ(gone.Stop(), 0);
+  }
+  kit::TempWorld& world = run.installation.world;
+  const std::string scriptLog = world.Path("script.log");
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
+    <Wait window="MsgBoxWnd" control="btn_apply" text="OK" timeout="60000"/>
+    <Answer window="MsgBoxWnd" button="btn_apply"/>
+  </Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+
+  EXPECT_EQ(run.RunLauncher(LobbyArgs(closedPort)), 999 & 0xFF);
+
+  const std::vector<std::string> lines = kit::WholeLines(scriptLog);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("\"Please restart the game.cause:disconnect\"") != std::string::npos;
+  })) << "no disconnect notice";
+  EXPECT_FALSE(run.ReceivedParams().is_object()) << "the game started without a lobby";
+  EXPECT_EQ(run.SecretsInLogs({kLobbyKey, kPlatformKey}), std::vector<std::string>());
+}
+
+// A line whose port or id would make a lobby address somewhere else is a refused start: no link is
+// tried, no game starts.
+TEST(TencentLobbyRun, ALineThatMakesNoLobbyAddressRefusesTheStart) {
+  struct LineCase {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const LineCase cases[] = {
+      {"port past 65535", {"id=7", "key=k", "port=70000", "pfkey=p"}},
+      {"port with a host", {"id=7", "key=k", "port=80@example.test", "pfkey=p"}},
+      {"id with a path", {"id=7/../admin", "key=k", "port=4567", "pfkey=p"}},
+      {"no port", {"id=7", "key=k", "pfkey=p", "other=1"}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRun run(LobbyRunSetup(Json::array({{{"cmd", 409}}})));
+    EXPECT_EQ(run.RunLauncher(c.args), 151);
+    EXPECT_FALSE(run.installation.LogContains("[tencent hall] start connect"));
+    EXPECT_FALSE(run.ReceivedParams().is_object());
+  }
+}
+
+}  // namespace
