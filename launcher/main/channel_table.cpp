@@ -10,6 +10,7 @@
 #include "channels/halls/lenovo/lenovo_settings.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_channel_state.h"
 #include "channels/halls/windows/hall_launcher_wnd.h"
+#include "channels/halls/xinyou173/xinyou173_channel_state.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -31,6 +32,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHall2144Flash); }},
       {kLenovoChannelId, [] { return std::make_unique<GameHallLenovoChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallLenovo); }},
+      {kXinYou173ChannelId, [] { return std::make_unique<XinYou173ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::XinYou173); }, ChannelTraits(), ChannelHooks()},
   };
 }
 

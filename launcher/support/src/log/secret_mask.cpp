@@ -26,15 +26,6 @@ std::size_t StringEnd(std::string_view text, std::size_t start, bool* closed = n
   return text.size();
 }
 
-bool NamesASecret(std::string_view name) {
-  std::string lower;
-  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-  for (std::string_view mark : kSecretMarks) {
-    if (lower.find(mark) != std::string::npos) return true;
-  }
-  return false;
-}
-
 std::size_t SkipBlanks(std::string_view text, std::size_t i) {
   while (i < text.size() && IsBlank(text[i])) ++i;
   return i;
@@ -58,6 +49,15 @@ std::size_t MaskValue(std::string_view text, std::size_t i, std::string& out) {
 }
 
 }  // namespace
+
+bool NamesASecret(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (std::string_view mark : kSecretMarks) {
+    if (lower.find(mark) != std::string::npos) return true;
+  }
+  return false;
+}
 
 std::string MaskSecrets(std::string_view text) {
   std::string out;

@@ -172,15 +172,18 @@ void CommonChannelState::ShowTransferText(const GameConfig& current) {
                          FormatSizeText(current.totalBytes).c_str()));
 }
 
-void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause) {
-  const std::wstring content =
-      LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(cause);
-  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
+std::wstring CommonChannelState::RestartNoticeText(const wchar_t* cause) {
+  return LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(cause);
+}
+
+void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst) {
+  MsgBoxCallback closed = [this, endGameFirst](std::wstring, std::wstring, std::wstring&, int) {
+    if (endGameFirst) host().CloseGame(true);
     host().ExitApp(true, true);
     return 0;
   };
-  host().ShowMsgBox(LanguageText(L"Notice"), content, LanguageText(L"OK"), L"", host().GetMainWnd(), L"XML_MSGBOX",
-                    std::move(closed), 0);
+  host().ShowMsgBox(LanguageText(L"Notice"), RestartNoticeText(cause), LanguageText(L"OK"), L"", host().GetMainWnd(),
+                    L"XML_MSGBOX", std::move(closed), 0);
 }
 
 }  // namespace GAMELAUNCHER

@@ -13,4 +13,7 @@ namespace GAMELAUNCHER {
 // cut off at the end is masked to the end.
 std::string MaskSecrets(std::string_view text);
 
+// The name mentions a secret (one of the words above, without case).
+bool NamesASecret(std::string_view name);
+
 }  // namespace GAMELAUNCHER

@@ -87,8 +87,11 @@ class CommonChannelState : public ChannelState {
   ChannelHost& host() const { return *host_; }
   const std::wstring& exeDir() const { return exeDir_; }
   // The "Please restart the game." notice with its cause (an English wording) over the main
-  // window; every way it closes ends the launcher, notifying the channel.
-  void ShowRestartNoticeThenExit(const wchar_t* cause);
+  // window; every way it closes ends the launcher, notifying the channel, and with endGameFirst
+  // the game's process before it.
+  void ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst = false);
+  // "Please restart the game.", "cause:" and the cause, each in the current language.
+  static std::wstring RestartNoticeText(const wchar_t* cause);
   // Runs action on the launcher window, when there is one; false without one.
   bool UseLauncherWnd(const std::function<void(LauncherWndBase&)>& action) { return launcherWnd_.Use(action); }
 

@@ -1,0 +1,22 @@
+// The XinYou173 hall channel's own values: its channel id, the web engine whose leftover copies it
+// ends, and the sizes of the web windows it opens.
+#pragma once
+
+namespace GAMELAUNCHER {
+
+inline constexpr char kXinYou173ChannelId[] = "17";
+
+// The browser-window library's engine process; a crashed run may leave copies that hold its
+// cache, so up to this many are ended around the login.
+inline constexpr wchar_t kXinYou173WebEngineName[] = L"qlkitWebEngine.exe";
+inline constexpr int kXinYou173WebEnginesEnded = 3;
+
+// The game's pages (open mode 1) and its payment page.
+inline constexpr int kXinYou173PageWidth = 1200;
+inline constexpr int kXinYou173PageHeight = 850;
+inline constexpr int kXinYou173PageFlags = 0;
+inline constexpr int kXinYou173PayWidth = 650;
+inline constexpr int kXinYou173PayHeight = 438;
+inline constexpr int kXinYou173PayFlags = 1;
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,51 @@
+#include "support/log/argument_mask.h"
+
+#include <gtest/gtest.h>
+
+namespace GAMELAUNCHER {
+namespace {
+
+TEST(ArgumentMaskTest, FormItemsNamingASecretOrACodeLoseTheirValues) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"no secret", "uid=42&sid=7", "uid=42&sid=7"},
+      {"token, sign and code", "uid=42&token=T1&sign=ab%2B&code=C9", "uid=42&token=***&sign=***&code=***"},
+      {"names without case", "SessionKey=s&AuthCode=c", "SessionKey=***&AuthCode=***"},
+      {"the value after the first =", "token=a=b&x=1", "token=***&x=1"},
+      {"a value that looks like a secret name is kept", "field=token", "field=token"},
+      {"items without = and empty items kept", "token&&uid=1&", "token&&uid=1&"},
+      {"an empty secret", "ticket=", "ticket=***"},
+      {"empty text", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MaskFormSecrets(c.text), c.expected);
+  }
+}
+
+TEST(ArgumentMaskTest, CommandLineArgumentsNamingASecretOrACodeLoseTheirValues) {
+  struct Case {
+    const char* name;
+    const wchar_t* line;
+    const wchar_t* expected;
+  } cases[] = {
+      {"no secret", L"dvLauncher.exe --winid=12 uid=42", L"dvLauncher.exe --winid=12 uid=42"},
+      {"equals and colon forms", L"dvLauncher.exe --token=T1 key:K2 code=C3 --winid=12",
+       L"dvLauncher.exe --token=*** key:*** code=*** --winid=12"},
+      {"quoted, split by the Windows rules", L"\"C:\\Game Dir\\dvLauncher.exe\" \"pwd=a b\" --Ticket=\"x y\"",
+       L"C:\\Game Dir\\dvLauncher.exe pwd=*** --Ticket=***"},
+      {"a query inside a value", L"dvLauncher.exe url=https://hall.test/?a=1&token=T4",
+       L"dvLauncher.exe url=https://hall.test/?a=1&token=***"},
+      {"a secret without a value kept", L"dvLauncher.exe --token", L"dvLauncher.exe --token"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MaskCommandLineSecrets(c.line), c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
