@@ -13,4 +13,8 @@ namespace GAMELAUNCHER {
 // cut off at the end is masked to the end.
 std::string MaskSecrets(std::string_view text);
 
+// A text of key=value pairs joined by "&" (a query string) with the value of every pair whose key
+// mentions a secret, as above, replaced by ***.
+std::string MaskQuerySecrets(std::string_view text);
+
 }  // namespace GAMELAUNCHER
