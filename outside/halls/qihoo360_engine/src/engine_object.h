@@ -1,25 +1,25 @@
-// The engine object the stand-in hands out: its table of operations in the engine's order, each
-// call recorded.
+// The engine object the stand-in hands out, each call recorded.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
+#include "channels/halls/qihoo360_engine/game_engine360_interface.h"
 #include "common/record.h"
 #include "engine_script.h"
 
 namespace engine360 {
 
-class Engine final {
+class Engine final : public GAMELAUNCHER::I360GameEngine {
  public:
   Engine(EngineScript script, browser_stand_in::Record record) : script_(std::move(script)), record_(std::move(record)) {}
 
-  virtual void UnusedSlot0() { RecordUnused(0); }
-  virtual void UnusedSlot1() { RecordUnused(1); }
-  virtual bool ShowMiniPaySalesWnd(const char* userId, const char* channelSkey, const char* amount, const char* roleId,
-                                   const char* productId, const char* strExt, const char* appKey);
-  virtual void UnusedSlot3() { RecordUnused(3); }
-  virtual int GetGameParam(char* buffer, int size);
+  void UnusedSlot0() override { RecordUnused(0); }
+  void UnusedSlot1() override { RecordUnused(1); }
+  bool ShowMiniPaySalesWnd(const char* userId, const char* channelSkey, const char* amount, const char* roleId,
+                           const char* productId, const char* strExt, const char* appKey) override;
+  void UnusedSlot3() override { RecordUnused(3); }
+  int GetGameParam(char* buffer, int size) override;
 
   const EngineScript& script() const { return script_; }
   const browser_stand_in::Record& record() const { return record_; }
