@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "windows.h"
+#include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -12,21 +12,8 @@ constexpr wchar_t kAuthKey[] = L"auth_key";
 constexpr wchar_t kUid[] = L"uid";
 constexpr wchar_t kExtraInfo[] = L"extraInfo";
 
-std::vector<std::wstring> SplitHall360Line(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (!arguments) return {};
-  std::vector<std::wstring> entries(arguments, arguments + count);
-  LocalFree(arguments);
-  return entries;
-}
-
 // Text before the first ":" and after it; no ":" gives an empty value.
-std::pair<std::wstring, std::wstring> Hall360KeyAndValue(const std::wstring& entry) {
-  const std::size_t colon = entry.find(L':');
-  if (colon == std::wstring::npos) return {entry, L""};
-  return {entry.substr(0, colon), entry.substr(colon + 1)};
-}
+std::pair<std::wstring, std::wstring> Hall360KeyAndValue(const std::wstring& entry) { return SplitEntry(entry, L':'); }
 
 bool IsHall360Secret(const std::wstring& key) { return key == kAuthKey || key == kExtraInfo; }
 
@@ -34,7 +21,7 @@ bool IsHall360Secret(const std::wstring& key) { return key == kAuthKey || key ==
 
 Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine) {
   Hall360ArgsResult result;
-  const std::vector<std::wstring> entries = SplitHall360Line(commandLine);
+  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
   result.count = static_cast<int>(entries.size());
   if (entries.size() < 4) {
     result.fault = Hall360ArgsFault::kTooFew;
@@ -60,7 +47,7 @@ Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine) {
 
 std::wstring MaskedHall360CommandLine(const std::wstring& commandLine) {
   std::wstring shown;
-  for (const std::wstring& entry : SplitHall360Line(commandLine)) {
+  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
     auto [key, value] = Hall360KeyAndValue(entry);
     shown += IsHall360Secret(key) && !value.empty() ? key + L":***" : entry;

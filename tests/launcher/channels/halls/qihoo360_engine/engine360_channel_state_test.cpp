@@ -2,23 +2,18 @@
 // answers to the game (through a real bridge, playhost.dll and the demo game), the payment's
 // arguments in the engine's order, the release at the exit, and the log.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "channels/halls/qihoo360_engine/game360_ver2_channel_state.h"
-#include "core/app/relay/game_message_sink.h"
-#include "core/app/start/game_start_bridge.h"
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
 #include "kit/hall_stand_ins.h"
+#include "kit/linked_demo_game.h"
 #include "kit/message_pump.h"
-#include "kit/placed_program.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"
 
@@ -39,7 +34,6 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Game360Ver2, InheritedChannelBehaviour, GAMELAUNC
 namespace GAMELAUNCHER {
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr char kEngine360Token[] = "ENGINETOKEN-9c1";
@@ -59,24 +53,12 @@ class Engine360StateTest : public testing::Test {
   Engine360StateTest() : state(place.Parts()) {
     place.WriteCustomData("{}");
     InitLog(true, true, Utf8ToWide(logPath).c_str());
-    fs::create_directories(libraryDir);
-    fs::copy_file(DV_PLAYHOST_LIBRARY, libraryDir + "playhost.dll");
-    kit::PlaceProgram(DV_DEMO_GAME, gameDir + "game.exe");
-    place.world.WriteFile("games/dv/game_script.json",
-                          R"({"events_file":"events.txt","window":false,"stay_open":true})");
-    config->gameFolder.Set(gameDir);
-    config->exeName = "game.exe";
+    game.Configure(*config);
     config->opGameName = "demo-game-key";
     config->opAppKey = kEngine360AppKey;
     place.host.gameWnd = reinterpret_cast<HWND>(std::uintptr_t{0x360});
   }
   ~Engine360StateTest() override {
-    const int pid = bridge->GetGamePid();
-    bridge->Stop();
-    if (pid != 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
     state.SetLauncherWnd(nullptr);
     state.Uninit();
     InitLog(true, false, nullptr);
@@ -85,15 +67,15 @@ class Engine360StateTest : public testing::Test {
   void StartWithEngine(const std::string& script) {
     kit::PlaceEngine360Library(place.exeDir(), script);
     ASSERT_TRUE(state.Init(nullptr, config));
-    ASSERT_TRUE(state.StartGame(bridge, config, &sink));
+    ASSERT_TRUE(state.StartGame(game.bridge, config, &game.sink));
   }
-  std::string Events() const { return kit::ReadFile(gameDir + "events.txt"); }
+  std::string Events() const { return kit::ReadFile(game.gameDir + "events.txt"); }
   // A bind request, then a marker through the same bridge: once the marker is there, an answer
   // the request got is there too.
   bool AnswerArrivedAfter(const std::function<void()>& act) {
     act();
     const std::string marker = "marker-" + std::to_string(++markers_);
-    bridge->PostEvent(marker);
+    game.bridge->PostEvent(marker);
     return kit::PumpUntil([&] { return Events().find(marker) != std::string::npos; });
   }
   int Answers() const {
@@ -115,12 +97,8 @@ class Engine360StateTest : public testing::Test {
 
   kit::ChannelStateWorld place;
   const std::string logPath = place.world.Path("launcher.log");
-  const std::string libraryDir = place.world.Path("inst/lib/");
-  const std::string gameDir = place.world.Path("games/dv/");
+  kit::LinkedDemoGame game{place.world, R"({"events_file":"events.txt","window":false,"stay_open":true})"};
   std::shared_ptr<GameConfig> config = std::make_shared<GameConfig>();
-  std::shared_ptr<GameStartBridge> bridge =
-      std::make_shared<GameStartBridge>(GameStartBridgeLimits(), fs::path(libraryDir).wstring());
-  GameMessageSink sink;
   Game360Ver2ChannelState state;
   int markers_ = 0;
 };

@@ -11,7 +11,6 @@
 
 #include "kit/channel_run.h"
 #include "kit/hall_stand_ins.h"
-#include "kit/placed_program.h"
 
 namespace {
 
@@ -36,23 +35,20 @@ TEST(Engine360RunTest, ABindBeforeTheGamesWindowIsAnsweredOnceTheEngineStartsAnd
   kit::ChannelRun run(setup);
   const std::string gameParam = std::string("qid=3&uid=77&token=") + kEngine360RunToken;
   kit::PlaceEngine360Library(run.installation.appDir(), json{{"gameParams", {gameParam}}}.dump());
-  kit::PlaceProgram(DV_DEMO_GAME, run.GameFolder() + "DemoGame.exe");
   const json pay = {{"amount", "6"},
                     {"channel_skey", kEngine360RunSkey},
                     {"productId", "p1"},
                     {"roleId", "r1"},
                     {"strExt", "x"}};
   // The request goes out before the window, which opens well after it.
-  const json game = {
-      {"params_file", run.ReceivedParamsPath()},
+  run.InstallGame({
       {"events_file", run.installation.world.Path("game_events.txt")},
       {"commands", json::array({{{"cmd", 272}, {"action", "Game360Ver2_BindSession"}, {"params", "{}"}},
                                 {{"wait_event", true}},
                                 {{"cmd", 264}, {"params", pay.dump()}},
                                 {{"cmd", 409}}})},
       {"commands_before_window", 1},
-      {"window_delay_ms", 1500}};
-  run.installation.world.WriteFile("game/app/game/game_script.json", game.dump());
+      {"window_delay_ms", 1500}});
 
   EXPECT_EQ(run.RunLauncher(), 0);
 

@@ -10,7 +10,6 @@
 
 #include "kit/channel_run.h"
 #include "kit/hall_stand_ins.h"
-#include "kit/placed_program.h"
 #include "kit/wait.h"
 #include "windows.h"
 
@@ -28,11 +27,7 @@ class Hall360RunTest : public testing::Test {
  protected:
   void Prepare(const std::string& hallScript) {
     kit::PlaceHall360Library(run.installation.appDir(), hallScript);
-    kit::PlaceProgram(DV_DEMO_GAME, run.GameFolder() + "DemoGame.exe");
-    const json game = {{"params_file", run.ReceivedParamsPath()},
-                       {"stay_open", true},
-                       {"on_close", json::array({{{"cmd", 409}}})}};
-    run.installation.world.WriteFile("game/app/game/game_script.json", game.dump());
+    run.InstallGame({{"stay_open", true}, {"on_close", json::array({{{"cmd", 409}}})}});
   }
   std::vector<std::string> Args() const {
     return {std::string("auth_key:") + kHall360RunAuthKey, "uid:42", std::string("extraInfo:") + kHall360RunExtra};
