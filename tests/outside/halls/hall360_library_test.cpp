@@ -77,9 +77,9 @@ TEST_F(Hall360LibraryTest, AuthenticationAnswersTheScriptAndLeavesTheGameUnderTh
     EXPECT_FALSE(IsWindowEnabled(game));
     EXPECT_EQ(GetWindow(game, GW_HWNDNEXT), nullptr) << "not at the bottom";
     EXPECT_EQ(kit::Hall360Record(folder_), (std::vector<json>{{{"call", "QH_UserAuthentic"},
-                                                                {"window", Hall360HandleNumber(game)},
-                                                                {"windowPid", getpid()},
-                                                                {"result", c.result}}}));
+                                                               {"window", Hall360HandleNumber(game)},
+                                                               {"windowPid", getpid()},
+                                                               {"result", c.result}}}));
     DestroyWindow(other);
     DestroyWindow(game);
   }

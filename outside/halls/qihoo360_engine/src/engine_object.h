@@ -12,7 +12,8 @@ namespace engine360 {
 
 class Engine final : public GAMELAUNCHER::I360GameEngine {
  public:
-  Engine(EngineScript script, browser_stand_in::Record record) : script_(std::move(script)), record_(std::move(record)) {}
+  Engine(EngineScript script, browser_stand_in::Record record)
+      : script_(std::move(script)), record_(std::move(record)) {}
 
   void UnusedSlot0() override { RecordUnused(0); }
   void UnusedSlot1() override { RecordUnused(1); }

@@ -5,7 +5,8 @@
 namespace engine360 {
 
 EngineScript ParseEngineScript(const nlohmann::json& value) {
-  browser_stand_in::ScriptObject script(value, "script", {"init", "interface", "gameParams", "terminated", "payResult"});
+  browser_stand_in::ScriptObject script(value, "script",
+                                        {"init", "interface", "gameParams", "terminated", "payResult"});
   EngineScript parsed;
   parsed.init = script.Bool("init", true);
   parsed.giveInterface = script.Bool("interface", true);

@@ -50,10 +50,8 @@ extern "C" __attribute__((visibility("default"))) int QH_UserAuthentic(HWND game
     SetWindowPos(gameWnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
   const int result = *hall.authResult;
-  hall.record.Write({{"call", "QH_UserAuthentic"},
-                     {"window", HandleNumber(gameWnd)},
-                     {"windowPid", windowPid},
-                     {"result", result}});
+  hall.record.Write(
+      {{"call", "QH_UserAuthentic"}, {"window", HandleNumber(gameWnd)}, {"windowPid", windowPid}, {"result", result}});
   return result;
 }
 

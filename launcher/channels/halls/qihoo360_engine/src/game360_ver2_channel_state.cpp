@@ -16,8 +16,8 @@ namespace GAMELAUNCHER {
 Game360Ver2ChannelState::Game360Ver2ChannelState(CommonChannelParts parts)
     : Qihoo360ChannelState(std::move(parts)), engine_(exeDir() + kEngine360LibraryName) {}
 
-bool Game360Ver2ChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge,
-                                        std::shared_ptr<GameConfig> gameConfig, GameMessageSink* sink) {
+bool Game360Ver2ChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
+                                        GameMessageSink* sink) {
   game_ = bridge;
   return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
 }

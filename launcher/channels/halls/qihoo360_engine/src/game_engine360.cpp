@@ -71,7 +71,8 @@ std::string GameEngine360::GetGameParam() {
     return "";
   }
   // An engine that fills the buffer without a terminating zero gives the buffer, not what follows it.
-  if (engine_->GetGameParam(buffer.get(), size) > 0) gameParam_.assign(buffer.get(), strnlen(buffer.get(), static_cast<std::size_t>(size)));
+  if (engine_->GetGameParam(buffer.get(), size) > 0)
+    gameParam_.assign(buffer.get(), strnlen(buffer.get(), static_cast<std::size_t>(size)));
   return gameParam_;
 }
 

@@ -22,11 +22,10 @@ constexpr char kEngine360RunAppKey[] = "APPKEY-run-c47";
 
 // Where in the launcher's log the text first shows; the line count when it does not.
 size_t Engine360LogLineOf(const std::vector<std::string>& lines, const std::string& text) {
-  return static_cast<size_t>(std::find_if(lines.begin(), lines.end(),
-                                          [&](const std::string& line) {
-                                            return line.find(text) != std::string::npos;
-                                          }) -
-                             lines.begin());
+  return static_cast<size_t>(
+      std::find_if(lines.begin(), lines.end(),
+                   [&](const std::string& line) { return line.find(text) != std::string::npos; }) -
+      lines.begin());
 }
 
 TEST(Engine360RunTest, ABindBeforeTheGamesWindowIsAnsweredOnceTheEngineStartsAndThePaymentKeepsItsOrder) {
@@ -35,20 +34,16 @@ TEST(Engine360RunTest, ABindBeforeTheGamesWindowIsAnsweredOnceTheEngineStartsAnd
   kit::ChannelRun run(setup);
   const std::string gameParam = std::string("qid=3&uid=77&token=") + kEngine360RunToken;
   kit::PlaceEngine360Library(run.installation.appDir(), json{{"gameParams", {gameParam}}}.dump());
-  const json pay = {{"amount", "6"},
-                    {"channel_skey", kEngine360RunSkey},
-                    {"productId", "p1"},
-                    {"roleId", "r1"},
-                    {"strExt", "x"}};
+  const json pay = {
+      {"amount", "6"}, {"channel_skey", kEngine360RunSkey}, {"productId", "p1"}, {"roleId", "r1"}, {"strExt", "x"}};
   // The request goes out before the window, which opens well after it.
-  run.InstallGame({
-      {"events_file", run.installation.world.Path("game_events.txt")},
-      {"commands", json::array({{{"cmd", 272}, {"action", "Game360Ver2_BindSession"}, {"params", "{}"}},
-                                {{"wait_event", true}},
-                                {{"cmd", 264}, {"params", pay.dump()}},
-                                {{"cmd", 409}}})},
-      {"commands_before_window", 1},
-      {"window_delay_ms", 1500}});
+  run.InstallGame({{"events_file", run.installation.world.Path("game_events.txt")},
+                   {"commands", json::array({{{"cmd", 272}, {"action", "Game360Ver2_BindSession"}, {"params", "{}"}},
+                                             {{"wait_event", true}},
+                                             {{"cmd", 264}, {"params", pay.dump()}},
+                                             {{"cmd", 409}}})},
+                   {"commands_before_window", 1},
+                   {"window_delay_ms", 1500}});
 
   EXPECT_EQ(run.RunLauncher(), 0);
 

@@ -53,11 +53,9 @@ TEST_F(GameEngine360Test, StartsForTheGamesWindowWithTheKey) {
   EXPECT_TRUE(engine.Init("GAMEKEY-31", gameWnd));
   const std::vector<json> record = kit::Engine360Record(folder);
   ASSERT_FALSE(record.empty());
-  EXPECT_EQ(record[0], (json{{"call", "GameEngine_Init"},
-                             {"gameKey", "GAMEKEY-31"},
-                             {"mode", 2},
-                             {"window", 0x77},
-                             {"result", 1}}));
+  EXPECT_EQ(
+      record[0],
+      (json{{"call", "GameEngine_Init"}, {"gameKey", "GAMEKEY-31"}, {"mode", 2}, {"window", 0x77}, {"result", 1}}));
   EXPECT_EQ(Engine360LogText(logPath).find("GAMEKEY-31"), std::string::npos);
 }
 
@@ -69,7 +67,10 @@ TEST_F(GameEngine360Test, AFailedStartAsksTheEngineForNothing) {
     const char* logged;
   } cases[] = {
       {"no library", "", {}, "Load dll error"},
-      {"the start fails", R"({"init": false})", {"GameEngine_Init", "GameEngine_Release"}, "GameEngine_Init init failed"},
+      {"the start fails",
+       R"({"init": false})",
+       {"GameEngine_Init", "GameEngine_Release"},
+       "GameEngine_Init init failed"},
       {"no object",
        R"({"interface": false})",
        {"GameEngine_Init", "GameEngine_GetInterface", "GameEngine_Release"},

@@ -209,7 +209,8 @@ TEST_F(Hall360StateTest, OnlyAWebAddressReachesTheHallsPaymentPage) {
     std::string params;
     const char* url;  // null: not handed on
   } cases[] = {
-      {"https, as the game wrote it", R"({"url":"https://pay.360.test/o?a=1&b=%2B"})", "https://pay.360.test/o?a=1&b=%2B"},
+      {"https, as the game wrote it", R"({"url":"https://pay.360.test/o?a=1&b=%2B"})",
+       "https://pay.360.test/o?a=1&b=%2B"},
       {"http", R"({"url":"http://pay.360.test/"})", "http://pay.360.test/"},
       {"empty", R"({"url":""})", nullptr},
       {"missing", R"({"page":"https://pay.360.test/"})", nullptr},
@@ -267,7 +268,8 @@ TEST_F(Hall360StateTest, PagesInsideTheHallOpenNothingAndTheGameEndsTheLauncher)
 TEST_F(Hall360StateTest, TheKeysStayOutOfTheLog) {
   Start(R"({"authResult": 2})");
   GameHall360ChannelState refused(place.Parts());
-  refused.UseCommandLine(Utf8ToWide(std::string("dv.exe auth_key:") + kHall360AuthKey + " uid: extraInfo:" + kHall360Extra));
+  refused.UseCommandLine(
+      Utf8ToWide(std::string("dv.exe auth_key:") + kHall360AuthKey + " uid: extraInfo:" + kHall360Extra));
   int code = 0;
   ASSERT_FALSE(refused.HandleArgs(&code, nullptr));
   const std::string log = Hall360LogText(logPath);

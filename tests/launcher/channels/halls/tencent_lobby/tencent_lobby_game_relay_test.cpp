@@ -32,8 +32,8 @@ class TencentLobbyGameRelayTest : public testing::Test {
 
   kit::ChannelStateWorld place;
   kit::QqLobbyProcess lobby{place.world.root(), R"({"rules":[]})"};
-  kit::LinkedDemoGame game{place.world,
-                           R"({"params_file":"params.json","events_file":"events.txt","window":false,"stay_open":true})"};
+  kit::LinkedDemoGame game{
+      place.world, R"({"params_file":"params.json","events_file":"events.txt","window":false,"stay_open":true})"};
   const std::string gameDir = game.gameDir;
   std::shared_ptr<GameConfig> config = std::make_shared<GameConfig>();
   TencentLobbyChannelState state;

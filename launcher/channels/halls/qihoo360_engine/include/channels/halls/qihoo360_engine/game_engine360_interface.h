@@ -13,9 +13,8 @@ class I360GameEngine {
   virtual void UnusedSlot0() = 0;
   virtual void UnusedSlot1() = 0;
   // The engine's small payment window for the seven texts.
-  virtual bool ShowMiniPaySalesWnd(const char* userId, const char* channelSkey, const char* amount,
-                                   const char* roleId, const char* productId, const char* strExt,
-                                   const char* appKey) = 0;
+  virtual bool ShowMiniPaySalesWnd(const char* userId, const char* channelSkey, const char* amount, const char* roleId,
+                                   const char* productId, const char* strExt, const char* appKey) = 0;
   virtual void UnusedSlot3() = 0;
   // With (null, 0): the bytes the text needs, its terminating zero included. With a buffer of that
   // size: writes the text and answers a positive value on success.

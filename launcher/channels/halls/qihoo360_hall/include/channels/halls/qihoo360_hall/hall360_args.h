@@ -22,7 +22,7 @@ enum class Hall360ArgsFault {
 
 struct Hall360ArgsResult {
   Hall360ArgsFault fault = Hall360ArgsFault::kNone;
-  int count = 0;  // the entries the line split into, the program path included
+  int count = 0;     // the entries the line split into, the program path included
   Hall360Args args;  // as given, also when a value is empty
 };
 
