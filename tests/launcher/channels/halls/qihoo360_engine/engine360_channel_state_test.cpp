@@ -3,7 +3,6 @@
 // arguments in the engine's order, the release at the exit, and the log.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "kit/common_channel_state_suite.h"
 #include "kit/hall_stand_ins.h"
 #include "kit/linked_demo_game.h"
+#include "kit/log_text.h"
 #include "kit/message_pump.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"
@@ -39,12 +39,6 @@ using nlohmann::json;
 constexpr char kEngine360Token[] = "ENGINETOKEN-9c1";
 constexpr char kEngine360Skey[] = "CHANNELSKEY-4e2";
 constexpr char kEngine360AppKey[] = "APPKEY-0b7";
-
-std::string Engine360StateLog(const std::string& path) {
-  std::string text = kit::ReadFile(path);
-  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-  return text;
-}
 
 // The state in an installation with the engine's stand-in beside it, the game started through a
 // real bridge, playhost.dll and the demo game, which writes every text it gets to events.txt.
@@ -206,7 +200,7 @@ TEST_F(Engine360StateTest, TheKeysStayOutOfTheLog) {
   state.HandleAcMsg("Game360Ver2_BindSession", "");
   state.OnGameStarted();
   state.Pay(std::string(R"({"amount":"6","channel_skey":")") + kEngine360Skey + R"("})");
-  const std::string log = Engine360StateLog(logPath);
+  const std::string log = kit::LogTextOf(logPath);
   EXPECT_NE(log.find("game param: qid=3&uid=7&token=***"), std::string::npos) << log;
   EXPECT_NE(log.find("pay param:"), std::string::npos) << log;
   for (const char* secret : {kEngine360Token, kEngine360Skey, kEngine360AppKey, "demo-game-key"}) {

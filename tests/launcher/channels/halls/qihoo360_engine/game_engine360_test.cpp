@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "kit/hall_stand_ins.h"
+#include "kit/log_text.h"
 #include "kit/temp_world.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"
@@ -19,12 +20,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 using nlohmann::json;
-
-std::string Engine360LogText(const std::string& path) {
-  std::string text = kit::ReadFile(path);
-  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-  return text;
-}
 
 // The record's calls, by name only.
 std::vector<std::string> Engine360Calls(const std::string& folder) {
@@ -56,7 +51,7 @@ TEST_F(GameEngine360Test, StartsForTheGamesWindowWithTheKey) {
   EXPECT_EQ(
       record[0],
       (json{{"call", "GameEngine_Init"}, {"gameKey", "GAMEKEY-31"}, {"mode", 2}, {"window", 0x77}, {"result", 1}}));
-  EXPECT_EQ(Engine360LogText(logPath).find("GAMEKEY-31"), std::string::npos);
+  EXPECT_EQ(kit::LogTextOf(logPath).find("GAMEKEY-31"), std::string::npos);
 }
 
 TEST_F(GameEngine360Test, AFailedStartAsksTheEngineForNothing) {
@@ -87,7 +82,7 @@ TEST_F(GameEngine360Test, AFailedStartAsksTheEngineForNothing) {
     }
     // The library loaded by a failed start is released with the wrapper.
     EXPECT_EQ(Engine360Calls(folder), c.calls);
-    EXPECT_NE(Engine360LogText(logPath).find(c.logged), std::string::npos);
+    EXPECT_NE(kit::LogTextOf(logPath).find(c.logged), std::string::npos);
     std::filesystem::remove_all(folder);
   }
 }
@@ -96,7 +91,7 @@ TEST_F(GameEngine360Test, TheFirstParameterIsKeptAndTheEngineNotAskedAgain) {
   Place(R"({"gameParams": ["", "qid=3&uid=77", "qid=4&uid=88"]})");
   GameEngine360 engine(libraryPath);
   EXPECT_EQ(engine.GetGameParam(), "") << "before the start";
-  EXPECT_NE(Engine360LogText(logPath).find("GetGameParam not init."), std::string::npos);
+  EXPECT_NE(kit::LogTextOf(logPath).find("GetGameParam not init."), std::string::npos);
   ASSERT_TRUE(engine.Init("k", gameWnd));
   EXPECT_EQ(engine.GetGameParam(), "");
   EXPECT_EQ(engine.GetGameParam(), "qid=3&uid=77");
@@ -124,7 +119,7 @@ TEST_F(GameEngine360Test, PaysWhileStartedAndANewStartReleasesTheEngineFirst) {
   ASSERT_TRUE(engine.Init("k", gameWnd));
   engine.Release();
   EXPECT_FALSE(engine.ShowMiniPaySalesWnd("u", "s", "6", "r", "p", "x", "a"));
-  EXPECT_NE(Engine360LogText(logPath).find("ShowMiniPaySalesWnd not init."), std::string::npos);
+  EXPECT_NE(kit::LogTextOf(logPath).find("ShowMiniPaySalesWnd not init."), std::string::npos);
   engine.Release();
   EXPECT_EQ(Engine360Calls(folder),
             (std::vector<std::string>{"GameEngine_Init", "GameEngine_GetInterface", "ShowMiniPaySalesWnd",

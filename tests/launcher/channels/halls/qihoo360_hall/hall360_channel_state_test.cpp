@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
 #include "kit/hall_stand_ins.h"
+#include "kit/log_text.h"
 #include "kit/message_pump.h"
 #include "kit/opened_url_log.h"
 #include "kit/plain_window.h"
@@ -46,13 +46,6 @@ constexpr char kHall360Extra[] = "EXTRA-77d1";
 
 std::wstring Hall360Line() {
   return Utf8ToWide(std::string("dvLauncher.exe auth_key:") + kHall360AuthKey + " uid:42 extraInfo:" + kHall360Extra);
-}
-
-// The launcher log's text with its UTF-16 zero bytes dropped, enough to search ASCII in.
-std::string Hall360LogText(const std::string& path) {
-  std::string text = kit::ReadFile(path);
-  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-  return text;
 }
 
 std::uint64_t Hall360WindowNumber(HWND window) {
@@ -189,7 +182,7 @@ TEST_F(Hall360StateTest, TheHallsAnswerDecidesOverTheGamesWindow) {
 
 TEST_F(Hall360StateTest, WithoutTheGamesWindowTheHallGetsTheFirstVisibleWindowOfItsProcess) {
   Start(R"({"authResult": 2})");
-  const HWND owner = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
+  const HWND hidden = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 300, 200);
   const HWND visible = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
   place.host.gamePid = static_cast<DWORD>(getpid());
 
@@ -199,7 +192,7 @@ TEST_F(Hall360StateTest, WithoutTheGamesWindowTheHallGetsTheFirstVisibleWindowOf
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].at("window"), Hall360WindowNumber(visible));
   DestroyWindow(visible);
-  DestroyWindow(owner);
+  DestroyWindow(hidden);
 }
 
 TEST_F(Hall360StateTest, OnlyAWebAddressReachesTheHallsPaymentPage) {
@@ -272,7 +265,7 @@ TEST_F(Hall360StateTest, TheKeysStayOutOfTheLog) {
       Utf8ToWide(std::string("dv.exe auth_key:") + kHall360AuthKey + " uid: extraInfo:" + kHall360Extra));
   int code = 0;
   ASSERT_FALSE(refused.HandleArgs(&code, nullptr));
-  const std::string log = Hall360LogText(logPath);
+  const std::string log = kit::LogTextOf(logPath);
   EXPECT_NE(log.find("handle args:dvLauncher.exe auth_key:*** uid:42 extraInfo:***"), std::string::npos) << log;
   EXPECT_NE(log.find("params (***,,***) is null."), std::string::npos) << log;
   for (const char* secret : {kHall360AuthKey, kHall360Extra}) {

@@ -4,7 +4,6 @@
 // is reopened, and the player's keys stay out of the logs.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
