@@ -11,6 +11,10 @@
 #include "channels/halls/tencent_lobby/tencent_lobby_channel_state.h"
 #include "channels/halls/windows/hall_launcher_wnd.h"
 #include "channels/halls/xinyou173/xinyou173_channel_state.h"
+#include "channels/halls/qihoo360_engine/engine360_settings.h"
+#include "channels/halls/qihoo360_engine/game360_ver2_channel_state.h"
+#include "channels/halls/qihoo360_hall/game_hall360_channel_state.h"
+#include "channels/halls/qihoo360_hall/hall360_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -34,6 +38,10 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallLenovo); }},
       {kXinYou173ChannelId, [] { return std::make_unique<XinYou173ChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::XinYou173); }, ChannelTraits(), ChannelHooks()},
+      {kGameHall360ChannelId, [] { return std::make_unique<GameHall360ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHall360); }},
+      {kGame360Ver2ChannelId, [] { return std::make_unique<Game360Ver2ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::Game360Ver2); }},
   };
 }
 

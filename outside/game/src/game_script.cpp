@@ -50,6 +50,10 @@ std::optional<GameScript> LoadGameScript(const std::string& folder, std::string*
     for (const nlohmann::json& entry : json.value("commands", nlohmann::json::array())) {
       script.steps.push_back(ReadStep(entry));
     }
+    script.stepsBeforeWindow = json.value("commands_before_window", std::size_t{0});
+    for (const nlohmann::json& entry : json.value("on_close", nlohmann::json::array())) {
+      script.onClose.push_back(entry);
+    }
   } catch (const nlohmann::json::exception& e) {
     *error = e.what();
     return std::nullopt;

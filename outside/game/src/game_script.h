@@ -24,6 +24,10 @@ struct GameScript {
   bool window = true;
   std::chrono::milliseconds windowDelay{0};
   std::vector<ScriptStep> steps;
+  // How many of the first steps are played before the window opens.
+  std::size_t stepsBeforeWindow = 0;
+  // Sent, one line each, when the window is asked to close, before it goes.
+  std::vector<nlohmann::json> onClose;
   // After the steps: wait until the window is closed (or, without a window, the link ends).
   bool stayOpen = false;
   int exitCode = 0;

@@ -58,7 +58,20 @@ void WritePrivateFile(const std::string& path, const std::string& text, bool app
 
 std::wstring Widen(const std::string& text) { return std::filesystem::path(text).wstring(); }
 
+// What the window tells the launcher when it is asked to close.
+struct CloseWords {
+  LauncherLink* link = nullptr;
+  std::string lines;
+};
+
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    const auto* words = reinterpret_cast<const CloseWords*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (words && !words->lines.empty()) {
+      std::printf("[game] window closing, commands to the launcher: %s\n", words->lines.c_str());
+      words->link->Send(words->lines);
+    }
+  }
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
@@ -91,13 +104,15 @@ void ReceiveEvents(LauncherLink& link, const GameScript& script, Shared& shared)
   shared.changed.notify_all();
 }
 
-void PlayScript(LauncherLink& link, const GameScript& script, Shared& shared, HWND window) {
-  for (const ScriptStep& step : script.steps) {
+// Plays the steps [from, to); false when the game quit first.
+bool PlaySteps(LauncherLink& link, const GameScript& script, Shared& shared, std::size_t from, std::size_t to) {
+  for (std::size_t index = from; index < to && index < script.steps.size(); ++index) {
+    const ScriptStep& step = script.steps[index];
     std::unique_lock<std::mutex> lock(shared.lock);
-    if (shared.changed.wait_for(lock, step.delay, [&] { return shared.quitting; })) return;
+    if (shared.changed.wait_for(lock, step.delay, [&] { return shared.quitting; })) return false;
     if (step.waitEvent) {
       shared.changed.wait(lock, [&] { return shared.quitting || shared.linkEnded || !shared.events.empty(); });
-      if (shared.quitting) return;
+      if (shared.quitting) return false;
       if (!shared.events.empty()) shared.events.pop_front();
       continue;
     }
@@ -110,6 +125,11 @@ void PlayScript(LauncherLink& link, const GameScript& script, Shared& shared, HW
     for (int i = 1; i < step.repeat; ++i) lines += "\n" + line;
     link.Send(lines);
   }
+  return true;
+}
+
+void PlayScript(LauncherLink& link, const GameScript& script, Shared& shared, HWND window) {
+  if (!PlaySteps(link, script, shared, script.stepsBeforeWindow, script.steps.size())) return;
   std::unique_lock<std::mutex> lock(shared.lock);
   if (script.stayOpen && !window) shared.changed.wait(lock, [&] { return shared.quitting || shared.linkEnded; });
   shared.scriptDone = true;
@@ -133,10 +153,16 @@ int Run(int argc, char** argv) {
 
   Shared shared;
   std::thread events([&] { ReceiveEvents(link, *script, shared); });
+  PlaySteps(link, *script, shared, 0, script->stepsBeforeWindow);
+  CloseWords closeWords{&link, ""};
+  for (const nlohmann::json& command : script->onClose) {
+    closeWords.lines += (closeWords.lines.empty() ? "" : "\n") + command.dump();
+  }
   HWND window = nullptr;
   if (script->window) {
     std::this_thread::sleep_for(script->windowDelay);
     window = OpenWindow(script->title);
+    if (window) SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&closeWords));
     std::printf("[game] window \"%s\" %s\n", script->title.c_str(), window ? "shown" : "could not be opened");
   }
   std::thread player([&] { PlayScript(link, *script, shared, window); });

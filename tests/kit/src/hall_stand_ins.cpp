@@ -58,6 +58,22 @@ std::vector<nlohmann::json> LenovoSdkRecord(const std::string& folder) {
   return WithoutPids(RecordLines(folder + "/PCGameSDK.record"));
 }
 
+std::string PlaceHall360Library(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_HALL360_LIBRARY, folder, "360GameLauncher", script);
+}
+
+std::vector<nlohmann::json> Hall360Record(const std::string& folder) {
+  return WithoutPids(RecordLines(folder + "/360GameLauncher.record"));
+}
+
+std::string PlaceEngine360Library(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_ENGINE360_LIBRARY, folder, "360GameEngine", script);
+}
+
+std::vector<nlohmann::json> Engine360Record(const std::string& folder) {
+  return WithoutPids(RecordLines(folder + "/360GameEngine.record"));
+}
+
 void PlaceFlashCompanion(const std::string& path) { PlaceProgram(DV_FLASH_COMPANION_PROGRAM, path); }
 
 std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path) {

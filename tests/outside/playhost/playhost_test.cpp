@@ -206,6 +206,29 @@ TEST_F(PlayhostTest, PostedEventsReachTheGame) {
   EXPECT_EQ(kit::ReadFile(gameDir_ + "events.txt"), "{\"event\":\"pay\"}\nsecond line\n");
 }
 
+// The game waits for an event before its window opens, so what came before is known to precede it.
+TEST_F(PlayhostTest, TheGameSendsItsEarlyCommandsBeforeItsWindowAndItsCloseCommandsWhenClosed) {
+  const json commands = json::array({{{"cmd", 272}, {"action", "early"}}, {{"wait_event", true}}, {{"cmd", 262}}});
+  const std::string exe = PlaceGame({{"title", "Early game"},
+                                     {"commands", commands},
+                                     {"commands_before_window", 2},
+                                     {"on_close", json::array({{{"cmd", 295}}, {{"cmd", 409}}})},
+                                     {"stay_open", true}});
+  const int pid = Start(exe, kParams.dump());
+  ASSERT_NE(pid, 0);
+  ASSERT_TRUE(kit::WaitUntil([&] { return received_.Count() == 1; }));
+  EXPECT_EQ(FindWindowW(L"DvDemoGameWindow", L"Early game"), nullptr);
+
+  postEvent_("open your window");
+  HWND window = nullptr;
+  ASSERT_TRUE(kit::WaitUntil([&] { return (window = FindWindowW(L"DvDemoGameWindow", L"Early game")) != nullptr; }));
+  ASSERT_TRUE(kit::WaitUntil([&] { return received_.Count() == 2; }));
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(kit::WaitUntil([&] { return received_.Count() == 4; }));
+  EXPECT_EQ(received_.Commands(), (std::vector<int>{272, 262, 295, 409}));
+  EXPECT_TRUE(kit::WaitUntil([&] { return Gone(pid); }));
+}
+
 TEST_F(PlayhostTest, NoCallbackRunsOnceStopHasReturned) {
   json commands = json::array();
   for (int i = 0; i < 40; ++i) commands.push_back({{"cmd", 262}, {"code", 0}, {"delay_ms", 10}});

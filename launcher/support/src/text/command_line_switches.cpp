@@ -6,7 +6,7 @@
 
 namespace GAMELAUNCHER {
 
-std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine) {
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
   int count = 0;
   LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
   if (!arguments) return {};
@@ -15,17 +15,22 @@ std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine) 
   return entries;
 }
 
+std::pair<std::wstring, std::wstring> SplitEntry(const std::wstring& entry, wchar_t separator) {
+  const std::size_t at = entry.find(separator);
+  if (at == std::wstring::npos) return {entry, L""};
+  return {entry.substr(0, at), entry.substr(at + 1)};
+}
+
 CommandLineSwitches::CommandLineSwitches() : switches_(8) { switches_.max_load_factor(1.0f); }
 
 void CommandLineSwitches::Parse(const std::wstring& commandLine) {
-  const std::vector<std::wstring> arguments = CommandLineArguments(commandLine);
+  const std::vector<std::wstring> arguments = SplitCommandLine(commandLine);
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::wstring& argument = arguments[i];
-    std::size_t equals = argument.find(L'=');
-    if (equals == std::wstring::npos) {
-      positional_.push_back(argument);
+    if (arguments[i].find(L'=') == std::wstring::npos) {
+      positional_.push_back(arguments[i]);
     } else {
-      switches_[argument.substr(0, equals)] = argument.substr(equals + 1);
+      auto [name, value] = SplitEntry(arguments[i], L'=');
+      switches_[name] = value;
     }
   }
 }

@@ -18,6 +18,16 @@ std::string PlaceLenovoSdk(const std::string& folder, const std::string& script)
 // What the library recorded, without process ids.
 std::vector<nlohmann::json> LenovoSdkRecord(const std::string& folder);
 
+// "360GameLauncher.dll" in the folder (a copy) with the script beside it; its path.
+std::string PlaceHall360Library(const std::string& folder, const std::string& script);
+// What the library recorded, without process ids.
+std::vector<nlohmann::json> Hall360Record(const std::string& folder);
+
+// "360GameEngine.dll" in the folder (a copy) with the script beside it; its path.
+std::string PlaceEngine360Library(const std::string& folder, const std::string& script);
+// What the library recorded, without process ids.
+std::vector<nlohmann::json> Engine360Record(const std::string& folder);
+
 // The flash hall's companion program at path, under the name the launcher starts.
 void PlaceFlashCompanion(const std::string& path);
 // Each start of the program at path: its "args" and "workingFolder".

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "kit/placed_program.h"
 #include "kit/zip_builder.h"
 #include "support/crypto/md5.h"
 
@@ -110,6 +111,12 @@ ChannelRun::ChannelRun(const ChannelRunSetup& setup) {
   world.SetEnv("DV_WIN32_URL_HANDLER", handler);
   world.SetEnv("DV_E2E_LOG_FOLDER", installation.Path("log"));
   world.SetEnv("DV_E2E_LINKS", world.Path("opened_links"));
+}
+
+void ChannelRun::InstallGame(Json gameScript) const {
+  gameScript["params_file"] = ReceivedParamsPath();
+  PlaceProgram(DV_DEMO_GAME_PROGRAM, GameFolder() + kExeName);
+  installation.world.WriteFile("game/app/game/game_script.json", gameScript.dump());
 }
 
 Json ChannelRun::ReceivedParams() const { return Json::parse(ReadFile(ReceivedParamsPath()), nullptr, false); }

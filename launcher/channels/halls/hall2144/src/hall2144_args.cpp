@@ -26,7 +26,7 @@ std::wstring Hall2144Args::ValueOf(const wchar_t* key) const {
 
 bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144Args& args) {
   WriteLog(L"[2144game lobby channel] handle args:%s ", MaskedHall2144CommandLine(commandLine).c_str());
-  const std::vector<std::wstring> entries = CommandLineArguments(commandLine);
+  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
   args.count = static_cast<int>(entries.size());
   if (entries.empty()) {
     WriteLog(L"[2144game lobby channel] args(%d) ", args.count);
@@ -42,7 +42,7 @@ bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144A
 
 std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine) {
   std::wstring shown;
-  for (const std::wstring& entry : CommandLineArguments(commandLine)) {
+  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
     const auto [key, value] = KeyAndValue(entry);
     shown += IsSecretKey(key) && !value.empty() ? key + L"=***" : entry;

@@ -3,26 +3,13 @@
 #include <map>
 #include <vector>
 
-#include "windows.h"
+#include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (!arguments) return {};
-  std::vector<std::wstring> entries(arguments, arguments + count);
-  LocalFree(arguments);
-  return entries;
-}
-
 // Text before the first "=" and after it; no "=" gives an empty value.
-std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) {
-  const std::size_t equals = entry.find(L'=');
-  if (equals == std::wstring::npos) return {entry, L""};
-  return {entry.substr(0, equals), entry.substr(equals + 1)};
-}
+std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) { return SplitEntry(entry, L'='); }
 
 bool AllDigits(const std::wstring& text) {
   if (text.empty()) return false;

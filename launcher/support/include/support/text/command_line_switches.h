@@ -3,13 +3,15 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace GAMELAUNCHER {
 
-// The command line's arguments by the platform's rules, the program first; none when it cannot be
-// split.
-std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine);
+// The command line split by the platform's rules, the program first; empty when it cannot be split.
+std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
+// An entry's text before the first separator and after it; without one, the whole entry and "".
+std::pair<std::wstring, std::wstring> SplitEntry(const std::wstring& entry, wchar_t separator);
 
 class CommandLineSwitches {
  public:

@@ -47,6 +47,9 @@ class ChannelRun {
 
   // "game/app/game/": where the package goes.
   std::string GameFolder() const { return installation.Path("game/"); }
+  // The demo game installed there beforehand, with the script (its params_file set by the run), for
+  // a channel that checks for no update.
+  void InstallGame(nlohmann::json gameScript) const;
   // Where the game writes the parameters it received.
   std::string ReceivedParamsPath() const { return installation.world.Path("received_params.json"); }
   // The parameters the game received; null until it has them.

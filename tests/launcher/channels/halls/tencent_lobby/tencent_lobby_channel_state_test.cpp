@@ -3,7 +3,6 @@
 // the exit's last word, the refused command lines and the log.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/log_text.h"
 #include "kit/message_pump.h"
 #include "kit/opened_url_log.h"
 #include "kit/qq_lobby_process.h"
@@ -45,13 +45,6 @@ constexpr char kLobbyPfKey[] = "PFKEY-77c0";
 std::wstring LobbyLine(int port, const std::string& id = "7") {
   return Utf8ToWide("dvLauncher.exe id=" + id + " key=" + kLobbyPlayerKey + " port=" + std::to_string(port) +
                     " pfkey=" + kLobbyPfKey);
-}
-
-// The launcher log's text with its UTF-16 zero bytes dropped, enough to search ASCII in.
-std::string LobbyLogText(const std::string& path) {
-  std::string text = kit::ReadFile(path);
-  text.erase(std::remove(text.begin(), text.end(), '\0'), text.end());
-  return text;
 }
 
 class TencentLobbyStateTest : public testing::Test {
@@ -226,8 +219,8 @@ TEST_F(TencentLobbyStateTest, RefusedLinesStartNoLink) {
 TEST_F(TencentLobbyStateTest, SecretsStayOutOfTheLog) {
   StartLinked(R"({"rules":[]})");
   lobby->SetScript(R"({"rules":[{"on":"load","steps":[{"send":{"cmd":"login","session_key":"LOBBYSECRET-31"}}]}]})");
-  ASSERT_TRUE(kit::PumpUntil([&] { return LobbyLogText(logPath).find("rec msg") != std::string::npos; }));
-  const std::string log = LobbyLogText(logPath);
+  ASSERT_TRUE(kit::PumpUntil([&] { return kit::LogTextOf(logPath).find("rec msg") != std::string::npos; }));
+  const std::string log = kit::LogTextOf(logPath);
   EXPECT_NE(log.find("handle args:"), std::string::npos);
   for (const char* secret : {kLobbyPlayerKey, kLobbyPfKey, "LOBBYSECRET-31"}) {
     EXPECT_EQ(log.find(secret), std::string::npos) << secret;
