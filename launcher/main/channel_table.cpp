@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "channels/halls/guangfan/guangfan_channel_state.h"
+#include "channels/halls/guangfan/guangfan_settings.h"
+#include "channels/halls/windows/hall_launcher_wnd.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -15,6 +18,8 @@ ChannelTable LauncherChannelTable() {
   return {
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
+      {kGuangFanChannelId, [] { return std::make_unique<GameHallGuangFanChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallGuangFan); }, ChannelTraits(), ChannelHooks()},
   };
 }
 
