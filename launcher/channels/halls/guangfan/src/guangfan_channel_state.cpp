@@ -20,7 +20,6 @@
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
 #include "support/text/text_conversion.h"
-#include "support/text/url_escape.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -58,11 +57,6 @@ void GameHallGuangFanChannelState::OnAction() {
 void GameHallGuangFanChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
 void GameHallGuangFanChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token"); }
-
-void GameHallGuangFanChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
-  const std::string url = UrlOfParams(paramsJson);
-  if (!url.empty()) OpenWebAddress(UrlDecode(url));
-}
 
 void GameHallGuangFanChannelState::Pay(const std::string& paramsJson) {
   if (!loggedIn_) return;

@@ -45,10 +45,10 @@ std::string GuangFanExchangeUrl(const GameConfig& config, const std::string& cod
          "&server_id=" + UrlEncode(config.rvnServerId) + "&code=" + UrlEncode(code);
 }
 
-int ExchangeGuangFanCode(GameConfig& config, const std::string& code, std::string& page) {
+int ExchangeGuangFanCode(GameConfig& config, const std::string& code, std::string& page, int timeoutSeconds) {
   HttpClient client;
   std::string reply;
-  const int got = client.Get(GuangFanExchangeUrl(config, code), reply, L"", "", kGuangFanExchangeTimeoutSeconds);
+  const int got = client.Get(GuangFanExchangeUrl(config, code), reply, L"", "", timeoutSeconds);
   const int result = got == kHttpOk ? ReadAnswer(config, reply, page) : kExchangeFailed;
   if (result != 0) WriteLog(L"[game hall] from web login ret data(%s)", Utf8ToWide(MaskSecrets(reply)).c_str());
   return result;

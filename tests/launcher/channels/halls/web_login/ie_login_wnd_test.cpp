@@ -15,6 +15,7 @@
 #include "UIlib.h"
 #include "channels/halls/web_login/url_params.h"
 #include "kit/skinned_installation.h"
+#include "kit/timer_steps.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -28,38 +29,6 @@ struct LoginCall {
   int ret;
   std::string action;
   std::string userId;
-};
-
-// The person: each step is tried from a timer until it returns true, then the next one.
-class ScriptedPerson {
- public:
-  explicit ScriptedPerson(std::vector<std::function<bool()>> steps) : steps_(std::move(steps)) {
-    Current() = this;
-    timer_ = SetTimer(nullptr, 0, 10, &ScriptedPerson::OnTimer);
-  }
-  ~ScriptedPerson() {
-    KillTimer(nullptr, timer_);
-    Current() = nullptr;
-  }
-  bool done() const { return next_ == steps_.size(); }
-
- private:
-  static ScriptedPerson*& Current() {
-    static ScriptedPerson* person = nullptr;
-    return person;
-  }
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    ScriptedPerson* person = Current();
-    if (person == nullptr || person->done() || person->busy_) return;
-    person->busy_ = true;  // a step may run a loop of its own
-    if (person->steps_[person->next_]()) ++person->next_;
-    person->busy_ = false;
-  }
-
-  std::vector<std::function<bool()>> steps_;
-  size_t next_ = 0;
-  bool busy_ = false;
-  UINT_PTR timer_ = 0;
 };
 
 // The two windows of the class: the frame first, the page window after it.
@@ -82,7 +51,7 @@ class IeLoginWndTest : public testing::Test {
  protected:
   // Runs the login on the page with the person's steps; the callback's calls.
   std::vector<LoginCall> RunLogin(std::vector<std::function<bool()>> steps) {
-    ScriptedPerson person(std::move(steps));
+    kit::TimerSteps person(std::move(steps));
     std::vector<LoginCall> calls;
     auto finder = [this](const std::string& address) -> std::optional<std::string> {
       offered.push_back(address);

@@ -26,8 +26,6 @@ class GameHallGuangFanChannelState : public CommonChannelState {
   void OnRevGameClosed() override;
   // The notice to restart the game; closing it ends the launcher.
   void OnRevKickedOut() override;
-  // The "url" of the parameters, percent-decoded, when it is a web address.
-  void OpenUrl(std::string paramsJson, int openMode) override;
   // After a login: the "url" of the parameters in a new pay window over the game.
   void Pay(const std::string& paramsJson) override;
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "channels/halls/guangfan/guangfan_settings.h"
 #include "core/base/config/game_config.h"
 
 namespace GAMELAUNCHER {
@@ -12,10 +13,11 @@ namespace GAMELAUNCHER {
 // value percent-encoded.
 std::string GuangFanExchangeUrl(const GameConfig& config, const std::string& code);
 
-// GETs the exchange (bounded by kGuangFanExchangeTimeoutSeconds) and stores what the answer holds:
+// GETs the exchange (timeoutSeconds to connect, two more for the whole answer) and stores what the answer holds:
 // the token (dravo_sdk_token), the login data as compact JSON (sw_msg) and its account (sw_account).
 // 0 once the account is stored; kGuangFanOpenPageCode when the answer names a page, which goes to
 // page; 1 for every other failure, "code" not a JSON integer included.
-int ExchangeGuangFanCode(GameConfig& config, const std::string& code, std::string& page);
+int ExchangeGuangFanCode(GameConfig& config, const std::string& code, std::string& page,
+                         int timeoutSeconds = kGuangFanExchangeTimeoutSeconds);
 
 }  // namespace GAMELAUNCHER
