@@ -20,8 +20,8 @@
 // window is the window-class name; when several windows have it, the newest is used. Wait without
 // control waits for the window; with it, for the control to be shown (and to show the text, when
 // given). Answer waits for the box, logs the texts it shows, and clicks the button. timeout is in
-// milliseconds (default 30000). Complete has the browser control report its document at the url as
-// completed, as a page that landed there.
+// milliseconds (default 30000). Complete has the browser control report its document at the url
+// (kept in text) as completed, as a page that landed there.
 #pragma once
 
 #include <chrono>
@@ -40,7 +40,7 @@ struct UiScriptStep {
   Kind kind = Kind::kWait;
   std::wstring window;
   std::wstring control;  // Answer: the button
-  std::optional<std::wstring> text;  // Complete: the url
+  std::optional<std::wstring> text;
   std::optional<int> item;  // Select: a list's item
   bool selected = true;     // Select: an option's state
   std::chrono::milliseconds timeout{30000};

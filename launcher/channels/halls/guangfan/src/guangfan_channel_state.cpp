@@ -56,7 +56,7 @@ void GameHallGuangFanChannelState::OnAction() {
 
 void GameHallGuangFanChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
-void GameHallGuangFanChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token"); }
+void GameHallGuangFanChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
 
 void GameHallGuangFanChannelState::Pay(const std::string& paramsJson) {
   if (!loggedIn_) return;
@@ -98,7 +98,8 @@ bool GameHallGuangFanChannelState::Login() {
   const std::string page = ReadGfChannelUrl(exeDir());
   config->bintangUrl = page;
   IeLoginWnd::RunModal(std::make_unique<IeLoginWnd>(kGuangFanLoginClass, GuangFanLandingCode), kGuangFanLoginTitle,
-                       Utf8ToWide(page), [this](const int& ret, const std::string&, const QLKITDLL::tagPFUserInfo& info) {
+                       Utf8ToWide(page),
+                       [this](const int& ret, const std::string&, const QLKITDLL::tagPFUserInfo& info) {
                          return OnWebLoginResult(ret, info);
                        });
   if (!refused_ && !userInfo_.user_id.empty()) ExchangeCode();
@@ -129,9 +130,9 @@ void GameHallGuangFanChannelState::ExchangeCode() {
   if (result == 0) return;
   Refuse();
   if (result != kGuangFanOpenPageCode) {
-    host().ShowModalMsgBox(LanguageText(L"警告"), LanguageText(L"账号登录失败..."), LanguageText(L"OK"), L"",
-                           host().GetMainWnd(), L"XML_MSGBOX",
-                           [](std::wstring, std::wstring, std::wstring&, int) { return 0; }, 0, false);
+    host().ShowModalMsgBox(
+        LanguageText(L"警告"), LanguageText(L"账号登录失败..."), LanguageText(L"OK"), L"", host().GetMainWnd(),
+        L"XML_MSGBOX", [](std::wstring, std::wstring, std::wstring&, int) { return 0; }, 0, false);
     return;
   }
   // A page from the server opens only as a secure web address.

@@ -173,10 +173,11 @@ void CommonChannelState::ShowTransferText(const GameConfig& current) {
                          FormatSizeText(current.totalBytes).c_str()));
 }
 
-void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause) {
+void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool killGame) {
   const std::wstring content =
       LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(cause);
-  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
+  MsgBoxCallback closed = [this, killGame](std::wstring, std::wstring, std::wstring&, int) {
+    if (killGame) host().CloseGame(true);
     host().ExitApp(true, true);
     return 0;
   };

@@ -50,7 +50,8 @@ namespace kit {
 template <>
 struct ChannelStateStart<GAMELAUNCHER::GameHallGuangFanChannelState> {
   static constexpr bool readsVisible = true;
-  static bool Init(GAMELAUNCHER::GameHallGuangFanChannelState& state, std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
+  static bool Init(GAMELAUNCHER::GameHallGuangFanChannelState& state,
+                   std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
     TimerSteps person({CloseGuangFanLoginFromTheSystemMenu});
     return state.Init(nullptr, std::move(config));
   }
@@ -118,7 +119,8 @@ class GuangFanStateTest : public testing::Test {
 };
 
 TEST_F(GuangFanStateTest, ALandingCodeExchangedGivesTheGameItsAccountAndStartsTheProgram) {
-  ASSERT_TRUE(InitWith({LandOn(GuangFanLoginPrefix() + "?from=launcher"), LandOn(GuangFanLoginPrefix() + "?code=good&state=1")}));
+  ASSERT_TRUE(InitWith(
+      {LandOn(GuangFanLoginPrefix() + "?from=launcher"), LandOn(GuangFanLoginPrefix() + "?code=good&state=1")}));
   EXPECT_EQ(config->bintangUrl, GuangFanLoginPrefix() + "?from=launcher");
   EXPECT_EQ(place.host.exitCode, kExitUnset);
 
@@ -135,7 +137,8 @@ TEST_F(GuangFanStateTest, ALandingCodeExchangedGivesTheGameItsAccountAndStartsTh
 }
 
 TEST_F(GuangFanStateTest, ThePersonWhoClosesTheLoginIsRefusedWith159) {
-  ASSERT_FALSE(InitWith({[] { return ShownGuangFanFrame() != nullptr && Inspect::Click(ShownGuangFanFrame(), L"closeBtn"); }}));
+  ASSERT_FALSE(
+      InitWith({[] { return ShownGuangFanFrame() != nullptr && Inspect::Click(ShownGuangFanFrame(), L"closeBtn"); }}));
   EXPECT_EQ(place.host.exitCode, kExitWebLoginRefused);
   EXPECT_TRUE(place.host.boxes.empty());
 }
@@ -176,6 +179,19 @@ TEST_F(GuangFanStateTest, APaymentAfterTheLoginOpensItsPageOverTheGame) {
   EXPECT_EQ(browser->url, L"https://pay.example/order?id=3");
   DestroyWindow(windows[0]);
   DestroyWindow(place.host.gameWnd);
+}
+
+TEST_F(GuangFanStateTest, AKickedOutPlayersNoticeEndsTheGameThenTheLauncher) {
+  ASSERT_TRUE(InitWith({CloseGuangFanLoginFromTheSystemMenu}));
+  state.OnRevKickedOut();
+  ASSERT_EQ(place.host.boxes.size(), 1u);
+  kit::ShownBox& notice = place.host.boxes[0];
+  EXPECT_FALSE(notice.modal);
+  EXPECT_EQ(notice.content, L"Please restart the game.cause:invalid user token");
+  std::wstring third;
+  notice.callback(L"", L"", third, 0);
+  EXPECT_EQ(place.host.calls, std::vector<std::string>{"CloseGame(1)"});
+  EXPECT_EQ(place.host.exits, (std::vector<kit::ExitRequest>{{true, true}}));
 }
 
 }  // namespace

@@ -26,10 +26,7 @@ const Json kLoginData = {{"loginResultJson", {{"logininfo", {{"account", kExchan
                          {"sign", "abc"}};
 
 Json ExchangeRoute(const std::string& code, const Json& reply) {
-  return {{"method", "GET"},
-          {"path", "/micro-login"},
-          {"query", {{"code", code}}},
-          {"replies", Json::array({reply})}};
+  return {{"method", "GET"}, {"path", "/micro-login"}, {"query", {{"code", code}}}, {"replies", Json::array({reply})}};
 }
 
 Json Answer(const Json& body) { return {{"body", body.dump()}}; }

@@ -93,9 +93,9 @@ TEST_F(IeLoginWndTest, ALandingWithACodeEndsTheLoginWithTheCode) {
 }
 
 TEST_F(IeLoginWndTest, PagesWithoutACodeLeaveTheLoginOpenUntilThePersonCloses) {
-  const std::vector<LoginCall> calls = RunLogin({Complete(L"https://landing.example/done?x=1"),
-                                                 Complete(L"https://other.example/?r=https://landing.example/done?code=z"),
-                                                 ClickFrame(L"closeBtn")});
+  const std::vector<LoginCall> calls =
+      RunLogin({Complete(L"https://landing.example/done?x=1"),
+                Complete(L"https://other.example/?r=https://landing.example/done?code=z"), ClickFrame(L"closeBtn")});
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].ret, 1);
   EXPECT_EQ(calls[0].action, "close");
@@ -105,9 +105,8 @@ TEST_F(IeLoginWndTest, PagesWithoutACodeLeaveTheLoginOpenUntilThePersonCloses) {
 }
 
 TEST_F(IeLoginWndTest, TheSystemCloseEndsTheLoginWithoutACall) {
-  const std::vector<LoginCall> calls = RunLogin({[] {
-    return PageWnd() != nullptr && PostMessageW(LoginWindows()[0], WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE;
-  }});
+  const std::vector<LoginCall> calls = RunLogin(
+      {[] { return PageWnd() != nullptr && PostMessageW(LoginWindows()[0], WM_SYSCOMMAND, SC_CLOSE, 0) != FALSE; }});
   EXPECT_TRUE(calls.empty());
 }
 

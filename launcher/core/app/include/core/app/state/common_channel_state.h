@@ -85,8 +85,9 @@ class CommonChannelState : public ChannelState {
   ChannelHost& host() const { return *host_; }
   const std::wstring& exeDir() const { return exeDir_; }
   // The "Please restart the game." notice with its cause (an English wording) over the main
-  // window; every way it closes ends the launcher, notifying the channel.
-  void ShowRestartNoticeThenExit(const wchar_t* cause);
+  // window; every way it closes ends the launcher, notifying the channel, after ending the game's
+  // process when killGame is set.
+  void ShowRestartNoticeThenExit(const wchar_t* cause, bool killGame = false);
   // Runs action on the launcher window, when there is one; false without one.
   bool UseLauncherWnd(const std::function<void(LauncherWndBase&)>& action) { return launcherWnd_.Use(action); }
 

@@ -24,7 +24,7 @@ class GameHallGuangFanChannelState : public CommonChannelState {
   // Starts the program after a login; otherwise the launcher window retries.
   void OnAction() override;
   void OnRevGameClosed() override;
-  // The notice to restart the game; closing it ends the launcher.
+  // The notice to restart the game; closing it ends the game's process and the launcher.
   void OnRevKickedOut() override;
   // After a login: the "url" of the parameters in a new pay window over the game.
   void Pay(const std::string& paramsJson) override;
