@@ -50,9 +50,9 @@ void IeLoginWnd::LoadLoginPage(const std::wstring& url, WebLoginResult onResult)
 }
 
 void IeLoginWnd::InitWindow() {
-  HICON icon = GetFileIcon(GetExePath().c_str());
-  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  icon_ = GetFileIcon(GetExePath().c_str());
+  SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+  SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   minBtn_ = m_pm.FindControl(L"minBtn");
   closeBtn_ = m_pm.FindControl(L"closeBtn");
   SetWindowTextW(m_hWnd, kIeLoginFrameText);
@@ -84,6 +84,7 @@ void IeLoginWnd::OnFinalMessage(HWND hWnd) {
   // The page window reports to this object: it must not outlive it.
   if (IsWindow(pageWnd_)) DestroyWindow(pageWnd_);
   DuiLib::WindowImplBase::OnFinalMessage(hWnd);
+  if (icon_ != nullptr) DestroyIconHandle(icon_);
   delete this;
 }
 

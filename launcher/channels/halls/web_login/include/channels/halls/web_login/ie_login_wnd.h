@@ -65,6 +65,7 @@ class IeLoginWnd : public DuiLib::WindowImplBase {
   const LandingCodeFinder findCode_;
   WebLoginResult onResult_;
   HWND pageWnd_ = nullptr;
+  HICON icon_ = nullptr;  // the executable's, this window's own
   std::optional<std::string> landingCode_;
   DuiLib::CControlUI* minBtn_ = nullptr;
   DuiLib::CControlUI* closeBtn_ = nullptr;
