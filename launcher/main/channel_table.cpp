@@ -15,6 +15,8 @@
 #include "channels/halls/qihoo360_engine/game360_ver2_channel_state.h"
 #include "channels/halls/qihoo360_hall/game_hall360_channel_state.h"
 #include "channels/halls/qihoo360_hall/hall360_settings.h"
+#include "channels/halls/guangfan/guangfan_channel_state.h"
+#include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -42,6 +44,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHall360); }},
       {kGame360Ver2ChannelId, [] { return std::make_unique<Game360Ver2ChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::Game360Ver2); }},
+      {kGuangFanChannelId, [] { return std::make_unique<GameHallGuangFanChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallGuangFan); }, ChannelTraits(), ChannelHooks()},
   };
 }
 

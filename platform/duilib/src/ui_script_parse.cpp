@@ -19,7 +19,7 @@ struct StepName {
 
 constexpr StepName kStepNames[] = {
     {"Wait", Kind::kWait},     {"Click", Kind::kClick},   {"Type", Kind::kType},
-    {"Select", Kind::kSelect}, {"Answer", Kind::kAnswer},
+    {"Select", Kind::kSelect}, {"Answer", Kind::kAnswer}, {"Complete", Kind::kComplete},
 };
 
 // A whole decimal number of 0 or more, within int.
@@ -50,6 +50,14 @@ std::optional<UiScriptStep> StepOf(const pugi::xml_node& element, std::string& e
   const char* controlKey = step.kind == Kind::kAnswer ? "button" : "control";
   step.control = Utf8ToWide(element.attribute(controlKey).value());
   if (pugi::xml_attribute text = element.attribute("text")) step.text = Utf8ToWide(text.value());
+  if (step.kind == Kind::kComplete) {
+    pugi::xml_attribute url = element.attribute("url");
+    if (!url) {
+      error = "<Complete> has no url";
+      return std::nullopt;
+    }
+    step.text = Utf8ToWide(url.value());
+  }
   if (step.window.empty()) {
     error = "<" + name + "> names no window";
     return std::nullopt;
@@ -129,6 +137,10 @@ std::string DescribeStep(const UiScriptStep& step) {
       return std::string(step.selected ? "select " : "clear ") + control + " in " + window;
     case Kind::kAnswer:
       return "answer " + window + " with " + control;
+    case Kind::kComplete:
+      // The address may carry a login code: only its length is told.
+      return "complete a document of " + std::to_string(step.text->size()) + " characters in " + control + " in " +
+             window;
   }
   return "";
 }

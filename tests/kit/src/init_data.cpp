@@ -33,8 +33,9 @@ std::string Encipher(const std::string& plaintext, bool pad) {
   return out;
 }
 
-std::string WriteCipherText(const std::string& exeFolder, const std::string& cipherText) {
-  const std::filesystem::path path = std::filesystem::path(exeFolder) / "res" / "data" / "init.dat";
+std::string WriteCipherText(const std::string& exeFolder, const std::string& cipherText,
+                            const char* fileName = "init.dat") {
+  const std::filesystem::path path = std::filesystem::path(exeFolder) / "res" / "data" / fileName;
   std::filesystem::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << cipherText;
   return path.string();
@@ -49,6 +50,12 @@ std::string WriteInitData(const std::string& exeFolder, const std::string& jsonT
 std::string WriteRawInitData(const std::string& exeFolder, const std::string& plaintext) {
   EXPECT_EQ(plaintext.size() % 16, 0u) << "raw init.dat plaintext must fill whole blocks";
   return WriteCipherText(exeFolder, Encipher(plaintext, false));
+}
+
+std::string WriteGfChannel(const std::string& exeFolder, const std::string& text) {
+  std::string filled = text;
+  filled.resize((text.size() + 15) / 16 * 16, '\0');
+  return WriteCipherText(exeFolder, Encipher(filled, false), "gfchannel");
 }
 
 }  // namespace kit

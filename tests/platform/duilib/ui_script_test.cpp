@@ -27,6 +27,7 @@ const char* const kScriptFormSkin =
     "  <List name=\"list_servers\" height=\"40\"><ListLabelElement text=\"a\"/><ListLabelElement text=\"b\"/></List>"
     "  <Button name=\"btn_ask\" text=\"Ask\" height=\"20\"/>"
     "  <Button name=\"btn_off\" height=\"20\" enabled=\"false\"/>"
+    "  <WebBrowser name=\"web_page\" height=\"20\"/>"
     "</VerticalLayout>";
 
 const char* const kScriptBoxSkin =
@@ -132,6 +133,22 @@ TEST_F(UiScript, APersonsStepsRunThroughTheFormAndItsModalBoxEachLogged) {
   DestroyWindow(form.GetHWND());
 }
 
+// The address may carry a login code: the log tells only its length.
+TEST_F(UiScript, APageThePersonLandsOnCompletesInTheBrowserControl) {
+  ScriptedForm form;
+  ASSERT_NE(form.CreateTopLevel(), nullptr);
+
+  const std::vector<std::string> lines = Run(R"(<Script>
+    <Complete window="ScriptedForm" control="web_page" url="https://landing.example/?code=SECRET"/>
+  </Script>)");
+
+  EXPECT_EQ(lines, (std::vector<std::string>{"script of 1 steps started",
+                                             "step 1: complete a document of 36 characters in web_page in ScriptedForm",
+                                             "step 1 done", "script done"}));
+  EXPECT_EQ(Inspect::ReadControl(form.GetHWND(), L"web_page")->url, L"https://landing.example/?code=SECRET");
+  DestroyWindow(form.GetHWND());
+}
+
 TEST_F(UiScript, AStepThatCannotBeDoneInItsTimeStopsTheScript) {
   ScriptedForm form;
   ASSERT_NE(form.CreateTopLevel(), nullptr);
@@ -172,6 +189,7 @@ TEST(UiScriptText, WhatIsNotAScriptIsTold) {
       {"no button to answer with", R"(<Script><Answer window="W" control="c"/></Script>)",
        "<Answer> names no button"},
       {"nothing to type", R"(<Script><Type window="W" control="c"/></Script>)", "<Type> has no text"},
+      {"no page to complete", R"(<Script><Complete window="W" control="b"/></Script>)", "<Complete> has no url"},
       {"a timeout of words", R"(<Script><Wait window="W" timeout="soon"/></Script>)",
        "<Wait> has a timeout that is not a number of milliseconds"},
       {"a zero timeout", R"(<Script><Wait window="W" timeout="0"/></Script>)",

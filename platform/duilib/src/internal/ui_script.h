@@ -14,12 +14,14 @@
 //     <Select window="LoginWnd" control="opt_agree"/>              (selected="false" clears it)
 //     <Select window="LoginWnd" control="list_servers" item="2"/>
 //     <Answer window="MsgBoxWnd" button="btn_apply"/>
+//     <Complete window="LoginWnd" control="ActiveXIE" url="https://example.com/done"/>
 //   </Script>
 //
 // window is the window-class name; when several windows have it, the newest is used. Wait without
 // control waits for the window; with it, for the control to be shown (and to show the text, when
 // given). Answer waits for the box, logs the texts it shows, and clicks the button. timeout is in
-// milliseconds (default 30000).
+// milliseconds (default 30000). Complete has the browser control report its document at the url
+// (kept in text) as completed, as a page that landed there.
 #pragma once
 
 #include <chrono>
@@ -33,7 +35,7 @@
 namespace duilib_impl {
 
 struct UiScriptStep {
-  enum class Kind { kWait, kClick, kType, kSelect, kAnswer };
+  enum class Kind { kWait, kClick, kType, kSelect, kAnswer, kComplete };
 
   Kind kind = Kind::kWait;
   std::wstring window;

@@ -78,6 +78,7 @@ ChannelRun::ChannelRun(const ChannelRunSetup& setup) {
   initData["update_url"] = services.url();
   initData["collect_url"] = services.url("/collect");
   initData.update(setup.initFields);
+  for (const auto& [field, path] : setup.servicesFields) initData[field] = services.url(path);
   installation.WriteInitData(initData.dump());
 
   Json gameScript = setup.gameScript;

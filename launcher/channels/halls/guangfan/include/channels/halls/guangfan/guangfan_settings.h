@@ -1,0 +1,22 @@
+// The GuangFan hall channel's own values.
+#pragma once
+
+#include <string>
+
+namespace GAMELAUNCHER {
+
+inline constexpr char kGuangFanChannelId[] = "3361";
+// Bounds the code exchange, which runs on the UI thread before any launcher window exists.
+inline constexpr int kGuangFanExchangeTimeoutSeconds = 15;
+// The exchange's answer that names a page for the player to open.
+inline constexpr int kGuangFanOpenPageCode = 211155;
+// The frame of the login window and its title.
+inline constexpr wchar_t kGuangFanLoginClass[] = L"GFLoginWnd";
+inline constexpr wchar_t kGuangFanLoginTitle[] = L"碧空行纪.之远征";
+
+// The game's login page on channel 210 of the GuangFan SDK site (the build's host and app id):
+// "https://HOST/client/game/app/APPID/chan/210". Every login page, and every page the login
+// lands on, begins with it.
+const std::string& GuangFanLoginPrefix();
+
+}  // namespace GAMELAUNCHER
