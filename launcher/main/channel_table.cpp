@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "channels/halls/swjoy/swjoy_channel_state.h"
+#include "channels/halls/windows/hall_launcher_wnd.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -15,6 +17,8 @@ ChannelTable LauncherChannelTable() {
   return {
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
+      {kSwjoyChannelId, [] { return std::make_unique<GameHallSwjoyChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
   };
 }
 

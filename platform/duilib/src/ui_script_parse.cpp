@@ -19,7 +19,7 @@ struct StepName {
 
 constexpr StepName kStepNames[] = {
     {"Wait", Kind::kWait},     {"Click", Kind::kClick},   {"Type", Kind::kType},
-    {"Select", Kind::kSelect}, {"Answer", Kind::kAnswer},
+    {"Select", Kind::kSelect}, {"Answer", Kind::kAnswer}, {"Complete", Kind::kComplete},
 };
 
 // A whole decimal number of 0 or more, within int.
@@ -60,6 +60,11 @@ std::optional<UiScriptStep> StepOf(const pugi::xml_node& element, std::string& e
   }
   if (step.kind == Kind::kType && !step.text) {
     error = "<Type> has no text";
+    return std::nullopt;
+  }
+  step.url = Utf8ToWide(element.attribute("url").value());
+  if (step.kind == Kind::kComplete && step.url.empty()) {
+    error = "<Complete> has no url";
     return std::nullopt;
   }
   if (pugi::xml_attribute timeout = element.attribute("timeout")) {
@@ -129,6 +134,10 @@ std::string DescribeStep(const UiScriptStep& step) {
       return std::string(step.selected ? "select " : "clear ") + control + " in " + window;
     case Kind::kAnswer:
       return "answer " + window + " with " + control;
+    case Kind::kComplete: {
+      const std::string url = WideToUtf8(step.url);
+      return "complete " + url.substr(0, url.find('?')) + " in " + control + " in " + window;
+    }
   }
   return "";
 }

@@ -113,6 +113,9 @@ bool UiScriptRunner::TryStep(const UiScriptStep& step) {
       if (done) log_("step " + std::to_string(index + 1) + ": the box showed" + texts);
       break;
     }
+    case Kind::kComplete:
+      done = Inspect::FireDocumentComplete(hwnd, step.control.c_str(), step.url.c_str());
+      break;
     case Kind::kWait:
       break;
   }

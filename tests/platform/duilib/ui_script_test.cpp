@@ -27,6 +27,7 @@ const char* const kScriptFormSkin =
     "  <List name=\"list_servers\" height=\"40\"><ListLabelElement text=\"a\"/><ListLabelElement text=\"b\"/></List>"
     "  <Button name=\"btn_ask\" text=\"Ask\" height=\"20\"/>"
     "  <Button name=\"btn_off\" height=\"20\" enabled=\"false\"/>"
+    "  <WebBrowser name=\"ActiveXIE\" height=\"40\"/>"
     "</VerticalLayout>";
 
 const char* const kScriptBoxSkin =
@@ -158,6 +159,32 @@ TEST_F(UiScript, AStepThatCannotBeDoneInItsTimeStopsTheScript) {
   DestroyWindow(form.GetHWND());
 }
 
+// Hears of the completed documents.
+class ScriptedPages : public DuiLib::CWebBrowserEventHandler {
+ public:
+  std::vector<std::wstring> urls;
+  void DocumentComplete(DuiLib::CWebBrowserUI* /*browser*/, DuiLib::LPCTSTR url) override { urls.push_back(url); }
+};
+
+TEST_F(UiScript, APageLandsOnAnAddressTheLogShowsWithoutItsQuery) {
+  ScriptedForm form;
+  ASSERT_NE(form.CreateTopLevel(), nullptr);
+  ScriptedPages pages;
+  Inspect::RunOnWindowThread(form.GetHWND(), [&pages](DuiLib::CPaintManagerUI& manager) {
+    dynamic_cast<DuiLib::CWebBrowserUI*>(manager.FindControl(L"ActiveXIE"))->SetWebBrowserEventHandler(&pages);
+  });
+
+  const std::vector<std::string> lines = Run(R"(<Script>
+    <Complete window="ScriptedForm" control="ActiveXIE" url="https://example.test/back?code=c0de&amp;state=1"/>
+  </Script>)");
+
+  EXPECT_EQ(pages.urls, std::vector<std::wstring>{L"https://example.test/back?code=c0de&state=1"});
+  EXPECT_EQ(lines, (std::vector<std::string>{"script of 1 steps started",
+                                             "step 1: complete https://example.test/back in ActiveXIE in ScriptedForm",
+                                             "step 1 done", "script done"}));
+  DestroyWindow(form.GetHWND());
+}
+
 TEST(UiScriptText, WhatIsNotAScriptIsTold) {
   struct Case {
     const char* name;
@@ -172,6 +199,8 @@ TEST(UiScriptText, WhatIsNotAScriptIsTold) {
       {"no button to answer with", R"(<Script><Answer window="W" control="c"/></Script>)",
        "<Answer> names no button"},
       {"nothing to type", R"(<Script><Type window="W" control="c"/></Script>)", "<Type> has no text"},
+      {"no address to complete", R"(<Script><Complete window="W" control="ActiveXIE"/></Script>)",
+       "<Complete> has no url"},
       {"a timeout of words", R"(<Script><Wait window="W" timeout="soon"/></Script>)",
        "<Wait> has a timeout that is not a number of milliseconds"},
       {"a zero timeout", R"(<Script><Wait window="W" timeout="0"/></Script>)",

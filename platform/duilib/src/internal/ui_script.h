@@ -14,11 +14,14 @@
 //     <Select window="LoginWnd" control="opt_agree"/>              (selected="false" clears it)
 //     <Select window="LoginWnd" control="list_servers" item="2"/>
 //     <Answer window="MsgBoxWnd" button="btn_apply"/>
+//     <Complete window="LoginWnd" control="ActiveXIE" url="https://example.test/back?code=1"/>
 //   </Script>
 //
 // window is the window-class name; when several windows have it, the newest is used. Wait without
 // control waits for the window; with it, for the control to be shown (and to show the text, when
-// given). Answer waits for the box, logs the texts it shows, and clicks the button. timeout is in
+// given). Answer waits for the box, logs the texts it shows, and clicks the button. Complete tells
+// the web browser control that the document at url has completed, as a page that lands there (its
+// log line shows the address without its query, which may hold a code). timeout is in
 // milliseconds (default 30000).
 #pragma once
 
@@ -33,12 +36,13 @@
 namespace duilib_impl {
 
 struct UiScriptStep {
-  enum class Kind { kWait, kClick, kType, kSelect, kAnswer };
+  enum class Kind { kWait, kClick, kType, kSelect, kAnswer, kComplete };
 
   Kind kind = Kind::kWait;
   std::wstring window;
   std::wstring control;  // Answer: the button
   std::optional<std::wstring> text;
+  std::wstring url;         // Complete: the document's address
   std::optional<int> item;  // Select: a list's item
   bool selected = true;     // Select: an option's state
   std::chrono::milliseconds timeout{30000};
