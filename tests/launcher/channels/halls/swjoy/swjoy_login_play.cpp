@@ -45,6 +45,7 @@ void SwjoyLoginPlay::Tick() {
   frame_ = GetWindow(page_, GW_OWNER);
   GetWindowRect(frame_, &frameRect_);
   GetWindowRect(page_, &pageRect_);
+  pageUrl_ = Inspect::ReadControl(page_, L"ActiveXIE")->url;
   switch (act_) {
     case Act::kLandOn:
       for (const std::wstring& address : addresses_) Inspect::FireDocumentComplete(page_, L"ActiveXIE", address.c_str());
@@ -53,6 +54,10 @@ void SwjoyLoginPlay::Tick() {
       Inspect::Click(frame_, L"closeBtn");
       break;
     case Act::kTitleBarClose:
+      PostMessageW(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
+      break;
+    case Act::kForeignCodeMessage:
+      PostMessageW(frame_, 0x406, 0x1234, 0);
       PostMessageW(frame_, WM_SYSCOMMAND, SC_CLOSE, 0);
       break;
   }

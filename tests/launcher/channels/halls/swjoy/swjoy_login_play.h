@@ -15,6 +15,9 @@ class SwjoyLoginPlay {
     kLandOn,         // the page completes each address in turn
     kCloseButton,    // a click on the frame's "closeBtn"
     kTitleBarClose,  // the system close of the frame's title bar
+    // another program posts the frame the code message with a pointer of its own, then the system
+    // close follows
+    kForeignCodeMessage,
   };
 
   explicit SwjoyLoginPlay(Act act, std::vector<std::wstring> addresses = {});
@@ -27,6 +30,8 @@ class SwjoyLoginPlay {
   HWND page() const { return page_; }
   RECT frameRect() const { return frameRect_; }
   RECT pageRect() const { return pageRect_; }
+  // The page the browser control had been sent to.
+  const std::wstring& pageUrl() const { return pageUrl_; }
 
  private:
   static void CALLBACK OnTick(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
@@ -39,6 +44,7 @@ class SwjoyLoginPlay {
   HWND page_ = nullptr;
   RECT frameRect_{};
   RECT pageRect_{};
+  std::wstring pageUrl_;
 };
 
 }  // namespace swjoy_test
