@@ -152,10 +152,10 @@ bool GameHallSwjoyChannelState::OnWebLoginResult(const int& ret, const std::stri
 
 bool GameHallSwjoyChannelState::Login() {
   webLogin().SetHallWnd(args_.winId);
-  webLogin().OpenLoginWnd(LoginPageUrl(), [this](const int& ret, const std::string& action,
-                                                 const QLKITDLL::tagPFUserInfo& info) {
-    return OnWebLoginResult(ret, action, info);
-  });
+  webLogin().OpenLoginWnd(LoginPageUrl(),
+                          [this](const int& ret, const std::string& action, const QLKITDLL::tagPFUserInfo& info) {
+                            return OnWebLoginResult(ret, action, info);
+                          });
   if (!refused_ && !userInfo_.user_id.empty() && !ExchangeCode(userInfo_.user_id)) {
     refused_ = true;
     host().SetExitCode(kExitWebLoginRefused);

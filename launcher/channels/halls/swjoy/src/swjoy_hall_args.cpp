@@ -4,21 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "windows.h"
+#include "support/text/command_line_entries.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 constexpr wchar_t kTokenKey[] = L"--token";
-
-std::vector<std::wstring> SplitSwjoyCommandLine(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (!arguments) return {};
-  std::vector<std::wstring> entries(arguments, arguments + count);
-  LocalFree(arguments);
-  return entries;
-}
 
 std::pair<std::wstring, std::wstring> SwjoyKeyAndValue(const std::wstring& entry) {
   const std::size_t equals = entry.find(L'=');
@@ -30,7 +21,7 @@ std::pair<std::wstring, std::wstring> SwjoyKeyAndValue(const std::wstring& entry
 
 SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
   SwjoyHallArgsResult result;
-  const std::vector<std::wstring> entries = SplitSwjoyCommandLine(commandLine);
+  const std::vector<std::wstring> entries = CommandLineEntries(commandLine);
   result.count = static_cast<int>(entries.size());
   result.hallArgs = entries.size() > 1;
   std::map<std::wstring, std::wstring> values;
@@ -39,7 +30,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
     values[key] = value;
   }
   const std::pair<const wchar_t*, std::wstring*> fields[] = {
-      {L"--winid", &result.args.winId},   {kTokenKey, &result.args.token}, {L"--source", &result.args.source},
+      {L"--winid", &result.args.winId},       {kTokenKey, &result.args.token},  {L"--source", &result.args.source},
       {L"--serverid", &result.args.serverId}, {L"--fcext", &result.args.fcExt},
   };
   for (const auto& [key, field] : fields) {
@@ -52,7 +43,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
 
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
   std::wstring shown;
-  for (const std::wstring& entry : SplitSwjoyCommandLine(commandLine)) {
+  for (const std::wstring& entry : CommandLineEntries(commandLine)) {
     if (!shown.empty()) shown += L' ';
     const bool secret = SwjoyKeyAndValue(entry).first == kTokenKey && entry.find(L'=') != std::wstring::npos;
     shown += secret ? std::wstring(kTokenKey) + L"=***" : entry;

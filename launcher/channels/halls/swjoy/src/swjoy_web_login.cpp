@@ -17,8 +17,9 @@ constexpr int kWebWndHeight = 850;
 }  // namespace
 
 GameHallSwjoyWebLogin& GameHallSwjoyWebLogin::GetInstance() {
-  static GameHallSwjoyWebLogin instance;
-  return instance;
+  // Never destroyed: its window object must not go after the window system at the process's end.
+  static GameHallSwjoyWebLogin* const instance = new GameHallSwjoyWebLogin;
+  return *instance;
 }
 
 void GameHallSwjoyWebLogin::OpenLoginWnd(const std::wstring& url, WebLoginCallback onResult) {

@@ -35,8 +35,7 @@ class SwjoyLoginWindow : public testing::Test {
 
   // Opens the login on the page and returns once it has closed.
   void OpenLogin(const std::wstring& page = L"https://passport.swjoy.com/oauth2/authorize?x=1") {
-    webLogin.OpenLoginWnd(page, [this](const int& ret, const std::string& action,
-                                       const QLKITDLL::tagPFUserInfo& user) {
+    webLogin.OpenLoginWnd(page, [this](const int& ret, const std::string& action, const QLKITDLL::tagPFUserInfo& user) {
       calls.push_back({ret, action, user.user_id, user.pf});
       return true;
     });
@@ -73,8 +72,8 @@ TEST_F(SwjoyLoginWindow, TheRedirectHandsOverItsCodeAndCloses) {
       {"a code and more", {std::wstring(kSwjoyRedirectPrefix) + L"abc&state=x"}, "abc"},
       {"a code alone", {std::wstring(kSwjoyRedirectPrefix) + L"abc"}, "abc"},
       {"after other pages",
-       {L"https://passport.swjoy.com/oauth2/authorize?x=1", L"https://passport.swjoy.com/login?next=" +
-                                                                std::wstring(kSwjoyRedirectPrefix) + L"zzz",
+       {L"https://passport.swjoy.com/oauth2/authorize?x=1",
+        L"https://passport.swjoy.com/login?next=" + std::wstring(kSwjoyRedirectPrefix) + L"zzz",
         std::wstring(kSwjoyRedirectPrefix) + L"c0de"},
        "c0de"},
       {"an empty code", {std::wstring(kSwjoyRedirectPrefix) + L"&state=x"}, ""},
@@ -135,16 +134,15 @@ TEST_F(SwjoyLoginWindow, TheCloseButtonRefusesWithAnEmptyRecordAndTheTitleBarClo
   GameHallSwjoyWebLogin fresh;
   bool heard = false;
   SwjoyLoginPlay play(SwjoyLoginPlay::Act::kTitleBarClose);
-  fresh.OpenLoginWnd(L"https://passport.swjoy.com/", [&heard](const int&, const std::string&,
-                                                              const QLKITDLL::tagPFUserInfo&) { return heard = true; });
+  fresh.OpenLoginWnd(L"https://passport.swjoy.com/",
+                     [&heard](const int&, const std::string&, const QLKITDLL::tagPFUserInfo&) { return heard = true; });
   EXPECT_FALSE(heard);
   EXPECT_FALSE(IsWindow(play.frame()));
 }
 
 TEST_F(SwjoyLoginWindow, EachCompletedDocumentIsLoggedWithoutItsCode) {
-  SwjoyLoginPlay play(SwjoyLoginPlay::Act::kLandOn,
-                      {L"https://passport.swjoy.com/oauth2/authorize?x=1",
-                       std::wstring(kSwjoyRedirectPrefix) + L"SECRET-CODE-9&state=x"});
+  SwjoyLoginPlay play(SwjoyLoginPlay::Act::kLandOn, {L"https://passport.swjoy.com/oauth2/authorize?x=1",
+                                                     std::wstring(kSwjoyRedirectPrefix) + L"SECRET-CODE-9&state=x"});
   OpenLogin();
   const std::vector<std::string> lines = LogLinesWith("[swgame hall DocumentComplete] from web login(");
   ASSERT_EQ(lines.size(), 2u);

@@ -54,8 +54,7 @@ using Json = nlohmann::json;
 constexpr char kSwjoyToken[] = "HALLTOKEN-4e1f";
 constexpr char kSwjoyCode[] = "OAUTHCODE-7a2b";
 constexpr wchar_t kSwjoyCodeLanding[] = L"https://passport.swjoy.com/oauth2/5686/?code=OAUTHCODE-7a2b&state=s";
-constexpr char kSwjoyLoginData[] =
-    R"({"loginResultJson":{"logininfo":{"account":"player-77"}},"sign":"SIGN-3c9d"})";
+constexpr char kSwjoyLoginData[] = R"({"loginResultJson":{"logininfo":{"account":"player-77"}},"sign":"SIGN-3c9d"})";
 
 std::string SwjoyReplyWithCode(int code) {
   return std::string(R"({"code":)") + std::to_string(code) + R"(,"data":)" + kSwjoyLoginData + "}";
@@ -77,8 +76,7 @@ std::string SwjoyLogText(const std::string& path) {
 
 class SwjoyStateTest : public testing::Test {
  protected:
-  SwjoyStateTest()
-      : services(place.world.root(), R"({"routes": []})"), hall(place.world.Path("hall")) {
+  SwjoyStateTest() : services(place.world.root(), R"({"routes": []})"), hall(place.world.Path("hall")) {
     place.WriteCustomData(R"({"login_page_url":"https://passport.swjoy.com/oauth2/authorize"})");
     InitLog(true, true, Utf8ToWide(logPath).c_str());
     config->mainDomain = services.url("/sw/login");
@@ -120,9 +118,10 @@ TEST_F(SwjoyStateTest, ACodeExchangedForTheAccountLogsInAndReachesTheGame) {
   ASSERT_TRUE(LogIn());
   EXPECT_TRUE(state.loggedIn());
   EXPECT_EQ(place.host.exitCode, kExitUnset);
-  EXPECT_EQ(loginPage,
-            L"https://passport.swjoy.com/oauth2/authorize?redirectUri=https%3A%2F%2Fpassport.swjoy.com%2Foauth2%2F5686%2F"
-            L"&swTag=bkxjyz");
+  EXPECT_EQ(
+      loginPage,
+      L"https://passport.swjoy.com/oauth2/authorize?redirectUri=https%3A%2F%2Fpassport.swjoy.com%2Foauth2%2F5686%2F"
+      L"&swTag=bkxjyz");
   EXPECT_EQ(state.hallArgs().serverId, L"0");
 
   const Json params = Json::parse(state.BuildGameParams());
@@ -130,8 +129,13 @@ TEST_F(SwjoyStateTest, ACodeExchangedForTheAccountLogsInAndReachesTheGame) {
     const char* key;
     Json value;
   } expected[] = {
-      {"user_id", kSwjoyCode},       {"sw_account", "player-77"}, {"is_adult", "0"}, {"vip_level", "0"},
-      {"user_key", ""},              {"op_id", "90"},             {"game_id", "408"},
+      {"user_id", kSwjoyCode},
+      {"sw_account", "player-77"},
+      {"is_adult", "0"},
+      {"vip_level", "0"},
+      {"user_key", ""},
+      {"op_id", "90"},
+      {"game_id", "408"},
       {"sw_msg", "{\"loginResultJson\":{\"logininfo\":{\"account\":\"player-77\"}},\"sign\":\"SIGN-3c9d\"}\n"},
   };
   for (const Expected& e : expected) EXPECT_EQ(params.value(e.key, Json()), e.value) << e.key;

@@ -48,7 +48,8 @@ void SwjoyLoginPlay::Tick() {
   pageUrl_ = Inspect::ReadControl(page_, L"ActiveXIE")->url;
   switch (act_) {
     case Act::kLandOn:
-      for (const std::wstring& address : addresses_) Inspect::FireDocumentComplete(page_, L"ActiveXIE", address.c_str());
+      for (const std::wstring& address : addresses_)
+        Inspect::FireDocumentComplete(page_, L"ActiveXIE", address.c_str());
       break;
     case Act::kCloseButton:
       Inspect::Click(frame_, L"closeBtn");

@@ -23,7 +23,9 @@ TEST(SwjoyHallArgs, EachKeyTakesTheTextAfterItsFirstEqualsSignAndTheLastEntryWin
     const wchar_t* line;
     SwjoyHallArgs args;
   } cases[] = {
-      {"all five", L"dvLauncher.exe --winid=77 --token=t1 --source=s --serverid=3 --fcext=f", {L"77", L"t1", L"s", L"3", L"f"}},
+      {"all five",
+       L"dvLauncher.exe --winid=77 --token=t1 --source=s --serverid=3 --fcext=f",
+       {L"77", L"t1", L"s", L"3", L"f"}},
       {"a token holding =", L"dvLauncher.exe --token=a=b", {L"", L"a=b", L"", L"0", L""}},
       {"an empty server id", L"dvLauncher.exe --serverid=", {L"", L"", L"", L"0", L""}},
       {"a later entry wins", L"dvLauncher.exe --token=first --token=second", {L"", L"second", L"", L"0", L""}},

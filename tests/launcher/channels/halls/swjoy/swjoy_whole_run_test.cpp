@@ -54,7 +54,8 @@ struct SwjoyRun {
     world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", std::string(R"(<Script>
       <Wait window="SWLoginWnd" control="ActiveXIE" timeout="60000"/>
       <Complete window="SWLoginWnd" control="ActiveXIE"
-                url="https://passport.swjoy.com/oauth2/5686/?code=)") + kRunCode + R"(&amp;state=s"/>
+                url="https://passport.swjoy.com/oauth2/5686/?code=)") + kRunCode +
+                                                                       R"(&amp;state=s"/>
       )" + moreSteps + "</Script>"));
     world.SetEnv("DV_DUILIB_SCRIPT_LOG", ScriptLog());
   }
@@ -96,8 +97,7 @@ TEST(SwjoyWholeRun, TheRedirectsCodeIsExchangedTheGameGetsTheAccountAndTheHallHe
   EXPECT_EQ(records[1]["text"], "1");
 
   EXPECT_TRUE(swjoy.run.installation.LogContains("[2144game hall] on action succ. "));
-  EXPECT_EQ(swjoy.run.SecretsInLogs({kRunToken, kRunCode, kRunSign}, {swjoy.ScriptLog()}),
-            std::vector<std::string>{});
+  EXPECT_EQ(swjoy.run.SecretsInLogs({kRunToken, kRunCode, kRunSign}, {swjoy.ScriptLog()}), std::vector<std::string>{});
 }
 
 TEST(SwjoyWholeRun, AnExchangeTheServerRefusesShowsTheFailureEndsWith151AndTellsTheHall) {
@@ -119,8 +119,7 @@ TEST(SwjoyWholeRun, AnExchangeTheServerRefusesShowsTheFailureEndsWith151AndTells
   }
   EXPECT_TRUE(failureShown) << "the failure box was answered";
   EXPECT_FALSE(swjoy.run.installation.LogContains("Program initialization failed")) << "159 keeps the core's box away";
-  EXPECT_EQ(swjoy.run.SecretsInLogs({kRunToken, kRunCode, kRunSign}, {swjoy.ScriptLog()}),
-            std::vector<std::string>{});
+  EXPECT_EQ(swjoy.run.SecretsInLogs({kRunToken, kRunCode, kRunSign}, {swjoy.ScriptLog()}), std::vector<std::string>{});
 }
 
 }  // namespace

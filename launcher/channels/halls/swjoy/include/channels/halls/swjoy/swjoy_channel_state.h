@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "channels/halls/swjoy/swjoy_hall_args.h"
 #include "channels/halls/swjoy/swjoy_settings.h"

@@ -18,7 +18,7 @@ class BrowserWndHost;
 
 class GameHallSwjoyWebLogin {
  public:
-  // The process's, made on first use.
+  // The process's, made on first use and kept until the process ends.
   static GameHallSwjoyWebLogin& GetInstance();
 
   // browserWnd: where the pages open; null takes the process's on first use.
