@@ -17,6 +17,7 @@
 #include "channels/halls/qihoo360_hall/hall360_settings.h"
 #include "channels/halls/guangfan/guangfan_channel_state.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
+#include "channels/halls/swjoy/swjoy_channel_state.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -46,6 +47,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::Game360Ver2); }},
       {kGuangFanChannelId, [] { return std::make_unique<GameHallGuangFanChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallGuangFan); }, ChannelTraits(), ChannelHooks()},
+      {kSwjoyChannelId, [] { return std::make_unique<GameHallSwjoyChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
   };
 }
 

@@ -1,0 +1,23 @@
+// The Swjoy hall channel's own values: its channel id, the game's place on the Swjoy site (the
+// OAuth2 redirect address and tag), the login window's frame, and the bound of the code exchange.
+#pragma once
+
+namespace GAMELAUNCHER {
+
+inline constexpr char kSwjoyChannelId[] = "90";
+
+// The redirect address is https:// + host + path; the page sends the player back there with
+// "?code=".
+inline constexpr char kSwjoySiteHost[] = "passport.swjoy.com";
+inline constexpr char kSwjoyRedirectPath[] = "/oauth2/5686/";
+inline constexpr char kSwjoyGameTag[] = "bkxjyz";
+
+inline constexpr wchar_t kSwjoyLoginTitle[] = L"碧空行纪.之远征";
+inline constexpr int kSwjoyLoginWidth = 1600;
+inline constexpr int kSwjoyLoginHeight = 700;
+
+// The exchange runs on the UI thread while the player waits: a server that does not answer must
+// not hold the launcher for ever.
+inline constexpr int kSwjoyExchangeTimeoutSeconds = 15;
+
+}  // namespace GAMELAUNCHER

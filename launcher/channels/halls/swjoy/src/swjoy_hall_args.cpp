@@ -1,0 +1,54 @@
+#include "channels/halls/swjoy/swjoy_hall_args.h"
+
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "support/text/command_line_entries.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr wchar_t kTokenKey[] = L"--token";
+
+std::pair<std::wstring, std::wstring> SwjoyKeyAndValue(const std::wstring& entry) {
+  const std::size_t equals = entry.find(L'=');
+  if (equals == std::wstring::npos) return {entry, L""};
+  return {entry.substr(0, equals), entry.substr(equals + 1)};
+}
+
+}  // namespace
+
+SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
+  SwjoyHallArgsResult result;
+  const std::vector<std::wstring> entries = CommandLineEntries(commandLine);
+  result.count = static_cast<int>(entries.size());
+  result.hallArgs = entries.size() > 1;
+  std::map<std::wstring, std::wstring> values;
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    auto [key, value] = SwjoyKeyAndValue(entries[i]);
+    values[key] = value;
+  }
+  const std::pair<const wchar_t*, std::wstring*> fields[] = {
+      {L"--winid", &result.args.winId},       {kTokenKey, &result.args.token},  {L"--source", &result.args.source},
+      {L"--serverid", &result.args.serverId}, {L"--fcext", &result.args.fcExt},
+  };
+  for (const auto& [key, field] : fields) {
+    const auto found = values.find(key);
+    if (found != values.end()) *field = found->second;
+  }
+  if (result.args.serverId.empty()) result.args.serverId = L"0";
+  return result;
+}
+
+std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
+  std::wstring shown;
+  for (const std::wstring& entry : CommandLineEntries(commandLine)) {
+    if (!shown.empty()) shown += L' ';
+    const bool secret = SwjoyKeyAndValue(entry).first == kTokenKey && entry.find(L'=') != std::wstring::npos;
+    shown += secret ? std::wstring(kTokenKey) + L"=***" : entry;
+  }
+  return shown;
+}
+
+}  // namespace GAMELAUNCHER
