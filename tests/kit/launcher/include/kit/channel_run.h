@@ -25,7 +25,7 @@ struct ChannelRunSetup {
   nlohmann::json initFields = nlohmann::json::object();
   // Fields of init.dat that name a path on the services, as {"main_domain": "/"}: their value is
   // the services' address of the path.
-  std::map<std::string, std::string> servicesFields;
+  std::map<std::string, std::string> servicesFields = {};
   // The demo game's game_script.json (outside/game); its params_file is set by the run.
   nlohmann::json gameScript = nlohmann::json::object();
   // custom.dat's wnd_visible: a launcher window that is not visible shows no box to wait on.
