@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "channels/halls/hall2144/ins_pack_file_param.h"
-#include "channels/halls/hall2144/web_engine_processes.h"
+#include "core/app/browser/web_engine_processes.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"

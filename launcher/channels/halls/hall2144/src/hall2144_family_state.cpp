@@ -3,7 +3,7 @@
 #include "channels/halls/hall2144/game_page_url.h"
 #include "channels/halls/hall2144/hall2144_settings.h"
 #include "channels/halls/hall2144/hall_program_start.h"
-#include "channels/halls/hall2144/web_engine_processes.h"
+#include "core/app/browser/web_engine_processes.h"
 #include "core/app/context/channel_host.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/text/command_line_entries.h"
+#include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -21,7 +21,7 @@ std::pair<std::wstring, std::wstring> SwjoyKeyAndValue(const std::wstring& entry
 
 SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
   SwjoyHallArgsResult result;
-  const std::vector<std::wstring> entries = CommandLineEntries(commandLine);
+  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
   result.count = static_cast<int>(entries.size());
   result.hallArgs = entries.size() > 1;
   std::map<std::wstring, std::wstring> values;
@@ -43,7 +43,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
 
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
   std::wstring shown;
-  for (const std::wstring& entry : CommandLineEntries(commandLine)) {
+  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
     const bool secret = SwjoyKeyAndValue(entry).first == kTokenKey && entry.find(L'=') != std::wstring::npos;
     shown += secret ? std::wstring(kTokenKey) + L"=***" : entry;

@@ -4,13 +4,13 @@
 
 #include "channels/halls/xinyou173/xinyou173_login_text.h"
 #include "core/app/app/exit_codes.h"
+#include "core/app/browser/web_engine_processes.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/language_text.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
-#include "support/shell/process_control.h"
 #include "support/shell/url_opening.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
@@ -22,10 +22,6 @@ constexpr int kLoginFailedCode = 102;
 // What the page's login callback gets after a login; any other code is a closed page.
 constexpr int kPageLoggedIn = 200;
 constexpr char kReportLogType[] = "pc_clientreport";
-
-void EndLeftoverWebEngines() {
-  for (int i = 0; i < kXinYou173WebEnginesEnded; ++i) KillProcessByName(kXinYou173WebEngineName);
-}
 
 bool HasArguments(const std::wstring& commandLine) {
   int count = 0;
@@ -46,7 +42,7 @@ std::string UrlOf(const std::string& paramsJson) {
 
 XinYou173ChannelState::XinYou173ChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
 
-XinYou173ChannelState::~XinYou173ChannelState() { EndLeftoverWebEngines(); }
+XinYou173ChannelState::~XinYou173ChannelState() { EndWebEngines(); }
 
 bool XinYou173ChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }
 
@@ -120,7 +116,7 @@ std::string XinYou173ChannelState::BuildGameParams() {
 
 bool XinYou173ChannelState::Login() {
   const std::string url = config->bintangUrl;
-  EndLeftoverWebEngines();
+  EndWebEngines();
   WriteLog(L"[Xinyou173 channel] login url: %s", Utf8ToWide(url).c_str());
   ReportLogin("81003", "open login window", "open success");
   webLogin().OpenLogin(

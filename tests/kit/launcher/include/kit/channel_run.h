@@ -23,9 +23,6 @@ struct ChannelRunSetup {
   std::string opId;
   // Fields of init.dat over GameFields(opId) and the services' addresses.
   nlohmann::json initFields = nlohmann::json::object();
-  // Fields of init.dat that name a path on the services, as {"main_domain": "/"}: their value is
-  // the services' address of the path.
-  std::map<std::string, std::string> servicesFields = {};
   // The demo game's game_script.json (outside/game); its params_file is set by the run.
   nlohmann::json gameScript = nlohmann::json::object();
   // custom.dat's wnd_visible: a launcher window that is not visible shows no box to wait on.
@@ -33,6 +30,9 @@ struct ChannelRunSetup {
   // Services routes (outside/services/README.md) tried before the version, package and report
   // routes: a channel's account service.
   nlohmann::json routes = nlohmann::json::array();
+  // Fields of init.dat that name a path on the services, as {"main_domain": "/"}: their value is
+  // the services' address of the path.
+  std::map<std::string, std::string> servicesFields = {};
 };
 
 class ChannelRun {

@@ -6,11 +6,6 @@ namespace GAMELAUNCHER {
 
 inline constexpr char kXinYou173ChannelId[] = "17";
 
-// The browser-window library's engine process; a crashed run may leave copies that hold its
-// cache, so up to this many are ended around the login.
-inline constexpr wchar_t kXinYou173WebEngineName[] = L"qlkitWebEngine.exe";
-inline constexpr int kXinYou173WebEnginesEnded = 3;
-
 // The game's pages (open mode 1) and its payment page.
 inline constexpr int kXinYou173PageWidth = 1200;
 inline constexpr int kXinYou173PageHeight = 850;

@@ -1,8 +1,7 @@
-#include "channels/halls/hall2144/web_engine_processes.h"
+#include "core/app/browser/web_engine_processes.h"
 
 #include <thread>
 
-#include "channels/halls/hall2144/hall2144_settings.h"
 #include "support/shell/process_control.h"
 
 namespace GAMELAUNCHER {

@@ -1,5 +1,5 @@
 // Splitting a command line into its entries, by the Windows rules.
-#include "support/text/command_line_entries.h"
+#include "support/text/command_line_switches.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-TEST(CommandLineEntries, TheProgramThenEachEntryWithoutItsQuotes) {
+TEST(SplitCommandLine, TheProgramThenEachEntryWithoutItsQuotes) {
   struct Case {
     const char* name;
     const wchar_t* line;
@@ -21,7 +21,7 @@ TEST(CommandLineEntries, TheProgramThenEachEntryWithoutItsQuotes) {
       {"blanks between", L"app.exe   x\t y", {L"app.exe", L"x", L"y"}},
       {"the program alone", L"app.exe", {L"app.exe"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(CommandLineEntries(c.line), c.entries) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.entries) << c.name;
 }
 
 }  // namespace
