@@ -68,15 +68,7 @@ bool GameHall2144ChannelState::OnWebLoginResult(const int& code, const QLKITDLL:
 std::string GameHall2144ChannelState::BuildGameParams() {
   if (!config) return "";
   Json::Value params = CommonGameParams(*config, GameParamExtras());
-  params["user_id"] = userInfo_.user_id;
-  params["user_key"] = userInfo_.user_key;
-  params["pf_key"] = userInfo_.pf_key;
-  params["pf"] = userInfo_.pf;
-  params["gkey"] = userInfo_.gkey;
-  params["is_adult"] = userInfo_.is_adult;
-  params["vip_level"] = userInfo_.vip_level;
-  params["login_server_id"] = userInfo_.login_server_id;
-  params["login_time"] = userInfo_.login_time;
+  AddLoginRecordParams(userInfo_, params);
   return WriteCompactJson(params);
 }
 

@@ -116,15 +116,7 @@ std::string GameHallSwjoyChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
   Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["user_id"] = userInfo_.user_id;
-  params["user_key"] = userInfo_.user_key;
-  params["pf_key"] = userInfo_.pf_key;
-  params["pf"] = userInfo_.pf;
-  params["gkey"] = userInfo_.gkey;
-  params["is_adult"] = userInfo_.is_adult;
-  params["vip_level"] = userInfo_.vip_level;
-  params["login_server_id"] = userInfo_.login_server_id;
-  params["login_time"] = userInfo_.login_time;
+  AddLoginRecordParams(userInfo_, params);
   params["sw_msg"] = swMsg_;
   params["sw_account"] = swAccount_;
   params["exe_extra_parame"] = game.exeExtraParam;

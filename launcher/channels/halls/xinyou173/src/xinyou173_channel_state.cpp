@@ -102,15 +102,7 @@ std::string XinYou173ChannelState::BuildGameParams() {
   params["rvn_server_id"] = game.rvnServerId;
   params["sw_msg"] = game.loginData.Get();
   params["op_app_key"] = game.opAppKey;
-  params["user_id"] = userInfo_.user_id;
-  params["user_key"] = userInfo_.user_key;
-  params["pf_key"] = userInfo_.pf_key;
-  params["pf"] = userInfo_.pf;
-  params["gkey"] = userInfo_.gkey;
-  params["login_server_id"] = userInfo_.login_server_id;
-  params["login_time"] = userInfo_.login_time;
-  params["is_adult"] = userInfo_.is_adult;
-  params["vip_level"] = userInfo_.vip_level;
+  AddLoginRecordParams(userInfo_, params);
   return WriteCompactJson(params);
 }
 
