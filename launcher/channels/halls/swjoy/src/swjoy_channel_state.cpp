@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "channels/halls/swjoy/ins_pack_file_param.h"
-#include "channels/halls/swjoy/kick_out_notice.h"
 #include "channels/halls/swjoy/login_failed_box.h"
 #include "channels/halls/swjoy/swjoy_code_exchange.h"
 #include "channels/halls/swjoy/swjoy_redirect.h"
@@ -57,7 +56,7 @@ void GameHallSwjoyChannelState::OnAction() {
 
 void GameHallSwjoyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
-void GameHallSwjoyChannelState::OnRevKickedOut() { ShowKickOutNotice(host()); }
+void GameHallSwjoyChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
 
 void GameHallSwjoyChannelState::OnVerifySuccess() {
   CommonChannelState::OnVerifySuccess();
