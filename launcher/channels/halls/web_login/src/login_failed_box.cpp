@@ -1,4 +1,4 @@
-#include "channels/halls/swjoy/login_failed_box.h"
+#include "channels/halls/web_login/login_failed_box.h"
 
 #include "core/app/app/app_services.h"
 #include "core/app/windows/language_text.h"

@@ -1,4 +1,4 @@
-// The box of a web-login hall whose code exchange failed: "账号登录失败..." under "警告", modal
+// The box of a web-login hall whose login failed: "账号登录失败..." under "警告", modal
 // over the main window; the caller goes on once it is closed.
 #pragma once
 
