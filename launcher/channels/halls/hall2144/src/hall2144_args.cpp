@@ -9,12 +9,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) {
-  const size_t equals = entry.find(L'=');
-  if (equals == std::wstring::npos) return {entry, L""};
-  return {entry.substr(0, equals), entry.substr(equals + 1)};
-}
-
 bool IsSecretKey(const std::wstring& key) { return key == L"--token" || key == L"--fcext"; }
 
 }  // namespace
@@ -34,7 +28,7 @@ bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144A
     return false;
   }
   for (size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = KeyAndValue(entries[i]);
+    auto [key, value] = SplitEntry(entries[i], L'=');
     args.values[key] = std::move(value);
   }
   return true;
@@ -44,7 +38,7 @@ std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine) {
   std::wstring shown;
   for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
-    const auto [key, value] = KeyAndValue(entry);
+    const auto [key, value] = SplitEntry(entry, L'=');
     shown += IsSecretKey(key) && !value.empty() ? key + L"=***" : entry;
   }
   return shown;

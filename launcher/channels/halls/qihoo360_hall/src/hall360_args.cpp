@@ -12,9 +12,6 @@ constexpr wchar_t kAuthKey[] = L"auth_key";
 constexpr wchar_t kUid[] = L"uid";
 constexpr wchar_t kExtraInfo[] = L"extraInfo";
 
-// Text before the first ":" and after it; no ":" gives an empty value.
-std::pair<std::wstring, std::wstring> Hall360KeyAndValue(const std::wstring& entry) { return SplitEntry(entry, L':'); }
-
 bool IsHall360Secret(const std::wstring& key) { return key == kAuthKey || key == kExtraInfo; }
 
 }  // namespace
@@ -29,7 +26,7 @@ Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine) {
   }
   std::map<std::wstring, std::wstring> values;
   for (std::size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = Hall360KeyAndValue(entries[i]);
+    auto [key, value] = SplitEntry(entries[i], L':');
     values[key] = value;
   }
   for (const wchar_t* needed : {kAuthKey, kUid, kExtraInfo}) {
@@ -49,7 +46,7 @@ std::wstring MaskedHall360CommandLine(const std::wstring& commandLine) {
   std::wstring shown;
   for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
-    auto [key, value] = Hall360KeyAndValue(entry);
+    auto [key, value] = SplitEntry(entry, L':');
     shown += IsHall360Secret(key) && !value.empty() ? key + L":***" : entry;
   }
   return shown;

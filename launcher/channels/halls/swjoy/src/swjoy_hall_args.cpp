@@ -11,12 +11,6 @@ namespace {
 
 constexpr wchar_t kTokenKey[] = L"--token";
 
-std::pair<std::wstring, std::wstring> SwjoyKeyAndValue(const std::wstring& entry) {
-  const std::size_t equals = entry.find(L'=');
-  if (equals == std::wstring::npos) return {entry, L""};
-  return {entry.substr(0, equals), entry.substr(equals + 1)};
-}
-
 }  // namespace
 
 SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
@@ -26,7 +20,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
   result.hallArgs = entries.size() > 1;
   std::map<std::wstring, std::wstring> values;
   for (std::size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = SwjoyKeyAndValue(entries[i]);
+    auto [key, value] = SplitEntry(entries[i], L'=');
     values[key] = value;
   }
   const std::pair<const wchar_t*, std::wstring*> fields[] = {
@@ -45,7 +39,7 @@ std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
   std::wstring shown;
   for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
-    const bool secret = SwjoyKeyAndValue(entry).first == kTokenKey && entry.find(L'=') != std::wstring::npos;
+    const bool secret = SplitEntry(entry, L'=').first == kTokenKey && entry.find(L'=') != std::wstring::npos;
     shown += secret ? std::wstring(kTokenKey) + L"=***" : entry;
   }
   return shown;

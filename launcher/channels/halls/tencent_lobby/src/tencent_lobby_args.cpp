@@ -8,9 +8,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-// Text before the first "=" and after it; no "=" gives an empty value.
-std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) { return SplitEntry(entry, L'='); }
-
 bool AllDigits(const std::wstring& text) {
   if (text.empty()) return false;
   for (wchar_t c : text) {
@@ -39,7 +36,7 @@ LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine) {
   }
   std::map<std::wstring, std::wstring> values;
   for (std::size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = KeyAndValue(entries[i]);
+    auto [key, value] = SplitEntry(entries[i], L'=');
     values[key] = value;
   }
   for (const wchar_t* needed : {L"id", L"key", L"port", L"pfkey"}) {
@@ -57,7 +54,7 @@ std::wstring MaskedLobbyCommandLine(const std::wstring& commandLine) {
   std::wstring shown;
   for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
-    const std::wstring key = KeyAndValue(entry).first;
+    const std::wstring key = SplitEntry(entry, L'=').first;
     shown += IsSecretKey(key) && entry.find(L'=') != std::wstring::npos ? key + L"=***" : entry;
   }
   return shown;

@@ -12,6 +12,7 @@
 #include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
+#include "support/text/command_line_switches.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -23,12 +24,7 @@ constexpr int kLoginFailedCode = 102;
 constexpr int kPageLoggedIn = 200;
 constexpr char kReportLogType[] = "pc_clientreport";
 
-bool HasArguments(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (arguments) LocalFree(arguments);
-  return count > 1;
-}
+bool HasArguments(const std::wstring& commandLine) { return SplitCommandLine(commandLine).size() > 1; }
 
 // The "url" text of the game's parameters; "" when there is none.
 std::string UrlOf(const std::string& paramsJson) {
