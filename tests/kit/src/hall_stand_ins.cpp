@@ -101,4 +101,12 @@ std::string ClosedLoginScript() {
   return nlohmann::json{{"loginWnd", closed}, {"loginPage", closed}}.dump();
 }
 
+std::string AnswerNoticeOkSteps() {
+  return R"(<Wait window="MsgBoxWnd" control="btn_apply" text="OK" timeout="60000"/>
+    <Answer window="MsgBoxWnd" button="btn_apply"/>
+)";
+}
+
+std::string AnswerNoticeOkScript() { return "<Script>\n    " + AnswerNoticeOkSteps() + "</Script>"; }
+
 }  // namespace kit

@@ -46,4 +46,9 @@ std::string LoginPageScript(const std::string& text);
 // a login window, or page, that the player closes: code 1.
 std::string ClosedLoginScript();
 
+// UI-driver steps of a person who waits (up to a minute) for a message box's OK and clicks it.
+std::string AnswerNoticeOkSteps();
+// A whole UI-driver script of those steps alone (DV_DUILIB_SCRIPT).
+std::string AnswerNoticeOkScript();
+
 }  // namespace kit
