@@ -18,11 +18,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
   const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
   result.count = static_cast<int>(entries.size());
   result.hallArgs = entries.size() > 1;
-  std::map<std::wstring, std::wstring> values;
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = SplitEntry(entries[i], L'=');
-    values[key] = value;
-  }
+  std::map<std::wstring, std::wstring> values = EntryValues(entries, L'=');
   const std::pair<const wchar_t*, std::wstring*> fields[] = {
       {L"--winid", &result.args.winId},       {kTokenKey, &result.args.token},  {L"--source", &result.args.source},
       {L"--serverid", &result.args.serverId}, {L"--fcext", &result.args.fcExt},
@@ -36,13 +32,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
 }
 
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
-  std::wstring shown;
-  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
-    if (!shown.empty()) shown += L' ';
-    const bool secret = SplitEntry(entry, L'=').first == kTokenKey && entry.find(L'=') != std::wstring::npos;
-    shown += secret ? std::wstring(kTokenKey) + L"=***" : entry;
-  }
-  return shown;
+  return MaskedEntries(commandLine, L'=', {kTokenKey});
 }
 
 }  // namespace GAMELAUNCHER
