@@ -103,7 +103,10 @@ TEST_F(HallSettingsMoveTest, RefusedFoldersLeaveTheGameWhereItIs) {
       {"a removable drive", L"E:/", L"Insufficient disk space."},
       {"inside the game", L"D:/old/dvgame_sg7/game/res",
        L"The chosen folder does not meet the requirements, please check!"},
+      {"a link into the game", L"D:/linked",
+       L"The chosen folder does not meet the requirements, please check!"},
   };
+  fs::create_directory_symlink(OnD("old/dvgame_sg7/game/res"), OnD("linked"));
   ASSERT_TRUE(Open());
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.name);
