@@ -3,7 +3,7 @@
 // the channel.
 //
 //   HallSettings settings_;                                         // a member of the state
-//   settings_.Show(loginPage, host(), gameConfig(), [] { WebLoginBridge::GetInstance().ReloadLoginPage(); });
+//   settings_.Show(loginPage, host(), config, [] { WebLoginBridge::GetInstance().ReloadLoginPage(); });
 //   settings_.Close();                                              // "onIntoGame"
 //
 // Threads: UI thread.
