@@ -16,7 +16,6 @@
 #include "report/ads/ads_report.h"
 #include "support/files/native_path.h"
 #include "support/log/launcher_log.h"
-#include "support/shell/url_opening.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
 #include "windows.h"
@@ -147,6 +146,10 @@ void WangYouChannelState::OnRevKickedOut() {
 }
 
 void WangYouChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  if (openMode != 1) {
+    CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
+    return;
+  }
   Json::Value params;
   std::string url;
   int32_t width = 1000;
@@ -157,12 +160,7 @@ void WangYouChannelState::OpenUrl(std::string paramsJson, int openMode) {
     if (JsonWholeInt32(params["width"], given)) width = given;
     if (JsonWholeInt32(params["height"], given)) height = given;
   }
-  if (url.empty()) return;
-  if (openMode == 1) {
-    Bridge().OpenWebWnd(Utf8ToWide(url), width, height);
-    return;
-  }
-  OpenWebAddress(UrlDecode(url));
+  if (!url.empty()) Bridge().OpenWebWnd(Utf8ToWide(url), width, height);
 }
 
 void WangYouChannelState::Pay(const std::string& paramsJson) {

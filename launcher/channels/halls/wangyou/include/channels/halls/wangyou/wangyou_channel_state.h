@@ -50,7 +50,8 @@ class WangYouChannelState : public CommonChannelState {
   void OnRevGameClosed() override;
   // The notice; any button ends the game and the launcher.
   void OnRevKickedOut() override;
-  // Open mode 1: a web window of the browser host; otherwise the address as every channel opens it.
+  // Open mode 1: a web window of the browser host (1000 x 600 unless the game gives a size);
+  // otherwise the address as every channel opens it.
   void OpenUrl(std::string paramsJson, int openMode) override;
   // The top-up page in the browser host's payment window.
   void Pay(const std::string& paramsJson) override;
