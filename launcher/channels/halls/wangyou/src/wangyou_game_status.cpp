@@ -6,7 +6,6 @@
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
 #include "support/net/http_client.h"
-#include "support/shell/url_opening.h"
 #include "support/text/format.h"
 #include "support/text/text_conversion.h"
 
@@ -92,18 +91,15 @@ WangYouRelayRequest ReadWangYouRelayRequest(const std::string& data) {
 
 std::string RunH5Request(const WangYouRelayRequest& request) {
   const std::string url = RelayUrl(request);
-  int result = kHttpOtherFailure;
+  // The client takes http and https only, and bounds the response's size.
+  HttpClient client;
   std::string response;
-  if (IsWebAddress(url)) {
-    HttpClient client;
-    client.SetResponseLimit(kWangYouRelayLimitBytes);
-    if (request.method == "POST") {
-      client.SetPostTimeouts(kWangYouRelayPostSeconds, kWangYouRelayPostSeconds,
-                             std::chrono::seconds(kWangYouRelayPostSeconds));
-      result = client.Post(url, request.param, response, "", kWangYouRelaySeconds);
-    } else {
-      result = client.Get(url, response, L"", "", kWangYouRelaySeconds);
-    }
+  int result = kHttpOtherFailure;
+  if (request.method == "POST") {
+    client.SetPostTimeouts(kWangYouRelaySeconds, kWangYouRelaySeconds, std::chrono::seconds(kWangYouRelaySeconds));
+    result = client.Post(url, request.param, response, "", kWangYouRelaySeconds);
+  } else {
+    result = client.Get(url, response, L"", "", kWangYouRelaySeconds);
   }
   if (result != kHttpOk) {
     WriteLog(L"[wangyou hall] request error url:%s, error code: %d", Utf8ToWide(url).c_str(), result);

@@ -33,7 +33,7 @@ struct WangYouRelayRequest {
 };
 WangYouRelayRequest ReadWangYouRelayRequest(const std::string& data);
 // What the page gets: the response's body, or the network-error text. Only http and https
-// addresses are fetched, each bounded in size and time.
+// addresses are fetched (the client's rule), bounded in size (the client's limit) and time.
 std::string RunH5Request(const WangYouRelayRequest& request);
 
 }  // namespace GAMELAUNCHER

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstddef>
 
 namespace GAMELAUNCHER {
 
@@ -13,10 +12,8 @@ inline constexpr char kWangYouCacheKey[] = "wxyzbcklrstuvdeg";
 inline constexpr char kWangYouPayUrl[] = "https://pay.wangyou.com/chooseCharacter";
 // A login older than this is verified again before the game starts.
 inline constexpr long long kWangYouFreshLoginSeconds = 120;
-// The page's own requests through the launcher: web addresses only, bounded in size and time.
-inline constexpr std::size_t kWangYouRelayLimitBytes = 4 * 1024 * 1024;
+// The page's own requests through the launcher are bounded in time.
 inline constexpr int kWangYouRelaySeconds = 30;
-inline constexpr long kWangYouRelayPostSeconds = 30;
 // The update-status query's limit.
 inline constexpr int kWangYouStatusQuerySeconds = 30;
 
