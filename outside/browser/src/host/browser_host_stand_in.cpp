@@ -102,17 +102,37 @@ void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback
 HWND BrowserHostStandIn::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {
   record_.Write({{"call", "OpenLoginPage"}, {"url", WideText(url)}});
   pages_.push_back(url);
-  auto shared = std::make_shared<PageCommandHandler>(std::move(handler));
-  for (const PageCommand& command : script_.loginPage) {
-    loop_.Post([this, command, shared] {
-      bool handled = *shared && (*shared)(command.command, command.arguments, ReplyFor(record_, command.command));
-      record_.Write({{"event", "PageCommand"},
-                     {"command", command.command},
-                     {"arguments", command.arguments},
-                     {"handled", CallbackResult(bool(*shared), handled)}});
-    });
-  }
+  SendPageCommands(std::make_shared<PageCommandHandler>(std::move(handler)),
+                   std::make_shared<const std::vector<PageCommand>>(script_.loginPage), 0);
   return reinterpret_cast<HWND>(&pages_.back());
+}
+
+void BrowserHostStandIn::SendPageCommands(std::shared_ptr<PageCommandHandler> handler,
+                                          std::shared_ptr<const std::vector<PageCommand>> commands, size_t index) {
+  if (index >= commands->size()) return;
+  loop_.Post([this, handler, commands, index] {
+    const PageCommand& command = (*commands)[index];
+    PageReply reply = ReplyFor(record_, command.command);
+    if (command.awaitReply) {
+      reply = [this, handler, commands, index, recorded = std::move(reply)](const std::string& text) {
+        const bool first = recorded(text);
+        if (!first) return false;
+        const PageCommand& answered = (*commands)[index];
+        if (!answered.replyHas.empty() && text.find(answered.replyHas) == std::string::npos) {
+          SendPageCommands(handler, std::make_shared<const std::vector<PageCommand>>(answered.otherwise), 0);
+        } else {
+          SendPageCommands(handler, commands, index + 1);
+        }
+        return true;
+      };
+    }
+    bool handled = *handler && (*handler)(command.command, command.arguments, std::move(reply));
+    record_.Write({{"event", "PageCommand"},
+                   {"command", command.command},
+                   {"arguments", command.arguments},
+                   {"handled", CallbackResult(bool(*handler), handled)}});
+    if (!command.awaitReply) SendPageCommands(handler, commands, index + 1);
+  });
 }
 
 void BrowserHostStandIn::Navigate(int target, const std::wstring& url) {

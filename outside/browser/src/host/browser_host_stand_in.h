@@ -30,6 +30,10 @@ class BrowserHostStandIn final : public GAMELAUNCHER::IBrowserHost {
   void Navigate(int target, const std::wstring& url) override;
 
  private:
+  // Sends commands[index] on the loop, and the rest after it (after its reply when it awaits one).
+  void SendPageCommands(std::shared_ptr<GAMELAUNCHER::PageCommandHandler> handler,
+                        std::shared_ptr<const std::vector<PageCommand>> commands, size_t index);
+
   const HostScript script_;
   const Record record_;
   bool engineRuns_ = false;  // Init succeeded in the engine's main process
