@@ -53,8 +53,7 @@ std::string RestartLoginSetting(const std::wstring& workDir) {
 
 }  // namespace
 
-WangYouChannelState::WangYouChannelState(CommonChannelParts parts, WangYouSettingsFactory settings)
-    : CommonChannelState(std::move(parts)), settingsFactory_(std::move(settings)) {
+WangYouChannelState::WangYouChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {
   int id = 0;
   for (const char* name : kJsCommandNames) jsCommands_.emplace(name, id++);
 }

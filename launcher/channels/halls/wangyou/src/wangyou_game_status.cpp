@@ -89,17 +89,18 @@ WangYouRelayRequest ReadWangYouRelayRequest(const std::string& data) {
   return request;
 }
 
-std::string RunH5Request(const WangYouRelayRequest& request) {
+std::string RunH5Request(const WangYouRelayRequest& request, const WangYouRelayLimits& limits) {
   const std::string url = RelayUrl(request);
   // The client takes http and https only, and bounds the response's size.
   HttpClient client;
   std::string response;
   int result = kHttpOtherFailure;
   if (request.method == "POST") {
-    client.SetPostTimeouts(kWangYouRelaySeconds, kWangYouRelaySeconds, std::chrono::seconds(kWangYouRelaySeconds));
-    result = client.Post(url, request.param, response, "", kWangYouRelaySeconds);
+    const long seconds = static_cast<long>(limits.time.count());
+    client.SetPostTimeouts(seconds, seconds, limits.time);
+    result = client.Post(url, request.param, response, "", seconds);
   } else {
-    result = client.Get(url, response, L"", "", kWangYouRelaySeconds);
+    result = client.Get(url, response, L"", "", static_cast<int>(limits.time.count()));
   }
   if (result != kHttpOk) {
     WriteLog(L"[wangyou hall] request error url:%s, error code: %d", Utf8ToWide(url).c_str(), result);

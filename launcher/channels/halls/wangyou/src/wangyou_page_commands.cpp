@@ -145,20 +145,14 @@ void WangYouChannelState::OnGetResources(PageReply reply) {
   Answer(reply, WriteTabStyledJson(resources));
 }
 
-void WangYouChannelState::DropClosedSettingsWnd() {
-  if (settingsWnd_ && settingsWnd_->IsClosed()) settingsWnd_.reset();
-}
-
 void WangYouChannelState::ShowSettingsWnd() {
-  DropClosedSettingsWnd();
-  if (!settingsWnd_ && settingsFactory_) settingsWnd_ = settingsFactory_(loginPage_, config);
-  if (settingsWnd_) settingsWnd_->ShowInFront();
+  if (!config) return;
+  settings_.Show(loginPage_, host(), config, [this] { Bridge().ReloadLoginPage(); });
 }
 
 void WangYouChannelState::OnIntoGame() {
   enteredGame_ = true;
-  DropClosedSettingsWnd();
-  if (settingsWnd_) settingsWnd_->Close(1);
+  settings_.Close();
   host().CreateMainWnd();
 }
 

@@ -75,5 +75,22 @@ TEST(WangYouPageRelay, FetchesWebAddressesOnlyWithinItsSizeBound) {
   EXPECT_TRUE(sawParam);
 }
 
+// A server that takes the request and never answers: the relay gives up within its bound, GET and
+// POST alike, and the page gets the network error instead of a worker waiting forever.
+TEST(WangYouPageRelay, AStalledServerEndsWithinTheTimeBound) {
+  kit::TempWorld world;
+  const nlohmann::json routes = nlohmann::json::array({
+      {{"method", "GET"}, {"path", "/stalled"}, {"replies", {{{"action", "stall"}}}}},
+      {{"method", "POST"}, {"path", "/stalled"}, {"replies", {{{"action", "stall"}}}}},
+  });
+  kit::ServicesProcess services(world.root(), nlohmann::json{{"routes", routes}}.dump());
+  const WangYouRelayLimits shortBound{std::chrono::seconds(1)};
+  for (const char* method : {"GET", "POST"}) {
+    const std::string data = nlohmann::json{{"url", services.url("/stalled")}, {"method", method}}.dump();
+    EXPECT_EQ(RunH5Request(ReadWangYouRelayRequest(data), shortBound), kRelayNetError) << method;
+  }
+  EXPECT_EQ(services.requests().size(), 2u);
+}
+
 }  // namespace
 }  // namespace GAMELAUNCHER

@@ -17,9 +17,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "channels/halls/hall_settings/hall_settings.h"
 #include "channels/halls/wangyou/wangyou_account_calls.h"
 #include "channels/halls/wangyou/wangyou_login_reply.h"
-#include "channels/halls/wangyou/wangyou_settings_window.h"
 #include "channels/halls/wangyou/wangyou_user_cache.h"
 #include "core/app/browser/browser_host_interface.h"
 #include "core/app/state/common_channel_state.h"
@@ -32,9 +32,7 @@ class WebLoginBridge;
 
 class WangYouChannelState : public CommonChannelState {
  public:
-  // settings: the settings window's maker; empty: "onSet" opens none.
-  explicit WangYouChannelState(CommonChannelParts parts = CommonChannelParts(),
-                               WangYouSettingsFactory settings = WangYouSettingsFactory());
+  explicit WangYouChannelState(CommonChannelParts parts = CommonChannelParts());
   // Ends the running calls (a post stops at once, a query within its time limit) and joins them.
   ~WangYouChannelState() override;
 
@@ -98,18 +96,15 @@ class WangYouChannelState : public CommonChannelState {
   WangYouLoginReply::Outcome HandleLoginReply(WangYouLoginKind kind, const std::string& text);
   // Runs the body on a worker the state owns; false once the state stops.
   bool StartWorker(std::function<void()> body);
-  // Drops a settings window the player closed.
-  void DropClosedSettingsWnd();
   WangYouUserCache Cache() const;
   const WebLoginBridge& Bridge() const;
 
-  WangYouSettingsFactory settingsFactory_;
   const WebLoginBridge* bridge_ = nullptr;
   std::unordered_map<std::string, int> jsCommands_;
   bool enteredGame_ = false;
   bool firstStartDone_ = false;
   HWND loginPage_ = nullptr;
-  std::unique_ptr<WangYouSettingsWindow> settingsWnd_;
+  HallSettings settings_;
   std::string sequence_;
   std::string sessionId_;
   std::string sessionKey_;

@@ -3,6 +3,7 @@
 // launcher. Both run on a worker thread; these are their bodies and the pieces they are made of.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -32,8 +33,14 @@ struct WangYouRelayRequest {
   std::string method;
 };
 WangYouRelayRequest ReadWangYouRelayRequest(const std::string& data);
+
+struct WangYouRelayLimits {
+  // To connect, and for the whole request past that: a page must not keep a worker forever.
+  std::chrono::seconds time{30};
+};
+
 // What the page gets: the response's body, or the network-error text. Only http and https
-// addresses are fetched (the client's rule), bounded in size (the client's limit) and time.
-std::string RunH5Request(const WangYouRelayRequest& request);
+// addresses are fetched (the client's rule), bounded in size (the client's limit) and in time.
+std::string RunH5Request(const WangYouRelayRequest& request, const WangYouRelayLimits& limits = WangYouRelayLimits());
 
 }  // namespace GAMELAUNCHER
