@@ -15,7 +15,7 @@ namespace browser_stand_in {
 class BrowserHostStandIn final : public GAMELAUNCHER::IBrowserHost {
  public:
   BrowserHostStandIn(HostScript script, Record record);
-  virtual ~BrowserHostStandIn() = default;
+  ~BrowserHostStandIn();
 
   void Unused() override;
   int Init(HINSTANCE instance, const std::wstring& cacheFolder, const std::wstring& language, bool webMenu) override;
@@ -34,11 +34,17 @@ class BrowserHostStandIn final : public GAMELAUNCHER::IBrowserHost {
   void SendPageCommands(std::shared_ptr<GAMELAUNCHER::PageCommandHandler> handler,
                         std::shared_ptr<const std::vector<PageCommand>> commands, size_t index);
 
+  // An opened login page: a window of its own, as a browser's page has, which draws nothing.
+  struct LoginPage {
+    HWND window = nullptr;
+    std::shared_ptr<GAMELAUNCHER::PageCommandHandler> handler;
+  };
+
   const HostScript script_;
   const Record record_;
   bool engineRuns_ = false;  // Init succeeded in the engine's main process
   TaskLoop loop_;
-  std::deque<std::wstring> pages_;  // a page's handle is the address of its URL here
+  std::deque<LoginPage> pages_;
 };
 
 }  // namespace browser_stand_in

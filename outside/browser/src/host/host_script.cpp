@@ -62,7 +62,7 @@ std::vector<PageCommand> ParsePageCommands(const nlohmann::json& commands, const
 }  // namespace
 
 HostScript ParseHostScript(const nlohmann::json& value) {
-  ScriptObject script(value, "script", {"create", "init", "loop", "loginPage", "loginWnd"});
+  ScriptObject script(value, "script", {"create", "init", "loop", "loginPage", "reloadedPage", "loginWnd"});
   HostScript parsed;
   parsed.create = script.Bool("create", true);
   parsed.init = script.Int("init", 0);
@@ -72,6 +72,7 @@ HostScript ParseHostScript(const nlohmann::json& value) {
   }
   parsed.loopUntilIdle = loop == "untilIdle";
   parsed.loginPage = ParsePageCommands(script.Array("loginPage"), "script.loginPage");
+  parsed.reloadedPage = ParsePageCommands(script.Array("reloadedPage"), "script.reloadedPage");
   nlohmann::json steps = script.Array("loginWnd");
   for (size_t i = 0; i < steps.size(); ++i) {
     parsed.loginWnd.push_back(ParseLoginWindowStep(steps[i], At("script.loginWnd", i)));

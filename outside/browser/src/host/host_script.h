@@ -33,6 +33,7 @@ struct HostScript {
   int init = 0;                // what Init answers
   bool loopUntilIdle = false;  // RunLoop also ends when the pages have nothing left to do
   std::vector<PageCommand> loginPage;
+  std::vector<PageCommand> reloadedPage;  // sent again by a login page the launcher navigated
   std::vector<LoginWindowStep> loginWnd;
 };
 
