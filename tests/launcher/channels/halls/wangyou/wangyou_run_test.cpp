@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 
 #include "channels/halls/wangyou/wangyou_user_cache.h"
 #include "kit/channel_run.h"
+#include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "support/crypto/md5.h"
 
@@ -193,6 +196,60 @@ TEST(WangYouRun, ALogoutBeforeAnyLoginKeepsTheCachedAccounts) {
   EXPECT_EQ(cache.ReadAccountList(), "player_9");
   EXPECT_EQ(cache.ReadSession("player_9").sequence, "3");
   EXPECT_EQ(wangyou.run.SecretsInLogs({kRunSessionKey, kRunToken}), std::vector<std::string>());
+}
+
+// The page's settings: the player moves the game to another drive (the folder dialog, the question
+// and the progress played by the UI driver), then switches the language; the page, loaded again in
+// the new language, closes the launcher.
+TEST(WangYouRun, TheSettingsWindowMovesTheGameFolderAndSwitchesTheLanguage) {
+  WangYouRun wangyou(RunNow());
+  kit::Installation& installation = wangyou.run.installation;
+  kit::TempWorld& world = installation.world;
+  Json init = kit::ChannelRun::GameFields("3501");
+  init["update_url"] = installation.services().url();
+  init["dravo_sdk_url"] = installation.services().url();
+  init["open_auto_install_path"] = "1";
+  init["dravo_sdk_flodername"] = "wyfolder";
+  installation.WriteInitData(init.dump());
+  wangyou.run.InstallGame(Json{{"title", "WangYou game"}});
+  world.WriteFile("d/keep.txt", "");
+  world.WriteFile(installation.Path("hardConfig.ini").substr(world.root().size() + 1),
+                  "[GameInfo]\r\ngame_install_path=" + wangyou.run.GameFolder() + "\r\n");
+  world.SetEnv("DV_WIN32_DRIVES", "C:=/;D:=" + world.Path("d"));
+  const std::string scriptLog = world.Path("settings_script.log");
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("settings_script.xml", R"(<Script>
+    <Wait window="WangYouWindowSet" control="btn_change_folder" timeout="60000"/>
+    <Folder path="D:/new"/>
+    <Click window="WangYouWindowSet" control="btn_change_folder"/>
+    <Answer window="MigrationTips" button="btn_apply" timeout="60000"/>
+    <Wait window="WangYouWindowSet" control="path_edit" text="D:/new/wyfolder/game/" timeout="60000"/>
+    <Select window="WangYouWindowSet" control="lang_list" item="1"/>
+    <Click window="WangYouWindowSet" control="btn_langapply"/>
+  </Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+  installation.PlaceBrowserHost(Json{{"loginPage", Json::array({{{"command", "onSet"}}})},
+                                     {"reloadedPage", Json::array({{{"command", "onClose"}}})}}
+                                    .dump());
+
+  EXPECT_EQ(wangyou.run.RunLauncher({}, std::chrono::seconds(120)), 999 & 0xFF);  // the exit code left as it was
+
+  const std::vector<std::string> script = kit::WholeLines(scriptLog);
+  EXPECT_NE(std::find(script.begin(), script.end(), "[script] script done"), script.end()) << testing::PrintToString(script);
+  const std::string moved = world.Path("d/new/wyfolder/game/");
+  EXPECT_TRUE(std::filesystem::exists(moved + "DemoGame.exe")) << "the game was not moved";
+  EXPECT_NE(kit::ReadFile(moved + "game_script.json").find("WangYou game"), std::string::npos);
+  EXPECT_TRUE(kit::WaitUntil([&] { return !std::filesystem::exists(wangyou.run.GameFolder()); }))
+      << "the old folder stayed";
+  EXPECT_NE(kit::ReadFile(installation.Path("hardConfig.ini")).find("game_install_path=D:/new/wyfolder/game/"),
+            std::string::npos);
+
+  const auto pages = wangyou.HostLinesWhere("call", "OpenLoginPage");
+  const auto reloads = wangyou.HostLinesWhere("call", "Navigate");
+  ASSERT_EQ(pages.size(), 1u);
+  ASSERT_EQ(reloads.size(), 1u) << "the login page was not loaded in the new language";
+  EXPECT_NE(reloads[0].value("url", ""), pages[0].value("url", ""));
+  EXPECT_NE(reloads[0].value("url", "").find("lang="), std::string::npos);
+  EXPECT_EQ(wangyou.run.SecretsInLogs({kRunAppKey}), std::vector<std::string>());
 }
 
 }  // namespace
