@@ -87,6 +87,34 @@ class WangYouRun {
     run.installation.WriteInitData(init.dump());
   }
 
+  // The game at interior version 1, and the update service offering version 2 as the full package.
+  void InstallOlderGame() {
+    run.InstallGame(Json::object());
+    run.installation.world.WriteFile(
+        run.GameFolder().substr(run.installation.world.root().size() + 1) + "ver.ini",
+        "[General]\r\nversion=1.0.0\r\nver_code=1\r\n");
+    kit::ServicesProcess& services = run.installation.services();
+    const std::string package = kit::ReadFile(run.installation.world.Path("services/pkg/game.zip"));
+    unsigned char digest[16];
+    GAMELAUNCHER::Md5Buffer(package.data(), static_cast<int>(package.size()), digest);
+    char md5[33] = {};
+    GAMELAUNCHER::Md5DigestToHex(digest, md5);
+    const Json newer{{"code", 0},
+                     {"data",
+                      {{"game_id", "408"},
+                       {"op_id", "3501"},
+                       {"external_version", "1.0.2"},
+                       {"interior_version", "2"},
+                       {"url", services.url("/pkg/game.zip")},
+                       {"md5", md5}}}};
+    Json script = Json::parse(kit::ReadFile(services.folder() + "/script.json"));
+    script["routes"].insert(script["routes"].begin(), Json{{"method", "GET"},
+                                                           {"path", "/client/update"},
+                                                           {"query", {{"interior_version", "1"}}},
+                                                           {"replies", Json::array({{{"body", newer.dump()}}})}});
+    services.SetScript(script.dump());
+  }
+
   std::vector<Json> HostLines() const {
     std::vector<Json> lines;
     for (const std::string& line : run.installation.BrowserHostCalls()) lines.push_back(Json::parse(line, nullptr, false));
@@ -132,39 +160,54 @@ unsigned RunFileMode(const std::string& path) {
 
 long long RunNow() { return static_cast<long long>(std::time(nullptr)); }
 
+// The page's enter button tells a download for a run without the game and an update for an older
+// one; either way the launcher brings the game up to date and starts it with the login.
 TEST(WangYouRun, AFreshLoginStartsTheGameWithItsLoginPaysWithTheSessionAndRestartsAtTheEnd) {
-  WangYouRun wangyou(RunNow());
-  wangyou.run.installation.PlaceBrowserHost(LoginPageScript());
-  kit::ChildProcess launcher = wangyou.run.StartLauncher();
-  ASSERT_TRUE(wangyou.RestartedAndClosed()) << "no second launcher came back to the login page";
-  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);  // the game closed
+  struct Case {
+    const char* name;
+    bool olderGameInstalled;
+    const char* status;
+  } cases[] = {
+      {"no game", false, "{\"status\":\"download_game\"}\n"},
+      {"an older game", true, "{\"status\":\"update_game\"}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WangYouRun wangyou(RunNow());
+    if (c.olderGameInstalled) wangyou.InstallOlderGame();
+    wangyou.run.installation.PlaceBrowserHost(LoginPageScript());
+    kit::ChildProcess launcher = wangyou.run.StartLauncher();
+    ASSERT_TRUE(wangyou.RestartedAndClosed()) << "no second launcher came back to the login page";
+    EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);  // the game closed
 
-  ASSERT_EQ(wangyou.Requests("/sdk/v7/login").size(), 2u);
-  EXPECT_TRUE(wangyou.Requests("/sdk/v6/verify").empty()) << "a fresh login was verified again";
-  const auto replies = wangyou.HostLinesWhere("event", "PageReply");
-  ASSERT_GE(replies.size(), 2u);
-  EXPECT_NE(replies[0].value("reply", "").find("player_42"), std::string::npos) << "the signed login was not taken";
-  EXPECT_EQ(replies[1].value("reply", ""), "{\"status\":\"download_game\"}\n");
+    ASSERT_EQ(wangyou.Requests("/sdk/v7/login").size(), 2u);
+    EXPECT_TRUE(wangyou.Requests("/sdk/v6/verify").empty()) << "a fresh login was verified again";
+    const auto replies = wangyou.HostLinesWhere("event", "PageReply");
+    ASSERT_GE(replies.size(), 2u);
+    EXPECT_NE(replies[0].value("reply", "").find("player_42"), std::string::npos) << "the signed login was not taken";
+    EXPECT_EQ(replies[1].value("reply", ""), c.status);
+    EXPECT_EQ(wangyou.run.PackageGets(), 1) << "the game was not brought up to date";
 
-  const Json params = wangyou.run.ReceivedParams();
-  ASSERT_TRUE(params.is_object()) << "the game did not start";
-  EXPECT_EQ(params.value("user_id", ""), "player_42");
-  const Json login = Json::parse(params.value("dravo_sdk_loginRSAJsonData", ""), nullptr, false);
-  ASSERT_TRUE(login.is_object());
-  EXPECT_EQ(login.value("token", ""), kRunToken);
-  EXPECT_EQ(login.value("childrenAccount", ""), "player-main");
+    const Json params = wangyou.run.ReceivedParams();
+    ASSERT_TRUE(params.is_object()) << "the game did not start";
+    EXPECT_EQ(params.value("user_id", ""), "player_42");
+    const Json login = Json::parse(params.value("dravo_sdk_loginRSAJsonData", ""), nullptr, false);
+    ASSERT_TRUE(login.is_object());
+    EXPECT_EQ(login.value("token", ""), kRunToken);
+    EXPECT_EQ(login.value("childrenAccount", ""), "player-main");
 
-  const auto pays = wangyou.HostLinesWhere("call", "OpenPayWnd");
-  ASSERT_EQ(pays.size(), 1u);
-  const std::string head = "app_id=app-1&sequence=1&sessionId=RUNSID-1";
-  char ticket[33] = {};
-  GAMELAUNCHER::Md5StringHex((head + kRunSessionKey).c_str(), ticket);
-  EXPECT_NE(pays[0].value("url", "").find(head + "&ticket=" + ticket + "&game_id="), std::string::npos)
-      << pays[0].dump();
+    const auto pays = wangyou.HostLinesWhere("call", "OpenPayWnd");
+    ASSERT_EQ(pays.size(), 1u);
+    const std::string head = "app_id=app-1&sequence=1&sessionId=RUNSID-1";
+    char ticket[33] = {};
+    GAMELAUNCHER::Md5StringHex((head + kRunSessionKey).c_str(), ticket);
+    EXPECT_NE(pays[0].value("url", "").find(head + "&ticket=" + ticket + "&game_id="), std::string::npos)
+        << pays[0].dump();
 
-  EXPECT_EQ(RunFileMode(wangyou.run.installation.Path("cache/player_42/USER_INFO")), 0600u);
-  EXPECT_EQ(RunFileMode(wangyou.run.installation.Path("cache/USER_INFO_ACCOUNTDATA")), 0600u);
-  EXPECT_EQ(wangyou.run.SecretsInLogs({kRunPassword, kRunSessionKey, kRunToken}), std::vector<std::string>());
+    EXPECT_EQ(RunFileMode(wangyou.run.installation.Path("cache/player_42/USER_INFO")), 0600u);
+    EXPECT_EQ(RunFileMode(wangyou.run.installation.Path("cache/USER_INFO_ACCOUNTDATA")), 0600u);
+    EXPECT_EQ(wangyou.run.SecretsInLogs({kRunPassword, kRunSessionKey, kRunToken}), std::vector<std::string>());
+  }
 }
 
 TEST(WangYouRun, AnOldLoginIsVerifiedBeforeTheGameStarts) {
