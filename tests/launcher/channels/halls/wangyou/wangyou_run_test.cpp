@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ Json SignedServiceRoute(const std::string& path, const std::string& key, const J
 }
 
 // The account service: the first login is the player's, a later one is refused.
-kit::ChannelRunSetup WangYouRunSetup(long long loginTs) {
+kit::ChannelRunSetup WangYouRunSetup(long long loginTs, const std::string& verifyReply) {
   kit::ChannelRunSetup setup;
   setup.opId = "3501";
   setup.gameScript = {{"title", "WangYou game"},
@@ -57,7 +58,7 @@ kit::ChannelRunSetup WangYouRunSetup(long long loginTs) {
                          Json::array({{{"body", R"({"status":0,"data":[{"key":"loginCaptchaType","value":"1"}]})"}}})),
       SignedServiceRoute("/sdk/v7/login", kRunAppKey,
                          Json::array({{{"body", RunLoginReply(loginTs)}}, {{"body", R"({"status":201})"}}})),
-      SignedServiceRoute("/sdk/v6/verify", kRunSessionKey, Json::array({{{"body", RunLoginReply(loginTs)}}})),
+      SignedServiceRoute("/sdk/v6/verify", kRunSessionKey, Json::array({{{"body", verifyReply}}})),
       {{"method", "POST"}, {"prefix", "/sdk/"}, {"replies", Json::array({{{"status", 401}, {"body", "unsigned"}}})}},
   });
   return setup;
@@ -79,7 +80,9 @@ std::string LoginPageScript() {
 
 class WangYouRun {
  public:
-  explicit WangYouRun(long long loginTs) : run(WangYouRunSetup(loginTs)) {
+  // verifyReply: the service's answer to a verification; the login again unless given.
+  explicit WangYouRun(long long loginTs, const std::string& verifyReply = "")
+      : run(WangYouRunSetup(loginTs, verifyReply.empty() ? RunLoginReply(loginTs) : verifyReply)) {
     Json init = kit::ChannelRun::GameFields("3501");
     init["update_url"] = run.installation.services().url();
     init["collect_url"] = run.installation.services().url("/collect");
@@ -223,6 +226,40 @@ TEST(WangYouRun, AnOldLoginIsVerifiedBeforeTheGameStarts) {
   EXPECT_TRUE(wangyou.run.ReceivedParams().is_object()) << "the verified player's game did not start";
   EXPECT_TRUE(wangyou.run.installation.LogContains("login token timeout"));
   EXPECT_EQ(wangyou.run.SecretsInLogs({kRunPassword, kRunSessionKey, kRunToken}), std::vector<std::string>());
+}
+
+// A verification the service refuses, or answers with no login, starts no game: the player is told
+// (the box answered by the UI driver) and the launcher ends.
+TEST(WangYouRun, AnOldLoginTheServiceNoLongerTakesStartsNoGame) {
+  struct Case {
+    const char* name;
+    std::string verifyReply;
+  } cases[] = {
+      {"refused", R"({"status":5,"desc":"session expired"})"},
+      {"no login", "<html>maintenance</html>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WangYouRun wangyou(RunNow() - 3600, c.verifyReply);
+    kit::TempWorld& world = wangyou.run.installation.world;
+    const std::string scriptLog = world.Path("notice_script.log");
+    world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("notice_script.xml", R"(<Script>
+      <Answer window="MsgBoxWnd" button="btn_apply" timeout="120000"/>
+    </Script>)"));
+    world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+    wangyou.run.installation.PlaceBrowserHost(LoginPageScript());
+    const std::optional<int> exit = wangyou.run.RunLauncher({}, std::chrono::seconds(120));
+    ASSERT_TRUE(exit.has_value()) << "the launcher did not end";
+
+    EXPECT_EQ(wangyou.Requests("/sdk/v6/verify").size(), 1u);
+    const std::vector<std::string> script = kit::WholeLines(scriptLog);
+    EXPECT_TRUE(std::any_of(script.begin(), script.end(), [](const std::string& line) {
+      return line.find("invalid user token") != std::string::npos;
+    })) << testing::PrintToString(script);
+    EXPECT_FALSE(wangyou.run.ReceivedParams().is_object()) << "the game started on a refused verification";
+    EXPECT_EQ(wangyou.HostLinesWhere("call", "OpenLoginPage").size(), 1u) << "the launcher started again";
+    EXPECT_EQ(wangyou.run.SecretsInLogs({kRunPassword, kRunSessionKey, kRunToken}), std::vector<std::string>());
+  }
 }
 
 TEST(WangYouRun, ALogoutBeforeAnyLoginKeepsTheCachedAccounts) {
