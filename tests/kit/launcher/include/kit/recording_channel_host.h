@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct ShownBox {
   GAMELAUNCHER::MsgBoxCallback callback;
   bool modal = false;
   bool oneButton = false;  // modal boxes only
+  std::thread::id thread = std::this_thread::get_id();  // the thread that asked for it
 };
 
 struct ExitRequest {

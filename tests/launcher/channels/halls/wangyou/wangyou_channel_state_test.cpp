@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
@@ -161,7 +162,9 @@ TEST(WangYouState, AnOldLoginIsVerifiedAndARefusedVerificationStartsNoGame) {
       EXPECT_NE(world.RequestsTo("/sdk/v6/verify")[0].body.find("SID-u1"), std::string::npos) << c.name;
     }
     EXPECT_EQ(world.RequestsTo("/sdk/v6/verify").size(), c.verifications) << c.name;
-    EXPECT_EQ(world.place.host.boxes.size(), c.notices) << c.name;
+    ASSERT_EQ(world.place.host.boxes.size(), c.notices) << c.name;
+    // What follows the verification, the game's start or the notice, happens on the UI thread.
+    if (c.notices > 0) EXPECT_EQ(world.place.host.boxes[0].thread, std::this_thread::get_id()) << c.name;
   }
 }
 
