@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "core/base/json/json_text.h"
+#include "UIlib.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/skinned_installation.h"
 #include "support/crypto/md5.h"
 #include "wangyou_state_world.h"
 
@@ -194,6 +196,26 @@ TEST(WangYouState, ThePagesCommandsByName) {
   world.place.host.multiOpen = true;
   EXPECT_TRUE(world.state->OnJsCommand("onSmallLogin", "", quick.Reply()));
   EXPECT_EQ(quick.texts(), std::vector<std::string>{"{\"desc\":\"Parameter error.\",\"status\":2}"});
+}
+
+// "onSet" opens the settings window over the login page, once; entering the game closes it, and the
+// next "onSet" opens a new one.
+TEST(WangYouState, TheSettingsWindowOpensOverTheLoginPageAndClosesWhenThePlayerEntersTheGame) {
+  kit::SkinnedInstallation skins;
+  WangYouStateWorld world;
+  ASSERT_TRUE(world.Start());
+  auto settingsWindows = [] { return DuiLib::Inspect::WindowsOfClass(L"WangYouWindowSet"); };
+  EXPECT_TRUE(world.state->OnJsCommand("onSet", "", PageReply()));
+  EXPECT_TRUE(world.state->OnJsCommand("onSet", "", PageReply()));
+  const std::vector<HWND> opened = settingsWindows();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(GetWindow(opened[0], GW_OWNER), world.browser.host.GetWnd()) << "not over the login page";
+
+  EXPECT_TRUE(world.state->OnJsCommand("onIntoGame", "", PageReply()));
+  EXPECT_TRUE(kit::PumpUntil([&] { return settingsWindows().empty(); }));
+  EXPECT_EQ(world.place.host.Count("CreateMainWnd"), 1);
+  EXPECT_TRUE(world.state->OnJsCommand("onSet", "", PageReply()));
+  EXPECT_EQ(settingsWindows().size(), 1u);
 }
 
 TEST(WangYouState, PageWindowsAndThePaymentOpenInTheBrowserHost) {
