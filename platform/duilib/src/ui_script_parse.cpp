@@ -18,9 +18,8 @@ struct StepName {
 };
 
 constexpr StepName kStepNames[] = {
-    {"Wait", Kind::kWait},     {"Click", Kind::kClick},   {"Type", Kind::kType},
-    {"Select", Kind::kSelect}, {"Answer", Kind::kAnswer}, {"Complete", Kind::kComplete},
-    {"Folder", Kind::kFolder},
+    {"Wait", Kind::kWait},     {"Click", Kind::kClick},       {"Type", Kind::kType},     {"Select", Kind::kSelect},
+    {"Answer", Kind::kAnswer}, {"Complete", Kind::kComplete}, {"Folder", Kind::kFolder},
 };
 
 // A whole decimal number of 0 or more, within int.

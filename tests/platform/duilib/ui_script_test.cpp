@@ -188,8 +188,8 @@ TEST_F(UiScript, AStepThatCannotBeDoneInItsTimeStopsTheScript) {
   for (const Case& c : cases) {
     const std::vector<std::string> lines =
         Run("<Script>" + c.step + R"(<Click window="ScriptedForm" control="btn_ask"/></Script>)");
-    EXPECT_EQ(lines, (std::vector<std::string>{"script of 2 steps started", c.begun,
-                                               "step 1 failed: not done in 100 ms"}))
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"script of 2 steps started", c.begun, "step 1 failed: not done in 100 ms"}))
         << c.name;
   }
   const std::vector<std::wstring> seen = form.Seen();
@@ -208,8 +208,7 @@ TEST(UiScriptText, WhatIsNotAScriptIsTold) {
       {"an unknown step", R"(<Script><Hover window="W" control="c"/></Script>)", "unknown step <Hover>"},
       {"no window", R"(<Script><Click control="c"/></Script>)", "<Click> names no window"},
       {"no control to click", R"(<Script><Click window="W"/></Script>)", "<Click> names no control"},
-      {"no button to answer with", R"(<Script><Answer window="W" control="c"/></Script>)",
-       "<Answer> names no button"},
+      {"no button to answer with", R"(<Script><Answer window="W" control="c"/></Script>)", "<Answer> names no button"},
       {"nothing to type", R"(<Script><Type window="W" control="c"/></Script>)", "<Type> has no text"},
       {"no page to complete", R"(<Script><Complete window="W" control="b"/></Script>)", "<Complete> has no url"},
       {"no folder to pick", R"(<Script><Folder path=""/></Script>)", "<Folder> has no path"},

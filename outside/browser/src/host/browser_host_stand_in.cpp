@@ -43,8 +43,8 @@ HWND CreatePageWindow() {
   windowClass.lpfnWndProc = DefWindowProcW;
   windowClass.lpszClassName = kLoginPageClass;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
-  return CreateWindowExW(0, kLoginPageClass, L"login page", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                         nullptr, nullptr, nullptr, nullptr);
+  return CreateWindowExW(0, kLoginPageClass, L"login page", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                         nullptr, nullptr, nullptr);
 }
 
 }  // namespace

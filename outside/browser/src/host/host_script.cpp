@@ -52,7 +52,8 @@ std::vector<PageCommand> ParsePageCommands(const nlohmann::json& commands, const
   for (size_t i = 0; i < commands.size(); ++i) {
     ScriptObject command(commands[i], At(where, i), {"command", "arguments", "awaitReply", "replyHas", "otherwise"});
     PageCommand next{command.Text("command", ""), command.Text("arguments", ""), command.Bool("awaitReply", false),
-                     command.Text("replyHas", ""), ParsePageCommands(command.Array("otherwise"), At(where, i) + ".otherwise")};
+                     command.Text("replyHas", ""),
+                     ParsePageCommands(command.Array("otherwise"), At(where, i) + ".otherwise")};
     next.awaitReply = next.awaitReply || !next.replyHas.empty();
     parsed.push_back(std::move(next));
   }

@@ -16,7 +16,6 @@ namespace {
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
-
 }  // namespace
 
 void WangYouChannelState::PostSdkRequest(const char* path, WangYouParams params, PageReply reply, bool directReply,
@@ -24,12 +23,12 @@ void WangYouChannelState::PostSdkRequest(const char* path, WangYouParams params,
   const std::string url = config->brandSdkUrl + path;
   UiTaskPoster poster = uiTasks_.poster();
   std::atomic<bool>* stopping = &stopping_;
-  StartWorker([url, params = std::move(params), reply, directReply, continuation = std::move(continuation), poster,
-               stopping] {
-    const std::string text = CallWangYouService(url, params, [stopping] { return stopping->load(); });
-    if (continuation) poster.Post([continuation, text, reply] { continuation(text, reply); });
-    if (directReply && reply) reply(text);
-  });
+  StartWorker(
+      [url, params = std::move(params), reply, directReply, continuation = std::move(continuation), poster, stopping] {
+        const std::string text = CallWangYouService(url, params, [stopping] { return stopping->load(); });
+        if (continuation) poster.Post([continuation, text, reply] { continuation(text, reply); });
+        if (directReply && reply) reply(text);
+      });
 }
 
 void WangYouChannelState::VerifySession(const std::string& sessionId, const std::string& sequence,
@@ -88,33 +87,32 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
     OnLogin(data, std::move(reply), registration);
     return;
   }
-  PostSdkRequest(
-      kWangYouCaptchaValidatePath,
-      WangYouCaptchaValidateParams(*config, host().GetWebLocale(), captchaType, captchaParams, Now()), reply, false,
-      [this, username, password, registration](const std::string& text, PageReply pageReply) {
-        Json::Value answer;
-        int32_t status = -1;
-        if (!ParseJsonObject(text, answer) || !JsonWholeInt32(answer["status"], status)) status = -1;
-        if (status == 0) {
-          Json::Value next(Json::objectValue);
-          next["username"] = username;
-          next["password"] = password;
-          std::string verifyToken;
-          if (answer["data"].isObject()) CopyJsonString(answer["data"], "verify_token", verifyToken);
-          next["verify_token"] = verifyToken;
-          OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
-          return;
-        }
-        WangYouWarning warning;
-        warning.module = "geetest";
-        warning.code = "100007";
-        warning.status = std::to_string(status);
-        warning.title = "极验接口调用失败";
-        warning.description = "接口: /sdk/v7/captchaValidate 异常: " + std::to_string(status);
-        warning.detail = "用户:" + encodedUserName_ + "极验失败: " + text;
-        if (config) host().monitor().AddWarning(WangYouWarningRecord(*config, warning));
-        if (pageReply) pageReply(text);
-      });
+  PostSdkRequest(kWangYouCaptchaValidatePath,
+                 WangYouCaptchaValidateParams(*config, host().GetWebLocale(), captchaType, captchaParams, Now()), reply,
+                 false, [this, username, password, registration](const std::string& text, PageReply pageReply) {
+                   Json::Value answer;
+                   int32_t status = -1;
+                   if (!ParseJsonObject(text, answer) || !JsonWholeInt32(answer["status"], status)) status = -1;
+                   if (status == 0) {
+                     Json::Value next(Json::objectValue);
+                     next["username"] = username;
+                     next["password"] = password;
+                     std::string verifyToken;
+                     if (answer["data"].isObject()) CopyJsonString(answer["data"], "verify_token", verifyToken);
+                     next["verify_token"] = verifyToken;
+                     OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
+                     return;
+                   }
+                   WangYouWarning warning;
+                   warning.module = "geetest";
+                   warning.code = "100007";
+                   warning.status = std::to_string(status);
+                   warning.title = "极验接口调用失败";
+                   warning.description = "接口: /sdk/v7/captchaValidate 异常: " + std::to_string(status);
+                   warning.detail = "用户:" + encodedUserName_ + "极验失败: " + text;
+                   if (config) host().monitor().AddWarning(WangYouWarningRecord(*config, warning));
+                   if (pageReply) pageReply(text);
+                 });
 }
 
 void WangYouChannelState::OnSdkConfigReply(const std::string& text) {

@@ -25,12 +25,29 @@ namespace {
 
 constexpr uint16_t kLaunchTimeoutStatus = 23;
 
-const char* const kJsCommandNames[] = {
-    "onLogin",          "onPhoneLogin",         "onGetMobileCode",      "onSmallLogin",         "onScanCodeLogin",
-    "onVerifyToken",    "onRegister",           "onCheckUserIsRealName", "onRealNameVerification", "onQRCodeRequest",
-    "onGetResources",   "onSet",                "onIntoGameStatus",     "onIntoGame",           "onLogout",
-    "onClose",          "onMinimize",           "onOpenNewWeb",         "onGetAutoLoginStatus", "onSetAutoLoginStatus",
-    "onCaptchaValidate", "onShowCaptcha",       "onH5RequestData"};
+const char* const kJsCommandNames[] = {"onLogin",
+                                       "onPhoneLogin",
+                                       "onGetMobileCode",
+                                       "onSmallLogin",
+                                       "onScanCodeLogin",
+                                       "onVerifyToken",
+                                       "onRegister",
+                                       "onCheckUserIsRealName",
+                                       "onRealNameVerification",
+                                       "onQRCodeRequest",
+                                       "onGetResources",
+                                       "onSet",
+                                       "onIntoGameStatus",
+                                       "onIntoGame",
+                                       "onLogout",
+                                       "onClose",
+                                       "onMinimize",
+                                       "onOpenNewWeb",
+                                       "onGetAutoLoginStatus",
+                                       "onSetAutoLoginStatus",
+                                       "onCaptchaValidate",
+                                       "onShowCaptcha",
+                                       "onH5RequestData"};
 
 // The leading decimal number of at most the first ten characters; 0 without digits.
 int64_t LoginSeconds(const std::string& loginTs) {
@@ -41,7 +58,6 @@ int64_t LoginSeconds(const std::string& loginTs) {
   }
   return seconds;
 }
-
 
 std::string RestartLoginSetting(const std::wstring& workDir) {
   const std::wstring file = workDir + L"hardConfig.ini";
@@ -71,9 +87,7 @@ bool WangYouChannelState::StartWorker(std::function<void()> body) {
   return true;
 }
 
-const WebLoginBridge& WangYouChannelState::Bridge() const {
-  return bridge_ ? *bridge_ : WebLoginBridge::GetInstance();
-}
+const WebLoginBridge& WangYouChannelState::Bridge() const { return bridge_ ? *bridge_ : WebLoginBridge::GetInstance(); }
 
 WangYouUserCache WangYouChannelState::Cache() const {
   return WangYouUserCache(NativePathOf(exeDir() + L"cache/") + "/", host().GetWorkDir() + L"hardConfig.ini",
@@ -113,8 +127,7 @@ bool WangYouChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std
   const std::string sequence = std::to_string(WangYouSequenceValue(sequence_) + 1);
   VerifySession(sessionId_, sequence, sessionKey_,
                 [this, bridge, gameConfig, sink](const std::string& text, PageReply) {
-                  if (HandleLoginReply(WangYouLoginKind::kQuickLogin, text) !=
-                      WangYouLoginReply::Outcome::kAccepted) {
+                  if (HandleLoginReply(WangYouLoginKind::kQuickLogin, text) != WangYouLoginReply::Outcome::kAccepted) {
                     WriteLog(L"%s", L"[wangyou hall] session verify failed, the game does not start.");
                     OnRevKickedOut();
                     return;
@@ -174,10 +187,9 @@ bool WangYouChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   PostSdkRequest(kWangYouConfigPath, WangYouConfigParams(*config, std::time(nullptr)), PageReply(), false,
                  [this](const std::string& text, PageReply) { OnSdkConfigReply(text); });
   AdsReport::GetInstance().Init(config->sdkFolderName, config->opId, config->gameId, config->deviceId);
-  loginPage_ = Bridge().OpenLoginPage(
-      [this](const std::string& command, const std::string& data, PageReply reply) {
-        return OnJsCommand(command, data, std::move(reply));
-      });
+  loginPage_ = Bridge().OpenLoginPage([this](const std::string& command, const std::string& data, PageReply reply) {
+    return OnJsCommand(command, data, std::move(reply));
+  });
   if (!loginPage_) {
     *errorCode = 104;
     return false;

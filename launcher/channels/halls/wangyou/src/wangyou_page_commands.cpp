@@ -187,7 +187,8 @@ void WangYouChannelState::OnGetAutoLoginStatus(PageReply reply) {
 void WangYouChannelState::OnSetAutoLoginStatus(const std::string& data) {
   Json::Value root;
   int32_t autoLogin = 0;
-  if (!ParseJsonObject(data, root) || !root["autologin"].isIntegral() || !JsonWholeInt32(root["autologin"], autoLogin)) {
+  if (!ParseJsonObject(data, root) || !root["autologin"].isIntegral() ||
+      !JsonWholeInt32(root["autologin"], autoLogin)) {
     autoLogin = 0;
   }
   Cache().SetAutoLogin(autoLogin == 1);

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "core/base/json/json_text.h"
 #include "UIlib.h"
+#include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
 #include "kit/skinned_installation.h"
 #include "support/crypto/md5.h"
@@ -54,8 +54,8 @@ long long NowSeconds() { return static_cast<long long>(std::time(nullptr)); }
 
 json LoginRoutes(const json& loginReplies, const json& verifyReplies = json::array({{{"body", "{}"}}})) {
   return json::array({SignedRoute("/sdk/v7/login", wangyou_test::kAppKey, loginReplies),
-                      UnsignedAnswer("/sdk/v7/login"),
-                      SignedRoute("/sdk/v6/verify", kSessionKey, verifyReplies), UnsignedAnswer("/sdk/v6/verify")});
+                      UnsignedAnswer("/sdk/v7/login"), SignedRoute("/sdk/v6/verify", kSessionKey, verifyReplies),
+                      UnsignedAnswer("/sdk/v6/verify")});
 }
 
 unsigned FileMode(const std::string& path) {
@@ -181,7 +181,8 @@ TEST(WangYouState, ThePagesCommandsByName) {
       {"OnLogin", true, {}},
       {"onMinimize", false, {}},
       {"onPhoneLogin", false, {}},
-      {"onCheckUserIsRealName", true,
+      {"onCheckUserIsRealName",
+       true,
        {"{\"status\":0,\"data\":{\"is_real\":1,\"is_charge\":1,\"real_name\":\"\",\"id_type\":1,\"card\":\"\","
         "\"is_ad_device\":0},\"desc\":\"\\u6210\\u529f\"}"}},
       {"onGetAutoLoginStatus", true, {"{\"auto_login\":1,\"status\":0}"}},

@@ -20,10 +20,12 @@ TEST(WangYouRequestSign, SignsTheParametersInNameOrderFollowedByTheKey) {
     WangYouParams params;
     std::string signedText;
   } cases[] = {
-      {"sign in the middle", {{"app_id", "1"}, {"sign", ""}, {"ts", "2"}, {"version", "V4"}},
+      {"sign in the middle",
+       {{"app_id", "1"}, {"sign", ""}, {"ts", "2"}, {"version", "V4"}},
        "app_id=1&ts=2&version=V4KEY"},
       {"sign last in byte order", {{"a", "1"}, {"Z", "2"}, {"sign", "old"}}, "Z=2&a=1KEY"},
-      {"values not escaped", {{"password", "a&b=c"}, {"sign", ""}, {"username", "x y"}},
+      {"values not escaped",
+       {{"password", "a&b=c"}, {"sign", ""}, {"username", "x y"}},
        "password=a&b=c&username=x yKEY"},
       {"an empty first value", {{"captcha", ""}, {"sign", ""}, {"ts", "9"}}, "captcha=&ts=9KEY"},
   };

@@ -68,13 +68,12 @@ kit::ChannelRunSetup WangYouRunSetup(long long loginTs, const std::string& verif
 // button's status, then entering the game.
 std::string LoginPageScript() {
   const std::string login = Json{{"username", "player"}, {"password", kRunPassword}}.dump();
-  return Json{{"loginPage",
-               Json::array({{{"command", "onLogin"},
-                             {"arguments", login},
-                             {"replyHas", "player_42"},
-                             {"otherwise", Json::array({{{"command", "onClose"}}})}},
-                            {{"command", "onIntoGameStatus"}, {"awaitReply", true}},
-                            {{"command", "onIntoGame"}}})}}
+  return Json{{"loginPage", Json::array({{{"command", "onLogin"},
+                                          {"arguments", login},
+                                          {"replyHas", "player_42"},
+                                          {"otherwise", Json::array({{{"command", "onClose"}}})}},
+                                         {{"command", "onIntoGameStatus"}, {"awaitReply", true}},
+                                         {{"command", "onIntoGame"}}})}}
       .dump();
 }
 
@@ -93,9 +92,8 @@ class WangYouRun {
   // The game at interior version 1, and the update service offering version 2 as the full package.
   void InstallOlderGame() {
     run.InstallGame(Json::object());
-    run.installation.world.WriteFile(
-        run.GameFolder().substr(run.installation.world.root().size() + 1) + "ver.ini",
-        "[General]\r\nversion=1.0.0\r\nver_code=1\r\n");
+    run.installation.world.WriteFile(run.GameFolder().substr(run.installation.world.root().size() + 1) + "ver.ini",
+                                     "[General]\r\nversion=1.0.0\r\nver_code=1\r\n");
     kit::ServicesProcess& services = run.installation.services();
     const std::string package = kit::ReadFile(run.installation.world.Path("services/pkg/game.zip"));
     unsigned char digest[16];
@@ -120,7 +118,8 @@ class WangYouRun {
 
   std::vector<Json> HostLines() const {
     std::vector<Json> lines;
-    for (const std::string& line : run.installation.BrowserHostCalls()) lines.push_back(Json::parse(line, nullptr, false));
+    for (const std::string& line : run.installation.BrowserHostCalls())
+      lines.push_back(Json::parse(line, nullptr, false));
     return lines;
   }
   std::vector<Json> HostLinesWhere(const std::string& member, const std::string& value) const {
@@ -314,7 +313,8 @@ TEST(WangYouRun, TheSettingsWindowMovesTheGameFolderAndSwitchesTheLanguage) {
   EXPECT_EQ(wangyou.run.RunLauncher({}, std::chrono::seconds(120)), 999 & 0xFF);  // the exit code left as it was
 
   const std::vector<std::string> script = kit::WholeLines(scriptLog);
-  EXPECT_NE(std::find(script.begin(), script.end(), "[script] script done"), script.end()) << testing::PrintToString(script);
+  EXPECT_NE(std::find(script.begin(), script.end(), "[script] script done"), script.end())
+      << testing::PrintToString(script);
   const std::string moved = world.Path("d/new/wyfolder/game/");
   EXPECT_TRUE(std::filesystem::exists(moved + "DemoGame.exe")) << "the game was not moved";
   EXPECT_NE(kit::ReadFile(moved + "game_script.json").find("WangYou game"), std::string::npos);

@@ -119,7 +119,8 @@ TEST_F(WangYouCacheTest, ASessionRecordIsSizedToItsTextAndReadableByTheOwnerOnly
   EXPECT_EQ(read.sequence, "4");
 
   // The record's text: 70 bytes of members and a token that sets its length.
-  const std::string fixed = R"({"device_id":"DEVICE-1","sequence":"1","sessionId":"","sessionKey":"","token":"","uuid":"u2"})";
+  const std::string fixed =
+      R"({"device_id":"DEVICE-1","sequence":"1","sessionId":"","sessionKey":"","token":"","uuid":"u2"})";
   for (std::size_t length : {96u, 97u, 2000u}) {
     session = {"", "", "u2", std::string(length - fixed.size(), 't'), "1"};
     ASSERT_TRUE(cache.WriteUserInfo(session)) << length;
