@@ -166,7 +166,9 @@ TEST(WangYouState, AnOldLoginIsVerifiedAndARefusedVerificationStartsNoGame) {
     EXPECT_EQ(world.RequestsTo("/sdk/v6/verify").size(), c.verifications) << c.name;
     ASSERT_EQ(world.place.host.boxes.size(), c.notices) << c.name;
     // What follows the verification, the game's start or the notice, happens on the UI thread.
-    if (c.notices > 0) EXPECT_EQ(world.place.host.boxes[0].thread, std::this_thread::get_id()) << c.name;
+    if (c.notices > 0) {
+      EXPECT_EQ(world.place.host.boxes[0].thread, std::this_thread::get_id()) << c.name;
+    }
   }
 }
 
