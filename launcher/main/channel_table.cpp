@@ -18,12 +18,24 @@
 #include "channels/halls/guangfan/guangfan_channel_state.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/swjoy/swjoy_channel_state.h"
+#include "channels/halls/wangyou/wangyou_channel_state.h"
+#include "channels/halls/wangyou/wangyou_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
 #include "channels/store/epic/epic_settings.h"
 
 namespace GAMELAUNCHER {
+namespace {
+
+// The channels whose player logs in on a page of the browser library.
+ChannelTraits BrowserModeTraits() {
+  ChannelTraits traits;
+  traits.browserMode = true;
+  return traits;
+}
+
+}  // namespace
 
 // One entry per channel id, in the order channels are registered. An op_id without an entry fails
 // the start-up with 200.
@@ -49,6 +61,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallGuangFan); }, ChannelTraits(), ChannelHooks()},
       {kSwjoyChannelId, [] { return std::make_unique<GameHallSwjoyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
+      {kWangYouChannelId, [] { return std::make_unique<WangYouChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::WangYou); }, BrowserModeTraits(), ChannelHooks()},
   };
 }
 

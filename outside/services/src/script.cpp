@@ -149,8 +149,14 @@ CodeCheck ParseCodeCheck(const Json& json, const std::string& where) {
   return CodeCheck{Text(json, where, "key")};
 }
 
+FormSign ParseFormSign(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"key"});
+  return FormSign{Text(json, where, "key")};
+}
+
 Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "files", "replies"});
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "formSign", "files",
+                           "replies"});
   Route route;
   const bool servesFiles = json.contains("files");
   if (servesFiles) route.folder = ParseFolder(json, where, scriptFolder);
@@ -172,6 +178,7 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
   if (json.contains("query")) route.query = ParseQueryMember(json.at("query"), where + ".query");
   if (json.contains("bodyHmac")) route.signature = ParseSignature(json.at("bodyHmac"), where + ".bodyHmac");
   if (json.contains("codeCheck")) route.codeCheck = ParseCodeCheck(json.at("codeCheck"), where + ".codeCheck");
+  if (json.contains("formSign")) route.formSign = ParseFormSign(json.at("formSign"), where + ".formSign");
   const auto replies = json.find("replies");
   if (replies == json.end() && servesFiles) {
     route.replies.emplace_back();
@@ -197,6 +204,7 @@ bool Route::Takes(const std::string& requestMethod, const std::string& requestPa
     if (sent == requestQuery.end()) return false;
   }
   if (codeCheck && !CodeFitsNonce(*codeCheck, requestBody)) return false;
+  if (formSign && !FormSignHolds(*formSign, requestBody)) return false;
   return !signature || signedWith(*signature);
 }
 

@@ -33,10 +33,30 @@ PageReply ReplyFor(const Record& record, const std::string& command) {
   };
 }
 
+constexpr wchar_t kLoginPageClass[] = L"brwHostLib.LoginPage";
+
+// The class's procedure is the system's: no code of this library runs for a page's window, and the
+// class stays valid for a library loaded again.
+HWND CreatePageWindow() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.lpszClassName = kLoginPageClass;
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  return CreateWindowExW(0, kLoginPageClass, L"login page", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                         nullptr, nullptr, nullptr);
+}
+
 }  // namespace
 
 BrowserHostStandIn::BrowserHostStandIn(HostScript script, Record record)
     : script_(std::move(script)), record_(std::move(record)) {}
+
+BrowserHostStandIn::~BrowserHostStandIn() {
+  for (const LoginPage& page : pages_) {
+    if (page.window) DestroyWindow(page.window);
+  }
+}
 
 void BrowserHostStandIn::Unused() { record_.Write({{"call", "Unused"}}); }
 
@@ -74,7 +94,7 @@ void BrowserHostStandIn::OpenPayWnd(const std::wstring& url, int width, int heig
 
 HWND BrowserHostStandIn::GetWnd() {
   record_.Write({{"call", "GetWnd"}});
-  return pages_.empty() ? nullptr : reinterpret_cast<HWND>(&pages_.front());
+  return pages_.empty() ? nullptr : pages_.front().window;
 }
 
 void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
@@ -101,22 +121,46 @@ void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback
 
 HWND BrowserHostStandIn::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {
   record_.Write({{"call", "OpenLoginPage"}, {"url", WideText(url)}});
-  pages_.push_back(url);
-  auto shared = std::make_shared<PageCommandHandler>(std::move(handler));
-  for (const PageCommand& command : script_.loginPage) {
-    loop_.Post([this, command, shared] {
-      bool handled = *shared && (*shared)(command.command, command.arguments, ReplyFor(record_, command.command));
-      record_.Write({{"event", "PageCommand"},
-                     {"command", command.command},
-                     {"arguments", command.arguments},
-                     {"handled", CallbackResult(bool(*shared), handled)}});
-    });
-  }
-  return reinterpret_cast<HWND>(&pages_.back());
+  LoginPage page{CreatePageWindow(), std::make_shared<PageCommandHandler>(std::move(handler))};
+  if (!page.window) return nullptr;
+  pages_.push_back(page);
+  SendPageCommands(page.handler, std::make_shared<const std::vector<PageCommand>>(script_.loginPage), 0);
+  return page.window;
+}
+
+void BrowserHostStandIn::SendPageCommands(std::shared_ptr<PageCommandHandler> handler,
+                                          std::shared_ptr<const std::vector<PageCommand>> commands, size_t index) {
+  if (index >= commands->size()) return;
+  loop_.Post([this, handler, commands, index] {
+    const PageCommand& command = (*commands)[index];
+    PageReply reply = ReplyFor(record_, command.command);
+    if (command.awaitReply) {
+      reply = [this, handler, commands, index, recorded = std::move(reply)](const std::string& text) {
+        const bool first = recorded(text);
+        if (!first) return false;
+        const PageCommand& answered = (*commands)[index];
+        if (!answered.replyHas.empty() && text.find(answered.replyHas) == std::string::npos) {
+          SendPageCommands(handler, std::make_shared<const std::vector<PageCommand>>(answered.otherwise), 0);
+        } else {
+          SendPageCommands(handler, commands, index + 1);
+        }
+        return true;
+      };
+    }
+    bool handled = *handler && (*handler)(command.command, command.arguments, std::move(reply));
+    record_.Write({{"event", "PageCommand"},
+                   {"command", command.command},
+                   {"arguments", command.arguments},
+                   {"handled", CallbackResult(bool(*handler), handled)}});
+    if (!command.awaitReply) SendPageCommands(handler, commands, index + 1);
+  });
 }
 
 void BrowserHostStandIn::Navigate(int target, const std::wstring& url) {
   record_.Write({{"call", "Navigate"}, {"target", target}, {"url", WideText(url)}});
+  // Target 1 is the login page: the newest one loads again and runs its scripts anew.
+  if (target != 1 || pages_.empty()) return;
+  SendPageCommands(pages_.back().handler, std::make_shared<const std::vector<PageCommand>>(script_.reloadedPage), 0);
 }
 
 }  // namespace browser_stand_in

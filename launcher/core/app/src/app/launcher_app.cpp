@@ -4,6 +4,7 @@
 
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/self_update.h"
+#include "core/app/browser/browser_host.h"
 #include "core/app/push/push_wnd.h"
 #include "core/app/start/game_windows.h"
 #include "core/base/config/init_data.h"
@@ -131,6 +132,9 @@ void LauncherApp::ExitNow(bool notifyChannel) {
     // queue is full), the loop is ended by the quit flag, which no full queue can lose.
     if (!PostMessageW(mainWnd_->GetHWND(), WM_CLOSE, 0, 0)) PostQuitMessage(0);
     mainWnd_ = nullptr;
+  } else if (std::wstring unused; IsBrowserMode(unused)) {
+    // No launcher window yet: the browser host's loop runs the process, and ends with it.
+    BrowserHost::GetInstance().Shutdown();
   }
 }
 

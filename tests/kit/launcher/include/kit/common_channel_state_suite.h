@@ -270,8 +270,11 @@ TYPED_TEST_P(InheritedChannelBehaviour, AVerifiedPlayerHidesTheLauncher) {
 }
 
 TYPED_TEST_P(InheritedChannelBehaviour, TheGamesRelaunchRestartsTheLauncherWithoutArguments) {
+  // What the channel's start asked of the host stays as it was.
+  std::vector<std::string> expected = this->place.host.calls;
+  expected.push_back("RestartApp()");
   this->state.Relaunch();
-  EXPECT_EQ(this->place.host.calls, std::vector<std::string>{"RestartApp()"});
+  EXPECT_EQ(this->place.host.calls, expected);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(InheritedChannelBehaviour, CustomDataTable, StartsTheUpdaterCheckOfThisInstallation,

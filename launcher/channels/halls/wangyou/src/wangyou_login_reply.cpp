@@ -1,0 +1,109 @@
+#include "channels/halls/wangyou/wangyou_login_reply.h"
+
+#include "core/base/json/json_text.h"
+
+namespace GAMELAUNCHER {
+
+WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
+  WangYouLoginReply reply;
+  Json::Value root;
+  if (!ParseJsonObject(text, root)) return reply;
+  int32_t status = 0;
+  if (JsonWholeInt32(root["status"], status) && status != 0) {
+    reply.outcome = WangYouLoginReply::Outcome::kRefused;
+    reply.status = status;
+    if (!CopyJsonString(root, "desc", reply.desc)) reply.desc = "no desc.";
+    return reply;
+  }
+  const Json::Value& data = root["data"];
+  if (data.isObject()) {
+    CopyJsonString(data, "sessionId", reply.session.sessionId);
+    CopyJsonString(data, "sessionKey", reply.session.sessionKey);
+    CopyJsonString(data, "uuid", reply.session.uuid);
+    CopyJsonString(data, "token", reply.session.token);
+    CopyJsonString(data, "username", reply.username);
+    if (!CopyJsonString(data, "childrenAccount", reply.account)) CopyJsonString(data, "account", reply.account);
+    const Json::Value& loginTs = data["loginTs"];
+    if (loginTs.isString()) {
+      reply.loginTs = loginTs.asString();
+    } else if (loginTs.isIntegral()) {
+      reply.loginTs = std::to_string(loginTs.asLargestInt());
+    }
+  }
+  // Without an account id there is no player, and nothing the cache may be written for.
+  if (IsWangYouAccountId(reply.session.uuid)) reply.outcome = WangYouLoginReply::Outcome::kAccepted;
+  return reply;
+}
+
+int64_t WangYouSequenceValue(const std::string& text) {
+  if (text.empty() || text.size() > 10) return 0;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value > INT32_MAX ? 0 : value;
+}
+
+bool IsQuietWangYouStatus(int status) {
+  switch (status) {
+    case 15:
+    case 16:
+    case 17:
+    case 102:
+    case 201:
+    case 203:
+      return true;
+    default:
+      return false;
+  }
+}
+
+WangYouWarning LoginWarningFor(WangYouLoginKind kind, const WangYouLoginReply& reply, const std::string& replyText,
+                               const std::string& encodedUserName) {
+  WangYouWarning warning;
+  warning.status = std::to_string(reply.status);
+  warning.description = reply.desc;
+  switch (kind) {
+    case WangYouLoginKind::kLogin:
+      warning.module = "account";
+      warning.code = "100001";
+      warning.title = "用户登录失败";
+      warning.detail = "用户:" + encodedUserName + "登录失败: " + replyText;
+      break;
+    case WangYouLoginKind::kQuickLogin:
+      warning.module = "fast_login";
+      warning.code = "100006";
+      warning.title = "用户自动登录失败";
+      warning.detail = "用户自动登录失败: " + replyText;
+      break;
+    case WangYouLoginKind::kRegister:
+      warning.module = "register";
+      warning.code = "100002";
+      warning.title = "用户注册失败";
+      warning.detail = "用户:" + encodedUserName + "注册失败: " + replyText;
+      break;
+  }
+  return warning;
+}
+
+MonitorWarnInfo WangYouWarningRecord(const GameConfig& config, const WangYouWarning& warning) {
+  MonitorWarnInfo record;
+  record.account = config.userId.Get();
+  record.opId = config.opId;
+  record.gameId = config.gameId;
+  record.gameName = config.gameName;
+  record.source = "dv_sdk";
+  record.category = "login";
+  record.kind = warning.module;
+  record.side = "server";
+  record.party = "developer";
+  record.detail = warning.detail;
+  record.code = warning.code;
+  record.number = warning.status;
+  record.message = warning.title;
+  record.displayText = "[" + config.sguid + "] " + warning.description;
+  return record;
+}
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,29 @@
+#include "channels/halls/wangyou/wangyou_request_sign.h"
+
+#include "support/crypto/md5.h"
+
+namespace GAMELAUNCHER {
+
+std::string WangYouSignature(const WangYouParams& params, const std::string& key) {
+  std::string text;
+  for (const auto& [name, value] : params) {
+    if (name == "sign") continue;
+    if (!text.empty()) text += '&';
+    text += name + "=" + value;
+  }
+  text += key;
+  char hex[33] = {};
+  Md5Context context;
+  Md5Init(context);
+  Md5Update(context, text.data(), static_cast<unsigned>(text.size()));
+  unsigned char digest[16];
+  Md5Final(context, digest);
+  Md5DigestToHex(digest, hex);
+  return hex;
+}
+
+void SignWangYouParams(WangYouParams& params, const std::string& key) {
+  params["sign"] = WangYouSignature(params, key);
+}
+
+}  // namespace GAMELAUNCHER
