@@ -5,6 +5,8 @@
 
 #include "channels/halls/wangyou/wangyou_pay_url.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_login_switches.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/language_text.h"
@@ -31,25 +33,6 @@ const char* const kJsCommandNames[] = {
     "onGetResources",   "onSet",                "onIntoGameStatus",     "onIntoGame",           "onLogout",
     "onClose",          "onMinimize",           "onOpenNewWeb",         "onGetAutoLoginStatus", "onSetAutoLoginStatus",
     "onCaptchaValidate", "onShowCaptcha",       "onH5RequestData"};
-
-// The leading decimal number of at most the first ten characters; 0 without digits.
-int64_t LoginSeconds(const std::string& loginTs) {
-  int64_t seconds = 0;
-  for (char c : loginTs.substr(0, 10)) {
-    if (c < '0' || c > '9') break;
-    seconds = seconds * 10 + (c - '0');
-  }
-  return seconds;
-}
-
-
-std::string RestartLoginSetting(const std::wstring& workDir) {
-  const std::wstring file = workDir + L"hardConfig.ini";
-  if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) return "";
-  wchar_t value[1024] = {};
-  GetPrivateProfileStringW(L"GameInfo", L"restart_login", L"", value, 1024, file.c_str());
-  return WideToUtf8(value);
-}
 
 }  // namespace
 
@@ -150,17 +133,7 @@ void WangYouChannelState::OpenUrl(std::string paramsJson, int openMode) {
     CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
     return;
   }
-  Json::Value params;
-  std::string url;
-  int32_t width = 1000;
-  int32_t height = 600;
-  if (ParseJsonObject(paramsJson, params)) {
-    CopyJsonString(params, "url", url);
-    int32_t given = 0;
-    if (JsonWholeInt32(params["width"], given)) width = given;
-    if (JsonWholeInt32(params["height"], given)) height = given;
-  }
-  if (!url.empty()) Bridge().OpenWebWnd(Utf8ToWide(url), width, height);
+  OpenGameWebWnd(Bridge(), paramsJson);
 }
 
 void WangYouChannelState::Pay(const std::string& paramsJson) {

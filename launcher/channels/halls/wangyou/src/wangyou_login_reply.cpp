@@ -1,5 +1,6 @@
 #include "channels/halls/wangyou/wangyou_login_reply.h"
 
+#include "channels/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
 
 namespace GAMELAUNCHER {
@@ -31,7 +32,7 @@ WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
     }
   }
   // Without an account id there is no player, and nothing the cache may be written for.
-  if (IsWangYouAccountId(reply.session.uuid)) reply.outcome = WangYouLoginReply::Outcome::kAccepted;
+  if (IsPageFileId(reply.session.uuid)) reply.outcome = WangYouLoginReply::Outcome::kAccepted;
   return reply;
 }
 
