@@ -105,14 +105,14 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
           OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
           return;
         }
-        WangYouWarning warning;
+        PageLoginWarning warning;
         warning.module = "geetest";
         warning.code = "100007";
         warning.status = std::to_string(status);
         warning.title = "极验接口调用失败";
         warning.description = "接口: /sdk/v7/captchaValidate 异常: " + std::to_string(status);
         warning.detail = "用户:" + encodedUserName_ + "极验失败: " + text;
-        if (config) host().monitor().AddWarning(WangYouWarningRecord(*config, warning));
+        if (config) host().monitor().AddWarning(PageLoginWarningRecord(*config, warning));
         if (pageReply) pageReply(text);
       });
 }
@@ -148,7 +148,7 @@ WangYouLoginReply::Outcome WangYouChannelState::HandleLoginReply(WangYouLoginKin
     WriteLog(L"[wangyou hall] login error: %s, code: %d", Utf8ToWide(MaskSecrets(text)).c_str(), reply.status);
     if (!IsQuietWangYouStatus(reply.status) && config) {
       host().monitor().AddWarning(
-          WangYouWarningRecord(*config, LoginWarningFor(kind, reply, MaskSecrets(text), encodedUserName_)));
+          PageLoginWarningRecord(*config, LoginWarningFor(kind, reply, MaskSecrets(text), encodedUserName_)));
     }
     return reply.outcome;
   }
