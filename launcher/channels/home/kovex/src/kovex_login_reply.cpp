@@ -16,7 +16,8 @@ int CodeOf(const Json::Value& root) {
 // "message" copied into "desc", written compactly without a line feed.
 std::string PageText(Json::Value& root, int status) {
   root["status"] = status;
-  if (root["message"].isString()) root["desc"] = root["message"];
+  const Json::Value* message = root.find("message", "message" + 7);
+  if (message && message->isString()) root["desc"] = *message;
   std::string text = WriteCompactJson(root);
   if (!text.empty() && text.back() == '\n') text.pop_back();
   return text;
