@@ -6,6 +6,7 @@
 #include "channels/halls/wangyou/wangyou_pay_url.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
 #include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_game_params.h"
 #include "channels/page_login/page_login_switches.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
@@ -14,7 +15,6 @@
 #include "core/app/windows/window_messages.h"
 #include "core/base/config/status_index.h"
 #include "core/base/json/json_text.h"
-#include "core/base/params/game_params.h"
 #include "report/ads/ads_report.h"
 #include "support/files/native_path.h"
 #include "support/log/launcher_log.h"
@@ -170,15 +170,7 @@ bool WangYouChannelState::LoadResource() {
 std::string WangYouChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
-  Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["exe_extra_parame"] = game.exeExtraParam;
-  params["rvn_pay_url"] = game.rvnPayUrl;
-  params["rvn_server_id"] = game.rvnServerId;
-  params["user_id"] = game.userId.Get();
-  params["dravo_sdk_appid"] = game.brandSdkAppId;
-  params["dravo_sdk_appkey"] = game.brandSdkAppKey;
-  params["dravo_sdk_appsecret"] = game.brandSdkAppSecret;
-  params["dravo_sdk_url"] = game.brandSdkUrl;
+  Json::Value params = PageChannelGameParams(game);
   Json::Value login(Json::objectValue);
   login["account"] = UrlDecode(uuid_);
   login["childrenAccount"] = UrlDecode(account_);

@@ -5,21 +5,18 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "channels/halls/wangyou/wangyou_settings.h"
 #include "channels/page_login/owner_only_file.h"
 #include "channels/page_login/page_file_id.h"
 #include "channels/page_login/page_login_switches.h"
+#include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
 #include "posix/file_reading.h"
-#include "support/crypto/aes_cipher.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-// A session record is a few hundred bytes; a larger file is no record of ours.
-constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 const char* const kOlderGameFiles[] = {"BATCH_ROLES", "SERVERLIST", "REC_SERVERLIST", "ROLELIST", "LAST_ROLE"};
 
 std::string ReadFileOrEmpty(const std::string& path) {
@@ -33,23 +30,9 @@ void EnsureFolder(const std::string& path) {
   std::filesystem::create_directories(path, ignored);
 }
 
-std::string Decipher(const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > kMaxRecordBytes) return "";
-  std::vector<char> plain(bytes.size());
-  const int length = AesDecrypt(kWangYouCacheKey, bytes.data(), static_cast<int>(bytes.size()), plain.data(), false);
-  if (length <= 0) return "";
-  std::string text(plain.data(), static_cast<std::size_t>(length));
-  // The cipher fills the last block with zero bytes.
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
+std::string Decipher(const std::string& bytes) { return DecipherPageRecord(kWangYouCacheKey, bytes); }
 
-std::string Encipher(const std::string& text) {
-  std::vector<char> cipher(text.size() + 16);
-  const int length = AesEncrypt(kWangYouCacheKey, text.data(), static_cast<int>(text.size()), cipher.data(), false);
-  if (length <= 0) return "";
-  return std::string(cipher.data(), static_cast<std::size_t>(length));
-}
+std::string Encipher(const std::string& text) { return EncipherPageRecord(kWangYouCacheKey, text); }
 
 Json::Value NewAccountEntry(const std::string& uuid, const std::string& username, int64_t loginTs) {
   Json::Value entry(Json::objectValue);

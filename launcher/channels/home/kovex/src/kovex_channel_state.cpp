@@ -6,13 +6,13 @@
 #include "channels/home/kovex/kovex_pay_url.h"
 #include "channels/home/kovex/kovex_settings.h"
 #include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_game_params.h"
 #include "channels/page_login/page_login_switches.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
-#include "core/base/params/game_params.h"
 #include "report/ads/ads_report.h"
 #include "support/files/native_path.h"
 #include "support/log/launcher_log.h"
@@ -151,15 +151,7 @@ bool KovexChannelState::LoadResource() {
 std::string KovexChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
-  Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["exe_extra_parame"] = game.exeExtraParam;
-  params["rvn_pay_url"] = game.rvnPayUrl;
-  params["rvn_server_id"] = game.rvnServerId;
-  params["user_id"] = game.userId.Get();
-  params["dravo_sdk_appid"] = game.brandSdkAppId;
-  params["dravo_sdk_appkey"] = game.brandSdkAppKey;
-  params["dravo_sdk_appsecret"] = game.brandSdkAppSecret;
-  params["dravo_sdk_url"] = game.brandSdkUrl;
+  Json::Value params = PageChannelGameParams(game);
   Json::Value login(Json::objectValue);
   login["userId"] = UrlDecode(game.userId.Get());
   login["accessToken"] = game.brandSdkToken.Get();

@@ -4,40 +4,15 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "channels/home/kovex/kovex_settings.h"
 #include "channels/page_login/owner_only_file.h"
 #include "channels/page_login/page_file_id.h"
+#include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
 #include "posix/file_reading.h"
-#include "support/crypto/aes_cipher.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-// A record is a few hundred bytes; a larger file is no record of ours.
-constexpr std::size_t kMaxRecordBytes = 64 * 1024;
-
-std::string Decipher(const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > kMaxRecordBytes) return "";
-  std::vector<char> plain(bytes.size());
-  const int length = AesDecrypt(kKovexCacheKey, bytes.data(), static_cast<int>(bytes.size()), plain.data(), false);
-  if (length <= 0) return "";
-  std::string text(plain.data(), static_cast<std::size_t>(length));
-  // The cipher fills the last block with zero bytes.
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
-
-std::string Encipher(const std::string& text) {
-  std::vector<char> cipher(text.size() + 16);
-  const int length = AesEncrypt(kKovexCacheKey, text.data(), static_cast<int>(text.size()), cipher.data(), false);
-  if (length <= 0) return "";
-  return std::string(cipher.data(), static_cast<std::size_t>(length));
-}
-
-}  // namespace
 
 KovexUserCache::KovexUserCache(std::string cacheFolder, std::string deviceId)
     : cacheFolder_(std::move(cacheFolder)), deviceId_(std::move(deviceId)) {}
@@ -48,8 +23,8 @@ bool KovexUserCache::Write(const std::string& username, const std::string& passw
   record["password"] = password;
   record["savetime"] = static_cast<Json::Int64>(now);
   record["username"] = username;
-  const std::string cipher = Encipher(WriteTabStyledJson(record));
-  if (cipher.empty() || cipher.size() > kMaxRecordBytes) return false;
+  const std::string cipher = EncipherPageRecord(kKovexCacheKey, WriteTabStyledJson(record));
+  if (cipher.empty() || cipher.size() > kMaxPageRecordBytes) return false;
   std::error_code ignored;
   std::filesystem::create_directories(cacheFolder_, ignored);
   return WriteOwnerOnlyFile(RecordPath(), cipher);
@@ -58,7 +33,7 @@ bool KovexUserCache::Write(const std::string& username, const std::string& passw
 std::string KovexUserCache::Read() const {
   std::string bytes;
   if (!posix::ReadWholeFile(RecordPath(), bytes)) return "";
-  const std::string text = Decipher(bytes);
+  const std::string text = DecipherPageRecord(kKovexCacheKey, bytes);
   Json::Value record;
   std::string deviceId;
   if (!ParseJsonObject(text, record) || !CopyJsonString(record, "device_id", deviceId) || deviceId != deviceId_) {

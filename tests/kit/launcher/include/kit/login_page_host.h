@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 
 #include "core/app/browser/browser_host.h"
 #include "core/app/browser/web_login_bridge.h"
+#include "core/base/config/game_config.h"
 #include "kit/message_pump.h"
+#include "kit/temp_world.h"
 #include "support/text/text_conversion.h"
 
 namespace kit {
@@ -67,5 +70,18 @@ inline std::vector<nlohmann::json> BrowserHostCalls(const std::string& exeDir, c
   }
   return lines;
 }
+
+// How the inherited suite starts a login-page channel's state: its page opens in a host stand-in
+// of its own. Specialise kit::ChannelStateStart<State> by deriving from it.
+template <class State>
+struct LoginPageStateStart {
+  static constexpr bool readsVisible = true;
+  static bool Init(State& state, std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
+    static TempWorld world;
+    static LoadedBrowserHost browser(world.root() + "/");
+    state.UseBridge(browser.bridge);
+    return state.Init(nullptr, std::move(config));
+  }
+};
 
 }  // namespace kit

@@ -18,17 +18,8 @@
 
 namespace kit {
 
-// The suite's states open their login page in a host stand-in of their own.
 template <>
-struct ChannelStateStart<GAMELAUNCHER::KovexChannelState> {
-  static constexpr bool readsVisible = true;
-  static bool Init(GAMELAUNCHER::KovexChannelState& state, std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
-    static kit::TempWorld world;
-    static kit::LoadedBrowserHost browser(world.root() + "/");
-    state.UseBridge(browser.bridge);
-    return state.Init(nullptr, std::move(config));
-  }
-};
+struct ChannelStateStart<GAMELAUNCHER::KovexChannelState> : LoginPageStateStart<GAMELAUNCHER::KovexChannelState> {};
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Kovex, InheritedChannelBehaviour, GAMELAUNCHER::KovexChannelState);
 

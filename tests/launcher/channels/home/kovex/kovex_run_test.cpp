@@ -13,8 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "channels/home/kovex/kovex_user_cache.h"
-#include "kit/channel_run.h"
-#include "kit/wait.h"
+#include "kit/login_page_run.h"
 
 namespace {
 
@@ -81,35 +80,10 @@ class KovexRun {
   }
 
   std::vector<Json> HostLinesWhere(const std::string& member, const std::string& value) const {
-    std::vector<Json> found;
-    for (const std::string& text : run.installation.BrowserHostCalls()) {
-      const Json line = Json::parse(text, nullptr, false);
-      if (line.is_object() && line.value(member, "") == value) found.push_back(line);
-    }
-    return found;
+    return kit::HostLinesWhere(run, member, value);
   }
-  std::vector<kit::ServicesRequest> Requests(const std::string& path) const {
-    std::vector<kit::ServicesRequest> found;
-    for (const kit::ServicesRequest& request : run.installation.services().requests()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
-  // The login page of a second launcher, started when the first had the game closed, gave up
-  // after its refused login and ended its loop.
-  bool RestartedAndClosed() const {
-    return kit::WaitUntil(
-        [&] {
-          const auto pages = HostLinesWhere("call", "OpenLoginPage");
-          if (pages.size() < 2) return false;
-          const int second = pages[1].value("pid", 0);
-          for (const Json& line : HostLinesWhere("event", "LoopEnded")) {
-            if (line.value("pid", 0) == second) return true;
-          }
-          return false;
-        },
-        std::chrono::seconds(120));
-  }
+  std::vector<kit::ServicesRequest> Requests(const std::string& path) const { return kit::RequestsTo(run, path); }
+  bool RestartedAndClosed() const { return kit::RestartedAndClosed(run); }
   std::string CachePath() const { return run.installation.Path("cache/USER_INFO_DATA"); }
 
   kit::ChannelRun run;
