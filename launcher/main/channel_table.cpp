@@ -20,6 +20,8 @@
 #include "channels/halls/swjoy/swjoy_channel_state.h"
 #include "channels/halls/wangyou/wangyou_channel_state.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/home/kovex/kovex_channel_state.h"
+#include "channels/home/kovex/kovex_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -63,6 +65,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
       {kWangYouChannelId, [] { return std::make_unique<WangYouChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::WangYou); }, BrowserModeTraits(), ChannelHooks()},
+      {kKovexChannelId, [] { return std::make_unique<KovexChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::Kovex); }, BrowserModeTraits(), ChannelHooks()},
   };
 }
 

@@ -1,8 +1,7 @@
 #include "form_sign.h"
 
-#include <openssl/evp.h>
+#include "md5_hex.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -11,19 +10,6 @@ namespace services {
 namespace {
 
 constexpr long long kTsToleranceSeconds = 300;
-
-std::string Md5Hex(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return "";
-  std::string hex;
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-    hex += pair;
-  }
-  return hex;
-}
 
 // The fields of a multipart body; its first line names the boundary.
 std::map<std::string, std::string> FormFields(const std::string& body) {
@@ -54,14 +40,18 @@ std::map<std::string, std::string> FormFields(const std::string& body) {
 
 }  // namespace
 
+bool SentTimeIsNear(const std::string& seconds) {
+  if (seconds.empty()) return false;
+  char* end = nullptr;
+  const long long sent = std::strtoll(seconds.c_str(), &end, 10);
+  return *end == '\0' && std::llabs(static_cast<long long>(std::time(nullptr)) - sent) <= kTsToleranceSeconds;
+}
+
 bool FormSignHolds(const FormSign& check, const std::string& body) {
   const std::map<std::string, std::string> fields = FormFields(body);
   const auto sign = fields.find("sign");
   const auto ts = fields.find("ts");
-  if (sign == fields.end() || ts == fields.end() || ts->second.empty()) return false;
-  char* end = nullptr;
-  const long long sent = std::strtoll(ts->second.c_str(), &end, 10);
-  if (*end != '\0' || std::llabs(static_cast<long long>(std::time(nullptr)) - sent) > kTsToleranceSeconds) return false;
+  if (sign == fields.end() || ts == fields.end() || !SentTimeIsNear(ts->second)) return false;
   std::string text;
   for (const auto& [name, value] : fields) {
     if (name == "sign") continue;

@@ -12,6 +12,9 @@ struct FormSign {
   std::string key;
 };
 
+// A decimal Unix time within a few minutes of the service's clock.
+bool SentTimeIsNear(const std::string& seconds);
+
 // True when body is a multipart form whose "sign" and "ts" fields hold as above.
 bool FormSignHolds(const FormSign& check, const std::string& body);
 

@@ -154,8 +154,28 @@ FormSign ParseFormSign(const Json& json, const std::string& where) {
   return FormSign{Text(json, where, "key")};
 }
 
+std::vector<std::string> Texts(const Json& object, const std::string& where, const std::string& name) {
+  const auto member = object.find(name);
+  if (member == object.end() || !member->is_array()) throw ScriptError(where + "." + name + ": not a list of texts");
+  std::vector<std::string> texts;
+  for (const Json& item : *member) {
+    if (!item.is_string()) throw ScriptError(where + "." + name + ": not a list of texts");
+    texts.push_back(item.get<std::string>());
+  }
+  return texts;
+}
+
+ConcatSign ParseConcatSign(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"key", "fields", "lowerCase"});
+  ConcatSign check{Text(json, where, "key"), Texts(json, where, "fields"), {}};
+  if (json.contains("lowerCase")) {
+    for (const std::string& name : Texts(json, where, "lowerCase")) check.lowerCase.insert(name);
+  }
+  return check;
+}
+
 Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "formSign", "files",
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "formSign", "concatSign", "files",
                            "replies"});
   Route route;
   const bool servesFiles = json.contains("files");
@@ -179,6 +199,7 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
   if (json.contains("bodyHmac")) route.signature = ParseSignature(json.at("bodyHmac"), where + ".bodyHmac");
   if (json.contains("codeCheck")) route.codeCheck = ParseCodeCheck(json.at("codeCheck"), where + ".codeCheck");
   if (json.contains("formSign")) route.formSign = ParseFormSign(json.at("formSign"), where + ".formSign");
+  if (json.contains("concatSign")) route.concatSign = ParseConcatSign(json.at("concatSign"), where + ".concatSign");
   const auto replies = json.find("replies");
   if (replies == json.end() && servesFiles) {
     route.replies.emplace_back();
@@ -205,6 +226,7 @@ bool Route::Takes(const std::string& requestMethod, const std::string& requestPa
   }
   if (codeCheck && !CodeFitsNonce(*codeCheck, requestBody)) return false;
   if (formSign && !FormSignHolds(*formSign, requestBody)) return false;
+  if (concatSign && !ConcatSignHolds(*concatSign, requestBody)) return false;
   return !signature || signedWith(*signature);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "body_signature.h"
+#include "concat_sign.h"
 #include "form_sign.h"
 #include "sign_in_code.h"
 
@@ -56,6 +57,7 @@ struct Route {
   std::optional<BodySignature> signature;    // the request must be signed so
   std::optional<CodeCheck> codeCheck;        // the request body's code must belong to its nonce
   std::optional<FormSign> formSign;          // the request's form must be signed so
+  std::optional<ConcatSign> concatSign;      // the request's url-encoded form must be signed so
   std::vector<Reply> replies;                // never empty: the next request gets the next one, the last one repeats
 
   // signedWith tells whether the request is signed as a signature says.

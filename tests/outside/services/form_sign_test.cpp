@@ -3,9 +3,7 @@
 // checks its calls.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <openssl/evp.h>
 
-#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
@@ -13,6 +11,7 @@
 
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
+#include "md5_text.h"
 
 namespace {
 
@@ -20,24 +19,11 @@ const char* const kFormSignRoutes = R"({"routes": [
     {"method": "POST", "path": "/sdk/v7/login", "formSign": {"key": "form-key"}, "replies": [{"body": "signed"}]},
     {"method": "POST", "path": "/sdk/v7/login", "replies": [{"status": 401, "body": "unsigned"}]}]})";
 
-std::string FormMd5Hex(const std::string& text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-  std::string hex;
-  char pair[3];
-  for (unsigned int i = 0; i < length; ++i) {
-    std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-    hex += pair;
-  }
-  return hex;
-}
-
 // The fields with "sign" set as a caller with that key signs them.
 std::map<std::string, std::string> SignedForm(std::map<std::string, std::string> fields, const std::string& key) {
   std::string text;
   for (const auto& [name, value] : fields) text += (text.empty() ? "" : "&") + name + "=" + value;
-  fields["sign"] = FormMd5Hex(text + key);
+  fields["sign"] = services_test::Md5Text(text + key);
   return fields;
 }
 

@@ -87,32 +87,33 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
     OnLogin(data, std::move(reply), registration);
     return;
   }
-  PostSdkRequest(kWangYouCaptchaValidatePath,
-                 WangYouCaptchaValidateParams(*config, host().GetWebLocale(), captchaType, captchaParams, Now()), reply,
-                 false, [this, username, password, registration](const std::string& text, PageReply pageReply) {
-                   Json::Value answer;
-                   int32_t status = -1;
-                   if (!ParseJsonObject(text, answer) || !JsonWholeInt32(answer["status"], status)) status = -1;
-                   if (status == 0) {
-                     Json::Value next(Json::objectValue);
-                     next["username"] = username;
-                     next["password"] = password;
-                     std::string verifyToken;
-                     if (answer["data"].isObject()) CopyJsonString(answer["data"], "verify_token", verifyToken);
-                     next["verify_token"] = verifyToken;
-                     OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
-                     return;
-                   }
-                   WangYouWarning warning;
-                   warning.module = "geetest";
-                   warning.code = "100007";
-                   warning.status = std::to_string(status);
-                   warning.title = "极验接口调用失败";
-                   warning.description = "接口: /sdk/v7/captchaValidate 异常: " + std::to_string(status);
-                   warning.detail = "用户:" + encodedUserName_ + "极验失败: " + text;
-                   if (config) host().monitor().AddWarning(WangYouWarningRecord(*config, warning));
-                   if (pageReply) pageReply(text);
-                 });
+  PostSdkRequest(
+      kWangYouCaptchaValidatePath,
+      WangYouCaptchaValidateParams(*config, host().GetWebLocale(), captchaType, captchaParams, Now()), reply, false,
+      [this, username, password, registration](const std::string& text, PageReply pageReply) {
+        Json::Value answer;
+        int32_t status = -1;
+        if (!ParseJsonObject(text, answer) || !JsonWholeInt32(answer["status"], status)) status = -1;
+        if (status == 0) {
+          Json::Value next(Json::objectValue);
+          next["username"] = username;
+          next["password"] = password;
+          std::string verifyToken;
+          if (answer["data"].isObject()) CopyJsonString(answer["data"], "verify_token", verifyToken);
+          next["verify_token"] = verifyToken;
+          OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
+          return;
+        }
+        PageLoginWarning warning;
+        warning.module = "geetest";
+        warning.code = "100007";
+        warning.status = std::to_string(status);
+        warning.title = "极验接口调用失败";
+        warning.description = "接口: /sdk/v7/captchaValidate 异常: " + std::to_string(status);
+        warning.detail = "用户:" + encodedUserName_ + "极验失败: " + text;
+        if (config) host().monitor().AddWarning(PageLoginWarningRecord(*config, warning));
+        if (pageReply) pageReply(text);
+      });
 }
 
 void WangYouChannelState::OnSdkConfigReply(const std::string& text) {
@@ -146,7 +147,7 @@ WangYouLoginReply::Outcome WangYouChannelState::HandleLoginReply(WangYouLoginKin
     WriteLog(L"[wangyou hall] login error: %s, code: %d", Utf8ToWide(MaskSecrets(text)).c_str(), reply.status);
     if (!IsQuietWangYouStatus(reply.status) && config) {
       host().monitor().AddWarning(
-          WangYouWarningRecord(*config, LoginWarningFor(kind, reply, MaskSecrets(text), encodedUserName_)));
+          PageLoginWarningRecord(*config, LoginWarningFor(kind, reply, MaskSecrets(text), encodedUserName_)));
     }
     return reply.outcome;
   }

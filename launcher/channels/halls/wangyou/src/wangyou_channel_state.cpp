@@ -5,6 +5,9 @@
 
 #include "channels/halls/wangyou/wangyou_pay_url.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_game_params.h"
+#include "channels/page_login/page_login_switches.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/language_text.h"
@@ -12,7 +15,6 @@
 #include "core/app/windows/window_messages.h"
 #include "core/base/config/status_index.h"
 #include "core/base/json/json_text.h"
-#include "core/base/params/game_params.h"
 #include "report/ads/ads_report.h"
 #include "support/files/native_path.h"
 #include "support/log/launcher_log.h"
@@ -48,24 +50,6 @@ const char* const kJsCommandNames[] = {"onLogin",
                                        "onCaptchaValidate",
                                        "onShowCaptcha",
                                        "onH5RequestData"};
-
-// The leading decimal number of at most the first ten characters; 0 without digits.
-int64_t LoginSeconds(const std::string& loginTs) {
-  int64_t seconds = 0;
-  for (char c : loginTs.substr(0, 10)) {
-    if (c < '0' || c > '9') break;
-    seconds = seconds * 10 + (c - '0');
-  }
-  return seconds;
-}
-
-std::string RestartLoginSetting(const std::wstring& workDir) {
-  const std::wstring file = workDir + L"hardConfig.ini";
-  if (GetFileAttributesW(file.c_str()) == INVALID_FILE_ATTRIBUTES) return "";
-  wchar_t value[1024] = {};
-  GetPrivateProfileStringW(L"GameInfo", L"restart_login", L"", value, 1024, file.c_str());
-  return WideToUtf8(value);
-}
 
 }  // namespace
 
@@ -162,17 +146,7 @@ void WangYouChannelState::OpenUrl(std::string paramsJson, int openMode) {
     CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
     return;
   }
-  Json::Value params;
-  std::string url;
-  int32_t width = 1000;
-  int32_t height = 600;
-  if (ParseJsonObject(paramsJson, params)) {
-    CopyJsonString(params, "url", url);
-    int32_t given = 0;
-    if (JsonWholeInt32(params["width"], given)) width = given;
-    if (JsonWholeInt32(params["height"], given)) height = given;
-  }
-  if (!url.empty()) Bridge().OpenWebWnd(Utf8ToWide(url), width, height);
+  OpenGameWebWnd(Bridge(), paramsJson);
 }
 
 void WangYouChannelState::Pay(const std::string& paramsJson) {
@@ -208,15 +182,7 @@ bool WangYouChannelState::LoadResource() {
 std::string WangYouChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
-  Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["exe_extra_parame"] = game.exeExtraParam;
-  params["rvn_pay_url"] = game.rvnPayUrl;
-  params["rvn_server_id"] = game.rvnServerId;
-  params["user_id"] = game.userId.Get();
-  params["dravo_sdk_appid"] = game.brandSdkAppId;
-  params["dravo_sdk_appkey"] = game.brandSdkAppKey;
-  params["dravo_sdk_appsecret"] = game.brandSdkAppSecret;
-  params["dravo_sdk_url"] = game.brandSdkUrl;
+  Json::Value params = PageChannelGameParams(game);
   Json::Value login(Json::objectValue);
   login["account"] = UrlDecode(uuid_);
   login["childrenAccount"] = UrlDecode(account_);

@@ -1,5 +1,6 @@
 #include "channels/halls/wangyou/wangyou_login_reply.h"
 
+#include "channels/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
 
 namespace GAMELAUNCHER {
@@ -31,7 +32,7 @@ WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
     }
   }
   // Without an account id there is no player, and nothing the cache may be written for.
-  if (IsWangYouAccountId(reply.session.uuid)) reply.outcome = WangYouLoginReply::Outcome::kAccepted;
+  if (IsPageFileId(reply.session.uuid)) reply.outcome = WangYouLoginReply::Outcome::kAccepted;
   return reply;
 }
 
@@ -59,51 +60,12 @@ bool IsQuietWangYouStatus(int status) {
   }
 }
 
-WangYouWarning LoginWarningFor(WangYouLoginKind kind, const WangYouLoginReply& reply, const std::string& replyText,
-                               const std::string& encodedUserName) {
-  WangYouWarning warning;
-  warning.status = std::to_string(reply.status);
-  warning.description = reply.desc;
-  switch (kind) {
-    case WangYouLoginKind::kLogin:
-      warning.module = "account";
-      warning.code = "100001";
-      warning.title = "用户登录失败";
-      warning.detail = "用户:" + encodedUserName + "登录失败: " + replyText;
-      break;
-    case WangYouLoginKind::kQuickLogin:
-      warning.module = "fast_login";
-      warning.code = "100006";
-      warning.title = "用户自动登录失败";
-      warning.detail = "用户自动登录失败: " + replyText;
-      break;
-    case WangYouLoginKind::kRegister:
-      warning.module = "register";
-      warning.code = "100002";
-      warning.title = "用户注册失败";
-      warning.detail = "用户:" + encodedUserName + "注册失败: " + replyText;
-      break;
-  }
-  return warning;
-}
-
-MonitorWarnInfo WangYouWarningRecord(const GameConfig& config, const WangYouWarning& warning) {
-  MonitorWarnInfo record;
-  record.account = config.userId.Get();
-  record.opId = config.opId;
-  record.gameId = config.gameId;
-  record.gameName = config.gameName;
-  record.source = "dv_sdk";
-  record.category = "login";
-  record.kind = warning.module;
-  record.side = "server";
-  record.party = "developer";
-  record.detail = warning.detail;
-  record.code = warning.code;
-  record.number = warning.status;
-  record.message = warning.title;
-  record.displayText = "[" + config.sguid + "] " + warning.description;
-  return record;
+PageLoginWarning LoginWarningFor(WangYouLoginKind kind, const WangYouLoginReply& reply, const std::string& replyText,
+                                 const std::string& encodedUserName) {
+  PageLoginAttempt attempt = PageLoginAttempt::kLogin;
+  if (kind == WangYouLoginKind::kQuickLogin) attempt = PageLoginAttempt::kAutoLogin;
+  if (kind == WangYouLoginKind::kRegister) attempt = PageLoginAttempt::kRegister;
+  return PageLoginWarningFor(attempt, std::to_string(reply.status), reply.desc, replyText, encodedUserName);
 }
 
 }  // namespace GAMELAUNCHER

@@ -2,20 +2,21 @@
 #include <utility>
 
 #include "channels/halls/wangyou/wangyou_channel_state.h"
-#include "channels/halls/wangyou/wangyou_game_status.h"
+#include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_login_switches.h"
+#include "channels/page_login/page_relay.h"
+#include "channels/page_login/page_update_status.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
-#include "support/text/data_uri.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr char kRealNameReply[] =
-    "{\"status\":0,\"data\":{\"is_real\":1,\"is_charge\":1,\"real_name\":\"\",\"id_type\":1,\"card\":\"\","
-    "\"is_ad_device\":0},\"desc\":\"\\u6210\\u529f\"}";
+constexpr wchar_t kWangYouLogTag[] = L"[wangyou hall]";
+
 constexpr char kParameterErrorReply[] = "{\"desc\":\"Parameter error.\",\"status\":2}";
 
 enum JsCommandId {
@@ -41,17 +42,6 @@ void Answer(const PageReply& reply, const std::string& text) {
   if (reply) reply(text);
 }
 
-// A page's window size: a decimal text within the bounds, else the fallback.
-int WindowSize(const std::string& text, int low, int high, int fallback) {
-  if (text.empty() || text.size() > 9) return fallback;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return fallback;
-    value = value * 10 + (c - '0');
-  }
-  return value < low || value > high ? fallback : value;
-}
-
 }  // namespace
 
 bool WangYouChannelState::OnJsCommand(const std::string& command, const std::string& data, PageReply reply) {
@@ -71,7 +61,7 @@ bool WangYouChannelState::OnJsCommand(const std::string& command, const std::str
       OnSmallLogin(std::move(reply));
       return true;
     case kOnCheckUserIsRealName:
-      Answer(reply, kRealNameReply);
+      Answer(reply, kPageRealNameReply);
       return true;
     case kOnGetResources:
       OnGetResources(std::move(reply));
@@ -132,17 +122,7 @@ void WangYouChannelState::OnSmallLogin(PageReply reply) {
 }
 
 void WangYouChannelState::OnGetResources(PageReply reply) {
-  const std::wstring pictures = exeDir() + L"res/img/";
-  Json::Value resources(Json::objectValue);
-  resources["data"]["game_name"] = config ? config->gameName : "";
-  resources["url"]["to_download"] = config ? config->brandSdkToDownload : "";
-  resources["url"]["privacy_policy"] = config ? config->brandSdkPrivacyPolicy : "";
-  resources["url"]["service_agreement"] = config ? config->brandSdkServiceAgreement : "";
-  resources["img"]["dravo_logo"] = ImageFileToDataUri(pictures + L"logo.png");
-  resources["img"]["game_logo"] = ImageFileToDataUri(pictures + L"game_logo_4c5e6124.png");
-  resources["img"]["success_bg"] = ImageFileToDataUri(pictures + L"success_bg_ac656fd5.png");
-  resources["img"]["background"] = ImageFileToDataUri(pictures + L"background_44e1075e.jpg");
-  Answer(reply, WriteTabStyledJson(resources));
+  Answer(reply, PageResourcesReply(config.get(), exeDir()));
 }
 
 void WangYouChannelState::ShowSettingsWnd() {
@@ -165,52 +145,34 @@ void WangYouChannelState::OnLogout(PageReply reply) {
 }
 
 void WangYouChannelState::OnOpenNewWeb(const std::string& data) {
-  std::string url, width, height;
-  Json::Value root;
-  if (ParseJsonObject(data, root)) {
-    CopyJsonString(root, "url", url);
-    CopyJsonString(root, "width", width);
-    CopyJsonString(root, "height", height);
-  }
-  Bridge().OpenWebWnd(AnsiToWide(url), WindowSize(width, 200, 1920, 800), WindowSize(height, 200, 1080, 600));
+  OpenPageNewWeb(Bridge(), data);
 }
 
 void WangYouChannelState::OnGetAutoLoginStatus(PageReply reply) {
-  Json::Value status(Json::objectValue);
-  status["status"] = 0;
-  status["auto_login"] = Cache().IsAutoLogin() ? 1 : 0;
-  std::string text = WriteCompactJson(status);
-  if (!text.empty() && text.back() == '\n') text.pop_back();
-  Answer(reply, text);
+  Answer(reply, AutoLoginStatusReply(Cache().IsAutoLogin()));
 }
 
 void WangYouChannelState::OnSetAutoLoginStatus(const std::string& data) {
-  Json::Value root;
-  int32_t autoLogin = 0;
-  if (!ParseJsonObject(data, root) || !root["autologin"].isIntegral() ||
-      !JsonWholeInt32(root["autologin"], autoLogin)) {
-    autoLogin = 0;
-  }
-  Cache().SetAutoLogin(autoLogin == 1);
+  Cache().SetAutoLogin(AutoLoginRequested(data));
 }
 
 void WangYouChannelState::OnIntoGameStatus(PageReply reply) {
   const int32_t localVersion = config ? config->verCode.load() : 0;
   if (!ShowStartProgress()) {
-    Answer(reply, MakeStatusReply(kWangYouIntoGame));
+    Answer(reply, MakeStatusReply(kPageIntoGame));
     return;
   }
   if (localVersion == 0) {
-    Answer(reply, MakeStatusReply(kWangYouDownloadGame));
+    Answer(reply, MakeStatusReply(kPageDownloadGame));
     return;
   }
-  const std::string url = WangYouStatusQueryUrl(*config, localVersion, static_cast<uint32_t>(std::time(nullptr)));
-  StartWorker([url, localVersion, reply] { Answer(reply, MakeStatusReply(RunUpdateStatusQuery(url, localVersion))); });
+  const std::string url = PageStatusQueryUrl(*config, localVersion, static_cast<uint32_t>(std::time(nullptr)));
+  StartWorker([url, localVersion, reply] { Answer(reply, MakeStatusReply(RunPageStatusQuery(url, localVersion, kWangYouLogTag))); });
 }
 
 void WangYouChannelState::OnH5RequestData(const std::string& data, PageReply reply) {
-  const WangYouRelayRequest request = ReadWangYouRelayRequest(data);
-  StartWorker([request, reply] { Answer(reply, RunH5Request(request)); });
+  const PageRelayRequest request = ReadPageRelayRequest(data);
+  StartWorker([request, reply] { Answer(reply, RunPageRelay(request, kWangYouLogTag)); });
 }
 
 }  // namespace GAMELAUNCHER

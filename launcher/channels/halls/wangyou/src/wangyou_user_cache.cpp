@@ -1,29 +1,22 @@
 #include "channels/halls/wangyou/wangyou_user_cache.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/page_login/owner_only_file.h"
+#include "channels/page_login/page_file_id.h"
+#include "channels/page_login/page_login_switches.h"
+#include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
 #include "posix/file_reading.h"
-#include "posix/unique_fd.h"
-#include "support/crypto/aes_cipher.h"
-#include "windows.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr std::size_t kMaxIdLength = 64;
-// A session record is a few hundred bytes; a larger file is no record of ours.
-constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 const char* const kOlderGameFiles[] = {"BATCH_ROLES", "SERVERLIST", "REC_SERVERLIST", "ROLELIST", "LAST_ROLE"};
 
 std::string ReadFileOrEmpty(const std::string& path) {
@@ -32,43 +25,14 @@ std::string ReadFileOrEmpty(const std::string& path) {
   return bytes;
 }
 
-// Replaces the file with the bytes, readable and writable by the owner only.
-bool WriteOwnerOnlyFile(const std::string& path, const std::string& bytes) {
-  posix::UniqueFd file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-  if (!file) return false;
-  if (::fchmod(file.get(), 0600) != 0) return false;
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t count = ::write(file.get(), bytes.data() + written, bytes.size() - written);
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    written += static_cast<std::size_t>(count);
-  }
-  return true;
-}
-
 void EnsureFolder(const std::string& path) {
   std::error_code ignored;
   std::filesystem::create_directories(path, ignored);
 }
 
-std::string Decipher(const std::string& bytes) {
-  if (bytes.empty() || bytes.size() > kMaxRecordBytes) return "";
-  std::vector<char> plain(bytes.size());
-  const int length = AesDecrypt(kWangYouCacheKey, bytes.data(), static_cast<int>(bytes.size()), plain.data(), false);
-  if (length <= 0) return "";
-  std::string text(plain.data(), static_cast<std::size_t>(length));
-  // The cipher fills the last block with zero bytes.
-  while (!text.empty() && text.back() == '\0') text.pop_back();
-  return text;
-}
+std::string Decipher(const std::string& bytes) { return DecipherPageRecord(kWangYouCacheKey, bytes); }
 
-std::string Encipher(const std::string& text) {
-  std::vector<char> cipher(text.size() + 16);
-  const int length = AesEncrypt(kWangYouCacheKey, text.data(), static_cast<int>(text.size()), cipher.data(), false);
-  if (length <= 0) return "";
-  return std::string(cipher.data(), static_cast<std::size_t>(length));
-}
+std::string Encipher(const std::string& text) { return EncipherPageRecord(kWangYouCacheKey, text); }
 
 Json::Value NewAccountEntry(const std::string& uuid, const std::string& username, int64_t loginTs) {
   Json::Value entry(Json::objectValue);
@@ -89,16 +53,6 @@ bool HasUuid(const Json::Value& entry, const std::string& uuid) {
 
 }  // namespace
 
-bool IsWangYouAccountId(const std::string& id) {
-  if (id.empty() || id.size() > kMaxIdLength) return false;
-  for (char c : id) {
-    const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-                         c == '-';
-    if (!allowed) return false;
-  }
-  return true;
-}
-
 WangYouUserCache::WangYouUserCache(std::string cacheFolder, std::wstring settingsFile, std::string deviceId)
     : cacheFolder_(std::move(cacheFolder)), settingsFile_(std::move(settingsFile)), deviceId_(std::move(deviceId)) {}
 
@@ -108,14 +62,14 @@ std::string WangYouUserCache::ReadUserInfo(const std::string& uuid) const {
     if (!text.empty()) MigrateOlderRecord(text);
     return text;
   }
-  if (!IsWangYouAccountId(uuid)) return "";
+  if (!IsPageFileId(uuid)) return "";
   return Decipher(ReadFileOrEmpty(RecordPath(uuid)));
 }
 
 void WangYouUserCache::MigrateOlderRecord(const std::string& text) const {
   Json::Value record;
   std::string owner;
-  if (ParseJsonObject(text, record) && CopyJsonString(record, "uuid", owner) && IsWangYouAccountId(owner)) {
+  if (ParseJsonObject(text, record) && CopyJsonString(record, "uuid", owner) && IsPageFileId(owner)) {
     EnsureFolder(cacheFolder_ + owner);
     if (std::rename(OlderRecordPath().c_str(), RecordPath(owner).c_str()) == 0) {
       RememberAccount(owner, "", static_cast<int64_t>(std::time(nullptr)));
@@ -125,7 +79,7 @@ void WangYouUserCache::MigrateOlderRecord(const std::string& text) const {
 }
 
 bool WangYouUserCache::WriteUserInfo(const WangYouSession& session) const {
-  if (!IsWangYouAccountId(session.uuid)) return false;
+  if (!IsPageFileId(session.uuid)) return false;
   Json::Value record(Json::objectValue);
   record["device_id"] = deviceId_;
   record["sequence"] = session.sequence;
@@ -155,7 +109,7 @@ WangYouSession WangYouUserCache::ReadSession(const std::string& uuid) const {
 }
 
 void WangYouUserCache::RememberAccount(const std::string& uuid, const std::string& username, int64_t loginTs) const {
-  if (!IsWangYouAccountId(uuid)) return;
+  if (!IsPageFileId(uuid)) return;
   EnsureFolder(cacheFolder_);
   Json::Value list;
   Json::Value updated;
@@ -206,7 +160,7 @@ std::string WangYouUserCache::ReadAccountList() const {
 }
 
 void WangYouUserCache::ForgetAccount(const std::string& uuid) const {
-  if (!IsWangYouAccountId(uuid)) return;
+  if (!IsPageFileId(uuid)) return;
   const std::string text = ReadFileOrEmpty(AccountListPath());
   if (text.empty()) return;
   Json::Value list;
@@ -229,23 +183,15 @@ void WangYouUserCache::ForgetAccount(const std::string& uuid) const {
 }
 
 void WangYouUserCache::DeleteUserCache(const std::string& uuid) const {
-  if (!IsWangYouAccountId(uuid)) return;
+  if (!IsPageFileId(uuid)) return;
   ForgetAccount(uuid);
   std::remove(OlderRecordPath().c_str());
   std::error_code ignored;
   std::filesystem::remove_all(cacheFolder_ + uuid, ignored);
 }
 
-bool WangYouUserCache::IsAutoLogin() const {
-  if (GetFileAttributesW(settingsFile_.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-  wchar_t value[1024] = {};
-  GetPrivateProfileStringW(L"LoginInfo", L"autoLogin", L"", value, 1024, settingsFile_.c_str());
-  return std::wstring(value) != L"no";
-}
+bool WangYouUserCache::IsAutoLogin() const { return IsAutoLoginOn(settingsFile_); }
 
-void WangYouUserCache::SetAutoLogin(bool on) const {
-  if (GetFileAttributesW(settingsFile_.c_str()) == INVALID_FILE_ATTRIBUTES) return;
-  WritePrivateProfileStringW(L"LoginInfo", L"autoLogin", on ? L"yes" : L"no", settingsFile_.c_str());
-}
+void WangYouUserCache::SetAutoLogin(bool on) const { GAMELAUNCHER::SetAutoLogin(settingsFile_, on); }
 
 }  // namespace GAMELAUNCHER

@@ -31,6 +31,8 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::KillGameReportQuit, false, false},
     {HallWndKind::TencentLobby, L"TencentLobbyLauncherWnd", 3127, L"XML_QQLOBBY_LAUNCHER", false, Pictures::PlacedLinks,
      Close::Exit, false, true},
+    {HallWndKind::Kovex, L"KOVEXLauncherWnd", 3503, L"XML_KOVEX_LAUNCHER", true, Pictures::None,
+     Close::KillGameReportQuit, false, false},
 };
 
 }  // namespace

@@ -20,17 +20,8 @@
 
 namespace kit {
 
-// The suite's states open their login page in a host stand-in of their own.
 template <>
-struct ChannelStateStart<GAMELAUNCHER::WangYouChannelState> {
-  static constexpr bool readsVisible = true;
-  static bool Init(GAMELAUNCHER::WangYouChannelState& state, std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
-    static kit::TempWorld world;
-    static wangyou_test::LoadedBrowserHost browser(world.root() + "/");
-    state.UseBridge(browser.bridge);
-    return state.Init(nullptr, std::move(config));
-  }
-};
+struct ChannelStateStart<GAMELAUNCHER::WangYouChannelState> : LoginPageStateStart<GAMELAUNCHER::WangYouChannelState> {};
 
 INSTANTIATE_TYPED_TEST_SUITE_P(WangYou, InheritedChannelBehaviour, GAMELAUNCHER::WangYouChannelState);
 

@@ -1,6 +1,7 @@
 // What the page's enter button leads to, from the update service's answer, and the page's own
 // requests through the launcher against the services stand-in.
-#include "channels/halls/wangyou/wangyou_game_status.h"
+#include "channels/page_login/page_relay.h"
+#include "channels/page_login/page_update_status.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +19,12 @@ TEST(WangYouGameStatus, TheQueryNamesTheBranchOrTheGameAndOperator) {
   config.updateQueryUrl = "http://u.test/client/update";
   config.gameId = "77";
   config.opId = "3501";
-  EXPECT_EQ(WangYouStatusQueryUrl(config, 12, 1700000000),
+  EXPECT_EQ(PageStatusQueryUrl(config, 12, 1700000000),
             "http://u.test/client/update?game_id=77&op_id=3501&interior_version=12&v=1700000000");
   config.branchId = "7";
-  EXPECT_EQ(WangYouStatusQueryUrl(config, 12, 1700000000),
+  EXPECT_EQ(PageStatusQueryUrl(config, 12, 1700000000),
             "http://u.test/client/update?branch_id=7&interior_version=12&v=1700000000");
-  EXPECT_EQ(MakeStatusReply(kWangYouUpdateGame), "{\"status\":\"update_game\"}\n");
+  EXPECT_EQ(MakeStatusReply(kPageUpdateGame), "{\"status\":\"update_game\"}\n");
 }
 
 TEST(WangYouGameStatus, TheServicesAnswerChoosesUpdateOrEnter) {
@@ -34,16 +35,16 @@ TEST(WangYouGameStatus, TheServicesAnswerChoosesUpdateOrEnter) {
     std::string status;
   } cases[] = {
       {"same version, no files", kHttpOk, R"({"code":0,"data":{"interior_version":"12abc","increment_files":[]}})",
-       kWangYouIntoGame},
+       kPageIntoGame},
       {"same version, a file", kHttpOk, R"({"code":0,"data":{"interior_version":12,"increment_files":["a"]}})",
-       kWangYouUpdateGame},
-      {"another version", kHttpOk, R"({"code":0,"data":{"interior_version":13}})", kWangYouUpdateGame},
-      {"a version that is no number", kHttpOk, R"({"code":0,"data":{"interior_version":true}})", kWangYouUpdateGame},
-      {"code 1", kHttpOk, R"({"code":1,"data":{"interior_version":13}})", kWangYouIntoGame},
-      {"no JSON", kHttpOk, "<html>", kWangYouIntoGame},
-      {"no connection", kHttpConnectFailed, "", kWangYouIntoGame},
+       kPageUpdateGame},
+      {"another version", kHttpOk, R"({"code":0,"data":{"interior_version":13}})", kPageUpdateGame},
+      {"a version that is no number", kHttpOk, R"({"code":0,"data":{"interior_version":true}})", kPageUpdateGame},
+      {"code 1", kHttpOk, R"({"code":1,"data":{"interior_version":13}})", kPageIntoGame},
+      {"no JSON", kHttpOk, "<html>", kPageIntoGame},
+      {"no connection", kHttpConnectFailed, "", kPageIntoGame},
   };
-  for (const Case& c : cases) EXPECT_EQ(WangYouStatusOf(c.result, c.response, 12), c.status) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(PageStatusOf(c.result, c.response, 12), c.status) << c.name;
 }
 
 constexpr char kRelayNetError[] = "{\"status\":1,\"data\":[],\"desc\":\"net error!\"}";
@@ -69,7 +70,7 @@ TEST(WangYouPageRelay, FetchesWebAddressesOnlyWithinItsSizeBound) {
       {"no JSON", "nothing", kRelayNetError},
       {"a body past the bound", R"({"url":")" + services.url("/huge") + R"("})", kRelayNetError},
   };
-  for (const Case& c : cases) EXPECT_EQ(RunH5Request(ReadWangYouRelayRequest(c.data)), c.reply) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(RunPageRelay(ReadPageRelayRequest(c.data), L"[wangyou hall]"), c.reply) << c.name;
   bool sawParam = false;
   for (const kit::ServicesRequest& request : services.requests()) sawParam = sawParam || request.query == "a=1";
   EXPECT_TRUE(sawParam);
@@ -84,10 +85,10 @@ TEST(WangYouPageRelay, AStalledServerEndsWithinTheTimeBound) {
       {{"method", "POST"}, {"path", "/stalled"}, {"replies", {{{"action", "stall"}}}}},
   });
   kit::ServicesProcess services(world.root(), nlohmann::json{{"routes", routes}}.dump());
-  const WangYouRelayLimits shortBound{std::chrono::seconds(1)};
+  const PageRelayLimits shortBound{std::chrono::seconds(1)};
   for (const char* method : {"GET", "POST"}) {
     const std::string data = nlohmann::json{{"url", services.url("/stalled")}, {"method", method}}.dump();
-    EXPECT_EQ(RunH5Request(ReadWangYouRelayRequest(data), shortBound), kRelayNetError) << method;
+    EXPECT_EQ(RunPageRelay(ReadPageRelayRequest(data), L"[test]", shortBound), kRelayNetError) << method;
   }
   EXPECT_EQ(services.requests().size(), 2u);
 }

@@ -42,8 +42,7 @@ TEST(WangYouLoginReply, ARefusedLoginsWarningByKind) {
   config.opId = "3501";
   const std::string text = R"({"status":5,"desc":"x"})";
   const WangYouLoginReply reply = ReadWangYouLoginReply(text);
-  const MonitorWarnInfo record =
-      WangYouWarningRecord(config, LoginWarningFor(WangYouLoginKind::kLogin, reply, text, "dTE="));
+  const MonitorWarnInfo record = PageLoginWarningRecord(config, LoginWarningFor(WangYouLoginKind::kLogin, reply, text, "dTE="));
   EXPECT_EQ(record.kind, "account");
   EXPECT_EQ(record.code, "100001");
   EXPECT_EQ(record.number, "5");

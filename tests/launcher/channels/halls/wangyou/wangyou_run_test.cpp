@@ -16,6 +16,7 @@
 
 #include "channels/halls/wangyou/wangyou_user_cache.h"
 #include "kit/channel_run.h"
+#include "kit/login_page_run.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "support/crypto/md5.h"
@@ -116,41 +117,11 @@ class WangYouRun {
     services.SetScript(script.dump());
   }
 
-  std::vector<Json> HostLines() const {
-    std::vector<Json> lines;
-    for (const std::string& line : run.installation.BrowserHostCalls())
-      lines.push_back(Json::parse(line, nullptr, false));
-    return lines;
-  }
   std::vector<Json> HostLinesWhere(const std::string& member, const std::string& value) const {
-    std::vector<Json> found;
-    for (const Json& line : HostLines()) {
-      if (line.is_object() && line.value(member, "") == value) found.push_back(line);
-    }
-    return found;
+    return kit::HostLinesWhere(run, member, value);
   }
-  std::vector<kit::ServicesRequest> Requests(const std::string& path) const {
-    std::vector<kit::ServicesRequest> found;
-    for (const kit::ServicesRequest& request : run.installation.services().requests()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
-  // The login page of a second launcher, started when the first had the game closed, gave up
-  // after its refused login and ended its loop.
-  bool RestartedAndClosed() const {
-    return kit::WaitUntil(
-        [&] {
-          const auto pages = HostLinesWhere("call", "OpenLoginPage");
-          if (pages.size() < 2) return false;
-          const int second = pages[1].value("pid", 0);
-          for (const Json& line : HostLinesWhere("event", "LoopEnded")) {
-            if (line.value("pid", 0) == second) return true;
-          }
-          return false;
-        },
-        std::chrono::seconds(120));
-  }
+  std::vector<kit::ServicesRequest> Requests(const std::string& path) const { return kit::RequestsTo(run, path); }
+  bool RestartedAndClosed() const { return kit::RestartedAndClosed(run); }
 
   kit::ChannelRun run;
 };

@@ -3,22 +3,17 @@
 // signature of every call.
 #pragma once
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "channels/halls/wangyou/wangyou_channel_state.h"
-#include "core/app/browser/browser_host.h"
-#include "core/app/browser/web_login_bridge.h"
 #include "kit/channel_state_world.h"
+#include "kit/login_page_host.h"
 #include "kit/message_pump.h"
 #include "kit/services_process.h"
-#include "support/text/text_conversion.h"
 
 namespace wangyou_test {
 
@@ -26,45 +21,8 @@ inline constexpr char kAppKey[] = "APPKEY-9d41c";
 inline constexpr char kSessionKey[] = "SESSIONKEY-3f2a";
 inline constexpr char kToken[] = "TOKEN-71be";
 
-// Copies the host stand-in into the installation and loads it.
-struct LoadedBrowserHost {
-  explicit LoadedBrowserHost(const std::string& exeDir) : host(GAMELAUNCHER::Utf8ToWide(exeDir)) {
-    std::filesystem::create_directories(exeDir + "browserSource");
-    std::filesystem::copy_file(DV_BROWSER_HOST_LIBRARY, exeDir + "browserSource/brwHostLib.dll",
-                               std::filesystem::copy_options::overwrite_existing);
-    loaded = host.Load(nullptr, L"/cache", L"en", false);
-  }
-  GAMELAUNCHER::BrowserHost host;
-  bool loaded = false;
-  GAMELAUNCHER::WebLoginBridge bridge{host, L"/opt/game/", [] { return std::string("en"); }};
-};
-
-// The page's answers to the commands given, as they arrive from any thread.
-class PageAnswers {
- public:
-  GAMELAUNCHER::PageReply Reply() {
-    return [this](const std::string& text) {
-      std::lock_guard<std::mutex> hold(lock_);
-      texts_.push_back(text);
-      return true;
-    };
-  }
-  // Pumps the UI thread until count answers arrived.
-  bool WaitFor(std::size_t count) {
-    return kit::PumpUntil([&] {
-      std::lock_guard<std::mutex> hold(lock_);
-      return texts_.size() >= count;
-    });
-  }
-  std::vector<std::string> texts() const {
-    std::lock_guard<std::mutex> hold(lock_);
-    return texts_;
-  }
-
- private:
-  mutable std::mutex lock_;
-  std::vector<std::string> texts_;
-};
+using kit::LoadedBrowserHost;
+using kit::PageAnswers;
 
 inline std::string LoginReplyBody(const std::string& uuid, long long loginTs) {
   return nlohmann::json{{"status", 0},
@@ -121,16 +79,8 @@ class WangYouStateWorld {
     }
     return found;
   }
-  // The host stand-in's record lines of the call.
   std::vector<nlohmann::json> HostCalls(const std::string& call) const {
-    std::vector<nlohmann::json> lines;
-    std::ifstream record(place.exeDir() + "browserSource/brwHostLib.record");
-    std::string line;
-    while (std::getline(record, line)) {
-      const nlohmann::json parsed = nlohmann::json::parse(line, nullptr, false);
-      if (parsed.is_object() && parsed.value("call", "") == call) lines.push_back(parsed);
-    }
-    return lines;
+    return kit::BrowserHostCalls(place.exeDir(), call);
   }
 
   kit::ChannelStateWorld place;

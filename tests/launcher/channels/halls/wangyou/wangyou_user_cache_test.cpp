@@ -9,6 +9,7 @@
 #include <string>
 
 #include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
 #include "kit/temp_world.h"
 #include "support/crypto/aes_cipher.h"
@@ -170,8 +171,8 @@ TEST_F(WangYouCacheTest, IdsThatAreNoPlainNamesNameNoFileAndDeleteNothing) {
   EXPECT_TRUE(std::filesystem::exists(world.Path("outside.txt")));
   EXPECT_EQ(cache.ReadAccountList(), "keep");
   EXPECT_EQ(List().size(), 1u);
-  EXPECT_TRUE(IsWangYouAccountId(std::string(64, 'a')));
-  EXPECT_TRUE(IsWangYouAccountId("A-z_09"));
+  EXPECT_TRUE(IsPageFileId(std::string(64, 'a')));
+  EXPECT_TRUE(IsPageFileId("A-z_09"));
 }
 
 TEST_F(WangYouCacheTest, DeletingAnAccountsCacheTakesItsFolderEntryAndTheOlderRecord) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "channels/halls/wangyou/wangyou_user_cache.h"
+#include "channels/page_login/page_login_warning.h"
 #include "core/base/config/game_config.h"
-#include "report/monitor/monitor_records.h"
 
 namespace GAMELAUNCHER {
 
@@ -37,19 +37,9 @@ int64_t WangYouSequenceValue(const std::string& text);
 // Refused statuses the page deals with itself: no warning.
 bool IsQuietWangYouStatus(int status);
 
-struct WangYouWarning {
-  std::string module;
-  std::string code;
-  std::string status;
-  std::string title;
-  std::string description;
-  std::string detail;
-};
-
 // The warning of a refused login reply of that kind; encodedUserName is the base64 of the user
 // name tried.
-WangYouWarning LoginWarningFor(WangYouLoginKind kind, const WangYouLoginReply& reply, const std::string& replyText,
-                               const std::string& encodedUserName);
-MonitorWarnInfo WangYouWarningRecord(const GameConfig& config, const WangYouWarning& warning);
+PageLoginWarning LoginWarningFor(WangYouLoginKind kind, const WangYouLoginReply& reply, const std::string& replyText,
+                                 const std::string& encodedUserName);
 
 }  // namespace GAMELAUNCHER

@@ -10,7 +10,5 @@ inline constexpr char kWangYouCacheKey[] = "wxyzbcklrstuvdeg";
 inline constexpr char kWangYouPayUrl[] = "https://pay.wangyou.com/chooseCharacter";
 // A login older than this is verified again before the game starts.
 inline constexpr long long kWangYouFreshLoginSeconds = 120;
-// The update-status query's limit.
-inline constexpr int kWangYouStatusQuerySeconds = 30;
 
 }  // namespace GAMELAUNCHER

@@ -24,9 +24,6 @@ struct WangYouSession {
   std::string sequence;
 };
 
-// An id that may name a folder or file of the cache.
-bool IsWangYouAccountId(const std::string& id);
-
 class WangYouUserCache {
  public:
   // cacheFolder: the native path of the folder, with its trailing "/"; settingsFile: hardConfig.ini

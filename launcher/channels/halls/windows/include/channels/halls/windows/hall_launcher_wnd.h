@@ -26,6 +26,7 @@ enum class HallWndKind {
   Game360Ver2,
   WangYou,
   TencentLobby,
+  Kovex,
 };
 
 // What "closebtn" does.
