@@ -18,6 +18,9 @@
 #include "channels/halls/guangfan/guangfan_channel_state.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/swjoy/swjoy_channel_state.h"
+#include "channels/home/veltrove/veltrove_channel_state.h"
+#include "channels/home/veltrove/veltrove_launcher_wnd.h"
+#include "channels/home/veltrove/veltrove_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -49,6 +52,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallGuangFan); }, ChannelTraits(), ChannelHooks()},
       {kSwjoyChannelId, [] { return std::make_unique<GameHallSwjoyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
+      {kVeltroveChannelId, [] { return std::make_unique<VeltroveChannelState>(); },
+       [] { return std::make_unique<VeltroveLauncherWnd>(); }},
   };
 }
 

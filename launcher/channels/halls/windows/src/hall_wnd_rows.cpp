@@ -31,6 +31,10 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::KillGameReportQuit, false, false},
     {HallWndKind::TencentLobby, L"TencentLobbyLauncherWnd", 3127, L"XML_QQLOBBY_LAUNCHER", false, Pictures::PlacedLinks,
      Close::Exit, false, true},
+    {HallWndKind::Veltrove, L"VeltroveLauncherWnd", 2728, L"XML_GAMEHALL360_LAUNCHER", false, Pictures::Images,
+     Close::Exit, true, false},
+    {HallWndKind::DravonPC, L"DravonPCLauncherWnd", 3604, L"XML_LAUNCHER", true, Pictures::None,
+     Close::KillGameReportQuit, true, false},
 };
 
 }  // namespace

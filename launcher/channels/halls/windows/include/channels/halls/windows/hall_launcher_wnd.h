@@ -26,6 +26,8 @@ enum class HallWndKind {
   Game360Ver2,
   WangYou,
   TencentLobby,
+  Veltrove,
+  DravonPC,
 };
 
 // What "closebtn" does.
