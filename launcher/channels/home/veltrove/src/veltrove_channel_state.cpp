@@ -12,7 +12,6 @@
 #include "support/log/launcher_log.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
-#include "support/text/url_escape.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -64,12 +63,7 @@ void VeltroveChannelState::OnExitApp() {
 
 void VeltroveChannelState::OpenUrl(std::string paramsJson, int openMode) {
   if (openMode != 1) {
-    // The address is opened as it reads once decoded, and only as a web address.
-    Json::Value params;
-    std::string url;
-    if (!ParseJsonObject(paramsJson, params) || !CopyJsonString(params, "url", url) || url.empty()) return;
-    params["url"] = UrlDecode(url);
-    CommonChannelState::OpenUrl(WriteCompactJson(params), openMode);
+    CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
     return;
   }
   Json::Value params;
