@@ -44,7 +44,7 @@ std::vector<Json> TcpHallProcess::Received() const {
     if (event.value("event", "") != "message") continue;
     const std::string text = event.value("text", "");
     const Json message = Json::parse(text, nullptr, false);
-    received.push_back(message.is_discarded() ? Json(text) : message);
+    received.push_back(message.is_object() ? message : Json(text));
   }
   return received;
 }

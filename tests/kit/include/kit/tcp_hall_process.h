@@ -30,7 +30,7 @@ class TcpHallProcess {
   int port() const { return port_; }
   // Every record logged so far, in order.
   std::vector<nlohmann::json> events() const;
-  // The messages the launcher sent, deciphered, as JSON where they are (plain texts as strings).
+  // The messages the launcher sent, deciphered: JSON objects where they are one, else their texts.
   std::vector<nlohmann::json> Received() const;
   // The first logged record that wanted takes, waiting for it until the deadline.
   std::optional<nlohmann::json> WaitFor(const std::function<bool(const nlohmann::json&)>& wanted,
