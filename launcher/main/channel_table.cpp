@@ -18,6 +18,9 @@
 #include "channels/halls/guangfan/guangfan_channel_state.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/swjoy/swjoy_channel_state.h"
+#include "channels/home/dravonpc/dravonpc_channel_state.h"
+#include "channels/home/dravonpc/dravonpc_launcher_wnd.h"
+#include "channels/home/dravonpc/dravonpc_settings.h"
 #include "channels/home/veltrove/veltrove_channel_state.h"
 #include "channels/home/veltrove/veltrove_launcher_wnd.h"
 #include "channels/home/veltrove/veltrove_settings.h"
@@ -54,6 +57,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
       {kVeltroveChannelId, [] { return std::make_unique<VeltroveChannelState>(); },
        [] { return std::make_unique<VeltroveLauncherWnd>(); }},
+      {kDravonPcChannelId, [] { return std::make_unique<DravonPcChannelState>(); },
+       [] { return std::make_unique<DravonPcLauncherWnd>(); }},
   };
 }
 
