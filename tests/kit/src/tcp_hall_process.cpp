@@ -51,33 +51,12 @@ std::vector<Json> TcpHallProcess::Received() const {
 
 std::optional<Json> TcpHallProcess::WaitFor(const std::function<bool(const Json&)>& wanted,
                                             std::chrono::milliseconds deadline) const {
-  std::optional<Json> found;
-  WaitUntil(
-      [&] {
-        for (const Json& event : events()) {
-          if (!wanted(event)) continue;
-          found = event;
-          return true;
-        }
-        return false;
-      },
-      deadline);
-  return found;
+  return WaitForFirst<Json>([this] { return events(); }, wanted, deadline);
 }
 
 std::optional<Json> TcpHallProcess::WaitForMessage(const Json& match, std::chrono::milliseconds deadline) const {
-  std::optional<Json> found;
-  WaitUntil(
-      [&] {
-        for (const Json& message : Received()) {
-          if (!HasMembers(message, match)) continue;
-          found = message;
-          return true;
-        }
-        return false;
-      },
-      deadline);
-  return found;
+  return WaitForFirst<Json>([this] { return Received(); }, [&](const Json& message) { return HasMembers(message, match); },
+                            deadline);
 }
 
 void TcpHallProcess::SetScript(const std::string& script) { ReplaceFileWhole(folder_ + "/script.json", script); }

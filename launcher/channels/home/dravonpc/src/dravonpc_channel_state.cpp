@@ -58,7 +58,7 @@ void DravonPcChannelState::OnAction() {
   }
   WriteLog(L"%s", L"[Dravongame hall] on action failed then try later. ");
   // A link that failed already ends the launcher; one still connecting is waited for, bounded.
-  PostToWindow(hallBroken_ ? kHallLostMessage : kRetryMessage, 0);
+  PostToLauncherWnd(hallBroken_ ? kHallLostMessage : kRetryMessage, 0);
 }
 
 bool DravonPcChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
@@ -151,7 +151,7 @@ void DravonPcChannelState::OnHallConnected(bool ok) {
   hallConnected_ = ok;
   hallBroken_ = false;
   SendHallMessage(1, kFirstFrameFlags);
-  PostToWindow(kHallResultMessage, hallConnected_ ? 1 : 0);
+  PostToLauncherWnd(kHallResultMessage, hallConnected_ ? 1 : 0);
 }
 
 void DravonPcChannelState::OnHallBytes(const std::string& bytes) {
@@ -221,7 +221,7 @@ void DravonPcChannelState::OnHallClosed() {
   hallBroken_ = true;
   host().CloseGame(false);
   // A hall that goes before the game runs would leave the launcher waiting for ever.
-  PostToWindow(kHallLostMessage, wasConnected ? 1 : 0);
+  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
 }
 
 void DravonPcChannelState::ShowQrPay(const std::string& qrpayinfo) {
@@ -257,12 +257,6 @@ bool DravonPcChannelState::SendHallMessage(int msgId, std::uint32_t flags, const
   const std::string frame = EncodeDravonPcFrame(json, flags, linkKey_);
   if (frame.empty()) return false;
   return hallClient_->Send(frame, static_cast<unsigned>(frame.size()));
-}
-
-void DravonPcChannelState::PostToWindow(UINT message, WPARAM wParam) {
-  UseLauncherWnd([&](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);
-  });
 }
 
 }  // namespace GAMELAUNCHER

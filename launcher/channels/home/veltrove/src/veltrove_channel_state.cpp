@@ -147,7 +147,7 @@ void VeltroveChannelState::OnHallConnected(bool ok) {
   bind["msg_id"] = "9";
   SendEnciphered(bind);
   WriteLog(L"%s", L"[vtvgame hall] send bind ...");
-  PostToWindow(kHallResultMessage, hallConnected_ ? 1 : 0);
+  PostToLauncherWnd(kHallResultMessage, hallConnected_ ? 1 : 0);
 }
 
 void VeltroveChannelState::OnHallBytes(const std::string& bytes) {
@@ -173,7 +173,7 @@ void VeltroveChannelState::OnHallClosed() {
   WriteLog(L"%s", L"[vtvgame hall] connect broken. ");
   const bool wasConnected = hallConnected_;
   hallConnected_ = false;
-  PostToWindow(kHallLostMessage, wasConnected ? 1 : 0);
+  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
 }
 
 void VeltroveChannelState::SendGamePid() {
@@ -210,12 +210,6 @@ void VeltroveChannelState::SendEnciphered(const Json::Value& message) {
 
 void VeltroveChannelState::SendPlain(const std::string& text) {
   if (hallClient_) hallClient_->Send(text, static_cast<unsigned>(text.size()));
-}
-
-void VeltroveChannelState::PostToWindow(UINT message, WPARAM wParam) {
-  UseLauncherWnd([&](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);
-  });
 }
 
 void VeltroveChannelState::AddLineIds(Json::Value& message) const {

@@ -63,7 +63,6 @@ class DravonPcChannelState : public CommonChannelState {
   void ForwardTicket();
   // The body with the extra member when key is not empty; false when nothing went out.
   bool SendHallMessage(int msgId, std::uint32_t flags, const std::string& key = "", const std::string& value = "");
-  void PostToWindow(UINT message, WPARAM wParam);
 
   std::wstring commandLine_;
   int gameAltIndex_ = 0;

@@ -58,7 +58,6 @@ class VeltroveChannelState : public CommonChannelState {
   // Enciphered; nothing goes out without a link or for a text that cannot be enciphered.
   void SendEnciphered(const Json::Value& message);
   void SendPlain(const std::string& text);
-  void PostToWindow(UINT message, WPARAM wParam);
   // The four ids of the command line as the hall's messages carry them.
   void AddLineIds(Json::Value& message) const;
 
