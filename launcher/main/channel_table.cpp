@@ -22,6 +22,12 @@
 #include "channels/halls/wangyou/wangyou_settings.h"
 #include "channels/home/kovex/kovex_channel_state.h"
 #include "channels/home/kovex/kovex_settings.h"
+#include "channels/home/dravonpc/dravonpc_channel_state.h"
+#include "channels/home/dravonpc/dravonpc_launcher_wnd.h"
+#include "channels/home/dravonpc/dravonpc_settings.h"
+#include "channels/home/veltrove/veltrove_channel_state.h"
+#include "channels/home/veltrove/veltrove_launcher_wnd.h"
+#include "channels/home/veltrove/veltrove_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -67,6 +73,10 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::WangYou); }, BrowserModeTraits(), ChannelHooks()},
       {kKovexChannelId, [] { return std::make_unique<KovexChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::Kovex); }, BrowserModeTraits(), ChannelHooks()},
+      {kVeltroveChannelId, [] { return std::make_unique<VeltroveChannelState>(); },
+       [] { return std::make_unique<VeltroveLauncherWnd>(); }},
+      {kDravonPcChannelId, [] { return std::make_unique<DravonPcChannelState>(); },
+       [] { return std::make_unique<DravonPcLauncherWnd>(); }},
   };
 }
 

@@ -33,6 +33,10 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::Exit, false, true},
     {HallWndKind::Kovex, L"KOVEXLauncherWnd", 3503, L"XML_KOVEX_LAUNCHER", true, Pictures::None,
      Close::KillGameReportQuit, false, false},
+    {HallWndKind::Veltrove, L"VeltroveLauncherWnd", 2728, L"XML_GAMEHALL360_LAUNCHER", false, Pictures::Images,
+     Close::Exit, true, false},
+    {HallWndKind::DravonPC, L"DravonPCLauncherWnd", 3604, L"XML_LAUNCHER", true, Pictures::None,
+     Close::KillGameReportQuit, true, false},
 };
 
 }  // namespace

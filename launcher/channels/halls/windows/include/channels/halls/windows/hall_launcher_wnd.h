@@ -27,6 +27,8 @@ enum class HallWndKind {
   WangYou,
   TencentLobby,
   Kovex,
+  Veltrove,
+  DravonPC,
 };
 
 // What "closebtn" does.
