@@ -18,6 +18,10 @@
 #include "channels/halls/guangfan/guangfan_channel_state.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/swjoy/swjoy_channel_state.h"
+#include "channels/home/dravon_web/dravon_web_channel_state.h"
+#include "channels/home/dravon_web/dravon_web_settings.h"
+#include "channels/home/dvt3/dvt3_channel_state.h"
+#include "channels/home/dvt3/dvt3_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -49,6 +53,10 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallGuangFan); }, ChannelTraits(), ChannelHooks()},
       {kSwjoyChannelId, [] { return std::make_unique<GameHallSwjoyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
+      {kDravonWebChannelId, [] { return std::make_unique<GameHallDravonChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDravon); }},
+      {kDvT3ChannelId, [] { return std::make_unique<GameHallDvT3ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }},
   };
 }
 

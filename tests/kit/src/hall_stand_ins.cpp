@@ -80,6 +80,12 @@ std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path) {
   return WithoutPids(RecordLines(path + ".record"));
 }
 
+std::string PlaceWebEngine(const std::string& folder) {
+  const std::string path = folder + "/qlkitWebEngine.exe";
+  PlaceProgram(DV_WEB_ENGINE_PROGRAM, path);
+  return path;
+}
+
 std::string PlaceBrowserWnd(const std::string& folder, const std::string& script) {
   return PlaceLibrary(DV_BROWSER_WND_LIBRARY, folder, "brwWndLib", script);
 }

@@ -33,6 +33,10 @@ void PlaceFlashCompanion(const std::string& path);
 // Each start of the program at path: its "args" and "workingFolder".
 std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path);
 
+// The browser-window library's engine process "qlkitWebEngine.exe" in the folder (a link or a
+// copy), which runs until it is ended; its path.
+std::string PlaceWebEngine(const std::string& folder);
+
 // "brwWndLib.dll" in the folder (a copy) with the script beside it; its path.
 std::string PlaceBrowserWnd(const std::string& folder, const std::string& script);
 // What the library recorded, without process ids.

@@ -31,6 +31,10 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::KillGameReportQuit, false, false},
     {HallWndKind::TencentLobby, L"TencentLobbyLauncherWnd", 3127, L"XML_QQLOBBY_LAUNCHER", false, Pictures::PlacedLinks,
      Close::Exit, false, true},
+    {HallWndKind::GameHallDravon, L"GameHallDravonLauncherWnd", 1, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
+     Close::KillGameReportQuit, false, false},
+    {HallWndKind::GameHallDvT3, L"GameHallDvT3LauncherWnd", 3235, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
+     Close::ReportQuit, false, false},
 };
 
 }  // namespace

@@ -26,6 +26,8 @@ enum class HallWndKind {
   Game360Ver2,
   WangYou,
   TencentLobby,
+  GameHallDravon,
+  GameHallDvT3,
 };
 
 // What "closebtn" does.

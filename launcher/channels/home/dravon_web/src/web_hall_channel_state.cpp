@@ -1,0 +1,117 @@
+#include "channels/home/dravon_web/web_hall_channel_state.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <utility>
+
+#include "core/app/app/exit_codes.h"
+#include "core/app/browser/web_engine_processes.h"
+#include "core/app/context/channel_host.h"
+#include "core/app/windows/language_text.h"
+#include "core/base/json/json_text.h"
+#include "core/base/params/game_params.h"
+#include "support/log/launcher_log.h"
+#include "support/shell/url_opening.h"
+#include "support/text/text_conversion.h"
+#include "support/text/url_escape.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr int kLoginSucceeded = 0;
+constexpr char kReportLogType[] = "pc_clientreport";
+
+// The "url" text of the game's parameters; "" when there is none.
+std::string UrlOf(const std::string& paramsJson) {
+  Json::Value params;
+  std::string url;
+  if (ParseJsonObject(paramsJson, params)) CopyJsonString(params, "url", url);
+  return url;
+}
+
+}  // namespace
+
+WebHallChannelState::WebHallChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
+
+WebHallChannelState::~WebHallChannelState() { EndWebEngines(exeDir()); }
+
+std::wstring WebHallChannelState::CommandLine() const { return commandLine_ ? *commandLine_ : GetCommandLineW(); }
+
+void WebHallChannelState::OnAction() {
+  WriteLog(L"%s", L"[Dravongame hall] on action succ. ");
+  host().ReportHardwareInfo();
+  host().StartProgram();
+}
+
+void WebHallChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
+
+void WebHallChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  const std::string url = UrlOf(paramsJson);
+  if (url.empty()) return;
+  if (openMode != 1) {
+    OpenWebAddress(UrlDecode(url));
+    return;
+  }
+  if (IsWebAddress(url)) webWindows().OpenUrl(Utf8ToWide(url));
+}
+
+void WebHallChannelState::Pay(const std::string& paramsJson) {
+  if (!loggedIn_) return;
+  const std::string url = UrlOf(paramsJson);
+  if (IsWebAddress(url)) webWindows().OpenWeb(cookie_, Utf8ToWide(url), false);
+}
+
+bool WebHallChannelState::LoadResource() {
+  WndConfigKeys keys;
+  keys.visible = false;
+  keys.links = true;
+  keys.loginPage = true;
+  return ReadWndConfig(keys);
+}
+
+Json::Value WebHallChannelState::WebHallGameParams() const {
+  const GameConfig& game = *config;
+  Json::Value params = CommonGameParams(game, GameParamExtras());
+  params["exe_extra_parame"] = game.exeExtraParam;
+  params["cookie"] = cookie_;
+  params["user_id"] = userInfo_.user_id;
+  params["user_key"] = userInfo_.user_key;
+  params["pf_key"] = userInfo_.pf_key;
+  params["pf"] = userInfo_.pf;
+  params["gkey"] = userInfo_.gkey;
+  params["is_adult"] = userInfo_.is_adult;
+  params["vip_level"] = userInfo_.vip_level;
+  params["login_server_id"] = userInfo_.login_server_id;
+  params["login_time"] = userInfo_.login_time;
+  return params;
+}
+
+bool WebHallChannelState::TakeLoginResult(int code, const QLKITDLL::tagPFUserInfo& info) {
+  WriteLog(L"[Dravongame hall] from web login(%d) ", code);
+  Report("80301", "from web login", "");
+  if (code != kLoginSucceeded) return false;
+  userInfo_ = info;
+  WriteLog(L"[Dravongame hall] from web login timeout(%d) ",
+           static_cast<int>(std::time(nullptr) - std::atoll(info.login_time.c_str())));
+  loggedIn_ = true;
+  return true;
+}
+
+void WebHallChannelState::RefuseClosedLogin() {
+  host().SetExitCode(kExitWebLoginRefused);
+  Report("80302", "from web close", "");
+}
+
+void WebHallChannelState::RefuseUnfinishedLogin() {
+  WriteLog(L"%s", L"[Dravongame hall] the login ended without a result.");
+  host().SetExitCode(kExitWebLoginRefused);
+  host().ShowModalMsgBox(LanguageText(L"Notice"), RestartNoticeText(L"login game failed ..."), LanguageText(L"OK"), L"",
+                         host().GetMainWnd(), L"XML_MSGBOX", MsgBoxCallback(), 0, false);
+}
+
+void WebHallChannelState::Report(const char* eventId, const char* label, const char* value) const {
+  host().reports().Report(eventId, label, 0, value, kReportLogType, "");
+}
+
+}  // namespace GAMELAUNCHER
