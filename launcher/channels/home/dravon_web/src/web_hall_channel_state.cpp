@@ -13,7 +13,6 @@
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
 #include "support/text/text_conversion.h"
-#include "support/text/url_escape.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -47,12 +46,11 @@ void WebHallChannelState::OnAction() {
 void WebHallChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
 void WebHallChannelState::OpenUrl(std::string paramsJson, int openMode) {
-  const std::string url = UrlOf(paramsJson);
-  if (url.empty()) return;
   if (openMode != 1) {
-    OpenWebAddress(UrlDecode(url));
+    CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
     return;
   }
+  const std::string url = UrlOf(paramsJson);
   if (IsWebAddress(url)) webWindows().OpenUrl(Utf8ToWide(url));
 }
 

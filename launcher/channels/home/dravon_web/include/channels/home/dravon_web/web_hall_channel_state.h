@@ -32,8 +32,8 @@ class WebHallChannelState : public CommonChannelState {
   // Start-up got here logged in: the hardware report, then the program.
   void OnAction() override;
   void OnRevGameClosed() override;
-  // Open mode 1 is a 1200 x 850 web window of the library; any other opens the decoded "url" as
-  // a web address.
+  // Open mode 1 is a 1200 x 850 web window of the library; any other opens the "url" as every
+  // channel does.
   void OpenUrl(std::string paramsJson, int openMode) override;
   // The payment page in a 1200 x 850 web window, once logged in.
   void Pay(const std::string& paramsJson) override;
