@@ -28,6 +28,16 @@
 #include "channels/store/epic/epic_settings.h"
 
 namespace GAMELAUNCHER {
+namespace {
+
+// The platform's web halls end a start-up whose login was closed or refused with 159.
+ChannelTraits WebLoginHallTraits() {
+  ChannelTraits traits;
+  traits.refusedLoginIsResult = true;
+  return traits;
+}
+
+}  // namespace
 
 // One entry per channel id, in the order channels are registered. An op_id without an entry fails
 // the start-up with 200.
@@ -54,9 +64,9 @@ ChannelTable LauncherChannelTable() {
       {kSwjoyChannelId, [] { return std::make_unique<GameHallSwjoyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
       {kDravonWebChannelId, [] { return std::make_unique<GameHallDravonChannelState>(); },
-       [] { return NewHallLauncherWnd(HallWndKind::GameHallDravon); }},
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDravon); }, WebLoginHallTraits()},
       {kDvT3ChannelId, [] { return std::make_unique<GameHallDvT3ChannelState>(); },
-       [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }},
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }, WebLoginHallTraits()},
   };
 }
 

@@ -81,7 +81,7 @@ std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path) {
 }
 
 std::string PlaceWebEngine(const std::string& folder) {
-  const std::string path = folder + "/qlkitWebEngine.exe";
+  const std::string path = folder + (folder.empty() || folder.back() != '/' ? "/" : "") + "qlkitWebEngine.exe";
   PlaceProgram(DV_WEB_ENGINE_PROGRAM, path);
   return path;
 }
