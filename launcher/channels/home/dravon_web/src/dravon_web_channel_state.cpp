@@ -31,7 +31,7 @@ std::string GameCfgVersion(const std::wstring& exeDir) {
 }  // namespace
 
 GameHallDravonChannelState::GameHallDravonChannelState(CommonChannelParts parts)
-    : WebHallChannelState(std::move(parts)) {}
+    : WebHallStateOver(std::move(parts)) {}
 
 void GameHallDravonChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
 
@@ -101,12 +101,7 @@ bool GameHallDravonChannelState::ConnectGameLobby(const std::string& cpsText) {
         WriteLog(L"[Dravongame hall] from web login cookie length: (%d) ", static_cast<int>(cookie_.size()));
         return true;
       });
-  if (loginClosed_) return false;
-  if (!loggedIn_) {
-    RefuseUnfinishedLogin();
-    return false;
-  }
-  return true;
+  return FinishLogin(loginClosed_);
 }
 
 std::string GameHallDravonChannelState::LoginUrl(const std::string& cpsText) {

@@ -21,14 +21,6 @@ namespace {
 constexpr int kLoginSucceeded = 0;
 constexpr char kReportLogType[] = "pc_clientreport";
 
-// The "url" text of the game's parameters; "" when there is none.
-std::string UrlOf(const std::string& paramsJson) {
-  Json::Value params;
-  std::string url;
-  if (ParseJsonObject(paramsJson, params)) CopyJsonString(params, "url", url);
-  return url;
-}
-
 }  // namespace
 
 WebHallChannelState::WebHallChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
@@ -50,13 +42,13 @@ void WebHallChannelState::OpenUrl(std::string paramsJson, int openMode) {
     CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
     return;
   }
-  const std::string url = UrlOf(paramsJson);
+  const std::string url = JsonObjectString(paramsJson, "url");
   if (IsWebAddress(url)) webWindows().OpenUrl(Utf8ToWide(url));
 }
 
 void WebHallChannelState::Pay(const std::string& paramsJson) {
   if (!loggedIn_) return;
-  const std::string url = UrlOf(paramsJson);
+  const std::string url = JsonObjectString(paramsJson, "url");
   if (IsWebAddress(url)) webWindows().OpenWeb(cookie_, Utf8ToWide(url), false);
 }
 
@@ -73,15 +65,7 @@ Json::Value WebHallChannelState::WebHallGameParams() const {
   Json::Value params = CommonGameParams(game, GameParamExtras());
   params["exe_extra_parame"] = game.exeExtraParam;
   params["cookie"] = cookie_;
-  params["user_id"] = userInfo_.user_id;
-  params["user_key"] = userInfo_.user_key;
-  params["pf_key"] = userInfo_.pf_key;
-  params["pf"] = userInfo_.pf;
-  params["gkey"] = userInfo_.gkey;
-  params["is_adult"] = userInfo_.is_adult;
-  params["vip_level"] = userInfo_.vip_level;
-  params["login_server_id"] = userInfo_.login_server_id;
-  params["login_time"] = userInfo_.login_time;
+  AddPfUserParams(userInfo_, params);
   return params;
 }
 
@@ -106,6 +90,12 @@ void WebHallChannelState::RefuseUnfinishedLogin() {
   host().SetExitCode(kExitWebLoginRefused);
   host().ShowModalMsgBox(LanguageText(L"Notice"), RestartNoticeText(L"login game failed ..."), LanguageText(L"OK"), L"",
                          host().GetMainWnd(), L"XML_MSGBOX", MsgBoxCallback(), 0, false);
+}
+
+bool WebHallChannelState::FinishLogin(bool refused) {
+  if (refused) return false;
+  if (!loggedIn_) RefuseUnfinishedLogin();
+  return loggedIn_;
 }
 
 void WebHallChannelState::Report(const char* eventId, const char* label, const char* value) const {

@@ -27,7 +27,7 @@ constexpr int kLoginClosed = 1;
 
 }  // namespace
 
-GameHallDvT3ChannelState::GameHallDvT3ChannelState(CommonChannelParts parts) : WebHallChannelState(std::move(parts)) {}
+GameHallDvT3ChannelState::GameHallDvT3ChannelState(CommonChannelParts parts) : WebHallStateOver(std::move(parts)) {}
 
 void GameHallDvT3ChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token"); }
 
@@ -127,12 +127,7 @@ bool GameHallDvT3ChannelState::OpenLogin(const std::string& url) {
         cookie_ = std::move(cookie);
         return true;
       });
-  if (loginFailed_) return false;
-  if (!loggedIn_) {
-    RefuseUnfinishedLogin();
-    return false;
-  }
-  return true;
+  return FinishLogin(loginFailed_);
 }
 
 }  // namespace GAMELAUNCHER

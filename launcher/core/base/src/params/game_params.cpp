@@ -38,4 +38,16 @@ Json::Value CommonGameParams(const GameConfig& config, const GameParamExtras& ex
   return params;
 }
 
+void AddPfUserParams(const QLKITDLL::tagPFUserInfo& user, Json::Value& params) {
+  params["user_id"] = user.user_id;
+  params["user_key"] = user.user_key;
+  params["pf_key"] = user.pf_key;
+  params["pf"] = user.pf;
+  params["gkey"] = user.gkey;
+  params["is_adult"] = user.is_adult;
+  params["vip_level"] = user.vip_level;
+  params["login_server_id"] = user.login_server_id;
+  params["login_time"] = user.login_time;
+}
+
 }  // namespace GAMELAUNCHER

@@ -30,13 +30,7 @@ template <>
 struct ChannelStateStart<GAMELAUNCHER::GameHallDravonChannelState> {
   static constexpr bool readsVisible = false;
   static bool Init(GAMELAUNCHER::GameHallDravonChannelState& state, std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
-    web_hall_test::LoginWindow<GAMELAUNCHER::GameHallDravonWebLogin> window(
-        web_hall_test::LoginSteps("loginPage", {web_hall_test::LoginStep(0, {{"user_id", "u1"}})}));
-    state.UseWebLogin(&window.login);
-    state.UseCommandLine(L"dvLauncher.exe");
-    const bool started = state.Init(nullptr, std::move(config));
-    state.UseWebLogin(nullptr);
-    return started;
+    return web_hall_test::StartLoggedIn<GAMELAUNCHER::GameHallDravonWebLogin>(state, std::move(config), "loginPage");
   }
 };
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/app/browser/browser_wnd_host.h"
@@ -63,5 +64,17 @@ class LoginWindow {
   }
   std::wstring Folder() const { return GAMELAUNCHER::Utf8ToWide(folder + "/"); }
 };
+
+// Init of a web hall's state without arguments over a login (opened: "loginPage" or "loginWnd")
+// that answers with code 0, as the shared suite starts it.
+template <class Bridge, class State, class Config>
+bool StartLoggedIn(State& state, Config config, const char* opened) {
+  LoginWindow<Bridge> window(LoginSteps(opened, {LoginStep(0, {{"user_id", "u1"}})}));
+  state.UseWebLogin(&window.login);
+  state.UseCommandLine(L"dvLauncher.exe");
+  const bool started = state.Init(nullptr, std::move(config));
+  state.UseWebLogin(nullptr);
+  return started;
+}
 
 }  // namespace web_hall_test

@@ -27,13 +27,7 @@ template <>
 struct ChannelStateStart<GAMELAUNCHER::GameHallDvT3ChannelState> {
   static constexpr bool readsVisible = false;
   static bool Init(GAMELAUNCHER::GameHallDvT3ChannelState& state, std::shared_ptr<GAMELAUNCHER::GameConfig> config) {
-    web_hall_test::LoginWindow<GAMELAUNCHER::GameHallDvT3WebLogin> window(
-        web_hall_test::LoginSteps("loginWnd", {web_hall_test::LoginStep(0, {{"user_id", "u1"}})}));
-    state.UseWebLogin(&window.login);
-    state.UseCommandLine(L"dvLauncher.exe");
-    const bool started = state.Init(nullptr, std::move(config));
-    state.UseWebLogin(nullptr);
-    return started;
+    return web_hall_test::StartLoggedIn<GAMELAUNCHER::GameHallDvT3WebLogin>(state, std::move(config), "loginWnd");
   }
 };
 

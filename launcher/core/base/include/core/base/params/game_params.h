@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include "core/base/config/game_config.h"
+#include "core/base/records/pf_user_info.h"
 
 namespace GAMELAUNCHER {
 
@@ -19,5 +20,9 @@ struct GameParamExtras {
 // A fresh object from the configuration as it stands: every common key, also when its text is
 // empty; "test" and "game_type" are integers, everything else strings.
 Json::Value CommonGameParams(const GameConfig& config, const GameParamExtras& extras);
+
+// The web-login halls' login record under its keys: user_id, user_key, pf_key, pf, gkey,
+// is_adult, vip_level, login_server_id and login_time.
+void AddPfUserParams(const QLKITDLL::tagPFUserInfo& user, Json::Value& params);
 
 }  // namespace GAMELAUNCHER

@@ -13,32 +13,22 @@
 
 namespace GAMELAUNCHER {
 
-class GameHallDravonChannelState : public WebHallChannelState {
+class GameHallDravonChannelState : public WebHallStateOver<GameHallDravonWebLogin> {
  public:
   explicit GameHallDravonChannelState(CommonChannelParts parts = CommonChannelParts());
-
-  // The web login that HandleArgs and the game's pages use; null takes the process's.
-  void UseWebLogin(GameHallDravonWebLogin* webLogin) { webLogin_ = webLogin; }
 
   void OnRevKickedOut() override;
   // The code exchange when the command line has "/flag", then the login page; 102 when it fails.
   bool HandleArgs(int* errorCode, ChannelContext* ctx) override;
   std::string BuildGameParams() override;
 
- protected:
-  HallWebWindows& webWindows() override { return webLogin(); }
-
  private:
-  GameHallDravonWebLogin& webLogin() const {
-    return webLogin_ ? *webLogin_ : GameHallDravonWebLogin::GetInstance();
-  }
   // The cookie from the reply; the reply's CPS text into cpsText either way.
   bool BintangConnect(const std::string& code, std::string& cpsText);
   // False when the page ended without a login.
   bool ConnectGameLobby(const std::string& cpsText);
   std::string LoginUrl(const std::string& cpsText);
 
-  GameHallDravonWebLogin* webLogin_ = nullptr;
   bool loginClosed_ = false;
 };
 

@@ -52,12 +52,32 @@ class WebHallChannelState : public CommonChannelState {
   void RefuseClosedLogin();
   // A login that ended without a result: the failure notice; start-up ends with 159.
   void RefuseUnfinishedLogin();
+  // After the login call: false when refused; a login that ended without a result gets the
+  // failure notice; true once logged in.
+  bool FinishLogin(bool refused);
   void Report(const char* eventId, const char* label, const char* value) const;
 
   std::optional<std::wstring> commandLine_;
   QLKITDLL::tagPFUserInfo userInfo_;
   std::string cookie_;
   bool loggedIn_ = false;
+};
+
+// The state over the channel's login bridge (GameHallDravonWebLogin, GameHallDvT3WebLogin).
+template <class Bridge>
+class WebHallStateOver : public WebHallChannelState {
+ public:
+  using WebHallChannelState::WebHallChannelState;
+
+  // The web login that HandleArgs and the game's pages use; null takes the process's.
+  void UseWebLogin(Bridge* webLogin) { webLogin_ = webLogin; }
+
+ protected:
+  Bridge& webLogin() const { return webLogin_ ? *webLogin_ : Bridge::GetInstance(); }
+  HallWebWindows& webWindows() override { return webLogin(); }
+
+ private:
+  Bridge* webLogin_ = nullptr;
 };
 
 }  // namespace GAMELAUNCHER

@@ -14,23 +14,16 @@
 
 namespace GAMELAUNCHER {
 
-class GameHallDvT3ChannelState : public WebHallChannelState {
+class GameHallDvT3ChannelState : public WebHallStateOver<GameHallDvT3WebLogin> {
  public:
   explicit GameHallDvT3ChannelState(CommonChannelParts parts = CommonChannelParts());
-
-  // The web login that HandleArgs and the game's pages use; null takes the process's.
-  void UseWebLogin(GameHallDvT3WebLogin* webLogin) { webLogin_ = webLogin; }
 
   void OnRevKickedOut() override;
   // 103 without a command line, 104 when the login fails.
   bool HandleArgs(int* errorCode, ChannelContext* ctx) override;
   std::string BuildGameParams() override;
 
- protected:
-  HallWebWindows& webWindows() override { return webLogin(); }
-
  private:
-  GameHallDvT3WebLogin& webLogin() const { return webLogin_ ? *webLogin_ : GameHallDvT3WebLogin::GetInstance(); }
   // Appends the reply's cookie parts; true when it logged the player in.
   bool BintangConnect(const std::string& code);
   // The login window with the installer's mark; start-up ends with 159 unless a login arrives.
@@ -40,7 +33,6 @@ class GameHallDvT3ChannelState : public WebHallChannelState {
   // Opens the window at url; false unless it ended logged in.
   bool OpenLogin(const std::string& url);
 
-  GameHallDvT3WebLogin* webLogin_ = nullptr;
   std::wstring fileParam_;
   bool loginFailed_ = false;
 };
