@@ -107,4 +107,16 @@ std::string ClosedLoginScript() {
   return nlohmann::json{{"loginWnd", closed}, {"loginPage", closed}}.dump();
 }
 
+void WriteInsPackCon(const std::string& folder, const std::string& setupProgram) {
+  fs::create_directories(folder);
+  std::ofstream(folder + "/InsPackCon.ini", std::ios::binary) << "[ExeFileName]\nEFName=" << setupProgram << "\n";
+}
+
+void WriteCpsChannelData(const std::string& folder, const std::string& channelId, const std::string& q,
+                         const std::string& originAdExt) {
+  fs::create_directories(folder + "/res/data");
+  std::ofstream(folder + "/res/data/cpschanneldata", std::ios::binary)
+      << "[CPSData]\nchannel_id=" << channelId << "\nq=" << q << "\norigin_ad_ext=" << originAdExt << "\n";
+}
+
 }  // namespace kit

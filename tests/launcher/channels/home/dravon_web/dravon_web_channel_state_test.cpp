@@ -17,6 +17,7 @@
 #include "core/app/app/exit_codes.h"
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/hall_stand_ins.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
 #include "support/log/launcher_log.h"
@@ -133,27 +134,26 @@ TEST_F(DravonWebStateTest, TheExchangeAndTheCpsValuesShapeTheLoginAddress) {
     const char* name;
     std::wstring commandLine;
     Json reply;                         // null: no services
-    std::optional<std::string> cpsFile;  // left by a run before
+    bool cpsFile;  // left by a run before
     std::string url;
     std::vector<std::string> cookies;
     std::string channelId;
   } cases[] = {
-      {"no code, no CPS file", L"dvLauncher.exe", Json(), std::nullopt, plain, {}, ""},
-      {"a code the service takes", L"dvLauncher.exe /flag=CODE-1 other=x", fullReply, std::nullopt, withCps,
+      {"no code, no CPS file", L"dvLauncher.exe", Json(), false, plain, {}, ""},
+      {"a code the service takes", L"dvLauncher.exe /flag=CODE-1 other=x", fullReply, false, withCps,
        {"ovra_UNICKNAME=Li+Lei;ovra_external_account=ext9;ovra_UAUTH=AUTH-77f;ovra_ACCOUNT=acc1"}, "77"},
-      {"no code, the CPS file of a run before", L"dvLauncher.exe", Json(),
-       "[CPSData]\nchannel_id=77\nq=a&b\norigin_ad_ext=" + cpsText + "\n", withCps, {}, "77"},
+      {"no code, the CPS file of a run before", L"dvLauncher.exe", Json(), true, withCps, {}, "77"},
       {"a refused code still brings its CPS text", L"dvLauncher.exe /flag=CODE-2",
-       Json{{"auth", "AUTH-77f"}, {"account", ""}, {"origin_ad_ext", cpsText}}, std::nullopt, withCps, {}, "77"},
+       Json{{"auth", "AUTH-77f"}, {"account", ""}, {"origin_ad_ext", cpsText}}, false, withCps, {}, "77"},
       {"CPS text without a channel", L"dvLauncher.exe /flag=CODE-3",
-       Json{{"account", "acc1"}, {"origin_ad_ext", R"({"q":"abc"})"}}, std::nullopt, plain, {"ovra_ACCOUNT=acc1"}, ""},
+       Json{{"account", "acc1"}, {"origin_ad_ext", R"({"q":"abc"})"}}, false, plain, {"ovra_ACCOUNT=acc1"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     kit::ChannelStateWorld casePlace;
     casePlace.WriteCustomData(Json{{"login_page_url", kDravonPage}}.dump());
     casePlace.world.WriteFile("inst/app/gamecfg", "[General]\nver=7.1\n");
-    if (c.cpsFile) casePlace.world.WriteFile("inst/app/res/data/cpschanneldata", *c.cpsFile);
+    if (c.cpsFile) kit::WriteCpsChannelData(casePlace.exeDir(), "77", "a&b", cpsText);
     std::optional<kit::ServicesProcess> caseServices;
     auto caseConfig = DravonConfig();
     if (!c.reply.is_null()) {

@@ -16,6 +16,7 @@
 #include "core/app/app/exit_codes.h"
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/hall_stand_ins.h"
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
 #include "web_hall_login_window.h"
@@ -57,7 +58,7 @@ std::string DvT3BintangScript(const Json& data) {
 struct DvT3Start {
   DvT3Start(const std::wstring& commandLine, const std::vector<Json>& windowSteps, const Json& reply) {
     place.WriteCustomData(Json{{"login_page_url", kDvT3Page}}.dump());
-    place.world.WriteFile("inst/app/InsPackCon.ini", "[ExeFileName]\nEFName=D:\\dl\\setup_x1_y2.exe\n");
+    kit::WriteInsPackCon(place.exeDir(), "D:\\dl\\setup_x1_y2.exe");
     services.emplace(place.world.Path(""), DvT3BintangScript(reply));
     config->bintangUrl = services->url("/bintang");
     window.emplace(LoginSteps("loginWnd", windowSteps));

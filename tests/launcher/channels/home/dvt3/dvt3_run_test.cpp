@@ -43,7 +43,7 @@ TEST(DvT3Run, BothLoginWindowsLeadToTheGame) {
     setup.servicesFields = {{"bintang_url", "/bintang"}};
     kit::ChannelRun run(setup);
     run.installation.WriteCustomData(Json{{"wnd_title", "DvT3"}, {"login_page_url", kDvT3RunPage}}.dump());
-    run.installation.world.WriteFile("game/app/InsPackCon.ini", "[ExeFileName]\nEFName=C:\\dl\\setup_x1_y2.exe\n");
+    kit::WriteInsPackCon(run.installation.appDir(), "C:\\dl\\setup_x1_y2.exe");
     kit::PlaceBrowserWnd(run.installation.appDir(),
                          web_hall_test::LoginSteps("loginWnd", {web_hall_test::LoginStep(0, {{"user_id", "u3235"}})}));
 
