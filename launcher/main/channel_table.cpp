@@ -28,6 +28,10 @@
 #include "channels/home/veltrove/veltrove_channel_state.h"
 #include "channels/home/veltrove/veltrove_launcher_wnd.h"
 #include "channels/home/veltrove/veltrove_settings.h"
+#include "channels/home/dravon_web/dravon_web_channel_state.h"
+#include "channels/home/dravon_web/dravon_web_settings.h"
+#include "channels/home/dvt3/dvt3_channel_state.h"
+#include "channels/home/dvt3/dvt3_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -40,6 +44,13 @@ namespace {
 ChannelTraits BrowserModeTraits() {
   ChannelTraits traits;
   traits.browserMode = true;
+  return traits;
+}
+
+// The platform's web halls end a start-up whose login was closed or refused with 159.
+ChannelTraits WebLoginHallTraits() {
+  ChannelTraits traits;
+  traits.refusedLoginIsResult = true;
   return traits;
 }
 
@@ -77,6 +88,10 @@ ChannelTable LauncherChannelTable() {
        [] { return std::make_unique<VeltroveLauncherWnd>(); }},
       {kDravonPcChannelId, [] { return std::make_unique<DravonPcChannelState>(); },
        [] { return std::make_unique<DravonPcLauncherWnd>(); }},
+      {kDravonWebChannelId, [] { return std::make_unique<GameHallDravonChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDravon); }, WebLoginHallTraits()},
+      {kDvT3ChannelId, [] { return std::make_unique<GameHallDvT3ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }, WebLoginHallTraits()},
   };
 }
 

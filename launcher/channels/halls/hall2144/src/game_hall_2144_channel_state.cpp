@@ -28,7 +28,7 @@ long long SecondsSinceLogin(const std::string& loginTime) {
 GameHall2144ChannelState::GameHall2144ChannelState(CommonChannelParts parts)
     : Hall2144FamilyState(std::move(parts)), webLogin_(&GameHall2144WebLogin::GetInstance()) {}
 
-GameHall2144ChannelState::~GameHall2144ChannelState() { EndWebEngines(); }
+GameHall2144ChannelState::~GameHall2144ChannelState() { EndWebEngines(exeDir()); }
 
 bool GameHall2144ChannelState::TakeArgs(const Hall2144Args& args) {
   loginValues_.source = args.ValueOf(L"--source");

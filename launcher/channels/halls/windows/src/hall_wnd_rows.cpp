@@ -37,6 +37,10 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::Exit, true, false},
     {HallWndKind::DravonPC, L"DravonPCLauncherWnd", 3604, L"XML_LAUNCHER", true, Pictures::None,
      Close::KillGameReportQuit, true, false},
+    {HallWndKind::GameHallDravon, L"GameHallDravonLauncherWnd", 1, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
+     Close::KillGameReportQuit, false, false},
+    {HallWndKind::GameHallDvT3, L"GameHallDvT3LauncherWnd", 3235, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
+     Close::ReportQuit, false, false},
 };
 
 }  // namespace

@@ -38,7 +38,7 @@ std::string UrlOf(const std::string& paramsJson) {
 
 XinYou173ChannelState::XinYou173ChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
 
-XinYou173ChannelState::~XinYou173ChannelState() { EndWebEngines(); }
+XinYou173ChannelState::~XinYou173ChannelState() { EndWebEngines(exeDir()); }
 
 bool XinYou173ChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }
 
@@ -104,7 +104,7 @@ std::string XinYou173ChannelState::BuildGameParams() {
 
 bool XinYou173ChannelState::Login() {
   const std::string url = config->bintangUrl;
-  EndWebEngines();
+  EndWebEngines(exeDir());
   WriteLog(L"[Xinyou173 channel] login url: %s", Utf8ToWide(url).c_str());
   ReportLogin("81003", "open login window", "open success");
   webLogin().OpenLogin(

@@ -92,6 +92,12 @@ void LauncherApp::OnLauncherWndDestroyed(LauncherWndBase& window) {
 
 bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.exeDir, exeParentDir_); }
 
+int32_t LauncherApp::InitChannelFailureCode() const {
+  const bool refusedLogin = exitCode_ == kExitWebLoginRefused;
+  return refusedLogin && context_.TraitsOf(ReadOpId(paths_.exeDir)).refusedLoginIsResult ? kExitWebLoginRefused
+                                                                                           : kExitInitFailed;
+}
+
 bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {
   if (!context_.TraitsOf(ReadOpId(paths_.exeDir)).browserMode) return false;
   const std::wstring folder = GetWorkDir("");

@@ -1,12 +1,4 @@
-// The installation's value for the 2144 login page: InsPackCon.ini beside the executable names a
-// file ([ExeFileName] EFName); the page gets the part of its base name after the first "_".
+// The installer's mark, read where every hall reads it.
 #pragma once
 
-#include <string>
-
-namespace GAMELAUNCHER {
-
-// exeDir: with its trailing separator. "" without the file, or when the name holds no "_".
-std::wstring ReadInsPackFileParam(const std::wstring& exeDir);
-
-}  // namespace GAMELAUNCHER
+#include "core/base/config/ins_pack_file_param.h"

@@ -29,6 +29,8 @@ enum class HallWndKind {
   Kovex,
   Veltrove,
   DravonPC,
+  GameHallDravon,
+  GameHallDvT3,
 };
 
 // What "closebtn" does.
