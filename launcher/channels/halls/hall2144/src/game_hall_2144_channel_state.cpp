@@ -3,7 +3,7 @@
 #include <ctime>
 #include <utility>
 
-#include "channels/halls/hall2144/ins_pack_file_param.h"
+#include "core/base/config/ins_pack_file_param.h"
 #include "core/app/browser/web_engine_processes.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_host.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <utility>
 
-#include "channels/halls/swjoy/ins_pack_file_param.h"
+#include "core/base/config/ins_pack_file_param.h"
 #include "channels/halls/web_login/login_failed_box.h"
 #include "channels/halls/swjoy/swjoy_code_exchange.h"
 #include "channels/halls/swjoy/swjoy_redirect.h"
