@@ -94,10 +94,9 @@ void KovexChannelState::SendLoginWarning(const KovexLoginReply& reply, KovexLogi
 }
 
 void KovexChannelState::ReportAdsEvent(KovexLoginType type) {
-  AdsReport& ads = AdsReport::GetInstance();
-  if (!ads.IsValid()) return;
-  ads.Report(config->accSystemId + "_" + config->userId.Get(),
-             type == KovexLoginType::kRegistration ? kAdsRegisterThenLogin : kAdsLogin);
+  if (!ads_.IsValid()) return;
+  ads_.Report(config->accSystemId + "_" + config->userId.Get(),
+              type == KovexLoginType::kRegistration ? kAdsRegisterThenLogin : kAdsLogin);
 }
 
 }  // namespace GAMELAUNCHER

@@ -34,7 +34,8 @@ const char* const kJsCommandNames[] = {
 
 }  // namespace
 
-KovexChannelState::KovexChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {
+KovexChannelState::KovexChannelState(CommonChannelParts parts, AdsReport* ads)
+    : CommonChannelState(std::move(parts)), ads_(ads ? *ads : AdsReport::GetInstance()) {
   int id = 0;
   for (const char* name : kJsCommandNames) jsCommands_.emplace(name, id++);
 }
@@ -129,7 +130,7 @@ void KovexChannelState::Pay(const std::string& paramsJson) {
 
 bool KovexChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   host().ReportHardwareInfo();
-  AdsReport::GetInstance().Init(config->sdkFolderName, config->opId, config->gameId, config->deviceId);
+  ads_.Init(config->sdkFolderName, config->opId, config->gameId, config->deviceId);
   loginPage_ = Bridge().OpenLoginPage([this](const std::string& command, const std::string& data, PageReply reply) {
     return OnJsCommand(command, data, std::move(reply));
   });

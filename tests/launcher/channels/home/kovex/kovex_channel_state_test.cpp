@@ -1,20 +1,25 @@
 // The KOVEX channel's state: what it inherits runs as the common suite; here, its login against
 // the account service stand-in (forms signed over the raw values), replies that are no login, the
-// token-age check before the game starts, and the page's commands.
+// ad attribution an accepted login sends, the token-age check before the game starts, and the
+// page's commands.
 #include "channels/home/kovex/kovex_channel_state.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <ctime>
+#include <cwchar>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
 #include "kit/linked_demo_game.h"
 #include "kovex_state_world.h"
+#include "windows.h"
 
 namespace kit {
 
@@ -53,6 +58,22 @@ std::string KovexLogIn(KovexStateWorld& world, PageAnswers& answers) {
   EXPECT_TRUE(answers.WaitFor(1));
   const auto texts = answers.texts();
   return texts.empty() ? "" : texts.back();
+}
+
+// Writes an attribution with ad id "a7" and source value "s" under the user's adsdata key.
+void KovexSeedAttribution(const std::wstring& registryId, const wchar_t* sourceType) {
+  const std::wstring path = L"Software\\Microsoft\\" + registryId + L"\\adsdata";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  for (const auto& [name, value] : {std::pair<const wchar_t*, const wchar_t*>{L"source_type", sourceType},
+                                    {L"ad_id", L"a7"},
+                                    {L"source_value", L"s"}}) {
+    EXPECT_EQ(RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                             static_cast<DWORD>((wcslen(value) + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+  RegCloseKey(key);
 }
 
 // Records the thread that builds the game's parameters, which the game start does.
@@ -107,6 +128,52 @@ TEST(KovexState, RepliesThatAreNoLoginLeaveThePlayerAndTheCacheAlone) {
     KovexLogIn(world, answers);
     EXPECT_EQ(world.config->userId.Get(), "PREVIOUS") << c.name;
     EXPECT_FALSE(std::filesystem::exists(world.CachePath("USER_INFO_DATA"))) << c.name;
+  }
+}
+
+TEST(KovexState, OnlyAnAcceptedLoginOrRegistrationWithAValidAttributionReachesTheAdService) {
+  struct Case {
+    const char* name;
+    const char* command;
+    const wchar_t* sourceType;
+    json accountReply;
+    std::vector<std::string> events;
+  } cases[] = {
+      {"a login", "onLogin", L"1", {{"body", KovexLoginBody("u1", KovexNow())}}, {"eid=login"}},
+      {"a registration",
+       "onRegister",
+       L"1",
+       {{"body", KovexLoginBody("u1", KovexNow(), 1001)}},
+       {"eid=register", "eid=login"}},
+      {"another source type", "onLogin", L"01", {{"body", KovexLoginBody("u1", KovexNow())}}, {}},
+      {"a refused login", "onLogin", L"1", {{"body", R"({"code":1002,"message":"bad"})"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KovexStateWorld world(json::array({
+        KovexSignedLogin(json::array({c.accountReply})),
+        {{"method", "POST"}, {"path", "/w_register.web"}, {"replies", json::array({c.accountReply})}},
+        {{"method", "GET"}, {"path", "/upload.php"}, {"replies", json::array({{{"body", "ok"}}})}},
+    }));
+    world.config->accSystemId = "acc";
+    world.config->sdkFolderName = L"KovexAds";
+    KovexSeedAttribution(L"KovexAds", c.sourceType);
+    ASSERT_TRUE(world.Start());
+    PageAnswers answers;
+    ASSERT_TRUE(world.state->OnJsCommand(c.command, kKovexLoginData, answers.Reply()));
+    ASSERT_TRUE(answers.WaitFor(1));
+    world.ads.JoinAll();
+
+    std::vector<std::string> queries;
+    for (const kit::ServicesRequest& request : world.RequestsTo("/upload.php")) {
+      EXPECT_EQ(request.method, "GET");
+      queries.push_back(request.query);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& event : c.events) {
+      expected.push_back(event + "&q=a7&account=acc_u1&uuid=DEVICE-K&opid=3503&ext=s&device_id=DEVICE-K&game_id=78");
+    }
+    EXPECT_EQ(queries, expected);
   }
 }
 

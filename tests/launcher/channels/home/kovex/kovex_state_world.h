@@ -1,7 +1,9 @@
 // A KOVEX channel state in a temporary installation, over a loaded browser host stand-in and the
-// services stand-in playing the account service, whose routes check the signature of every form.
+// services stand-in playing the account service, whose routes check the signature of every form,
+// and the ad service.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "kit/login_page_host.h"
 #include "kit/message_pump.h"
 #include "kit/services_process.h"
+#include "report/ads/ads_report.h"
 
 namespace kovex_test {
 
@@ -65,7 +68,7 @@ class KovexStateWorld {
   }
 
   bool Start() {
-    state = std::make_unique<GAMELAUNCHER::KovexChannelState>(place.Parts());
+    state = std::make_unique<GAMELAUNCHER::KovexChannelState>(place.Parts(), &ads);
     state->UseBridge(browser.bridge);
     return browser.loaded && state->Init(nullptr, config);
   }
@@ -83,6 +86,7 @@ class KovexStateWorld {
 
   kit::ChannelStateWorld place;
   kit::ServicesProcess services;
+  GAMELAUNCHER::AdsReport ads{GAMELAUNCHER::AdsSettings{services.url(), 1, std::chrono::milliseconds(10)}};
   LoadedBrowserHost browser{place.exeDir()};
   std::shared_ptr<GAMELAUNCHER::GameConfig> config = std::make_shared<GAMELAUNCHER::GameConfig>();
   std::unique_ptr<GAMELAUNCHER::KovexChannelState> state;

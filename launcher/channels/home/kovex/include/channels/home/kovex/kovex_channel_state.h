@@ -27,6 +27,7 @@
 
 namespace GAMELAUNCHER {
 
+class AdsReport;
 class WebLoginBridge;
 
 // How a login came about.
@@ -34,7 +35,8 @@ enum class KovexLoginType { kAutomatic = 0, kPage = 1, kRegistration = 2 };
 
 class KovexChannelState : public CommonChannelState {
  public:
-  explicit KovexChannelState(CommonChannelParts parts = CommonChannelParts());
+  // ads: where the attribution of logins and registrations goes; nullptr is AdsReport::GetInstance().
+  explicit KovexChannelState(CommonChannelParts parts = CommonChannelParts(), AdsReport* ads = nullptr);
   // Ends the running calls (a post stops at once, a query within its time limit) and joins them.
   ~KovexChannelState() override;
 
@@ -95,6 +97,7 @@ class KovexChannelState : public CommonChannelState {
   const WebLoginBridge& Bridge() const;
 
   const WebLoginBridge* bridge_ = nullptr;
+  AdsReport& ads_;
   std::unordered_map<std::string, int> jsCommands_;
   bool loggedIn_ = false;
   HWND loginPage_ = nullptr;
