@@ -49,9 +49,7 @@ void GameHallGuangFanChannelState::OnAction() {
     return;
   }
   WriteLog(L"%s", L"[game hall] on action failed then try later. ");
-  UseLauncherWnd([](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), kRetryMessage, 0, 0);
-  });
+  PostToLauncherWnd(kRetryMessage, 0);
 }
 
 void GameHallGuangFanChannelState::OnRevGameClosed() { host().ExitApp(true, true); }

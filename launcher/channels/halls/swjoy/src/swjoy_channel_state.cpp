@@ -51,7 +51,7 @@ void GameHallSwjoyChannelState::OnAction() {
     return;
   }
   WriteLog(L"%s", L"[2144game hall] on action failed then try later. ");
-  PostToWindow(kRetryMessage);
+  PostToLauncherWnd(kRetryMessage, 0);
 }
 
 void GameHallSwjoyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
@@ -173,12 +173,6 @@ std::wstring GameHallSwjoyChannelState::LoginPageUrl() const {
 
 GameHallSwjoyWebLogin& GameHallSwjoyChannelState::webLogin() const {
   return webLogin_ ? *webLogin_ : GameHallSwjoyWebLogin::GetInstance();
-}
-
-void GameHallSwjoyChannelState::PostToWindow(UINT message) {
-  UseLauncherWnd([&](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, 0, 0);
-  });
 }
 
 }  // namespace GAMELAUNCHER
