@@ -64,6 +64,13 @@ void OpenGameWebWnd(const WebLoginBridge& bridge, const std::string& paramsJson)
   if (!url.empty()) bridge.OpenWebWnd(Utf8ToWide(url), width, height);
 }
 
+std::string PageLogoutReply() {
+  Json::Value done(Json::objectValue);
+  done["desc"] = "成功";
+  done["status"] = 0;
+  return WriteCompactJson(done);
+}
+
 std::string AutoLoginStatusReply(bool on) {
   Json::Value status(Json::objectValue);
   status["status"] = 0;

@@ -17,4 +17,12 @@ Json::Value PageChannelGameParams(const GameConfig& config) {
   return params;
 }
 
+std::string PageChannelGameParamsWithLogin(const GameConfig& config, const Json::Value& login) {
+  Json::Value params = PageChannelGameParams(config);
+  std::string loginText = WriteCompactJson(login);
+  if (!loginText.empty() && loginText.back() == '\n') loginText.pop_back();
+  params["dravo_sdk_loginRSAJsonData"] = loginText;
+  return WriteCompactJson(params);
+}
+
 }  // namespace GAMELAUNCHER

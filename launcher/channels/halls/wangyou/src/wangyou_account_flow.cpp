@@ -21,8 +21,8 @@ int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 void WangYouChannelState::PostSdkRequest(const char* path, WangYouParams params, PageReply reply, bool directReply,
                                          UiContinuation continuation) {
   const std::string url = config->brandSdkUrl + path;
-  UiTaskPoster poster = uiTasks_.poster();
-  std::atomic<bool>* stopping = &stopping_;
+  UiTaskPoster poster = UiPoster();
+  const std::atomic<bool>* stopping = &Stopping();
   StartWorker(
       [url, params = std::move(params), reply, directReply, continuation = std::move(continuation), poster, stopping] {
         const std::string text = CallWangYouService(url, params, [stopping] { return stopping->load(); });
@@ -170,8 +170,9 @@ WangYouLoginReply::Outcome WangYouChannelState::HandleLoginReply(WangYouLoginKin
   sequence_ = session.sequence;
   config->userId.Set(uuid_);
   config->brandSdkToken.Set(token_);
-  AdsReport& ads = AdsReport::GetInstance();
-  if (ads.IsValid()) ads.Report(config->accSystemId + "_" + uuid_, kind == WangYouLoginKind::kRegister ? 3 : 1);
+  if (Ads().IsValid()) {
+    Ads().Report(config->accSystemId + "_" + uuid_, kind == WangYouLoginKind::kRegister ? kAdsRegisterThenLogin : kAdsLogin);
+  }
   if (cache.IsAutoLogin()) {
     cache.WriteUserInfo(session);
     cache.RememberAccount(uuid_, reply.username, Now());

@@ -31,8 +31,8 @@ std::string CredentialsRecord(const std::string& username, const std::string& pa
 void KovexChannelState::PostAccountForm(const char* path, std::string form,
                                         std::function<void(const std::string&)> then) {
   const std::string url = config->brandSdkUrl + path;
-  UiTaskPoster poster = uiTasks_.poster();
-  std::atomic<bool>* stopping = &stopping_;
+  UiTaskPoster poster = UiPoster();
+  const std::atomic<bool>* stopping = &Stopping();
   StartWorker([url, form = std::move(form), then = std::move(then), poster, stopping] {
     const std::string text = CallKovexService(url, form, [stopping] { return stopping->load(); });
     poster.Post([then, text] { then(text); });
@@ -94,8 +94,8 @@ void KovexChannelState::SendLoginWarning(const KovexLoginReply& reply, KovexLogi
 }
 
 void KovexChannelState::ReportAdsEvent(KovexLoginType type) {
-  if (!ads_.IsValid()) return;
-  ads_.Report(config->accSystemId + "_" + config->userId.Get(),
+  if (!Ads().IsValid()) return;
+  Ads().Report(config->accSystemId + "_" + config->userId.Get(),
               type == KovexLoginType::kRegistration ? kAdsRegisterThenLogin : kAdsLogin);
 }
 

@@ -3,17 +3,14 @@
 // signature of every call.
 #pragma once
 
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "channels/halls/wangyou/wangyou_channel_state.h"
-#include "kit/channel_state_world.h"
 #include "kit/login_page_host.h"
+#include "kit/login_page_state_world.h"
 #include "kit/message_pump.h"
-#include "kit/services_process.h"
 
 namespace wangyou_test {
 
@@ -46,48 +43,10 @@ inline nlohmann::json UnsignedAnswer(const std::string& path) {
   return {{"method", "POST"}, {"path", path}, {"replies", {{{"status", 401}, {"body", "unsigned"}}}}};
 }
 
-class WangYouStateWorld {
+class WangYouStateWorld : public kit::LoginPageStateWorld<GAMELAUNCHER::WangYouChannelState> {
  public:
   explicit WangYouStateWorld(const nlohmann::json& routes = nlohmann::json::array())
-      : services(place.world.root(), nlohmann::json{{"routes", routes}}.dump()) {
-    place.WriteCustomData(R"({"wnd_visible":1})");
-    config->brandSdkUrl = services.url();
-    config->brandSdkAppId = "APP-1";
-    config->brandSdkAppKey = kAppKey;
-    config->deviceId = "DEVICE-7";
-    config->opId = "3501";
-    config->gameId = "77";
-    config->userId.Set("PREVIOUS");
-  }
-  ~WangYouStateWorld() {
-    if (state) {
-      state->StopCalls();
-      state->Uninit();
-    }
-  }
-
-  bool Start() {
-    state = std::make_unique<GAMELAUNCHER::WangYouChannelState>(place.Parts());
-    state->UseBridge(browser.bridge);
-    return browser.loaded && state->Init(nullptr, config);
-  }
-  std::string CachePath(const std::string& relative) const { return place.exeDir() + "cache/" + relative; }
-  std::vector<kit::ServicesRequest> RequestsTo(const std::string& path) const {
-    std::vector<kit::ServicesRequest> found;
-    for (const kit::ServicesRequest& request : services.requests()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
-  std::vector<nlohmann::json> HostCalls(const std::string& call) const {
-    return kit::BrowserHostCalls(place.exeDir(), call);
-  }
-
-  kit::ChannelStateWorld place;
-  kit::ServicesProcess services;
-  LoadedBrowserHost browser{place.exeDir()};
-  std::shared_ptr<GAMELAUNCHER::GameConfig> config = std::make_shared<GAMELAUNCHER::GameConfig>();
-  std::unique_ptr<GAMELAUNCHER::WangYouChannelState> state;
+      : LoginPageStateWorld({"APP-1", kAppKey, "DEVICE-7", "3501", "77"}, routes) {}
 };
 
 }  // namespace wangyou_test

@@ -3,19 +3,14 @@
 // and the ad service.
 #pragma once
 
-#include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "channels/home/kovex/kovex_channel_state.h"
-#include "kit/channel_state_world.h"
 #include "kit/login_page_host.h"
+#include "kit/login_page_state_world.h"
 #include "kit/message_pump.h"
-#include "kit/services_process.h"
-#include "report/ads/ads_report.h"
 
 namespace kovex_test {
 
@@ -47,49 +42,10 @@ inline nlohmann::json KovexUnsigned(const std::string& path) {
   return {{"method", "POST"}, {"path", path}, {"replies", {{{"status", 401}, {"body", "unsigned"}}}}};
 }
 
-class KovexStateWorld {
+class KovexStateWorld : public kit::LoginPageStateWorld<GAMELAUNCHER::KovexChannelState> {
  public:
   explicit KovexStateWorld(const nlohmann::json& routes = nlohmann::json::array())
-      : services(place.world.root(), nlohmann::json{{"routes", routes}}.dump()) {
-    place.WriteCustomData(R"({"wnd_visible":1})");
-    config->brandSdkUrl = services.url();
-    config->brandSdkAppId = kAppId;
-    config->brandSdkAppKey = kAppKey;
-    config->deviceId = "DEVICE-K";
-    config->opId = "3503";
-    config->gameId = "78";
-    config->userId.Set("PREVIOUS");
-  }
-  ~KovexStateWorld() {
-    if (state) {
-      state->StopCalls();
-      state->Uninit();
-    }
-  }
-
-  bool Start() {
-    state = std::make_unique<GAMELAUNCHER::KovexChannelState>(place.Parts(), &ads);
-    state->UseBridge(browser.bridge);
-    return browser.loaded && state->Init(nullptr, config);
-  }
-  std::string CachePath(const std::string& relative) const { return place.exeDir() + "cache/" + relative; }
-  std::vector<kit::ServicesRequest> RequestsTo(const std::string& path) const {
-    std::vector<kit::ServicesRequest> found;
-    for (const kit::ServicesRequest& request : services.requests()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
-  std::vector<nlohmann::json> HostCalls(const std::string& call) const {
-    return kit::BrowserHostCalls(place.exeDir(), call);
-  }
-
-  kit::ChannelStateWorld place;
-  kit::ServicesProcess services;
-  GAMELAUNCHER::AdsReport ads{GAMELAUNCHER::AdsSettings{services.url(), 1, std::chrono::milliseconds(10)}};
-  LoadedBrowserHost browser{place.exeDir()};
-  std::shared_ptr<GAMELAUNCHER::GameConfig> config = std::make_shared<GAMELAUNCHER::GameConfig>();
-  std::unique_ptr<GAMELAUNCHER::KovexChannelState> state;
+      : LoginPageStateWorld({kAppId, kAppKey, "DEVICE-K", "3503", "78"}, routes) {}
 };
 
 }  // namespace kovex_test

@@ -22,6 +22,8 @@ void OpenPageNewWeb(const WebLoginBridge& bridge, const std::string& data);
 // The game's link with open mode 1: a web window of the browser host, 1000 x 600 unless the game
 // gives whole numbers; nothing without "url".
 void OpenGameWebWnd(const WebLoginBridge& bridge, const std::string& paramsJson);
+// "onLogout": {"desc":"成功","status":0}.
+std::string PageLogoutReply();
 // "onGetAutoLoginStatus": {"auto_login":0|1,"status":0}, no line feed.
 std::string AutoLoginStatusReply(bool on);
 // "onSetAutoLoginStatus": the integer "autologin" is 1.

@@ -2,11 +2,16 @@
 // and the platform's SDK values; each channel adds its login.
 #pragma once
 
+#include <string>
+
 #include "core/base/config/game_config.h"
 #include "core/base/json/json_text.h"
 
 namespace GAMELAUNCHER {
 
 Json::Value PageChannelGameParams(const GameConfig& config);
+// The game parameters as compact JSON text, with the channel's login record, itself compact JSON
+// text, under "dravo_sdk_loginRSAJsonData".
+std::string PageChannelGameParamsWithLogin(const GameConfig& config, const Json::Value& login);
 
 }  // namespace GAMELAUNCHER

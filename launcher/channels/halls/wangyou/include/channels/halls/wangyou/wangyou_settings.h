@@ -10,5 +10,6 @@ inline constexpr char kWangYouCacheKey[] = "wxyzbcklrstuvdeg";
 inline constexpr char kWangYouPayUrl[] = "https://pay.wangyou.com/chooseCharacter";
 // A login older than this is verified again before the game starts.
 inline constexpr long long kWangYouFreshLoginSeconds = 120;
+inline constexpr wchar_t kWangYouLogTag[] = L"[wangyou hall]";
 
 }  // namespace GAMELAUNCHER
