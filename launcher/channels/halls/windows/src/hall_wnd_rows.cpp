@@ -43,6 +43,8 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::ReportQuit, false, false},
     {HallWndKind::DmmLobby, L"DmmLobbyLauncherWnd", 3166, L"XML_QQLOBBY_LAUNCHER", false, Pictures::Images, Close::Exit,
      false, false},
+    {HallWndKind::R2Games, L"R2GamesLauncherWnd", 3389, L"XML_LAUNCHER", false, Pictures::None, Close::Exit, true,
+     false},
 };
 
 }  // namespace

@@ -32,6 +32,7 @@ enum class HallWndKind {
   GameHallDravon,
   GameHallDvT3,
   DmmLobby,
+  R2Games,
 };
 
 // What "closebtn" does.
