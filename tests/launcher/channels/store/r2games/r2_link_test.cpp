@@ -118,7 +118,7 @@ TEST(R2HallMessages, TheNoticesNameIsItsReturnActionFirst) {
 
 TEST(R2HallMessages, TheLogSeesNoLoginText) {
   const std::string masked =
-      MaskedR2Text(R"({"return_action":"init","data":{"login_param":"{\"uid\":\"42\",\"sign\":\"S1\"}"}})");
+      MaskedR2Text(R"({"return_action":"init","data":{"login_param":"{\"uid\":\"42\",\"auth\":\"S1\"}"}})");
   EXPECT_EQ(masked.find("S1"), std::string::npos) << masked;
   EXPECT_EQ(masked.find("uid"), std::string::npos) << masked;
   EXPECT_NE(masked.find("\"init\""), std::string::npos) << masked;

@@ -12,6 +12,7 @@
 #include "kit/common_channel_state_suite.h"
 #include "kit/log_text.h"
 #include "kit/message_pump.h"
+#include "kit/opened_url_log.h"
 #include "kit/tcp_hall_process.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"
@@ -45,12 +46,13 @@ namespace {
 
 using NJson = nlohmann::json;
 
-constexpr char kR2StateSign[] = "R2SIGN-60b7e1";
+// In the login text under a name that tells nothing of a secret: only the text as a whole is.
+constexpr char kR2StateSign[] = "R2AUTH-60b7e1";
 
 NJson R2StateLoginReply() {
   return {{"return_action", "init"},
           {"code", 0},
-          {"data", {{"login_param", std::string(R"({"uid":"42","sign":")") + kR2StateSign + R"("})"}}}};
+          {"data", {{"login_param", std::string(R"({"uid":"42","auth":")") + kR2StateSign + R"("})"}}}};
 }
 
 std::string R2OnInit(const NJson& steps) {
@@ -155,6 +157,20 @@ TEST_F(R2GamesStateTest, TheGamesRequestsReachTheHallOnlyOnceLoggedIn) {
   EXPECT_EQ(requests[1], (NJson{{"action", "login_report"}, {"action_id", "a1"}, {"version", 1}, {"login_status", 0}}));
   EXPECT_EQ(requests[2], (NJson{{"action", "pay"}, {"action_id", "a1"}, {"version", 1}, {"amount", 7}, {"is_sub", 0}}))
       << "the payment before the login went out";
+}
+
+// Pages outside the hall open only as web addresses, as the game gave them.
+TEST_F(R2GamesStateTest, PagesOutsideTheHallOpenOnlyAsWebAddresses) {
+  kit::OpenedUrlLog opened(place.world);
+  StartHall(R2OnInit(NJson::array()));
+  StartState();
+  opened.ExpectOnlyTheirAddresses([&](const std::string& params) { state->OpenUrl(params, 2); },
+                                  {
+                                      {"a web page", R"({"url":"https://r2.test/a%20b"})", "https://r2.test/a%20b"},
+                                      {"a file", R"({"url":"file:///etc/passwd"})", nullptr},
+                                      {"an escaped scheme", R"({"url":"file%3A%2F%2F%2Fetc%2Fpasswd"})", nullptr},
+                                  },
+                                  "https://marker.test/");
 }
 
 // Without a key nothing could be said to the hall: the start fails before any link is tried.

@@ -21,10 +21,11 @@ using Json = nlohmann::json;
 
 // The key the client stand-in holds (outside/halls/r2games/README.md).
 constexpr char kR2RunAppKey[] = "5f3c9a0e7b214d6c8e1f2a3b4c5d6e7f";
-constexpr char kR2RunSign[] = "r2-login-sign-c41d9e";
+// In the login text under a name that tells nothing of a secret: only the text as a whole is.
+constexpr char kR2RunSign[] = "r2-login-auth-c41d9e";
 const std::string kR2RunPay = R"({"amount":6,"item":"gem"})";
 
-std::string R2RunLoginParam() { return std::string(R"({"uid":"42","sign":")") + kR2RunSign + R"("})"; }
+std::string R2RunLoginParam() { return std::string(R"({"uid":"42","auth":")") + kR2RunSign + R"("})"; }
 
 Json R2RunLoginReply() { return {{"return_action", "init"}, {"code", 0}, {"data", {{"login_param", R2RunLoginParam()}}}}; }
 
