@@ -36,6 +36,11 @@
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
 #include "channels/store/epic/epic_settings.h"
+#include "channels/store/dmm/dmm_lobby_channel_state.h"
+#include "channels/store/dmm/dmm_settings.h"
+#include "channels/store/r2games/r2games_channel_state.h"
+#include "channels/store/r2games/r2games_launcher_wnd.h"
+#include "channels/store/r2games/r2games_settings.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -92,6 +97,10 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallDravon); }, WebLoginHallTraits()},
       {kDvT3ChannelId, [] { return std::make_unique<GameHallDvT3ChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }, WebLoginHallTraits()},
+      {kDmmLobbyChannelId, [] { return std::make_unique<DmmLobbyChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::DmmLobby); }},
+      {kR2GamesChannelId, [] { return std::make_unique<R2GamesChannelState>(); },
+       [] { return std::make_unique<R2GamesLauncherWnd>(); }},
   };
 }
 

@@ -19,6 +19,7 @@ bool HasMembers(const Json& message, const Json& match) {
 }  // namespace
 
 std::string TcpHallProcess::VeltroveProgram() { return DV_VELTROVE_HALL_PROGRAM; }
+std::string TcpHallProcess::R2GamesProgram() { return DV_R2GAMES_HALL_PROGRAM; }
 std::string TcpHallProcess::DravonPcProgram() { return DV_DRAVONPC_HALL_PROGRAM; }
 
 TcpHallProcess::TcpHallProcess(const std::string& program, const std::string& folder, const std::string& script) {

@@ -1,4 +1,4 @@
-// A TCP hall stand-in (outside/halls/veltrove, outside/halls/dravonpc) as a real child process:
+// A TCP hall stand-in (outside/halls/veltrove, outside/halls/dravonpc, outside/halls/r2games) as a real child process:
 // started with a script in a folder of its own under a test's folder, its port told through a
 // ready file, its event log (one JSON record a line) read back and waited on with deadlines. The
 // destructor stops it (SIGTERM; SIGKILL when it does not end in time).
@@ -20,6 +20,7 @@ class TcpHallProcess {
  public:
   static std::string VeltroveProgram();
   static std::string DravonPcProgram();
+  static std::string R2GamesProgram();
 
   // script is the script's JSON text; folder the test's (a folder is made in it).
   TcpHallProcess(const std::string& program, const std::string& folder, const std::string& script);

@@ -41,6 +41,10 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::KillGameReportQuit, false, false},
     {HallWndKind::GameHallDvT3, L"GameHallDvT3LauncherWnd", 3235, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
      Close::ReportQuit, false, false},
+    {HallWndKind::DmmLobby, L"DmmLobbyLauncherWnd", 3166, L"XML_QQLOBBY_LAUNCHER", false, Pictures::Images, Close::Exit,
+     false, false},
+    {HallWndKind::R2Games, L"R2GamesLauncherWnd", 3389, L"XML_LAUNCHER", false, Pictures::None, Close::Exit, true,
+     false},
 };
 
 }  // namespace

@@ -90,7 +90,7 @@ std::vector<std::string> CloseCalls(HallCloseKind kind) {
 }
 
 TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
-  ASSERT_EQ(AllHallRows().size(), 15u);
+  ASSERT_EQ(AllHallRows().size(), 17u);
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << row.channelId);
     EXPECT_STREQ(HallWndRowOf(row.kind).className, row.className) << "the rows keep the order of the kinds";
@@ -181,7 +181,8 @@ TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
 }
 
 TEST(HallLauncherWnd, OnlyTheHiddenHallsWindowsStayHiddenWhenAskedToShow) {
-  const std::vector<HallWndKind> hidden = {HallWndKind::Game360Ver2, HallWndKind::Veltrove, HallWndKind::DravonPC};
+  const std::vector<HallWndKind> hidden = {HallWndKind::Game360Ver2, HallWndKind::Veltrove, HallWndKind::DravonPC,
+                                           HallWndKind::R2Games};
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << row.channelId);
     HallWndPlace place;

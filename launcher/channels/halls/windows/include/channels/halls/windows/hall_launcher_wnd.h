@@ -31,6 +31,8 @@ enum class HallWndKind {
   DravonPC,
   GameHallDravon,
   GameHallDvT3,
+  DmmLobby,
+  R2Games,
 };
 
 // What "closebtn" does.

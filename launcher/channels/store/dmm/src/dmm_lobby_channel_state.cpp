@@ -1,0 +1,133 @@
+#include "channels/store/dmm/dmm_lobby_channel_state.h"
+
+#include <utility>
+
+#include "channels/store/dmm/dmm_pay_ask.h"
+#include "channels/store/dmm/dmm_settings.h"
+#include "core/app/context/channel_host.h"
+#include "core/app/start/game_start_bridge.h"
+#include "core/app/windows/language_text.h"
+#include "core/base/json/json_text.h"
+#include "core/base/params/game_params.h"
+#include "support/log/launcher_log.h"
+#include "support/shell/url_opening.h"
+#include "support/text/string_replace.h"
+#include "support/text/text_conversion.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+// What the box's callback hears for its cancel or close control.
+constexpr wchar_t kCancelledWord[] = L"cancle";
+
+}  // namespace
+
+DmmLobbyChannelState::DmmLobbyChannelState(CommonChannelParts parts)
+    : CommonChannelState(std::move(parts)), commandLine_(GetCommandLineW()) {}
+
+void DmmLobbyChannelState::OnAction() {
+  WriteLog(L"%s", L"[dmm hall] on action succ. ");
+  host().ReportHardwareInfo();
+  host().StartProgram();
+}
+
+bool DmmLobbyChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
+                                     GameMessageSink* sink) {
+  game_ = bridge;
+  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
+}
+
+void DmmLobbyChannelState::OnPaySuccess() {
+  host().ShowMsgBox(LanguageText(L"Notice"), LanguageText(L"payment successful"), LanguageText(L"OK"), L"",
+                    host().GetMainWnd(), L"XML_MSGBOX", nullptr, 0);
+}
+
+void DmmLobbyChannelState::OnPayFail() {
+  const std::wstring content = LanguageText(L"cause:") + LanguageText(L"Insufficient DMM points. Go to recharge?");
+  if (AskPlayer(content)) OpenWebAddress(kDmmPointsPurchasePage);
+}
+
+void DmmLobbyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
+
+void DmmLobbyChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token"); }
+
+void DmmLobbyChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  if (openMode != 1) CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
+}
+
+void DmmLobbyChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
+  if (action == "openVip") return;
+  if (action == "pay_ask") {
+    AskPurchase(paramsJson);
+    return;
+  }
+  CommonChannelState::HandleAcMsg(action, paramsJson);
+}
+
+void DmmLobbyChannelState::AskPurchase(const std::string& params) {
+  const std::string points = DmmPayAskPoints(params);
+  // Without a number of points there is nothing the player could agree to.
+  if (points.empty()) {
+    WriteLog(L"%s", L"[dmm hall] pay ask without points, nothing asked.");
+    return;
+  }
+  std::wstring content = LanguageText(L"Purchase with [XXX] DMM points?");
+  ReplaceAllW(content, L"[XXX]", L"[" + AnsiToWide(points) + L"]");
+  if (!AskPlayer(content)) return;
+  Json::Value confirmed;
+  confirmed["cmd"] = "payOk";
+  confirmed["info"] = "";
+  if (auto game = game_.lock()) game->PostEvent(WriteStyledJson(confirmed));
+}
+
+bool DmmLobbyChannelState::AskPlayer(const std::wstring& content) {
+  std::wstring answer;
+  MsgBoxCallback keep = [&answer](std::wstring button, std::wstring, std::wstring&, int) {
+    answer = std::move(button);
+    return 0;
+  };
+  host().ShowModalMsgBox(LanguageText(L"Notice"), content, LanguageText(L"OK"), L"", host().GetMainWnd(),
+                         L"XML_MSGBOX2", std::move(keep), 0, false);
+  return answer != kCancelledWord;
+}
+
+bool DmmLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+  WriteLog(L"[dmm lobby channel] handle args:%s ", MaskedDmmCommandLine(commandLine_).c_str());
+  const DmmArgsResult parsed = ParseDmmArgs(commandLine_);
+  switch (parsed.fault) {
+    case DmmArgsFault::kTooFew:
+      WriteLog(L"[dmm lobby channel] args(%d) ", parsed.count);
+      *errorCode = 103;
+      return false;
+    case DmmArgsFault::kMissing:
+      WriteLog(L"%s", L"[dmm lobby channel] valid cmd args failed.");
+      *errorCode = 104;
+      return false;
+    case DmmArgsFault::kNone:
+      break;
+  }
+  args_ = parsed.args;
+  *errorCode = 0;
+  return true;
+}
+
+bool DmmLobbyChannelState::LoadResource() {
+  WndConfigKeys keys;
+  keys.visible = false;
+  keys.links = true;
+  return ReadWndConfig(keys);
+}
+
+std::string DmmLobbyChannelState::BuildGameParams() {
+  if (!config) return "";
+  GameParamExtras extras;
+  extras.opGameName = false;
+  Json::Value params = CommonGameParams(*config, extras);
+  params["pf"] = "dmmgame";
+  params["viewer_id"] = WideToUtf8(args_.viewerId);
+  params["onetime_token"] = WideToUtf8(args_.onetimeToken);
+  return WriteCompactJson(params);
+}
+
+}  // namespace GAMELAUNCHER

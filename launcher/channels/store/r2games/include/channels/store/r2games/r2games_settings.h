@@ -1,0 +1,21 @@
+// The R2Games channel's own values: its id, the link's fixed IV and heartbeat, and the bounds of
+// what the link carries.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace GAMELAUNCHER {
+
+inline constexpr char kR2GamesChannelId[] = "3389";
+// The IV of every payload, both ways, as 32 hex digits.
+inline constexpr char kR2LinkIvHex[] = "c2a0e6b4d19f3c7a8e5b20d6f4a1c93e";
+// Every frame ends with this byte; the heartbeat is "h" and the end.
+inline constexpr char kR2FrameEnd = '\t';
+inline constexpr char kR2Heartbeat[] = "h";
+// The most bytes of one frame from the hall.
+inline constexpr std::size_t kR2MaxFrame = 65536;
+// Bounds the wait for "close_game" to be out before the launcher ends.
+inline constexpr std::chrono::milliseconds kR2HallExitWait{3000};
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,240 @@
+#include "channels/store/r2games/r2games_channel_state.h"
+
+#include <utility>
+
+#include "channels/store/r2games/r2_hall_messages.h"
+#include "channels/store/r2games/r2games_settings.h"
+#include "core/app/context/channel_host.h"
+#include "core/app/windows/language_text.h"
+#include "core/app/windows/window_messages.h"
+#include "core/base/json/json_text.h"
+#include "core/base/params/game_params.h"
+#include "support/log/launcher_log.h"
+#include "support/text/text_conversion.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+R2GamesChannelState::R2GamesChannelState(CommonChannelParts parts, R2HeartbeatTimes times)
+    : CommonChannelState(std::move(parts)),
+      commandLine_(GetCommandLineW()),
+      reader_(kR2FrameEnd, kR2MaxFrame),
+      watchdog_(times, WatchdogActions()) {}
+
+// The link goes first: its destructor stops its poll thread, and no event reaches this object after.
+R2GamesChannelState::~R2GamesChannelState() {
+  hallClient_.reset();
+  watchdog_.Stop();
+}
+
+void R2GamesChannelState::Uninit() {
+  watchdog_.Stop();
+  CommonChannelState::Uninit();
+}
+
+R2HeartbeatActions R2GamesChannelState::WatchdogActions() {
+  const UiTaskPoster poster = tasks_.poster();
+  return {
+      [poster, this] { poster.Post([this] { SendFrame(kR2Heartbeat); }); },
+      [question = question_] {
+        return MessageBoxW(nullptr, question->text.c_str(), question->caption.c_str(), MB_ICONWARNING | MB_OKCANCEL) ==
+               IDOK;
+      },
+      [poster, this] { poster.Post([this] { SendAction("restart_game"); }); },
+      [poster, this] { poster.Post([this] { CloseGameOrExit(); }); },
+  };
+}
+
+void R2GamesChannelState::OnAction() {
+  if (connected_) {
+    WriteLog(L"%s", L"[vtvgame hall] on action succ. ");
+    host().StartProgram();
+    return;
+  }
+  WriteLog(L"%s", L"[vtvgame hall] on action failed then try later. ");
+  if (!linkBroken_) PostToLauncherWnd(kRetryMessage, 0);
+}
+
+void R2GamesChannelState::OnRevGameClosed() {
+  connected_ = false;
+  watchdog_.Stop();
+  host().ExitApp(true, true);
+}
+
+void R2GamesChannelState::OnRevKickedOut() {
+  MsgBoxCallback closed = [this](std::wstring, std::wstring, std::wstring&, int) {
+    CloseGameOrExit();
+    return 0;
+  };
+  host().ShowMsgBox(LanguageText(L"Notice"), RestartNoticeText(L"invalid user token"), LanguageText(L"OK"), L"",
+                    host().GetGameWnd(), L"XML_MSGBOX", std::move(closed), 0);
+}
+
+void R2GamesChannelState::OnExitApp() {
+  if (!connected_ || !hallClient_) return;
+  SendAction("close_game");
+  connected_ = false;
+  watchdog_.Stop();
+  // The process ends right after this: the frame must be out before the link goes.
+  if (!hallClient_->CloseAndWait(kR2HallExitWait)) WriteLog(L"%s", L"[vtvgame hall] close game not confirmed sent.");
+}
+
+void R2GamesChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  if (openMode != 1) {
+    CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
+    return;
+  }
+  Json::Value params;
+  std::string url;
+  if (!ParseJsonObject(paramsJson, params) || !CopyJsonString(params, "url", url) || url.empty()) return;
+  SendPacket(R2OpenWindowRequest(actionId_, url));
+}
+
+void R2GamesChannelState::Pay(const std::string& paramsJson) {
+  if (!connected_) return;
+  if (const std::optional<std::string> request = R2PayRequest(actionId_, paramsJson)) SendPacket(*request);
+}
+
+void R2GamesChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
+  if (action == "R2Login_status") SendPacket(R2LoginReport(actionId_, paramsJson));
+  CommonChannelState::HandleAcMsg(action, paramsJson);
+}
+
+bool R2GamesChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+  WriteLog(L"[vtvgame lobby channel] handle args:%s ", commandLine_.c_str());
+  const R2GamesArgsResult parsed = ParseR2GamesArgs(commandLine_);
+  switch (parsed.fault) {
+    case R2GamesArgsFault::kTooFew:
+      WriteLog(L"[vtvgame lobby channel] args(%d) ", parsed.count);
+      *errorCode = 103;
+      return false;
+    case R2GamesArgsFault::kMissing:
+      WriteLog(L"%s", L"[vtvgame lobby channel] valid cmd args failed.");
+      *errorCode = 104;
+      return false;
+    case R2GamesArgsFault::kNone:
+      break;
+  }
+  args_ = parsed.args;
+  actionId_ = WideToUtf8(args_.actionId);
+  if (config) config->language = R2HallLanguage(args_.language);
+  cipher_ = R2LinkCipher::FromAppKey(config ? config->opAppKey : "");
+  if (!cipher_) {
+    // Nothing could be said to the hall, nor read from it.
+    WriteLog(L"%s", L"[vtvgame hall] op_app_key gives no link key.");
+    *errorCode = 104;
+    return false;
+  }
+  hallClient_ = std::make_unique<GameWsClient>();
+  const bool started = hallClient_->Connect(
+      L"", args_.port, [this](bool ok) { OnHallConnected(ok); },
+      [this](const std::string& bytes) { OnHallBytes(bytes); }, [this] { OnHallClosed(); });
+  if (!started) {
+    WriteLog(L"[vtvgame hall] connect (%s) failed. ", args_.port.c_str());
+    WriteLog(L"%s", L"[vtvgame lobby channel] connect game lobby failed.");
+    hallClient_.reset();
+    *errorCode = 104;
+    return false;
+  }
+  *errorCode = 0;
+  return true;
+}
+
+bool R2GamesChannelState::LoadResource() {
+  WndConfigKeys keys;
+  keys.links = true;
+  return ReadWndConfig(keys);
+}
+
+std::string R2GamesChannelState::BuildGameParams() {
+  if (!config) return "";
+  Json::Value params = CommonGameParams(*config, GameParamExtras());
+  params["user_id"] = config->userId.Get();
+  params["user_key"] = config->userKey.Get();
+  return WriteCompactJson(params);
+}
+
+void R2GamesChannelState::OnHallConnected(bool /*ok*/) {
+  WriteLog(L"%s", L"[vtvgame hall] tcp connect success. ");
+  SendAction("init");
+}
+
+void R2GamesChannelState::OnHallBytes(const std::string& bytes) {
+  // A read may hold several frames, or part of one: each frame ends at its TAB.
+  for (const std::string& frame : reader_.Feed(bytes).frames) {
+    if (frame == kR2Heartbeat) {
+      watchdog_.Renew();
+    } else {
+      OnHallPayload(frame);
+    }
+  }
+}
+
+void R2GamesChannelState::OnHallPayload(const std::string& frame) {
+  const std::string plain = cipher_->Decipher(frame);
+  WriteLog(L"[R2GamesChannelState] receive msg data: %s", Utf8ToWide(MaskedR2Text(plain)).c_str());
+  const std::optional<R2HallNotice> notice = ReadR2HallNotice(plain);
+  if (!notice) return;
+  if (notice->name == "init") {
+    OnLoginReply(notice->code, notice->loginParam);
+  } else if (notice->name == "passive_close_game") {
+    OnPassiveCloseGame();
+  }
+}
+
+void R2GamesChannelState::OnHallClosed() {
+  WriteLog(L"%s", L"[vtvgame hall] connect broken. ");
+  const bool wasConnected = connected_;
+  linkBroken_ = true;
+  connected_ = false;
+  watchdog_.Stop();
+  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
+}
+
+void R2GamesChannelState::OnLoginReply(int code, const std::string& loginParam) {
+  const std::string uid = code == 0 ? R2LoginUid(loginParam) : "";
+  if (!uid.empty() && config) {
+    config->userId.Set(uid);
+    config->userKey.Set(loginParam);
+    connected_ = true;
+    linkBroken_ = false;
+  }
+  if (connected_) {
+    // The watchdog's box shows texts of this thread's language, taken before its thread starts.
+    if (!watchdog_.running()) *question_ = {LanguageText(L"Warning"), RestartNoticeText(L"Network disconnected")};
+    watchdog_.Start();
+    WriteLog(L"%s", L"[R2GamesChannelState] login success!");
+  } else {
+    WriteLog(L"%s", L"[R2GamesChannelState] login failed.");
+  }
+  PostToLauncherWnd(kHallResultMessage, connected_ ? 1 : 0);
+}
+
+void R2GamesChannelState::OnPassiveCloseGame() {
+  SendPacket(R2PassiveCloseReply(actionId_, host().GetGameWnd() != nullptr));
+  CloseGameOrExit();
+}
+
+void R2GamesChannelState::CloseGameOrExit() {
+  if (HWND game = host().GetGameWnd()) {
+    PostMessageW(game, WM_CLOSE, 0, 0);
+  } else {
+    host().ExitApp(true, true);
+  }
+}
+
+void R2GamesChannelState::SendAction(const std::string& action) { SendPacket(R2ActionRequest(action, actionId_)); }
+
+void R2GamesChannelState::SendPacket(const std::string& json) {
+  if (!hallClient_) return;
+  SendFrame(cipher_->Encipher(json));
+  WriteLog(L"[R2GamesChannelState] send msg data: %s", Utf8ToWide(MaskedR2Text(json)).c_str());
+}
+
+void R2GamesChannelState::SendFrame(const std::string& frame) {
+  if (!hallClient_) return;
+  const std::string bytes = frame + kR2FrameEnd;
+  hallClient_->Send(bytes, static_cast<unsigned>(bytes.size()));
+}
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,14 @@
+#include "channels/store/r2games/r2games_launcher_wnd.h"
+
+namespace GAMELAUNCHER {
+
+R2GamesLauncherWnd::R2GamesLauncherWnd(LauncherWndHost* host) : HallLauncherWnd(HallWndKind::R2Games, host) {}
+
+void R2GamesLauncherWnd::OnHallDisconnect(const bool& /*wasConnected*/) { ShowExitNotice(L"disconnect"); }
+
+void R2GamesLauncherWnd::OnActionRetry() {
+  StartRetryTimer();
+  StartConnectTimeout();
+}
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,100 @@
+// Whole runs of channel 3166: dvLauncher as the DMM game player starts it, beside the services and
+// the demo game. The game gets the viewer id and the one-time token; a person answers the purchase
+// ask (cancel sends nothing, OK sends "payOk") and the insufficient-points box (cancel opens
+// nothing, OK the DMM points page), and the game's end ends the launcher with 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "channels/store/dmm/dmm_settings.h"
+#include "kit/channel_run.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr char kDmmRunToken[] = "dmm-token-4e81a0";
+// The styled form the game gets (one member a line, three-space indentation), as the game's
+// events file holds it: with a line end of its own.
+constexpr char kPayOkEvent[] = "{\n   \"cmd\" : \"payOk\",\n   \"info\" : \"\"\n}\n\n";
+
+Json PayAsk(const std::string& params) { return {{"cmd", 272}, {"action", "pay_ask"}, {"params", params}}; }
+
+// Waits for the box whose content is the text, then clicks the button.
+std::string AnswerBox(const std::string& content, const std::string& button) {
+  return R"(<Wait window="MsgBoxWnd" control="content" text=")" + content + R"(" timeout="60000"/>
+    <Answer window="MsgBoxWnd" button=")" + button + R"("/>
+    )";
+}
+
+bool ScriptLogHas(const std::string& path, const std::string& text) {
+  const std::vector<std::string> lines = kit::WholeLines(path);
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+TEST(DmmLobbyRun, TheGameGetsTheTokenAndThePlayerAnswersThePurchaseAndRechargeBoxes) {
+  kit::ChannelRunSetup setup;
+  setup.opId = "3166";
+  // The update check installs the game from the services' package, with this script.
+  setup.gameScript = {{"events_file", "events.txt"},
+                   {"stay_open", true},
+                   {"on_close", Json::array({{{"cmd", 409}}})},
+                   {"commands", Json::array({PayAsk("100|https%3A%2F%2Fgame.test%2Fa"),
+                                             PayAsk("250|https%3A%2F%2Fgame.test%2Fb"),
+                                             {{"wait_event", true}},
+                                             {{"cmd", 290}, {"code", -1}},
+                                             {{"cmd", 290}, {"code", -1}},
+                                             {{"cmd", 290}, {"code", 1}}})}};
+  kit::ChannelRun run(setup);
+  kit::TempWorld& world = run.installation.world;
+  const std::string scriptLog = world.Path("script.log");
+  const std::string recharge = "cause:Insufficient DMM points. Go to recharge?";
+  world.SetEnv("DV_DUILIB_SCRIPT",
+               world.WriteFile("script.xml", "<Script>\n    " +
+                                                 AnswerBox("Purchase with [100] DMM points?", "btn_cancle") +
+                                                 AnswerBox("Purchase with [250] DMM points?", "btn_apply") +
+                                                 AnswerBox(recharge, "btn_cancle") + AnswerBox(recharge, "btn_apply") +
+                                                 AnswerBox("payment successful", "btn_apply") + "</Script>"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+
+  kit::ChildProcess launcher = run.StartLauncher({"/viewer_id=123", std::string("/onetime_token=") + kDmmRunToken});
+  EXPECT_TRUE(kit::WaitUntil([&] { return ScriptLogHas(scriptLog, "payment successful"); }, std::chrono::seconds(90)))
+      << "the boxes were not all shown:\n" << kit::ReadFile(scriptLog);
+  PostMessageW(FindWindowW(L"DvDemoGameWindow", nullptr), WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+
+  const Json params = run.ReceivedParams();
+  EXPECT_EQ(params.value("viewer_id", ""), "123");
+  EXPECT_EQ(params.value("onetime_token", ""), kDmmRunToken);
+  EXPECT_EQ(params.value("pf", ""), "dmmgame");
+  EXPECT_EQ(kit::ReadFile(run.GameFolder() + "events.txt"), kPayOkEvent) << "one payOk, for the accepted ask only";
+  const std::vector<std::string> links = run.OpenedLinks();
+  ASSERT_EQ(links.size(), 1u) << "the recharge page opens once, for OK only";
+  EXPECT_NE(links[0].find(GAMELAUNCHER::kDmmPointsPurchasePage), std::string::npos) << links[0];
+  EXPECT_EQ(run.SecretsInLogs({kDmmRunToken}), std::vector<std::string>());
+}
+
+TEST(DmmLobbyRun, ALineWithoutBothSlashedNamesRefusesTheStart) {
+  struct LineCase {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const LineCase cases[] = {
+      {"one entry", {"/viewer_id=123"}},
+      {"names without the slash", {"viewer_id=123", "onetime_token=tok"}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRunSetup setup;
+    setup.opId = "3166";
+    kit::ChannelRun refused(setup);
+    EXPECT_EQ(refused.RunLauncher(c.args), 151);
+    EXPECT_FALSE(refused.ReceivedParams().is_object()) << "the game started";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// Whole runs of channel 3389: dvLauncher as the R2Games client starts it, beside the client
+// stand-in and the demo game installed. The hall's login, coalesced with its heartbeat, reaches the
+// game; the game's login report, payment and in-hall page reach the hall; the hall's close closes
+// the game and the launcher ends with 0. A hall that falls silent gets the restart question, and
+// OK restarts the game; a hall that never answers ends the launcher with 157; a link that closes
+// before the login ends it through the notice, also with its window hidden.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "kit/channel_run.h"
+#include "kit/hall_stand_ins.h"
+#include "kit/tcp_hall_process.h"
+#include "kit/wait.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// The key the client stand-in holds (outside/halls/r2games/README.md).
+constexpr char kR2RunAppKey[] = "5f3c9a0e7b214d6c8e1f2a3b4c5d6e7f";
+// In the login text under a name that tells nothing of a secret: only the text as a whole is.
+constexpr char kR2RunSign[] = "r2-login-auth-c41d9e";
+const std::string kR2RunPay = R"({"amount":6,"item":"gem"})";
+
+std::string R2RunLoginParam() { return std::string(R"({"uid":"42","auth":")") + kR2RunSign + R"("})"; }
+
+Json R2RunLoginReply() { return {{"return_action", "init"}, {"code", 0}, {"data", {{"login_param", R2RunLoginParam()}}}}; }
+
+Json R2Rule(const Json& match, const Json& steps) {
+  return {{"on", "message"}, {"match", match}, {"steps", steps}};
+}
+
+std::vector<std::string> R2RunArgs(int port) {
+  return {"port_id=" + std::to_string(port), "action_id=a1", "language=tc"};
+}
+
+class R2GamesRunTest : public testing::Test {
+ protected:
+  explicit R2GamesRunTest(bool windowVisible = false) : run(Setup(windowVisible)) {}
+
+  static kit::ChannelRunSetup Setup(bool windowVisible) {
+    kit::ChannelRunSetup setup;
+    setup.opId = "3389";
+    setup.windowVisible = windowVisible;
+    setup.initFields = {{"op_app_key", kR2RunAppKey}};
+    return setup;
+  }
+
+  void StartHall(const Json& rules) {
+    hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::R2GamesProgram(), run.installation.world.root(),
+                                                 Json{{"rules", rules}}.dump());
+  }
+  void ExpectNoSecretInTheLogs() const {
+    EXPECT_EQ(run.SecretsInLogs({kR2RunAppKey, kR2RunSign}), std::vector<std::string>());
+  }
+  // The UI driver answers the notice's OK; its log, for the texts it saw.
+  std::string AnswerTheNotice() {
+    kit::TempWorld& world = run.installation.world;
+    const std::string scriptLog = world.Path("script.log");
+    world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", kit::AnswerNoticeOkScript()));
+    world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+    return scriptLog;
+  }
+
+  kit::ChannelRun run;
+  std::unique_ptr<kit::TcpHallProcess> hall;
+};
+
+TEST_F(R2GamesRunTest, ALoginWithAHeartbeatStartsTheGameWhoseRequestsReachTheHallUntilTheHallClosesIt) {
+  StartHall(Json::array({R2Rule({{"action", "init"}}, Json::array({{{"merge", Json::array({"probe", R2RunLoginReply()})}}}))}));
+  run.InstallGame({{"stay_open", true},
+                   {"on_close", Json::array({{{"cmd", 409}}})},
+                   {"commands", Json::array({{{"cmd", 272}, {"action", "R2Login_status"}, {"params", "0"}},
+                                             {{"cmd", 264}, {"params", kR2RunPay}},
+                                             {{"cmd", 263}, {"open_mode", 1}, {"params", R"({"url":"https://r2.test/shop"})"}}})}});
+  kit::ChildProcess launcher = run.StartLauncher(R2RunArgs(hall->port()));
+
+  const Json common = {{"action_id", "a1"}, {"version", 1}};
+  ASSERT_TRUE(hall->WaitForMessage({{"action", "open_window"}, {"url", "https://r2.test/shop"}}, std::chrono::seconds(90)))
+      << "the in-hall page did not reach the hall";
+  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
+                             std::chrono::seconds(60)));
+  hall->SetScript(Json{{"rules", Json::array({{{"on", "load"},
+                                               {"steps", Json::array({{{"send", {{"action", "passive_close_game"}}}}})}}})}}
+                      .dump());
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+
+  const Json params = run.ReceivedParams();
+  EXPECT_EQ(params.value("user_id", ""), "42");
+  EXPECT_EQ(params.value("user_key", ""), R2RunLoginParam());
+  EXPECT_EQ(params.value("lang", ""), "zh_TW");
+  EXPECT_TRUE(hall->WaitForMessage({{"action", "login_report"}, {"login_status", 0}, {"action_id", "a1"}}));
+  const auto pay = hall->WaitForMessage({{"action", "pay"}});
+  ASSERT_TRUE(pay);
+  EXPECT_EQ(*pay, (Json{{"action", "pay"}, {"action_id", "a1"}, {"version", 1}, {"amount", 6}, {"item", "gem"}, {"is_sub", 0}}));
+  const auto reply = hall->WaitForMessage({{"return_action", "passive_close_game"}});
+  ASSERT_TRUE(reply);
+  EXPECT_EQ(*reply, (Json{{"return_action", "passive_close_game"}, {"action_id", "a1"}, {"version", 1}, {"code", 0},
+                          {"msg", "close"}}));
+  ExpectNoSecretInTheLogs();
+}
+
+// A hall that stops answering: after the timeout the player is asked (the system box, answered
+// with its default OK), the hall hears "restart_game" and the game is closed.
+TEST_F(R2GamesRunTest, ASilentHallGetsTheRestartQuestionAndOkRestartsTheGame) {
+  StartHall(Json::array({R2Rule({{"action", "init"}}, Json::array({{{"send", R2RunLoginReply()}}}))}));
+  run.InstallGame({{"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
+  const std::string errors = run.installation.world.Path("launcher_errors.txt");
+  EXPECT_EQ(run.installation.RunKeepingErrors(errors, R2RunArgs(hall->port()), std::chrono::seconds(150)), 0);
+  EXPECT_TRUE(hall->WaitForMessage({{"action", "restart_game"}, {"action_id", "a1"}}, std::chrono::seconds(5)));
+  EXPECT_NE(kit::ReadFile(errors).find("Please restart the game.cause:Network disconnected [OK] [Cancel] -> OK"),
+            std::string::npos)
+      << kit::ReadFile(errors);
+  const std::vector<Json> received = hall->Received();
+  EXPECT_GE(std::count(received.begin(), received.end(), Json("h")), 2) << "the launcher sent no heartbeats";
+  ExpectNoSecretInTheLogs();
+}
+
+TEST_F(R2GamesRunTest, AHallThatNeverAnswersTheInitEndsTheLauncherWith157) {
+  StartHall(Json::array());
+  run.InstallGame({});
+  EXPECT_EQ(run.RunLauncher(R2RunArgs(hall->port()), std::chrono::seconds(120)), 157);
+  EXPECT_TRUE(hall->WaitForMessage({{"action", "init"}}));
+  EXPECT_FALSE(run.ReceivedParams().is_object()) << "the game started without a login";
+  ExpectNoSecretInTheLogs();
+}
+
+// Nothing is left to wait for once the link is gone: the player is told, even with the window
+// hidden, and the notice's OK ends the launcher.
+TEST_F(R2GamesRunTest, ALinkClosedBeforeTheLoginEndsTheLauncherThroughTheNotice) {
+  StartHall(Json::array({R2Rule({{"action", "init"}}, Json::array({{{"close", true}}}))}));
+  run.InstallGame({});
+  const std::string scriptLog = AnswerTheNotice();
+  EXPECT_TRUE(run.RunLauncher(R2RunArgs(hall->port()), std::chrono::seconds(60)).has_value()) << "the launcher hangs";
+  const std::vector<std::string> lines = kit::WholeLines(scriptLog);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("\"Please restart the game.cause:disconnect\"") != std::string::npos;
+  })) << "no disconnect notice";
+  EXPECT_FALSE(run.ReceivedParams().is_object());
+  ExpectNoSecretInTheLogs();
+}
+
+TEST_F(R2GamesRunTest, ALineWithoutEveryKeyRefusesTheStart) {
+  StartHall(Json::array());
+  struct LineCase {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const LineCase cases[] = {
+      {"one entry", {"port_id=" + std::to_string(hall->port())}},
+      {"no language", {"port_id=" + std::to_string(hall->port()), "action_id=a1"}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRun refused(Setup(false));
+    refused.InstallGame({});
+    EXPECT_EQ(refused.RunLauncher(c.args), 151);
+  }
+  EXPECT_TRUE(hall->events().empty()) << "a refused start linked to the hall";
+}
+
+}  // namespace
