@@ -149,8 +149,16 @@ CodeCheck ParseCodeCheck(const Json& json, const std::string& where) {
   return CodeCheck{Text(json, where, "key")};
 }
 
+Md5Sign ParseMd5Sign(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"over", "key"});
+  const std::string over = Text(json, where, "over");
+  if (over != "sortedFields" && over != "bodyBefore") throw ScriptError(where + ".over: sortedFields or bodyBefore");
+  return Md5Sign{over == "sortedFields" ? Md5Sign::Over::SortedFields : Md5Sign::Over::BodyBefore,
+                 Text(json, where, "key")};
+}
+
 Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "files", "replies"});
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "md5Sign", "files", "replies"});
   Route route;
   const bool servesFiles = json.contains("files");
   if (servesFiles) route.folder = ParseFolder(json, where, scriptFolder);
@@ -172,6 +180,7 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
   if (json.contains("query")) route.query = ParseQueryMember(json.at("query"), where + ".query");
   if (json.contains("bodyHmac")) route.signature = ParseSignature(json.at("bodyHmac"), where + ".bodyHmac");
   if (json.contains("codeCheck")) route.codeCheck = ParseCodeCheck(json.at("codeCheck"), where + ".codeCheck");
+  if (json.contains("md5Sign")) route.md5Sign = ParseMd5Sign(json.at("md5Sign"), where + ".md5Sign");
   const auto replies = json.find("replies");
   if (replies == json.end() && servesFiles) {
     route.replies.emplace_back();
@@ -197,6 +206,7 @@ bool Route::Takes(const std::string& requestMethod, const std::string& requestPa
     if (sent == requestQuery.end()) return false;
   }
   if (codeCheck && !CodeFitsNonce(*codeCheck, requestBody)) return false;
+  if (md5Sign && !Md5SignHolds(*md5Sign, requestBody)) return false;
   return !signature || signedWith(*signature);
 }
 

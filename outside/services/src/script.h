@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "body_signature.h"
+#include "md5_sign.h"
 #include "sign_in_code.h"
 
 namespace services {
@@ -54,6 +55,7 @@ struct Route {
   std::string folder;                        // not empty: the route serves the files in it
   std::optional<BodySignature> signature;    // the request must be signed so
   std::optional<CodeCheck> codeCheck;        // the request body's code must belong to its nonce
+  std::optional<Md5Sign> md5Sign;            // the request's parameters must be signed so
   std::vector<Reply> replies;                // never empty: the next request gets the next one, the last one repeats
 
   // signedWith tells whether the request is signed as a signature says.

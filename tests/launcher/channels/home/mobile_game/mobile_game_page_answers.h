@@ -1,0 +1,42 @@
+// The login page's side of the mobile-game tests: a page reply that keeps every answer, from any
+// thread, and waits for them with a deadline.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/app/browser/browser_host_interface.h"
+#include "kit/wait.h"
+
+namespace kit {
+
+class MobileGamePageAnswers {
+ public:
+  GAMELAUNCHER::PageReply Reply() {
+    auto shared = state_;
+    return [shared](const std::string& answer) {
+      std::lock_guard<std::mutex> lock(shared->lock);
+      shared->answers.push_back(answer);
+      return true;
+    };
+  }
+  std::vector<std::string> Taken() const {
+    std::lock_guard<std::mutex> lock(state_->lock);
+    return state_->answers;
+  }
+  // True once there are at least count answers.
+  bool WaitFor(size_t count) const {
+    return WaitUntil([&] { return Taken().size() >= count; }, std::chrono::seconds(60));
+  }
+
+ private:
+  struct Shared {
+    mutable std::mutex lock;
+    std::vector<std::string> answers;
+  };
+  std::shared_ptr<Shared> state_ = std::make_shared<Shared>();
+};
+
+}  // namespace kit
