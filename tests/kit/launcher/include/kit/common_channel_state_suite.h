@@ -270,8 +270,10 @@ TYPED_TEST_P(InheritedChannelBehaviour, AVerifiedPlayerHidesTheLauncher) {
 }
 
 TYPED_TEST_P(InheritedChannelBehaviour, TheGamesRelaunchRestartsTheLauncherWithoutArguments) {
+  const std::vector<std::string>& calls = this->place.host.calls;
+  const size_t before = calls.size();  // a start-up may ask the host for more (a hardware report)
   this->state.Relaunch();
-  EXPECT_EQ(this->place.host.calls, std::vector<std::string>{"RestartApp()"});
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + before, calls.end()), std::vector<std::string>{"RestartApp()"});
 }
 
 REGISTER_TYPED_TEST_SUITE_P(InheritedChannelBehaviour, CustomDataTable, StartsTheUpdaterCheckOfThisInstallation,
