@@ -18,6 +18,9 @@
 #include "channels/halls/guangfan/guangfan_channel_state.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/swjoy/swjoy_channel_state.h"
+#include "channels/home/mobile_game/mobile_game_channel_state.h"
+#include "channels/home/mobile_game/mobile_game_settings.h"
+#include "core/app/windows/common_launcher_wnd.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -29,6 +32,9 @@ namespace GAMELAUNCHER {
 // the start-up with 200.
 ChannelTable LauncherChannelTable() {
   return {
+      {kMobileGameChannelId, [] { return std::make_unique<MobileGameChannelState>(); },
+       [] { return std::make_unique<CommonLauncherWnd>(); }, ChannelTraits{true, DataFolderRule(), kLanguageScriptPrefix},
+       ChannelHooks()},
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
       {kTencentLobbyChannelId, [] { return std::make_unique<TencentLobbyChannelState>(); },

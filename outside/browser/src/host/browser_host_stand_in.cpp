@@ -23,13 +23,16 @@ json RecordOf(const QLKITDLL::tag_userMsg& record) {
               {"numbers", {record.spareNumber1, record.spareNumber2}}};
 }
 
-// The page's answer to one command: taken once, from any thread.
-PageReply ReplyFor(const Record& record, const std::string& command) {
-  auto answered = std::make_shared<std::atomic<bool>>(false);
-  return [record, command, answered](const std::string& reply) {
-    bool first = !answered->exchange(true);
-    record.Write({{"event", "PageReply"}, {"command", command}, {"reply", NarrowText(reply)}, {"accepted", first}});
-    return first;
+// The page's answer to one command: taken once, from any thread. The answer numbered
+// nextAfter (from 1) runs next.
+PageReply ReplyFor(const Record& record, const std::string& command, int nextAfter, std::function<void()> next) {
+  auto answers = std::make_shared<std::atomic<int>>(0);
+  return [record, command, answers, nextAfter, next](const std::string& reply) {
+    const int count = ++*answers;
+    record.Write(
+        {{"event", "PageReply"}, {"command", command}, {"reply", NarrowText(reply)}, {"accepted", count == 1}});
+    if (next && count == nextAfter) next();
+    return count == 1;
   };
 }
 
@@ -102,17 +105,26 @@ void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback
 HWND BrowserHostStandIn::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {
   record_.Write({{"call", "OpenLoginPage"}, {"url", WideText(url)}});
   pages_.push_back(url);
-  auto shared = std::make_shared<PageCommandHandler>(std::move(handler));
-  for (const PageCommand& command : script_.loginPage) {
-    loop_.Post([this, command, shared] {
-      bool handled = *shared && (*shared)(command.command, command.arguments, ReplyFor(record_, command.command));
+  SendPageCommands(std::make_shared<PageCommandHandler>(std::move(handler)), 0);
+  return reinterpret_cast<HWND>(&pages_.back());
+}
+
+void BrowserHostStandIn::SendPageCommands(const std::shared_ptr<PageCommandHandler>& handler, size_t from) {
+  for (size_t i = from; i < script_.loginPage.size(); ++i) {
+    const PageCommand command = script_.loginPage[i];
+    const int nextAfter = i + 1 < script_.loginPage.size() ? script_.loginPage[i + 1].afterReplies : 0;
+    std::function<void()> next;
+    if (nextAfter > 0) next = [this, handler, i] { SendPageCommands(handler, i + 1); };
+    loop_.Post([this, command, handler, nextAfter, next] {
+      bool handled =
+          *handler && (*handler)(command.command, command.arguments, ReplyFor(record_, command.command, nextAfter, next));
       record_.Write({{"event", "PageCommand"},
                      {"command", command.command},
                      {"arguments", command.arguments},
-                     {"handled", CallbackResult(bool(*shared), handled)}});
+                     {"handled", CallbackResult(bool(*handler), handled)}});
     });
+    if (nextAfter > 0) return;
   }
-  return reinterpret_cast<HWND>(&pages_.back());
 }
 
 void BrowserHostStandIn::Navigate(int target, const std::wstring& url) {

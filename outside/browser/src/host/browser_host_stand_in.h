@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "common/record.h"
@@ -30,6 +31,9 @@ class BrowserHostStandIn final : public GAMELAUNCHER::IBrowserHost {
   void Navigate(int target, const std::wstring& url) override;
 
  private:
+  // Sends the login page's commands from index on, up to one that waits for answers.
+  void SendPageCommands(const std::shared_ptr<GAMELAUNCHER::PageCommandHandler>& handler, size_t from);
+
   const HostScript script_;
   const Record record_;
   bool engineRuns_ = false;  // Init succeeded in the engine's main process

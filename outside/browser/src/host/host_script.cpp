@@ -61,8 +61,9 @@ HostScript ParseHostScript(const nlohmann::json& value) {
   parsed.loopUntilIdle = loop == "untilIdle";
   nlohmann::json commands = script.Array("loginPage");
   for (size_t i = 0; i < commands.size(); ++i) {
-    ScriptObject command(commands[i], At("script.loginPage", i), {"command", "arguments"});
-    parsed.loginPage.push_back(PageCommand{command.Text("command", ""), command.Text("arguments", "")});
+    ScriptObject command(commands[i], At("script.loginPage", i), {"command", "arguments", "afterReplies"});
+    parsed.loginPage.push_back(
+        PageCommand{command.Text("command", ""), command.Text("arguments", ""), command.Int("afterReplies", 0)});
   }
   nlohmann::json steps = script.Array("loginWnd");
   for (size_t i = 0; i < steps.size(); ++i) {

@@ -12,6 +12,8 @@ namespace browser_stand_in {
 struct PageCommand {
   std::string command;
   std::string arguments;
+  // Above 0: sent only once the command before it has had this many answers.
+  int afterReplies = 0;
 };
 
 // What the host's login window does, in order.

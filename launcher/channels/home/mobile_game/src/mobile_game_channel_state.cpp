@@ -50,6 +50,12 @@ MobileGameChannelState::~MobileGameChannelState() {
   requests_.Stop();
 }
 
+void MobileGameChannelState::Uninit() {
+  stopping_ = true;
+  requests_.Stop();
+  CommonChannelState::Uninit();
+}
+
 bool MobileGameChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }
 
 void MobileGameChannelState::OnAction() {
@@ -241,6 +247,12 @@ void MobileGameChannelState::OnRevGameClosed() {
   } else {
     host().RestartApp(L"");
   }
+}
+
+void MobileGameChannelState::OnExitApp() {
+  WebLoginBridge::GetInstance().GetBrowserWnd();
+  // Before the launcher window exists only the browser's loop runs: the thread's quit ends it.
+  if (!host().GetMainWnd()) PostQuitMessage(0);
 }
 
 void MobileGameChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }

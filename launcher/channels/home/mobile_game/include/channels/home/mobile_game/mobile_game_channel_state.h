@@ -42,7 +42,8 @@ class MobileGameChannelState : public CommonChannelState {
   explicit MobileGameChannelState(CommonChannelParts parts = CommonChannelParts());
   ~MobileGameChannelState() override;
 
-  void Uninit() override {}
+  // Ends the account calls and joins their worker, then the base's.
+  void Uninit() override;
   bool ShowStartProgress() override;
   void OnAction() override;
   void SetStatus(uint16_t index) override;
@@ -51,6 +52,9 @@ class MobileGameChannelState : public CommonChannelState {
   void OnRevGameClosed() override;
   void OnRevKickedOut() override;
   void OnGameStarted() override {}
+  // Lets the browser host know, through its window operation; ends the browser's loop while no
+  // launcher window exists.
+  void OnExitApp() override;
   void OpenUrl(std::string paramsJson, int openMode) override;
   void Pay(const std::string& paramsJson) override;
 
