@@ -42,16 +42,26 @@ MobileGameChannelState::MobileGameChannelState(CommonChannelParts parts)
                 {"onClose", &MobileGameChannelState::OnClose},
                 {"onOpenNewWeb", &MobileGameChannelState::OnOpenNewWeb},
                 {"onGetAutoLoginStatus", &MobileGameChannelState::OnGetAutoLoginStatus},
-                {"onSetAutoLoginStatus", &MobileGameChannelState::OnSetAutoLoginStatus}},
+                {"onSetAutoLoginStatus", &MobileGameChannelState::OnSetAutoLoginStatus},
+                {"onQRCodeRequest", &MobileGameChannelState::OnQRCodeRequest}},
       cache_(exeDir() + L"cache\\") {}
 
-MobileGameChannelState::~MobileGameChannelState() {
-  stopping_ = true;
-  requests_.Stop();
-}
+MobileGameChannelState::~MobileGameChannelState() { Uninit(); }
 
 void MobileGameChannelState::Uninit() {
   stopping_ = true;
+  std::unique_ptr<MobileGameQrPoll> loginPoll;
+  std::unique_ptr<MobileGameQrPoll> payPoll;
+  {
+    std::lock_guard<std::mutex> lock(pollLock_);
+    loginPoll = std::move(loginPoll_);
+    payPoll = std::move(payPoll_);
+  }
+  loginPoll.reset();
+  payPoll.reset();
+  // The window goes while the toolkit still runs; no pay event is sent then.
+  if (payWnd_ && IsWindow(payWnd_->GetHWND())) DestroyWindow(payWnd_->GetHWND());
+  payWnd_.reset();
   requests_.Stop();
   CommonChannelState::Uninit();
 }
@@ -74,7 +84,8 @@ void MobileGameChannelState::SetStatus(uint16_t index) {
   if (index != kLaunchTimeoutStatus) CommonChannelState::SetStatus(index);
 }
 
-bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* ctx) {
+  ctx_ = ctx;
   host().ReportHardwareInfo();
   const bool opened = OpenLoginPage();
   if (errorCode) *errorCode = opened ? 0 : 104;
@@ -288,6 +299,10 @@ void MobileGameChannelState::Pay(const std::string& paramsJson) {
   CopyJsonString(params, "param", param);
   if (cmd.empty() || param.empty()) {
     WriteLog(L"%s", L"[mobilegame hall] json_param may be null!");
+    return;
+  }
+  if (cmd == "payqr") {
+    PayQr(params, param);
     return;
   }
   if (cmd != "pay") return;

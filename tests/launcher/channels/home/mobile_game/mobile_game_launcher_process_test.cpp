@@ -52,7 +52,9 @@ MgRunJson PageCommand(const std::string& command, const MgRunJson& arguments, in
 
 class MobileGameRun {
  public:
-  MobileGameRun(const std::string& uuid, const MgRunJson& pageCommands) : run(Setup(uuid)) {
+  MobileGameRun(const std::string& uuid, const MgRunJson& pageCommands,
+                const MgRunJson& gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 409}}}))
+      : run(Setup(uuid, gameCommands)) {
     run.installation.world.WriteFile("game/app/hardConfig.ini", "[GameInfo]\nrestart_login=no\n");
     run.installation.PlaceBrowserHost(MgRunJson{{"loginPage", pageCommands}}.dump());
   }
@@ -72,7 +74,7 @@ class MobileGameRun {
   kit::ChannelRun run;
 
  private:
-  static kit::ChannelRunSetup Setup(const std::string& uuid) {
+  static kit::ChannelRunSetup Setup(const std::string& uuid, const MgRunJson& gameCommands) {
     kit::ChannelRunSetup setup;
     setup.opId = "3281";
     setup.initFields = {{"dravo_sdk_appid", "MG-APP"}, {"dravo_sdk_appkey", kRunAppKey}};
@@ -80,8 +82,12 @@ class MobileGameRun {
     setup.routes = MgRunJson::array({RunRoute("/V4s/login", kRunAppKey, RunLoginReply(uuid)),
                                 RunRoute("/V4s/verify", kRunSessionKey, RunLoginReply(uuid)),
                                 RunRoute("/V4s/config", kRunSessionKey,
-                                         R"({"status":0,"data":[{"key":"gameChargeUrl","value":"https://pay.example/?"}]})")});
-    setup.gameScript = {{"commands", MgRunJson::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 409}}})}};
+                                         R"({"status":0,"data":[{"key":"gameChargeUrl","value":"https://pay.example/?"}]})"),
+                                RunRoute("/qr/check", kRunAppKey, R"({"status":1,"desc":"waiting"})")});
+    // The pay code is confirmed at the second status query.
+    setup.routes.back()["replies"] =
+        MgRunJson::array({{{"body", R"({"status":1,"desc":"waiting"})"}}, {{"body", R"({"status":0,"data":{}})"}}});
+    setup.gameScript = {{"commands", gameCommands}, {"events_file", "events.txt"}};
     return setup;
   }
 };
@@ -103,6 +109,28 @@ TEST(MobileGameLauncherProcess, ALoginOnThePageGivesTheGameTheAccountAfterTheUpd
   EXPECT_EQ(params.value("op_id", ""), "3281");
   EXPECT_TRUE(std::filesystem::exists(mg.run.installation.Path("cache/u-run-1/USER_INFO")));
   EXPECT_TRUE(mg.run.installation.LogContains("[mobilegame hall] login token timeout: 1000000000123"));
+  EXPECT_EQ(mg.run.SecretsInLogs({kRunAppKey, kRunSessionKey, kRunToken, kRunPassword}), std::vector<std::string>{});
+}
+
+TEST(MobileGameLauncherProcess, AQrPaymentConfirmedOnThePhoneTellsTheGameItSucceeded) {
+  const MgRunJson order{{"status", 0}, {"data", {{"qrcode_id", "MG-QR-1"}, {"qrcode", {{"png", "http://127.0.0.1:1/qr.png"}}}}}};
+  const MgRunJson pay{{"cmd", "payqr"}, {"param", order.dump()}, {"product_name", "Gems"}, {"price", "6"}};
+  MobileGameRun mg("u-run-2",
+                   MgRunJson::array({PageCommand("onLogin", MgRunJson{{"username", "runner"}, {"password", kRunPassword}}, 0),
+                                     PageCommand("onIntoGame", nullptr, 1)}),
+                   MgRunJson::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 264}, {"params", pay.dump()}},
+                                     {{"wait_event", true}}, {{"cmd", 409}}}));
+
+  EXPECT_EQ(mg.run.RunLauncher(), 0);
+
+  const std::vector<std::string> events = kit::WholeLines(mg.run.GameFolder() + "events.txt");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], "{\t\"msg\" : \"success.\",\t\"qr_paystate\" : 0}");
+  int checks = 0;
+  for (const kit::ServicesRequest& request : mg.run.installation.services().requests()) {
+    if (request.path == "/mg/qr/check") ++checks;
+  }
+  EXPECT_EQ(checks, 2) << "no query after the confirmation";
   EXPECT_EQ(mg.run.SecretsInLogs({kRunAppKey, kRunSessionKey, kRunToken, kRunPassword}), std::vector<std::string>{});
 }
 

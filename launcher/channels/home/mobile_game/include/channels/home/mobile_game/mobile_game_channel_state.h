@@ -17,7 +17,11 @@
 #include <string>
 #include <unordered_map>
 
+#include <json/value.h>
+
 #include "channels/home/mobile_game/mobile_game_login.h"
+#include "channels/home/mobile_game/mobile_game_qr_pay_wnd.h"
+#include "channels/home/mobile_game/mobile_game_qr_poll.h"
 #include "channels/home/mobile_game/mobile_game_requests.h"
 #include "channels/home/mobile_game/mobile_game_user_cache.h"
 #include "core/app/state/common_channel_state.h"
@@ -42,7 +46,7 @@ class MobileGameChannelState : public CommonChannelState {
   explicit MobileGameChannelState(CommonChannelParts parts = CommonChannelParts());
   ~MobileGameChannelState() override;
 
-  // Ends the account calls and joins their worker, then the base's.
+  // Ends the QR polls, the pay window and the account calls, then the base's.
   void Uninit() override;
   bool ShowStartProgress() override;
   void OnAction() override;
@@ -57,6 +61,8 @@ class MobileGameChannelState : public CommonChannelState {
   void OnExitApp() override;
   void OpenUrl(std::string paramsJson, int openMode) override;
   void Pay(const std::string& paramsJson) override;
+  // "payorder_qrstatus": the game's word on the QR payment; the rest as for every channel.
+  void HandleAcMsg(const std::string& action, const std::string& paramsJson) override;
 
   bool HandleArgs(int* errorCode, ChannelContext* ctx) override;
   bool LoadResource() override;
@@ -64,6 +70,9 @@ class MobileGameChannelState : public CommonChannelState {
 
   // A command of the login page; true for every command, known or not.
   bool OnPageCommand(const std::string& command, const std::string& arguments, PageReply reply);
+
+  // Stops (true) every running QR poll; the previous value.
+  bool SetStopFlag(bool stop);
 
   MobileGameSession session() const;
   std::string chargeUrl() const;
@@ -104,6 +113,13 @@ class MobileGameChannelState : public CommonChannelState {
   void OnGetAutoLoginStatus(const std::string& arguments, const PageReply& reply);
   void OnSetAutoLoginStatus(const std::string& arguments, const PageReply& reply);
   void OnConfigReply(const std::string& reply);
+  void OnQRCodeRequest(const std::string& arguments, const PageReply& reply);
+  void OnQrIndexReply(const std::string& reply, const PageReply& page);
+  enum class QrKind { kLogin, kPay };
+  // Replaces the kind's poll (the old one stopped and joined first); false when none could start.
+  bool StartQrPoll(QrKind kind, const std::string& qrCodeId, MobileGameQrPoll::Result result);
+  void PayQr(const Json::Value& params, const std::string& order);
+  void StartPayQr(const std::string& order);
   // The update probe's answer: "update_game" when the version service has something to install.
   std::string ProbeUpdate() const;
   void RequestConfig();
@@ -118,6 +134,12 @@ class MobileGameChannelState : public CommonChannelState {
   MobileGameSession session_;  // guarded by sessionLock_
   std::string chargeUrl_;      // guarded by sessionLock_
   MobileGameUserCache cache_;
+  ChannelContext* ctx_ = nullptr;
+  std::unique_ptr<MobileGameQrPayWnd> payWnd_;  // UI thread
+  std::mutex pollLock_;
+  std::unique_ptr<MobileGameQrPoll> loginPoll_;  // guarded by pollLock_
+  std::unique_ptr<MobileGameQrPoll> payPoll_;    // guarded by pollLock_
+  bool stopping_polls_ = false;                  // guarded by pollLock_
   UiTaskOwner uiTasks_;
   MobileGameRequests requests_;  // last: its worker ends before the rest goes
 };
