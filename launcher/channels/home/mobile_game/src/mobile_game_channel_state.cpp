@@ -130,6 +130,12 @@ MobileGameParams MobileGameChannelState::BaseParams(bool withTs) const {
   return params;
 }
 
+void MobileGameChannelState::AddDevice(MobileGameParams& params) const {
+  params["device_id"] = config->deviceId;
+  params["os"] = config->os;
+  params["channel_id"] = config->opId;
+}
+
 void MobileGameChannelState::PostAccount(const std::string& path, MobileGameParams params, const std::string& key,
                                          const PageReply& page, bool forward, MobileGameReplyHandler handler) {
   SignMobileGameParams(params, key);
@@ -230,9 +236,7 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
   }
   MobileGameParams params = BaseParams(true);
   params["sessionId"] = current.sessionId;
-  params["device_id"] = config->deviceId;
-  params["os"] = config->os;
-  params["channel_id"] = config->opId;
+  AddDevice(params);
   params["sequence"] = std::to_string(sequence + 1);
   params["captcha_key"] = "";
   const UiTaskPoster ui = uiTasks_.poster();

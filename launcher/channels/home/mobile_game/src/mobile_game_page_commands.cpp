@@ -62,9 +62,7 @@ void MobileGameChannelState::OnGetMobileCode(const std::string& arguments, const
   const std::string phone = PageArgument(arguments, "phonenum");
   MobileGameParams params = BaseParams(true);
   params["mobile"] = phone;
-  params["device_id"] = config->deviceId;
-  params["channel_id"] = config->opId;
-  params["os"] = config->os;
+  AddDevice(params);
   PostAccount("/V4s/getUserTypeByMobile", params, config->brandSdkAppKey, reply, false,
               [this, phone](const std::string& answer, const PageReply& page) { OnUserTypeReply(phone, answer, page); });
 }
@@ -107,9 +105,7 @@ void MobileGameChannelState::OnCheckCodeReply(const std::string& phone, const st
   }
   MobileGameParams params = BaseParams(true);
   params["mobile_code_key"] = codeKey;
-  params["device_id"] = config->deviceId;
-  params["channel_id"] = config->opId;
-  params["os"] = config->os;
+  AddDevice(params);
   params["captcha_key"] = "";
   if (userType_ != 0) {
     params["mobile"] = phone;
@@ -151,9 +147,7 @@ void MobileGameChannelState::OnSmallLogin(const std::string& /*arguments*/, cons
   }
   MobileGameParams params = BaseParams(true);
   params["sessionId"] = cached.sessionId;
-  params["device_id"] = config->deviceId;
-  params["os"] = config->os;
-  params["channel_id"] = config->opId;
+  AddDevice(params);
   params["sequence"] = cached.sequence;
   params["captcha_key"] = "";
   PostAccount("/V4s/verify", params, cached.sessionKey, reply, false,
@@ -172,9 +166,7 @@ void MobileGameChannelState::OnRegister(const std::string& arguments, const Page
   params["password"] = PageArgument(arguments, "password");
   params["type"] = PageArgument(arguments, "type");
   params["mobile_code_key"] = PageArgument(arguments, "mobilecode");
-  params["device_id"] = config->deviceId;
-  params["os"] = config->os;
-  params["channel_id"] = config->opId;
+  AddDevice(params);
   params["captcha_key"] = "";
   params["captcha"] = "";
   PostAccount("/V4s/register", params, config->brandSdkAppKey, reply, true);
@@ -183,9 +175,7 @@ void MobileGameChannelState::OnRegister(const std::string& arguments, const Page
 void MobileGameChannelState::OnCheckUserIsRealName(const std::string& /*arguments*/, const PageReply& reply) {
   MobileGameParams params = BaseParams(true);
   params["session_id"] = session().sessionId;
-  params["device_id"] = config->deviceId;
-  params["os"] = config->os;
-  params["channel_id"] = config->opId;
+  AddDevice(params);
   PostAccount("/V4s/chkAdUser", params, config->brandSdkAppKey, reply, true);
 }
 
@@ -202,7 +192,7 @@ void MobileGameChannelState::OnRealNameVerification(const std::string& arguments
 }
 
 void MobileGameChannelState::OnGetResources(const std::string& /*arguments*/, const PageReply& reply) {
-  const std::wstring images = exeDir() + L"res\\img\\";
+  const std::wstring images = exeDir() + L"res/img/";
   Json::Value resources(Json::objectValue);
   resources["data"]["game_name"] = config->gameName;
   resources["url"]["to_download"] = config->brandSdkToDownload;

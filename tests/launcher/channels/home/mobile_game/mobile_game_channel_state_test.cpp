@@ -223,6 +223,18 @@ TEST_F(MobileGameStateTest, LocalCommandsAnswerAtOnce) {
       << "texts beyond ASCII go to the page escaped, as the launcher writes every JSON text";
 }
 
+TEST_F(MobileGameStateTest, TheResourcesCarryTheImagesAsDataAndTheConfiguredAddresses) {
+  Start(nlohmann::json::array());
+  place.world.WriteFile("inst/app/res/img/logo.png", "PNG");
+  config->gameName = "Game";
+  config->brandSdkPrivacyPolicy = "https://privacy";
+  const nlohmann::json resources = nlohmann::json::parse(Ask("onGetResources", ""));
+  EXPECT_EQ(resources["img"]["dravo_logo"], "data:image/png;base64,UE5H");
+  EXPECT_EQ(resources["img"]["background"], "") << "a missing image is empty";
+  EXPECT_EQ(resources["data"]["game_name"], "Game");
+  EXPECT_EQ(resources["url"]["privacy_policy"], "https://privacy");
+}
+
 TEST_F(MobileGameStateTest, TheUpdateProbeAnswersByTheVersionService) {
   nlohmann::json routes = nlohmann::json::array();
   routes.push_back({{"method", "GET"}, {"path", "/client/update"}, {"query", {{"v", "x"}}}, {"replies", {{{"body", "{}"}}}}});
@@ -247,6 +259,37 @@ TEST_F(MobileGameStateTest, TheConfigurationReplyGivesTheChargeAddress) {
   state->OnPageCommand("onIntoGame", "", nullptr);
   EXPECT_TRUE(kit::WaitUntil([&] { return state->chargeUrl() == "https://pay/?a=1"; }));
   EXPECT_EQ(place.host.Count("CreateMainWnd"), 1);
+}
+
+TEST_F(MobileGameStateTest, AQrLoginAnswersTheCodeThenTheConfirmedLogin) {
+  const std::string index = R"({"status":0,"data":{"qrcode_id":"QR-7","qrcode":{"png":"p"}}})";
+  Start({Route("/qr/index", "sortedFields", "APPKEY", {index}),
+         Route("/qr/check", "sortedFields", "APPKEY", {R"({"status":1})", LoginReplyFor("u9", "SK9")})});
+  kit::MobileGamePageAnswers page;
+  state->OnPageCommand("onQRCodeRequest", "", page.Reply());
+  ASSERT_TRUE(page.WaitFor(2));
+  const std::vector<std::string> answers = page.Taken();
+  EXPECT_EQ(answers[0], index);
+  const nlohmann::json confirmed = nlohmann::json::parse(answers[1]);
+  EXPECT_EQ(confirmed["qr_check_ret"], 1);
+  EXPECT_EQ(confirmed["data"]["uuid"], "u9");
+  EXPECT_EQ(state->session().uuid, "u9");
+  const std::vector<kit::ServicesRequest> checks = RequestsTo("/qr/check");
+  ASSERT_EQ(checks.size(), 2u);
+  EXPECT_EQ(FormField(checks[0].body, "id"), "QR-7");
+  EXPECT_EQ(FormField(checks[0].body, "scan_type"), "login");
+}
+
+TEST_F(MobileGameStateTest, AStoppedQrLoginAnswersNothingMore) {
+  Start({Route("/qr/index", "sortedFields", "APPKEY", {R"({"status":0,"data":{"qrcode_id":"QR-8"}})"}),
+         Route("/qr/check", "sortedFields", "APPKEY", {R"({"status":1})"})});
+  kit::MobileGamePageAnswers page;
+  state->OnPageCommand("onQRCodeRequest", "", page.Reply());
+  ASSERT_TRUE(page.WaitFor(1));
+  ASSERT_TRUE(kit::WaitUntil([&] { return !RequestsTo("/qr/check").empty(); }, std::chrono::seconds(30)));
+  EXPECT_FALSE(state->SetStopFlag(true));
+  state.reset();  // every poll joined
+  EXPECT_EQ(page.Taken().size(), 1u);
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ class MobileGameChannelState : public CommonChannelState {
   void PostAccount(const std::string& path, MobileGameParams params, const std::string& key, const PageReply& page,
                    bool forward, MobileGameReplyHandler handler = nullptr);
   MobileGameParams BaseParams(bool withTs) const;
+  // device_id, os and channel_id (the op id).
+  void AddDevice(MobileGameParams& params) const;
   // The login's session (refused: nothing changes; blocked: the anti-addiction service refuses).
   LoginOutcome OnLoginResult(const std::string& reply, bool checkMinor);
   // The login page's answer to a password or session login.
