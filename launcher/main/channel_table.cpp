@@ -18,23 +18,50 @@
 #include "channels/halls/guangfan/guangfan_channel_state.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/swjoy/swjoy_channel_state.h"
+#include "channels/halls/wangyou/wangyou_channel_state.h"
+#include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/home/kovex/kovex_channel_state.h"
+#include "channels/home/kovex/kovex_settings.h"
+#include "channels/home/dravonpc/dravonpc_channel_state.h"
+#include "channels/home/dravonpc/dravonpc_launcher_wnd.h"
+#include "channels/home/dravonpc/dravonpc_settings.h"
+#include "channels/home/veltrove/veltrove_channel_state.h"
+#include "channels/home/veltrove/veltrove_launcher_wnd.h"
+#include "channels/home/veltrove/veltrove_settings.h"
+#include "channels/home/dravon_web/dravon_web_channel_state.h"
+#include "channels/home/dravon_web/dravon_web_settings.h"
+#include "channels/home/dvt3/dvt3_channel_state.h"
+#include "channels/home/dvt3/dvt3_settings.h"
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "core/app/windows/common_launcher_wnd.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
 #include "channels/store/epic/epic_settings.h"
 
 namespace GAMELAUNCHER {
+namespace {
+
+// The channels whose player logs in on a page of the browser library.
+ChannelTraits BrowserModeTraits() {
+  ChannelTraits traits;
+  traits.browserMode = true;
+  return traits;
+}
+
+// The platform's web halls end a start-up whose login was closed or refused with 159.
+ChannelTraits WebLoginHallTraits() {
+  ChannelTraits traits;
+  traits.refusedLoginIsResult = true;
+  return traits;
+}
+
+}  // namespace
 
 // One entry per channel id, in the order channels are registered. An op_id without an entry fails
 // the start-up with 200.
 ChannelTable LauncherChannelTable() {
   return {
-      {kMobileGameChannelId, [] { return std::make_unique<MobileGameChannelState>(); },
-       [] { return std::make_unique<CommonLauncherWnd>(); }, ChannelTraits{true, DataFolderRule(), kLanguageScriptPrefix},
-       ChannelHooks()},
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
       {kTencentLobbyChannelId, [] { return std::make_unique<TencentLobbyChannelState>(); },
@@ -55,6 +82,20 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallGuangFan); }, ChannelTraits(), ChannelHooks()},
       {kSwjoyChannelId, [] { return std::make_unique<GameHallSwjoyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallSwjoy); }},
+      {kWangYouChannelId, [] { return std::make_unique<WangYouChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::WangYou); }, BrowserModeTraits(), ChannelHooks()},
+      {kKovexChannelId, [] { return std::make_unique<KovexChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::Kovex); }, BrowserModeTraits(), ChannelHooks()},
+      {kVeltroveChannelId, [] { return std::make_unique<VeltroveChannelState>(); },
+       [] { return std::make_unique<VeltroveLauncherWnd>(); }},
+      {kDravonPcChannelId, [] { return std::make_unique<DravonPcChannelState>(); },
+       [] { return std::make_unique<DravonPcLauncherWnd>(); }},
+      {kDravonWebChannelId, [] { return std::make_unique<GameHallDravonChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDravon); }, WebLoginHallTraits()},
+      {kDvT3ChannelId, [] { return std::make_unique<GameHallDvT3ChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }, WebLoginHallTraits()},
+      {kMobileGameChannelId, [] { return std::make_unique<MobileGameChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallMobileGame); }, BrowserModeTraits()},
   };
 }
 

@@ -67,7 +67,7 @@ int wWinMain(HINSTANCE instance) {
   LoadUiResources(instance, app);
   if (!app.InitChannel(&guard)) {
     EndBrowser();
-    return Abandon(app, kExitInitFailed);
+    return Abandon(app, app.InitChannelFailureCode());
   }
 
   if (browserMode) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "demo_run.h"
+#include "kit/hall_stand_ins.h"
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "windows.h"
@@ -149,10 +150,7 @@ TEST(WholeRun, AKickedOutPlayerClicksOkOnTheNoticeAndTheRunEndsWith156) {
   DemoRun run(Json{{"commands", Json::array({{{"cmd", 289}}})}, {"stay_open", true}});
   kit::TempWorld& world = run.installation.world;
   const std::string scriptLog = world.Path("script.log");
-  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
-    <Wait window="MsgBoxWnd" control="btn_apply" text="OK" timeout="60000"/>
-    <Answer window="MsgBoxWnd" button="btn_apply"/>
-  </Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", kit::AnswerNoticeOkScript()));
   world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
 
   EXPECT_EQ(run.RunLauncher(), kKickedOut);

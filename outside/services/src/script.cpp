@@ -149,16 +149,45 @@ CodeCheck ParseCodeCheck(const Json& json, const std::string& where) {
   return CodeCheck{Text(json, where, "key")};
 }
 
-Md5Sign ParseMd5Sign(const Json& json, const std::string& where) {
-  OnlyMembers(json, where, {"over", "key"});
-  const std::string over = Text(json, where, "over");
-  if (over != "sortedFields" && over != "bodyBefore") throw ScriptError(where + ".over: sortedFields or bodyBefore");
-  return Md5Sign{over == "sortedFields" ? Md5Sign::Over::SortedFields : Md5Sign::Over::BodyBefore,
-                 Text(json, where, "key")};
+FormSign ParseFormSign(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"key", "timed"});
+  FormSign check{Text(json, where, "key")};
+  const auto timed = json.find("timed");
+  if (timed != json.end()) {
+    if (!timed->is_boolean()) throw ScriptError(where + ".timed: true or false");
+    check.timed = timed->get<bool>();
+  }
+  return check;
+}
+
+TailSign ParseTailSign(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"key"});
+  return TailSign{Text(json, where, "key")};
+}
+
+std::vector<std::string> Texts(const Json& object, const std::string& where, const std::string& name) {
+  const auto member = object.find(name);
+  if (member == object.end() || !member->is_array()) throw ScriptError(where + "." + name + ": not a list of texts");
+  std::vector<std::string> texts;
+  for (const Json& item : *member) {
+    if (!item.is_string()) throw ScriptError(where + "." + name + ": not a list of texts");
+    texts.push_back(item.get<std::string>());
+  }
+  return texts;
+}
+
+ConcatSign ParseConcatSign(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"key", "fields", "lowerCase"});
+  ConcatSign check{Text(json, where, "key"), Texts(json, where, "fields"), {}};
+  if (json.contains("lowerCase")) {
+    for (const std::string& name : Texts(json, where, "lowerCase")) check.lowerCase.insert(name);
+  }
+  return check;
 }
 
 Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "md5Sign", "files", "replies"});
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "formSign", "concatSign", "tailSign",
+                           "files",                            "replies"});
   Route route;
   const bool servesFiles = json.contains("files");
   if (servesFiles) route.folder = ParseFolder(json, where, scriptFolder);
@@ -180,7 +209,9 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
   if (json.contains("query")) route.query = ParseQueryMember(json.at("query"), where + ".query");
   if (json.contains("bodyHmac")) route.signature = ParseSignature(json.at("bodyHmac"), where + ".bodyHmac");
   if (json.contains("codeCheck")) route.codeCheck = ParseCodeCheck(json.at("codeCheck"), where + ".codeCheck");
-  if (json.contains("md5Sign")) route.md5Sign = ParseMd5Sign(json.at("md5Sign"), where + ".md5Sign");
+  if (json.contains("formSign")) route.formSign = ParseFormSign(json.at("formSign"), where + ".formSign");
+  if (json.contains("concatSign")) route.concatSign = ParseConcatSign(json.at("concatSign"), where + ".concatSign");
+  if (json.contains("tailSign")) route.tailSign = ParseTailSign(json.at("tailSign"), where + ".tailSign");
   const auto replies = json.find("replies");
   if (replies == json.end() && servesFiles) {
     route.replies.emplace_back();
@@ -206,7 +237,9 @@ bool Route::Takes(const std::string& requestMethod, const std::string& requestPa
     if (sent == requestQuery.end()) return false;
   }
   if (codeCheck && !CodeFitsNonce(*codeCheck, requestBody)) return false;
-  if (md5Sign && !Md5SignHolds(*md5Sign, requestBody)) return false;
+  if (formSign && !FormSignHolds(*formSign, requestBody)) return false;
+  if (concatSign && !ConcatSignHolds(*concatSign, requestBody)) return false;
+  if (tailSign && !TailSignHolds(*tailSign, requestBody)) return false;
   return !signature || signedWith(*signature);
 }
 

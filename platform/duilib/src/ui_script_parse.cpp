@@ -18,8 +18,8 @@ struct StepName {
 };
 
 constexpr StepName kStepNames[] = {
-    {"Wait", Kind::kWait},     {"Click", Kind::kClick},   {"Type", Kind::kType},
-    {"Select", Kind::kSelect}, {"Answer", Kind::kAnswer}, {"Complete", Kind::kComplete},
+    {"Wait", Kind::kWait},     {"Click", Kind::kClick},       {"Type", Kind::kType},     {"Select", Kind::kSelect},
+    {"Answer", Kind::kAnswer}, {"Complete", Kind::kComplete}, {"Folder", Kind::kFolder},
 };
 
 // A whole decimal number of 0 or more, within int.
@@ -45,6 +45,15 @@ std::optional<UiScriptStep> StepOf(const pugi::xml_node& element, std::string& e
   if (!known) {
     error = "unknown step <" + name + ">";
     return std::nullopt;
+  }
+  if (step.kind == Kind::kFolder) {
+    pugi::xml_attribute path = element.attribute("path");
+    if (!path || !*path.value()) {
+      error = "<Folder> has no path";
+      return std::nullopt;
+    }
+    step.text = Utf8ToWide(path.value());
+    return step;
   }
   step.window = Utf8ToWide(element.attribute("window").value());
   const char* controlKey = step.kind == Kind::kAnswer ? "button" : "control";
@@ -137,6 +146,8 @@ std::string DescribeStep(const UiScriptStep& step) {
       return std::string(step.selected ? "select " : "clear ") + control + " in " + window;
     case Kind::kAnswer:
       return "answer " + window + " with " + control;
+    case Kind::kFolder:
+      return "answer folder dialogs with \"" + WideToUtf8(*step.text) + "\"";
     case Kind::kComplete:
       // The address may carry a login code: only its length is told.
       return "complete a document of " + std::to_string(step.text->size()) + " characters in " + control + " in " +

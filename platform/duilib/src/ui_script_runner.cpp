@@ -5,6 +5,7 @@
 #include "internal/show_log.h"
 #include "internal/ui_script.h"
 #include "internal/utf.h"
+#include "win32/shell_browse.h"
 
 namespace duilib_impl {
 namespace {
@@ -88,6 +89,12 @@ void UiScriptRunner::Begin() {
 }
 
 bool UiScriptRunner::TryStep(const UiScriptStep& step) {
+  if (step.kind == Kind::kFolder) {
+    const std::wstring folder = *step.text;
+    win32_standin::SetBrowseForFolderHandler(
+        [folder](win32_standin::BrowseForFolderDialog&) { return std::optional<std::wstring>(folder); });
+    return true;
+  }
   HWND hwnd = ShownWindowOfClass(step.window);
   if (!hwnd) return false;
   if (step.kind == Kind::kWait) return step.control.empty() || ControlShows(hwnd, step);
@@ -117,6 +124,7 @@ bool UiScriptRunner::TryStep(const UiScriptStep& step) {
       done = Inspect::FireDocumentComplete(hwnd, step.control.c_str(), step.text->c_str());
       break;
     case Kind::kWait:
+    case Kind::kFolder:
       break;
   }
   // An action that was refused ran nothing, so no later step was tried: this one is tried again.

@@ -80,6 +80,12 @@ std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path) {
   return WithoutPids(RecordLines(path + ".record"));
 }
 
+std::string PlaceWebEngine(const std::string& folder) {
+  const std::string path = folder + (folder.empty() || folder.back() != '/' ? "/" : "") + "qlkitWebEngine.exe";
+  PlaceProgram(DV_WEB_ENGINE_PROGRAM, path);
+  return path;
+}
+
 std::string PlaceBrowserWnd(const std::string& folder, const std::string& script) {
   return PlaceLibrary(DV_BROWSER_WND_LIBRARY, folder, "brwWndLib", script);
 }
@@ -99,6 +105,26 @@ std::string LoginPageScript(const std::string& text) {
 std::string ClosedLoginScript() {
   const nlohmann::json closed = {{{"login", {{"code", 1}}}}};
   return nlohmann::json{{"loginWnd", closed}, {"loginPage", closed}}.dump();
+}
+
+std::string AnswerNoticeOkSteps() {
+  return R"(<Wait window="MsgBoxWnd" control="btn_apply" text="OK" timeout="60000"/>
+    <Answer window="MsgBoxWnd" button="btn_apply"/>
+)";
+}
+
+std::string AnswerNoticeOkScript() { return "<Script>\n    " + AnswerNoticeOkSteps() + "</Script>"; }
+
+void WriteInsPackCon(const std::string& folder, const std::string& setupProgram) {
+  fs::create_directories(folder);
+  std::ofstream(folder + "/InsPackCon.ini", std::ios::binary) << "[ExeFileName]\nEFName=" << setupProgram << "\n";
+}
+
+void WriteCpsChannelData(const std::string& folder, const std::string& channelId, const std::string& q,
+                         const std::string& originAdExt) {
+  fs::create_directories(folder + "/res/data");
+  std::ofstream(folder + "/res/data/cpschanneldata", std::ios::binary)
+      << "[CPSData]\nchannel_id=" << channelId << "\nq=" << q << "\norigin_ad_ext=" << originAdExt << "\n";
 }
 
 }  // namespace kit

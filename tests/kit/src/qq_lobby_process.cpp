@@ -61,18 +61,7 @@ std::vector<LobbyEvent> QqLobbyProcess::events() const {
 
 std::optional<LobbyEvent> QqLobbyProcess::WaitFor(const std::function<bool(const LobbyEvent&)>& wanted,
                                                   std::chrono::milliseconds deadline) const {
-  std::optional<LobbyEvent> found;
-  WaitUntil(
-      [&] {
-        for (const LobbyEvent& event : events()) {
-          if (!wanted(event)) continue;
-          found = event;
-          return true;
-        }
-        return false;
-      },
-      deadline);
-  return found;
+  return WaitForFirst<LobbyEvent>([this] { return events(); }, wanted, deadline);
 }
 
 std::optional<LobbyEvent> QqLobbyProcess::WaitFor(const std::string& event, const std::optional<std::string>& text,

@@ -10,6 +10,7 @@
 #include "duilib_test_support.h"
 #include "internal/ui_script.h"
 #include "kit/message_pump.h"
+#include "win32/shell_browse.h"
 
 namespace {
 
@@ -149,6 +150,27 @@ TEST_F(UiScript, APageThePersonLandsOnCompletesInTheBrowserControl) {
   DestroyWindow(form.GetHWND());
 }
 
+// The shell's folder dialog is no toolkit window: the person's pick is given before it opens.
+TEST_F(UiScript, AFolderStepAnswersTheFolderDialogsThatOpenLater) {
+  const std::vector<std::string> lines = Run(R"xml(<Script><Folder path="D:/Games (x86)"/></Script>)xml");
+  EXPECT_EQ(lines, (std::vector<std::string>{"script of 1 steps started",
+                                             "step 1: answer folder dialogs with \"D:/Games (x86)\"", "step 1 done",
+                                             "script done"}));
+  for (int dialog = 0; dialog < 2; ++dialog) {
+    wchar_t name[MAX_PATH] = {};
+    BROWSEINFOW info{};
+    info.pszDisplayName = name;
+    info.ulFlags = BIF_RETURNONLYFSDIRS;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
+    ASSERT_NE(chosen, nullptr) << dialog;
+    wchar_t path[MAX_PATH] = {};
+    EXPECT_TRUE(SHGetPathFromIDListW(chosen, path));
+    EXPECT_EQ(std::wstring(path), L"D:/Games (x86)");
+    ILFree(chosen);
+  }
+  win32_standin::SetBrowseForFolderHandler(nullptr);
+}
+
 TEST_F(UiScript, AStepThatCannotBeDoneInItsTimeStopsTheScript) {
   ScriptedForm form;
   ASSERT_NE(form.CreateTopLevel(), nullptr);
@@ -166,8 +188,8 @@ TEST_F(UiScript, AStepThatCannotBeDoneInItsTimeStopsTheScript) {
   for (const Case& c : cases) {
     const std::vector<std::string> lines =
         Run("<Script>" + c.step + R"(<Click window="ScriptedForm" control="btn_ask"/></Script>)");
-    EXPECT_EQ(lines, (std::vector<std::string>{"script of 2 steps started", c.begun,
-                                               "step 1 failed: not done in 100 ms"}))
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"script of 2 steps started", c.begun, "step 1 failed: not done in 100 ms"}))
         << c.name;
   }
   const std::vector<std::wstring> seen = form.Seen();
@@ -186,10 +208,10 @@ TEST(UiScriptText, WhatIsNotAScriptIsTold) {
       {"an unknown step", R"(<Script><Hover window="W" control="c"/></Script>)", "unknown step <Hover>"},
       {"no window", R"(<Script><Click control="c"/></Script>)", "<Click> names no window"},
       {"no control to click", R"(<Script><Click window="W"/></Script>)", "<Click> names no control"},
-      {"no button to answer with", R"(<Script><Answer window="W" control="c"/></Script>)",
-       "<Answer> names no button"},
+      {"no button to answer with", R"(<Script><Answer window="W" control="c"/></Script>)", "<Answer> names no button"},
       {"nothing to type", R"(<Script><Type window="W" control="c"/></Script>)", "<Type> has no text"},
       {"no page to complete", R"(<Script><Complete window="W" control="b"/></Script>)", "<Complete> has no url"},
+      {"no folder to pick", R"(<Script><Folder path=""/></Script>)", "<Folder> has no path"},
       {"a timeout of words", R"(<Script><Wait window="W" timeout="soon"/></Script>)",
        "<Wait> has a timeout that is not a number of milliseconds"},
       {"a zero timeout", R"(<Script><Wait window="W" timeout="0"/></Script>)",

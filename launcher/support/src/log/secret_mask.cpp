@@ -84,24 +84,4 @@ std::string MaskSecrets(std::string_view text) {
   return out;
 }
 
-std::string MaskQuerySecrets(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    std::size_t end = text.find('&', start);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view pair = text.substr(start, end - start);
-    const std::size_t equals = pair.find('=');
-    if (equals != std::string_view::npos && NamesASecret(pair.substr(0, equals))) {
-      out.append(pair.substr(0, equals + 1)).append(kMask);
-    } else {
-      out.append(pair);
-    }
-    if (end < text.size()) out += '&';
-    start = end + 1;
-  }
-  return out;
-}
-
 }  // namespace GAMELAUNCHER

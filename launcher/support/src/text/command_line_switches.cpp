@@ -1,6 +1,7 @@
 #include "support/text/command_line_switches.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "windows.h"
 
@@ -19,6 +20,27 @@ std::pair<std::wstring, std::wstring> SplitEntry(const std::wstring& entry, wcha
   const std::size_t at = entry.find(separator);
   if (at == std::wstring::npos) return {entry, L""};
   return {entry.substr(0, at), entry.substr(at + 1)};
+}
+
+std::map<std::wstring, std::wstring> EntryValues(const std::vector<std::wstring>& entries, wchar_t separator) {
+  std::map<std::wstring, std::wstring> values;
+  for (std::size_t i = 1; i < entries.size(); ++i) {
+    auto [name, value] = SplitEntry(entries[i], separator);
+    values[name] = std::move(value);
+  }
+  return values;
+}
+
+std::wstring MaskedEntries(const std::wstring& commandLine, wchar_t separator,
+                           const std::vector<std::wstring>& secretNames) {
+  std::wstring shown;
+  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
+    if (!shown.empty()) shown += L' ';
+    const auto [name, value] = SplitEntry(entry, separator);
+    const bool secret = std::find(secretNames.begin(), secretNames.end(), name) != secretNames.end();
+    shown += secret && !value.empty() ? name + separator + L"***" : entry;
+  }
+  return shown;
 }
 
 CommandLineSwitches::CommandLineSwitches() : switches_(8) { switches_.max_load_factor(1.0f); }

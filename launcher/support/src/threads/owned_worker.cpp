@@ -57,19 +57,26 @@ bool OwnedWorker::Start(std::function<void()> body) {
   } catch (const std::system_error& error) {
     WriteLog(L"[%s] thread not started: %S", settings_.name.c_str(), error.what());
   }
-  std::lock_guard<std::mutex> lock(mutex_);
-  starting_ = false;
-  if (!thread.joinable()) return false;
-  thread_ = std::move(thread);
-  ending_ = std::move(ending);
-  return true;
+  bool started = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    starting_ = false;
+    started = thread.joinable();
+    if (started) {
+      thread_ = std::move(thread);
+      ending_ = std::move(ending);
+    }
+  }
+  startDone_.notify_all();
+  return started;
 }
 
 JoinOutcome OwnedWorker::Join() {
   std::thread thread;
   std::shared_ptr<Ending> ending;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    startDone_.wait(lock, [this] { return !starting_; });
     thread = std::move(thread_);
     ending = std::move(ending_);
   }

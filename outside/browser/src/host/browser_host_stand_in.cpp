@@ -23,23 +23,40 @@ json RecordOf(const QLKITDLL::tag_userMsg& record) {
               {"numbers", {record.spareNumber1, record.spareNumber2}}};
 }
 
-// The page's answer to one command: taken once, from any thread. The answer numbered
-// nextAfter (from 1) runs next.
-PageReply ReplyFor(const Record& record, const std::string& command, int nextAfter, std::function<void()> next) {
-  auto answers = std::make_shared<std::atomic<int>>(0);
-  return [record, command, answers, nextAfter, next](const std::string& reply) {
-    const int count = ++*answers;
-    record.Write(
-        {{"event", "PageReply"}, {"command", command}, {"reply", NarrowText(reply)}, {"accepted", count == 1}});
-    if (next && count == nextAfter) next();
-    return count == 1;
+// The page's answer to one command: taken once, from any thread.
+PageReply ReplyFor(const Record& record, const std::string& command) {
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  return [record, command, answered](const std::string& reply) {
+    bool first = !answered->exchange(true);
+    record.Write({{"event", "PageReply"}, {"command", command}, {"reply", NarrowText(reply)}, {"accepted", first}});
+    return first;
   };
+}
+
+constexpr wchar_t kLoginPageClass[] = L"brwHostLib.LoginPage";
+
+// The class's procedure is the system's: no code of this library runs for a page's window, and the
+// class stays valid for a library loaded again.
+HWND CreatePageWindow() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.lpszClassName = kLoginPageClass;
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
+  return CreateWindowExW(0, kLoginPageClass, L"login page", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr,
+                         nullptr, nullptr, nullptr);
 }
 
 }  // namespace
 
 BrowserHostStandIn::BrowserHostStandIn(HostScript script, Record record)
     : script_(std::move(script)), record_(std::move(record)) {}
+
+BrowserHostStandIn::~BrowserHostStandIn() {
+  for (const LoginPage& page : pages_) {
+    if (page.window) DestroyWindow(page.window);
+  }
+}
 
 void BrowserHostStandIn::Unused() { record_.Write({{"call", "Unused"}}); }
 
@@ -77,7 +94,7 @@ void BrowserHostStandIn::OpenPayWnd(const std::wstring& url, int width, int heig
 
 HWND BrowserHostStandIn::GetWnd() {
   record_.Write({{"call", "GetWnd"}});
-  return pages_.empty() ? nullptr : reinterpret_cast<HWND>(&pages_.front());
+  return pages_.empty() ? nullptr : pages_.front().window;
 }
 
 void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
@@ -104,31 +121,46 @@ void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback
 
 HWND BrowserHostStandIn::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {
   record_.Write({{"call", "OpenLoginPage"}, {"url", WideText(url)}});
-  pages_.push_back(url);
-  SendPageCommands(std::make_shared<PageCommandHandler>(std::move(handler)), 0);
-  return reinterpret_cast<HWND>(&pages_.back());
+  LoginPage page{CreatePageWindow(), std::make_shared<PageCommandHandler>(std::move(handler))};
+  if (!page.window) return nullptr;
+  pages_.push_back(page);
+  SendPageCommands(page.handler, std::make_shared<const std::vector<PageCommand>>(script_.loginPage), 0);
+  return page.window;
 }
 
-void BrowserHostStandIn::SendPageCommands(const std::shared_ptr<PageCommandHandler>& handler, size_t from) {
-  for (size_t i = from; i < script_.loginPage.size(); ++i) {
-    const PageCommand command = script_.loginPage[i];
-    const int nextAfter = i + 1 < script_.loginPage.size() ? script_.loginPage[i + 1].afterReplies : 0;
-    std::function<void()> next;
-    if (nextAfter > 0) next = [this, handler, i] { SendPageCommands(handler, i + 1); };
-    loop_.Post([this, command, handler, nextAfter, next] {
-      bool handled =
-          *handler && (*handler)(command.command, command.arguments, ReplyFor(record_, command.command, nextAfter, next));
-      record_.Write({{"event", "PageCommand"},
-                     {"command", command.command},
-                     {"arguments", command.arguments},
-                     {"handled", CallbackResult(bool(*handler), handled)}});
-    });
-    if (nextAfter > 0) return;
-  }
+void BrowserHostStandIn::SendPageCommands(std::shared_ptr<PageCommandHandler> handler,
+                                          std::shared_ptr<const std::vector<PageCommand>> commands, size_t index) {
+  if (index >= commands->size()) return;
+  loop_.Post([this, handler, commands, index] {
+    const PageCommand& command = (*commands)[index];
+    PageReply reply = ReplyFor(record_, command.command);
+    if (command.awaitReply) {
+      reply = [this, handler, commands, index, recorded = std::move(reply)](const std::string& text) {
+        const bool first = recorded(text);
+        if (!first) return false;
+        const PageCommand& answered = (*commands)[index];
+        if (!answered.replyHas.empty() && text.find(answered.replyHas) == std::string::npos) {
+          SendPageCommands(handler, std::make_shared<const std::vector<PageCommand>>(answered.otherwise), 0);
+        } else {
+          SendPageCommands(handler, commands, index + 1);
+        }
+        return true;
+      };
+    }
+    bool handled = *handler && (*handler)(command.command, command.arguments, std::move(reply));
+    record_.Write({{"event", "PageCommand"},
+                   {"command", command.command},
+                   {"arguments", command.arguments},
+                   {"handled", CallbackResult(bool(*handler), handled)}});
+    if (!command.awaitReply) SendPageCommands(handler, commands, index + 1);
+  });
 }
 
 void BrowserHostStandIn::Navigate(int target, const std::wstring& url) {
   record_.Write({{"call", "Navigate"}, {"target", target}, {"url", WideText(url)}});
+  // Target 1 is the login page: the newest one loads again and runs its scripts anew.
+  if (target != 1 || pages_.empty()) return;
+  SendPageCommands(pages_.back().handler, std::make_shared<const std::vector<PageCommand>>(script_.reloadedPage), 0);
 }
 
 }  // namespace browser_stand_in

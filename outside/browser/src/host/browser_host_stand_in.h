@@ -3,7 +3,6 @@
 #pragma once
 
 #include <deque>
-#include <memory>
 #include <string>
 
 #include "common/record.h"
@@ -16,7 +15,7 @@ namespace browser_stand_in {
 class BrowserHostStandIn final : public GAMELAUNCHER::IBrowserHost {
  public:
   BrowserHostStandIn(HostScript script, Record record);
-  virtual ~BrowserHostStandIn() = default;
+  ~BrowserHostStandIn();
 
   void Unused() override;
   int Init(HINSTANCE instance, const std::wstring& cacheFolder, const std::wstring& language, bool webMenu) override;
@@ -31,14 +30,21 @@ class BrowserHostStandIn final : public GAMELAUNCHER::IBrowserHost {
   void Navigate(int target, const std::wstring& url) override;
 
  private:
-  // Sends the login page's commands from index on, up to one that waits for answers.
-  void SendPageCommands(const std::shared_ptr<GAMELAUNCHER::PageCommandHandler>& handler, size_t from);
+  // Sends commands[index] on the loop, and the rest after it (after its reply when it awaits one).
+  void SendPageCommands(std::shared_ptr<GAMELAUNCHER::PageCommandHandler> handler,
+                        std::shared_ptr<const std::vector<PageCommand>> commands, size_t index);
+
+  // An opened login page: a window of its own, as a browser's page has, which draws nothing.
+  struct LoginPage {
+    HWND window = nullptr;
+    std::shared_ptr<GAMELAUNCHER::PageCommandHandler> handler;
+  };
 
   const HostScript script_;
   const Record record_;
   bool engineRuns_ = false;  // Init succeeded in the engine's main process
   TaskLoop loop_;
-  std::deque<std::wstring> pages_;  // a page's handle is the address of its URL here
+  std::deque<LoginPage> pages_;
 };
 
 }  // namespace browser_stand_in

@@ -47,10 +47,23 @@ LoginWindowStep ParseLoginWindowStep(const nlohmann::json& value, const std::str
   return parsed;
 }
 
+std::vector<PageCommand> ParsePageCommands(const nlohmann::json& commands, const std::string& where) {
+  std::vector<PageCommand> parsed;
+  for (size_t i = 0; i < commands.size(); ++i) {
+    ScriptObject command(commands[i], At(where, i), {"command", "arguments", "awaitReply", "replyHas", "otherwise"});
+    PageCommand next{command.Text("command", ""), command.Text("arguments", ""), command.Bool("awaitReply", false),
+                     command.Text("replyHas", ""),
+                     ParsePageCommands(command.Array("otherwise"), At(where, i) + ".otherwise")};
+    next.awaitReply = next.awaitReply || !next.replyHas.empty();
+    parsed.push_back(std::move(next));
+  }
+  return parsed;
+}
+
 }  // namespace
 
 HostScript ParseHostScript(const nlohmann::json& value) {
-  ScriptObject script(value, "script", {"create", "init", "loop", "loginPage", "loginWnd"});
+  ScriptObject script(value, "script", {"create", "init", "loop", "loginPage", "reloadedPage", "loginWnd"});
   HostScript parsed;
   parsed.create = script.Bool("create", true);
   parsed.init = script.Int("init", 0);
@@ -59,12 +72,8 @@ HostScript ParseHostScript(const nlohmann::json& value) {
     throw ScriptError("script.loop: \"untilShutdown\" or \"untilIdle\", not \"" + loop + "\"");
   }
   parsed.loopUntilIdle = loop == "untilIdle";
-  nlohmann::json commands = script.Array("loginPage");
-  for (size_t i = 0; i < commands.size(); ++i) {
-    ScriptObject command(commands[i], At("script.loginPage", i), {"command", "arguments", "afterReplies"});
-    parsed.loginPage.push_back(
-        PageCommand{command.Text("command", ""), command.Text("arguments", ""), command.Int("afterReplies", 0)});
-  }
+  parsed.loginPage = ParsePageCommands(script.Array("loginPage"), "script.loginPage");
+  parsed.reloadedPage = ParsePageCommands(script.Array("reloadedPage"), "script.reloadedPage");
   nlohmann::json steps = script.Array("loginWnd");
   for (size_t i = 0; i < steps.size(); ++i) {
     parsed.loginWnd.push_back(ParseLoginWindowStep(steps[i], At("script.loginWnd", i)));

@@ -12,8 +12,9 @@ namespace browser_stand_in {
 struct PageCommand {
   std::string command;
   std::string arguments;
-  // Above 0: sent only once the command before it has had this many answers.
-  int afterReplies = 0;
+  bool awaitReply = false;  // the next command waits for this one's reply
+  std::string replyHas;     // when the reply lacks this text, otherwise is sent instead of the rest
+  std::vector<PageCommand> otherwise;
 };
 
 // What the host's login window does, in order.
@@ -32,6 +33,7 @@ struct HostScript {
   int init = 0;                // what Init answers
   bool loopUntilIdle = false;  // RunLoop also ends when the pages have nothing left to do
   std::vector<PageCommand> loginPage;
+  std::vector<PageCommand> reloadedPage;  // sent again by a login page the launcher navigated
   std::vector<LoginWindowStep> loginWnd;
 };
 

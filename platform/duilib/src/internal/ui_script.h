@@ -15,13 +15,16 @@
 //     <Select window="LoginWnd" control="list_servers" item="2"/>
 //     <Answer window="MsgBoxWnd" button="btn_apply"/>
 //     <Complete window="LoginWnd" control="ActiveXIE" url="https://example.com/done"/>
+//     <Folder path="D:/Games"/>
 //   </Script>
 //
 // window is the window-class name; when several windows have it, the newest is used. Wait without
 // control waits for the window; with it, for the control to be shown (and to show the text, when
 // given). Answer waits for the box, logs the texts it shows, and clicks the button. timeout is in
 // milliseconds (default 30000). Complete has the browser control report its document at the url
-// (kept in text) as completed, as a page that landed there.
+// (kept in text) as completed, as a page that landed there. Folder names no window: from then on
+// the shell's folder dialogs of the process are answered with the path (kept in text), as a person
+// who picks it.
 #pragma once
 
 #include <chrono>
@@ -35,7 +38,7 @@
 namespace duilib_impl {
 
 struct UiScriptStep {
-  enum class Kind { kWait, kClick, kType, kSelect, kAnswer, kComplete };
+  enum class Kind { kWait, kClick, kType, kSelect, kAnswer, kComplete, kFolder };
 
   Kind kind = Kind::kWait;
   std::wstring window;

@@ -33,6 +33,18 @@ void PlaceFlashCompanion(const std::string& path);
 // Each start of the program at path: its "args" and "workingFolder".
 std::vector<nlohmann::json> FlashCompanionStarts(const std::string& path);
 
+// The browser-window library's engine process "qlkitWebEngine.exe" in the folder (a link or a
+// copy), which runs until it is ended; its path.
+std::string PlaceWebEngine(const std::string& folder);
+
+// The installer's mark beside a launcher: InsPackCon.ini in the folder, [ExeFileName] EFName
+// naming the setup program the player ran.
+void WriteInsPackCon(const std::string& folder, const std::string& setupProgram);
+// The CPS values a web hall keeps beside a launcher: res/data/cpschanneldata in the folder,
+// [CPSData] channel_id, q and origin_ad_ext.
+void WriteCpsChannelData(const std::string& folder, const std::string& channelId, const std::string& q,
+                         const std::string& originAdExt);
+
 // "brwWndLib.dll" in the folder (a copy) with the script beside it; its path.
 std::string PlaceBrowserWnd(const std::string& folder, const std::string& script);
 // What the library recorded, without process ids.
@@ -45,5 +57,10 @@ std::string LoginWndScript(const nlohmann::json& user);
 std::string LoginPageScript(const std::string& text);
 // a login window, or page, that the player closes: code 1.
 std::string ClosedLoginScript();
+
+// UI-driver steps of a person who waits (up to a minute) for a message box's OK and clicks it.
+std::string AnswerNoticeOkSteps();
+// A whole UI-driver script of those steps alone (DV_DUILIB_SCRIPT).
+std::string AnswerNoticeOkScript();
 
 }  // namespace kit

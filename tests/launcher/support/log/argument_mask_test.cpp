@@ -14,6 +14,7 @@ TEST(ArgumentMaskTest, FormItemsNamingASecretOrACodeLoseTheirValues) {
       {"no secret", "uid=42&sid=7", "uid=42&sid=7"},
       {"token, sign and code", "uid=42&token=T1&sign=ab%2B&code=C9", "uid=42&token=***&sign=***&code=***"},
       {"names without case", "SessionKey=s&AuthCode=c", "SessionKey=***&AuthCode=***"},
+      {"a name holding a secret word", "qid=3&access_token=T0K&uid=7", "qid=3&access_token=***&uid=7"},
       {"the value after the first =", "token=a=b&x=1", "token=***&x=1"},
       {"a value that looks like a secret name is kept", "field=token", "field=token"},
       {"items without = and empty items kept", "token&&uid=1&", "token&&uid=1&"},

@@ -36,25 +36,5 @@ TEST(SecretMaskTest, SecretValuesAreHiddenTheRestKept) {
   }
 }
 
-TEST(SecretMaskTest, SecretPairsOfAQueryAreHiddenTheRestKept) {
-  struct Case {
-    const char* name;
-    const char* text;
-    const char* expected;
-  } cases[] = {
-      {"no secret", "qid=3&uid=77", "qid=3&uid=77"},
-      {"token and sign", "qid=3&access_token=T0K&uid=7&Sign=ab%2B", "qid=3&access_token=***&uid=7&Sign=***"},
-      {"an empty secret still shows its key", "qid=3&key=", "qid=3&key=***"},
-      {"a value that looks like a secret name is kept", "field=token&v=x", "field=token&v=x"},
-      {"a pair without a value is kept", "token&uid=1", "token&uid=1"},
-      {"empty pairs kept", "&&uid=1&", "&&uid=1&"},
-      {"empty text", "", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(MaskQuerySecrets(c.text), c.expected);
-  }
-}
-
 }  // namespace
 }  // namespace GAMELAUNCHER

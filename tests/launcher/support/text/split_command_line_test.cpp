@@ -1,4 +1,4 @@
-// Splitting a command line into its entries, by the Windows rules.
+// Splitting a command line into its entries, by the Windows rules, and showing them masked.
 #include "support/text/command_line_switches.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,23 @@ TEST(SplitCommandLine, TheProgramThenEachEntryWithoutItsQuotes) {
       {"the program alone", L"app.exe", {L"app.exe"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.entries) << c.name;
+}
+
+TEST(MaskedEntries, TheNamedValuesAreHiddenAndAnEmptyOneStaysEmpty) {
+  struct MaskedCase {
+    const char* name;
+    const wchar_t* line;
+    wchar_t separator;
+    const wchar_t* shown;
+  } cases[] = {
+      {"a named value", L"app.exe id=7 key=SECRET", L'=', L"app.exe id=7 key=***"},
+      {"a value holding the separator", L"app.exe key=a=b", L'=', L"app.exe key=***"},
+      {"quoted with a blank", L"app.exe \"key=a b\"", L'=', L"app.exe key=***"},
+      {"an empty value", L"app.exe key= key", L'=', L"app.exe key= key"},
+      {"a near name", L"app.exe keys=x -key=y", L'=', L"app.exe keys=x -key=y"},
+      {"another separator", L"app.exe key:K uid:1", L':', L"app.exe key:*** uid:1"},
+  };
+  for (const MaskedCase& c : cases) EXPECT_EQ(MaskedEntries(c.line, c.separator, {L"key"}), c.shown) << c.name;
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include "channels/halls/guangfan/guangfan_login_page.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/web_login/ie_login_wnd.h"
+#include "channels/halls/web_login/login_failed_box.h"
 #include "channels/halls/windows/ie_pay_wnd.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_host.h"
-#include "core/app/windows/language_text.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
@@ -49,9 +49,7 @@ void GameHallGuangFanChannelState::OnAction() {
     return;
   }
   WriteLog(L"%s", L"[game hall] on action failed then try later. ");
-  UseLauncherWnd([](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), kRetryMessage, 0, 0);
-  });
+  PostToLauncherWnd(kRetryMessage, 0);
 }
 
 void GameHallGuangFanChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
@@ -130,9 +128,7 @@ void GameHallGuangFanChannelState::ExchangeCode() {
   if (result == 0) return;
   Refuse();
   if (result != kGuangFanOpenPageCode) {
-    host().ShowModalMsgBox(
-        LanguageText(L"警告"), LanguageText(L"账号登录失败..."), LanguageText(L"OK"), L"", host().GetMainWnd(),
-        L"XML_MSGBOX", [](std::wstring, std::wstring, std::wstring&, int) { return 0; }, 0, false);
+    ShowLoginFailedBox(host());
     return;
   }
   // A page from the server opens only as a secure web address.

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <utility>
 
-#include "channels/halls/hall2144/ins_pack_file_param.h"
+#include "core/base/config/ins_pack_file_param.h"
 #include "core/app/browser/web_engine_processes.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_host.h"
@@ -28,7 +28,7 @@ long long SecondsSinceLogin(const std::string& loginTime) {
 GameHall2144ChannelState::GameHall2144ChannelState(CommonChannelParts parts)
     : Hall2144FamilyState(std::move(parts)), webLogin_(&GameHall2144WebLogin::GetInstance()) {}
 
-GameHall2144ChannelState::~GameHall2144ChannelState() { EndWebEngines(); }
+GameHall2144ChannelState::~GameHall2144ChannelState() { EndWebEngines(exeDir()); }
 
 bool GameHall2144ChannelState::TakeArgs(const Hall2144Args& args) {
   loginValues_.source = args.ValueOf(L"--source");
@@ -68,15 +68,7 @@ bool GameHall2144ChannelState::OnWebLoginResult(const int& code, const QLKITDLL:
 std::string GameHall2144ChannelState::BuildGameParams() {
   if (!config) return "";
   Json::Value params = CommonGameParams(*config, GameParamExtras());
-  params["user_id"] = userInfo_.user_id;
-  params["user_key"] = userInfo_.user_key;
-  params["pf_key"] = userInfo_.pf_key;
-  params["pf"] = userInfo_.pf;
-  params["gkey"] = userInfo_.gkey;
-  params["is_adult"] = userInfo_.is_adult;
-  params["vip_level"] = userInfo_.vip_level;
-  params["login_server_id"] = userInfo_.login_server_id;
-  params["login_time"] = userInfo_.login_time;
+  AddLoginRecordParams(userInfo_, params);
   return WriteCompactJson(params);
 }
 

@@ -1,23 +1,11 @@
 #include "channels/halls/hall2144/hall2144_args.h"
 
-#include <utility>
 #include <vector>
 
 #include "support/log/launcher_log.h"
 #include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) {
-  const size_t equals = entry.find(L'=');
-  if (equals == std::wstring::npos) return {entry, L""};
-  return {entry.substr(0, equals), entry.substr(equals + 1)};
-}
-
-bool IsSecretKey(const std::wstring& key) { return key == L"--token" || key == L"--fcext"; }
-
-}  // namespace
 
 std::wstring Hall2144Args::ValueOf(const wchar_t* key) const {
   const auto found = values.find(key);
@@ -33,21 +21,12 @@ bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144A
     *errorCode = 103;
     return false;
   }
-  for (size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = KeyAndValue(entries[i]);
-    args.values[key] = std::move(value);
-  }
+  args.values = EntryValues(entries, L'=');
   return true;
 }
 
 std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine) {
-  std::wstring shown;
-  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
-    if (!shown.empty()) shown += L' ';
-    const auto [key, value] = KeyAndValue(entry);
-    shown += IsSecretKey(key) && !value.empty() ? key + L"=***" : entry;
-  }
-  return shown;
+  return MaskedEntries(commandLine, L'=', {L"--token", L"--fcext"});
 }
 
 }  // namespace GAMELAUNCHER

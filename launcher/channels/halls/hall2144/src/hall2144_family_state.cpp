@@ -58,7 +58,7 @@ bool Hall2144FamilyState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
     *errorCode = 104;
     return false;
   }
-  EndWebEnginesAndSettle();
+  EndWebEnginesAndSettle(exeDir());
   loggedIn_ = LogIn();
   if (!loggedIn_) {
     WriteLog(L"%s", fromHall ? L"[2144game lobby channel] connect game lobby failed."

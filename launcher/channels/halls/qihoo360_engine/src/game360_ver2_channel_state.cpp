@@ -7,6 +7,7 @@
 #include "core/app/start/game_start_bridge.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
+#include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
@@ -42,7 +43,7 @@ void Game360Ver2ChannelState::BindSession(bool fromGame) {
     bindPending_ = fromGame;
     return;
   }
-  WriteLog(L"[360game hall] game param: %s", Utf8ToWide(MaskQuerySecrets(param)).c_str());
+  WriteLog(L"[360game hall] game param: %s", Utf8ToWide(MaskFormSecrets(param)).c_str());
   if (config) config->userId.Set(GameParamValue(param, "uid"));
   Json::Value reply;
   reply["cmd"] = kBindSessionAction;

@@ -12,11 +12,6 @@ constexpr wchar_t kAuthKey[] = L"auth_key";
 constexpr wchar_t kUid[] = L"uid";
 constexpr wchar_t kExtraInfo[] = L"extraInfo";
 
-// Text before the first ":" and after it; no ":" gives an empty value.
-std::pair<std::wstring, std::wstring> Hall360KeyAndValue(const std::wstring& entry) { return SplitEntry(entry, L':'); }
-
-bool IsHall360Secret(const std::wstring& key) { return key == kAuthKey || key == kExtraInfo; }
-
 }  // namespace
 
 Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine) {
@@ -27,11 +22,7 @@ Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine) {
     result.fault = Hall360ArgsFault::kTooFew;
     return result;
   }
-  std::map<std::wstring, std::wstring> values;
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = Hall360KeyAndValue(entries[i]);
-    values[key] = value;
-  }
+  std::map<std::wstring, std::wstring> values = EntryValues(entries, L':');
   for (const wchar_t* needed : {kAuthKey, kUid, kExtraInfo}) {
     if (values.count(needed) == 0) {
       result.fault = Hall360ArgsFault::kMissing;
@@ -46,13 +37,7 @@ Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine) {
 }
 
 std::wstring MaskedHall360CommandLine(const std::wstring& commandLine) {
-  std::wstring shown;
-  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
-    if (!shown.empty()) shown += L' ';
-    auto [key, value] = Hall360KeyAndValue(entry);
-    shown += IsHall360Secret(key) && !value.empty() ? key + L":***" : entry;
-  }
-  return shown;
+  return MaskedEntries(commandLine, L':', {kAuthKey, kExtraInfo});
 }
 
 std::wstring MaskedHall360Value(const std::wstring& value) { return value.empty() ? L"" : L"***"; }

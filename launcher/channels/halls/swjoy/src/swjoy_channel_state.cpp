@@ -4,9 +4,8 @@
 #include <ctime>
 #include <utility>
 
-#include "channels/halls/swjoy/ins_pack_file_param.h"
-#include "channels/halls/swjoy/kick_out_notice.h"
-#include "channels/halls/swjoy/login_failed_box.h"
+#include "core/base/config/ins_pack_file_param.h"
+#include "channels/halls/web_login/login_failed_box.h"
 #include "channels/halls/swjoy/swjoy_code_exchange.h"
 #include "channels/halls/swjoy/swjoy_redirect.h"
 #include "channels/halls/swjoy/swjoy_web_login.h"
@@ -52,12 +51,12 @@ void GameHallSwjoyChannelState::OnAction() {
     return;
   }
   WriteLog(L"%s", L"[2144game hall] on action failed then try later. ");
-  PostToWindow(kRetryMessage);
+  PostToLauncherWnd(kRetryMessage, 0);
 }
 
 void GameHallSwjoyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
-void GameHallSwjoyChannelState::OnRevKickedOut() { ShowKickOutNotice(host()); }
+void GameHallSwjoyChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
 
 void GameHallSwjoyChannelState::OnVerifySuccess() {
   CommonChannelState::OnVerifySuccess();
@@ -116,15 +115,7 @@ std::string GameHallSwjoyChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
   Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["user_id"] = userInfo_.user_id;
-  params["user_key"] = userInfo_.user_key;
-  params["pf_key"] = userInfo_.pf_key;
-  params["pf"] = userInfo_.pf;
-  params["gkey"] = userInfo_.gkey;
-  params["is_adult"] = userInfo_.is_adult;
-  params["vip_level"] = userInfo_.vip_level;
-  params["login_server_id"] = userInfo_.login_server_id;
-  params["login_time"] = userInfo_.login_time;
+  AddLoginRecordParams(userInfo_, params);
   params["sw_msg"] = swMsg_;
   params["sw_account"] = swAccount_;
   params["exe_extra_parame"] = game.exeExtraParam;
@@ -182,12 +173,6 @@ std::wstring GameHallSwjoyChannelState::LoginPageUrl() const {
 
 GameHallSwjoyWebLogin& GameHallSwjoyChannelState::webLogin() const {
   return webLogin_ ? *webLogin_ : GameHallSwjoyWebLogin::GetInstance();
-}
-
-void GameHallSwjoyChannelState::PostToWindow(UINT message) {
-  UseLauncherWnd([&](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, 0, 0);
-  });
 }
 
 }  // namespace GAMELAUNCHER

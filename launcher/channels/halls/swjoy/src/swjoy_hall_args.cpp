@@ -11,12 +11,6 @@ namespace {
 
 constexpr wchar_t kTokenKey[] = L"--token";
 
-std::pair<std::wstring, std::wstring> SwjoyKeyAndValue(const std::wstring& entry) {
-  const std::size_t equals = entry.find(L'=');
-  if (equals == std::wstring::npos) return {entry, L""};
-  return {entry.substr(0, equals), entry.substr(equals + 1)};
-}
-
 }  // namespace
 
 SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
@@ -24,11 +18,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
   const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
   result.count = static_cast<int>(entries.size());
   result.hallArgs = entries.size() > 1;
-  std::map<std::wstring, std::wstring> values;
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = SwjoyKeyAndValue(entries[i]);
-    values[key] = value;
-  }
+  std::map<std::wstring, std::wstring> values = EntryValues(entries, L'=');
   const std::pair<const wchar_t*, std::wstring*> fields[] = {
       {L"--winid", &result.args.winId},       {kTokenKey, &result.args.token},  {L"--source", &result.args.source},
       {L"--serverid", &result.args.serverId}, {L"--fcext", &result.args.fcExt},
@@ -42,13 +32,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
 }
 
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
-  std::wstring shown;
-  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
-    if (!shown.empty()) shown += L' ';
-    const bool secret = SwjoyKeyAndValue(entry).first == kTokenKey && entry.find(L'=') != std::wstring::npos;
-    shown += secret ? std::wstring(kTokenKey) + L"=***" : entry;
-  }
-  return shown;
+  return MaskedEntries(commandLine, L'=', {kTokenKey});
 }
 
 }  // namespace GAMELAUNCHER

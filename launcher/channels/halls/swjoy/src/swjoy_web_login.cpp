@@ -1,18 +1,28 @@
 #include "channels/halls/swjoy/swjoy_web_login.h"
 
+#include <memory>
+#include <optional>
 #include <utility>
 
+#include "channels/halls/swjoy/swjoy_redirect.h"
 #include "channels/halls/swjoy/swjoy_settings.h"
+#include "channels/halls/web_login/ie_login_wnd.h"
 #include "core/app/browser/browser_wnd_host.h"
+#include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
-#include "support/shell/window_front.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr DWORD kLoginWndStyle = WS_VISIBLE | WS_OVERLAPPEDWINDOW;
+constexpr wchar_t kSwjoyLoginClass[] = L"SWLoginWnd";
 constexpr int kWebWndWidth = 1200;
 constexpr int kWebWndHeight = 850;
+
+std::optional<std::string> SwjoyLandingCode(const std::string& address) {
+  WriteLog(L"[swgame hall DocumentComplete] from web login(%s) ", Utf8ToWide(MaskedSwjoyAddress(address)).c_str());
+  return SwjoyRedirectCode(address);
+}
 
 }  // namespace
 
@@ -23,14 +33,9 @@ GameHallSwjoyWebLogin& GameHallSwjoyWebLogin::GetInstance() {
 }
 
 void GameHallSwjoyWebLogin::OpenLoginWnd(const std::wstring& url, WebLoginCallback onResult) {
-  if (!loginWnd_) {
-    loginWnd_ = std::make_unique<SWLoginWnd>();
-    loginWnd_->Create(nullptr, kSwjoyLoginTitle, kLoginWndStyle, 0, 0, 0, kSwjoyLoginWidth, kSwjoyLoginHeight);
-  }
-  loginWnd_->LoadLoginPage(url, std::move(onResult));
-  BringWindowToFront(loginWnd_->GetHWND(), false);
-  loginWnd_->CenterWindow();
-  loginWnd_->ShowModal();
+  const std::wstring page = IsWebAddress(WideToUtf8(url)) ? url : std::wstring();
+  IeLoginWnd::RunModal(std::make_unique<IeLoginWnd>(kSwjoyLoginClass, SwjoyLandingCode), kSwjoyLoginTitle, page,
+                       std::move(onResult));
 }
 
 void GameHallSwjoyWebLogin::OpenWebWnd(const std::string& url) {

@@ -8,9 +8,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-// Text before the first "=" and after it; no "=" gives an empty value.
-std::pair<std::wstring, std::wstring> KeyAndValue(const std::wstring& entry) { return SplitEntry(entry, L'='); }
-
 bool AllDigits(const std::wstring& text) {
   if (text.empty()) return false;
   for (wchar_t c : text) {
@@ -25,8 +22,6 @@ bool UsablePort(const std::wstring& port) {
   return value >= 1 && value <= 65535;
 }
 
-bool IsSecretKey(const std::wstring& key) { return key == L"key" || key == L"pfkey"; }
-
 }  // namespace
 
 LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine) {
@@ -37,11 +32,7 @@ LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine) {
     result.fault = LobbyArgsFault::kTooFew;
     return result;
   }
-  std::map<std::wstring, std::wstring> values;
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    auto [key, value] = KeyAndValue(entries[i]);
-    values[key] = value;
-  }
+  std::map<std::wstring, std::wstring> values = EntryValues(entries, L'=');
   for (const wchar_t* needed : {L"id", L"key", L"port", L"pfkey"}) {
     if (values.count(needed) == 0) {
       result.fault = LobbyArgsFault::kMissing;
@@ -54,13 +45,7 @@ LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine) {
 }
 
 std::wstring MaskedLobbyCommandLine(const std::wstring& commandLine) {
-  std::wstring shown;
-  for (const std::wstring& entry : SplitCommandLine(commandLine)) {
-    if (!shown.empty()) shown += L' ';
-    const std::wstring key = KeyAndValue(entry).first;
-    shown += IsSecretKey(key) && entry.find(L'=') != std::wstring::npos ? key + L"=***" : entry;
-  }
-  return shown;
+  return MaskedEntries(commandLine, L'=', {L"key", L"pfkey"});
 }
 
 }  // namespace GAMELAUNCHER

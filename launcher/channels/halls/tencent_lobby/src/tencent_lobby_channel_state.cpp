@@ -28,7 +28,7 @@ void TencentLobbyChannelState::OnAction() {
     return;
   }
   WriteLog(L"%s", L"[tencent hall] on action failed then try later. ");
-  if (!linkBroken_) PostToWindow(kRetryMessage, 0);
+  if (!linkBroken_) PostToLauncherWnd(kRetryMessage, 0);
 }
 
 bool TencentLobbyChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge,
@@ -138,7 +138,7 @@ void TencentLobbyChannelState::OnLobbyConnected(bool ok) {
   WriteLog(L"%s", L"[tencent hall] connect success. ");
   connected_ = ok;
   linkBroken_ = false;
-  PostToWindow(kHallResultMessage, connected_ ? 1 : 0);
+  PostToLauncherWnd(kHallResultMessage, connected_ ? 1 : 0);
 }
 
 void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
@@ -153,9 +153,9 @@ void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
     int32_t show = 0;
     if (!JsonWholeInt32(message["show"], show)) return;
     WriteLog(L"[tencent hall] bosskey(%d).", show);
-    PostToWindow(kShowMessage, show != 0 ? 1 : 0);
+    PostToLauncherWnd(kShowMessage, show != 0 ? 1 : 0);
   } else if (cmd == "bring_to_top") {
-    PostToWindow(kToFrontMessage, 0);
+    PostToLauncherWnd(kToFrontMessage, 0);
     WriteLog(L"%s", L"[tencent hall] rev sc wnd bringtop.");
   } else if (auto game = game_.lock()) {
     game->PostEvent(text);
@@ -167,13 +167,7 @@ void TencentLobbyChannelState::OnLobbyClosed() {
   const bool wasConnected = connected_;
   linkBroken_ = true;
   connected_ = false;
-  PostToWindow(kHallLostMessage, wasConnected ? 1 : 0);
-}
-
-void TencentLobbyChannelState::PostToWindow(UINT message, WPARAM wParam) {
-  UseLauncherWnd([&](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);
-  });
+  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
 }
 
 void TencentLobbyChannelState::SendToLobby(const std::string& text) {

@@ -31,6 +31,18 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::KillGameReportQuit, false, false},
     {HallWndKind::TencentLobby, L"TencentLobbyLauncherWnd", 3127, L"XML_QQLOBBY_LAUNCHER", false, Pictures::PlacedLinks,
      Close::Exit, false, true},
+    {HallWndKind::Kovex, L"KOVEXLauncherWnd", 3503, L"XML_KOVEX_LAUNCHER", true, Pictures::None,
+     Close::KillGameReportQuit, false, false},
+    {HallWndKind::Veltrove, L"VeltroveLauncherWnd", 2728, L"XML_GAMEHALL360_LAUNCHER", false, Pictures::Images,
+     Close::Exit, true, false},
+    {HallWndKind::DravonPC, L"DravonPCLauncherWnd", 3604, L"XML_LAUNCHER", true, Pictures::None,
+     Close::KillGameReportQuit, true, false},
+    {HallWndKind::GameHallDravon, L"GameHallDravonLauncherWnd", 1, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
+     Close::KillGameReportQuit, false, false},
+    {HallWndKind::GameHallDvT3, L"GameHallDvT3LauncherWnd", 3235, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
+     Close::ReportQuit, false, false},
+    {HallWndKind::GameHallMobileGame, L"GameHallMobileGameLauncherWnd", 3281, L"XML_Dravon_LAUNCHER", true,
+     Pictures::Images, Close::KillGameReportQuit, false, false},
 };
 
 }  // namespace

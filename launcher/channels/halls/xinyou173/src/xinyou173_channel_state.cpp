@@ -12,6 +12,7 @@
 #include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
+#include "support/text/command_line_switches.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -23,12 +24,7 @@ constexpr int kLoginFailedCode = 102;
 constexpr int kPageLoggedIn = 200;
 constexpr char kReportLogType[] = "pc_clientreport";
 
-bool HasArguments(const std::wstring& commandLine) {
-  int count = 0;
-  LPWSTR* arguments = CommandLineToArgvW(commandLine.c_str(), &count);
-  if (arguments) LocalFree(arguments);
-  return count > 1;
-}
+bool HasArguments(const std::wstring& commandLine) { return SplitCommandLine(commandLine).size() > 1; }
 
 // The "url" text of the game's parameters; "" when there is none.
 std::string UrlOf(const std::string& paramsJson) {
@@ -42,7 +38,7 @@ std::string UrlOf(const std::string& paramsJson) {
 
 XinYou173ChannelState::XinYou173ChannelState(CommonChannelParts parts) : CommonChannelState(std::move(parts)) {}
 
-XinYou173ChannelState::~XinYou173ChannelState() { EndWebEngines(); }
+XinYou173ChannelState::~XinYou173ChannelState() { EndWebEngines(exeDir()); }
 
 bool XinYou173ChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }
 
@@ -102,21 +98,13 @@ std::string XinYou173ChannelState::BuildGameParams() {
   params["rvn_server_id"] = game.rvnServerId;
   params["sw_msg"] = game.loginData.Get();
   params["op_app_key"] = game.opAppKey;
-  params["user_id"] = userInfo_.user_id;
-  params["user_key"] = userInfo_.user_key;
-  params["pf_key"] = userInfo_.pf_key;
-  params["pf"] = userInfo_.pf;
-  params["gkey"] = userInfo_.gkey;
-  params["login_server_id"] = userInfo_.login_server_id;
-  params["login_time"] = userInfo_.login_time;
-  params["is_adult"] = userInfo_.is_adult;
-  params["vip_level"] = userInfo_.vip_level;
+  AddLoginRecordParams(userInfo_, params);
   return WriteCompactJson(params);
 }
 
 bool XinYou173ChannelState::Login() {
   const std::string url = config->bintangUrl;
-  EndWebEngines();
+  EndWebEngines(exeDir());
   WriteLog(L"[Xinyou173 channel] login url: %s", Utf8ToWide(url).c_str());
   ReportLogin("81003", "open login window", "open success");
   webLogin().OpenLogin(

@@ -5,12 +5,15 @@
 #include <utility>
 
 #include "channels/home/mobile_game/mobile_game_settings.h"
+#include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_game_params.h"
+#include "channels/page_login/page_login_switches.h"
+#include "core/base/config/install_path_rule.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
-#include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
 #include "support/log/secret_mask.h"
 #include "support/system/device_id.h"
@@ -36,6 +39,7 @@ MobileGameChannelState::MobileGameChannelState(CommonChannelParts parts)
                 {"onCheckUserIsRealName", &MobileGameChannelState::OnCheckUserIsRealName},
                 {"onRealNameVerification", &MobileGameChannelState::OnRealNameVerification},
                 {"onGetResources", &MobileGameChannelState::OnGetResources},
+                {"onSet", &MobileGameChannelState::OnSet},
                 {"onIntoGameStatus", &MobileGameChannelState::OnIntoGameStatus},
                 {"onIntoGame", &MobileGameChannelState::OnIntoGame},
                 {"onLogout", &MobileGameChannelState::OnLogout},
@@ -87,6 +91,7 @@ void MobileGameChannelState::SetStatus(uint16_t index) {
 bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* ctx) {
   ctx_ = ctx;
   host().ReportHardwareInfo();
+  GetInstallFolderName();
   const bool opened = OpenLoginPage();
   if (errorCode) *errorCode = opened ? 0 : 104;
   return opened;
@@ -98,6 +103,16 @@ bool MobileGameChannelState::OpenLoginPage() {
       url, [this](const std::string& command, const std::string& arguments, PageReply reply) {
         return OnPageCommand(command, arguments, std::move(reply));
       });
+}
+
+std::wstring MobileGameChannelState::GetInstallFolderName() {
+  if (!installFolderName_.empty()) return installFolderName_;
+  const std::wstring name = LauncherParentFolderName(exeDir() + L"dvLauncher");
+  const std::wstring prefix = Utf8ToWide("dvgame_" + config->sguid);
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::wstring();
+  installFolderName_ = name;
+  KeptOrNewInstallFolder(host().GetWorkDir(), kMobileGameInstallPathChars, name);
+  return installFolderName_;
 }
 
 bool MobileGameChannelState::LoadResource() {
@@ -124,31 +139,25 @@ std::string MobileGameChannelState::chargeUrl() const {
   return chargeUrl_;
 }
 
-MobileGameParams MobileGameChannelState::BaseParams(bool withTs) const {
-  MobileGameParams params{{"app_id", config->brandSdkAppId}, {"sign", ""}};
+PageFormParams MobileGameChannelState::BaseParams(bool withTs) const {
+  PageFormParams params{{"app_id", config->brandSdkAppId}, {"sign", ""}};
   if (withTs) params["ts"] = NowText();
   return params;
 }
 
-void MobileGameChannelState::AddDevice(MobileGameParams& params) const {
+void MobileGameChannelState::AddDevice(PageFormParams& params) const {
   params["device_id"] = config->deviceId;
   params["os"] = config->os;
   params["channel_id"] = config->opId;
 }
 
-void MobileGameChannelState::PostAccount(const std::string& path, MobileGameParams params, const std::string& key,
+void MobileGameChannelState::PostAccount(const std::string& path, PageFormParams params, const std::string& key,
                                          const PageReply& page, bool forward, MobileGameReplyHandler handler) {
-  SignMobileGameParams(params, key);
+  SignPageForm(params, key);
   requests_.Post(MobileGameRequest{config->brandSdkUrl + path, std::move(params), forward, std::move(handler), page});
 }
 
 std::wstring MobileGameChannelState::HardConfigPath() const { return host().GetWorkDir() + L"hardConfig.ini"; }
-
-bool MobileGameChannelState::IsAutoLogin() const {
-  wchar_t value[1024] = {};
-  GetPrivateProfileStringW(L"LoginInfo", L"autoLogin", L"", value, 1024, HardConfigPath().c_str());
-  return std::wstring(value) != L"no";
-}
 
 void MobileGameChannelState::ClearUserCache(const std::string& uuid) {
   userType_ = -1;
@@ -188,7 +197,7 @@ MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const
   config->userId.Set(next.uuid);
   config->brandSdkToken.Set(next.token);
   config->qrMobileOpGameId.Set(next.opGameId);
-  if (!IsAutoLogin()) {
+  if (!IsAutoLoginOn(HardConfigPath())) {
     ClearUserCache(next.uuid);
     return LoginOutcome::kAccepted;
   }
@@ -215,13 +224,7 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
                                        GameMessageSink* sink) {
   const MobileGameSession current = session();
   if (!startedOnce_ && current.loginTs.size() > 10) {
-    long long loginTs = -1;
-    try {
-      loginTs = std::stoll(current.loginTs.substr(0, 10));
-    } catch (const std::exception&) {
-      loginTs = -1;
-    }
-    if (loginTs >= 0 && std::time(nullptr) - loginTs < kMobileGameFreshLoginSeconds) {
+    if (std::time(nullptr) - LoginSeconds(current.loginTs) < kMobileGameFreshLoginSeconds) {
       startedOnce_ = true;
       return CommonChannelState::StartGame(bridge, gameConfig, sink);
     }
@@ -234,7 +237,7 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
   } catch (const std::exception&) {
     sequence = 0;
   }
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["sessionId"] = current.sessionId;
   AddDevice(params);
   params["sequence"] = std::to_string(sequence + 1);
@@ -255,9 +258,7 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
 }
 
 void MobileGameChannelState::OnRevGameClosed() {
-  wchar_t value[1024] = {};
-  GetPrivateProfileStringW(L"GameInfo", L"restart_login", L"", value, 1024, HardConfigPath().c_str());
-  if (std::wstring(value) == L"no") {
+  if (RestartLoginSetting(host().GetWorkDir()) == "no") {
     host().ExitApp(true, true);
   } else {
     host().RestartApp(L"");
@@ -273,18 +274,8 @@ void MobileGameChannelState::OnExitApp() {
 void MobileGameChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
 
 void MobileGameChannelState::OpenUrl(std::string paramsJson, int openMode) {
-  Json::Value params;
-  std::string url;
-  int width = 1000;
-  int height = 600;
-  if (ParseJsonObject(paramsJson, params)) {
-    CopyJsonString(params, "url", url);
-    if (params["width"].isInt()) width = params["width"].asInt();
-    if (params["height"].isInt()) height = params["height"].asInt();
-  }
-  if (url.empty()) return;
   if (openMode == 1) {
-    WebLoginBridge::GetInstance().OpenWebWnd(Utf8ToWide(url), width, height);
+    OpenGameWebWnd(WebLoginBridge::GetInstance(), paramsJson);
     return;
   }
   CommonChannelState::OpenUrl(paramsJson, openMode);
@@ -311,11 +302,11 @@ void MobileGameChannelState::Pay(const std::string& paramsJson) {
   }
   if (cmd != "pay") return;
   const MobileGameSession current = session();
-  MobileGameParams signedParams{{"sign", ""},
+  PageFormParams signedParams{{"sign", ""},
                                 {"app_id", config->brandSdkAppId},
                                 {"sessionId", current.sessionId},
                                 {"sequence", current.sequence}};
-  SignMobileGameParams(signedParams, current.sessionKey);
+  SignPageForm(signedParams, current.sessionKey);
   const std::string charge = chargeUrl();
   Json::Value page(Json::objectValue);
   page["url"] = charge + param + "&sessionId=" + current.sessionId + "&sequence=" + current.sequence +
@@ -328,15 +319,7 @@ void MobileGameChannelState::Pay(const std::string& paramsJson) {
 std::string MobileGameChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
-  Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["exe_extra_parame"] = game.exeExtraParam;
-  params["rvn_pay_url"] = game.rvnPayUrl;
-  params["rvn_server_id"] = game.rvnServerId;
-  params["user_id"] = game.userId.Get();
-  params["dravo_sdk_appid"] = game.brandSdkAppId;
-  params["dravo_sdk_appkey"] = game.brandSdkAppKey;
-  params["dravo_sdk_appsecret"] = game.brandSdkAppSecret;
-  params["dravo_sdk_url"] = game.brandSdkUrl;
+  Json::Value params = PageChannelGameParams(game);
   params["dravo_sdk_token"] = game.brandSdkToken.Get();
   if (game.gameId == kMobileGameQrOpGameId) {
     params["dravo_sdk_qrmobile_opid"] = session().opId;

@@ -3,7 +3,7 @@
 #include <json/value.h>
 
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "channels/home/mobile_game/mobile_game_user_cache.h"
+#include "channels/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
 #include "support/log/secret_mask.h"
@@ -20,7 +20,7 @@ bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login) {
   const Json::Value& data = root["data"];
   if (!data.isObject()) return false;
   MobileGameLogin read;
-  if (!CopyJsonString(data, "uuid", read.uuid) || !IsSafeMobileGameUuid(read.uuid)) return false;
+  if (!CopyJsonString(data, "uuid", read.uuid) || !IsPageFileId(read.uuid)) return false;
   CopyJsonString(data, "sessionId", read.sessionId);
   CopyJsonString(data, "sessionKey", read.sessionKey);
   CopyJsonString(data, "token", read.token);

@@ -2,19 +2,17 @@
 #include <json/value.h>
 
 #include <cstdint>
-#include <cstdlib>
+#include <ctime>
 
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
+#include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_login_switches.h"
+#include "channels/page_login/page_update_status.h"
 #include "core/base/json/json_text.h"
-#include "support/files/file_existence.h"
-#include "support/log/launcher_log.h"
-#include "support/net/http_client.h"
 #include "support/system/device_id.h"
-#include "support/text/data_uri.h"
-#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -27,17 +25,6 @@ std::string PageArgument(const std::string& arguments, const char* name) {
   return value;
 }
 
-std::string NowText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
-
-// A number the page sent as text, read as std::stoi reads it; fallback when it holds none.
-int PageNumber(const std::string& text, int fallback) {
-  const char* begin = text.c_str();
-  char* end = nullptr;
-  const long value = std::strtol(begin, &end, 10);
-  if (end == begin || value < INT32_MIN || value > INT32_MAX) return fallback;
-  return static_cast<int>(value);
-}
-
 bool StatusIsZero(const Json::Value& root) {
   int32_t status = -1;
   return JsonWholeInt32(root["status"], status) && status == 0;
@@ -46,7 +33,7 @@ bool StatusIsZero(const Json::Value& root) {
 }  // namespace
 
 void MobileGameChannelState::OnLogin(const std::string& arguments, const PageReply& reply) {
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["username"] = PageArgument(arguments, "username");
   params["password"] = PageArgument(arguments, "password");
   params["device_id"] = config->deviceId;
@@ -60,7 +47,7 @@ void MobileGameChannelState::OnLogin(const std::string& arguments, const PageRep
 
 void MobileGameChannelState::OnGetMobileCode(const std::string& arguments, const PageReply& reply) {
   const std::string phone = PageArgument(arguments, "phonenum");
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["mobile"] = phone;
   AddDevice(params);
   PostAccount("/V4s/getUserTypeByMobile", params, config->brandSdkAppKey, reply, false,
@@ -75,7 +62,7 @@ void MobileGameChannelState::OnUserTypeReply(const std::string& phone, const std
   }
   int32_t type = 0;
   if (root["data"].isObject() && JsonWholeInt32(root["data"]["type"], type)) userType_ = type;
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["mobile"] = phone;
   params["uuid"] = "0";
   params["type"] = userType_ != 0 ? "4" : "1";
@@ -85,7 +72,7 @@ void MobileGameChannelState::OnUserTypeReply(const std::string& phone, const std
 
 void MobileGameChannelState::OnPhoneLogin(const std::string& arguments, const PageReply& reply) {
   const std::string phone = PageArgument(arguments, "phonenum");
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["mobile"] = phone;
   params["uuid"] = "0";
   params["type"] = userType_ != 0 ? "4" : "1";
@@ -103,7 +90,7 @@ void MobileGameChannelState::OnCheckCodeReply(const std::string& phone, const st
     if (page) page(reply);
     return;
   }
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["mobile_code_key"] = codeKey;
   AddDevice(params);
   params["captcha_key"] = "";
@@ -145,7 +132,7 @@ void MobileGameChannelState::OnSmallLogin(const std::string& /*arguments*/, cons
   if (!host().IsMultiOpen()) {
     cache_.ReadSession(cache_.LastUuid(), config->deviceId, config->gameId == kMobileGameQrOpGameId, cached);
   }
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["sessionId"] = cached.sessionId;
   AddDevice(params);
   params["sequence"] = cached.sequence;
@@ -155,13 +142,13 @@ void MobileGameChannelState::OnSmallLogin(const std::string& /*arguments*/, cons
 }
 
 void MobileGameChannelState::OnVerifyToken(const std::string& /*arguments*/, const PageReply& reply) {
-  MobileGameParams params = BaseParams(false);
+  PageFormParams params = BaseParams(false);
   params["token"] = session().token;
   PostAccount("/v4/verifyToken", params, config->brandSdkAppKey, reply, true);
 }
 
 void MobileGameChannelState::OnRegister(const std::string& arguments, const PageReply& reply) {
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["username"] = PageArgument(arguments, "username");
   params["password"] = PageArgument(arguments, "password");
   params["type"] = PageArgument(arguments, "type");
@@ -173,14 +160,14 @@ void MobileGameChannelState::OnRegister(const std::string& arguments, const Page
 }
 
 void MobileGameChannelState::OnCheckUserIsRealName(const std::string& /*arguments*/, const PageReply& reply) {
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["session_id"] = session().sessionId;
   AddDevice(params);
   PostAccount("/V4s/chkAdUser", params, config->brandSdkAppKey, reply, true);
 }
 
 void MobileGameChannelState::OnRealNameVerification(const std::string& arguments, const PageReply& reply) {
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["real_name"] = PageArgument(arguments, "realname");
   params["id_card"] = PageArgument(arguments, "cardid");
   params["id_type"] = PageArgument(arguments, "typeid");
@@ -192,65 +179,30 @@ void MobileGameChannelState::OnRealNameVerification(const std::string& arguments
 }
 
 void MobileGameChannelState::OnGetResources(const std::string& /*arguments*/, const PageReply& reply) {
-  const std::wstring images = exeDir() + L"res/img/";
-  Json::Value resources(Json::objectValue);
-  resources["data"]["game_name"] = config->gameName;
-  resources["url"]["to_download"] = config->brandSdkToDownload;
-  resources["url"]["privacy_policy"] = config->brandSdkPrivacyPolicy;
-  resources["url"]["service_agreement"] = config->brandSdkServiceAgreement;
-  resources["img"]["dravo_logo"] = ImageFileToDataUri(images + L"logo.png");
-  resources["img"]["game_logo"] = ImageFileToDataUri(images + L"game_logo_4c5e6124.png");
-  resources["img"]["success_bg"] = ImageFileToDataUri(images + L"success_bg_ac656fd5.png");
-  resources["img"]["background"] = ImageFileToDataUri(images + L"background_44e1075e.jpg");
-  if (reply) reply(WriteStyledJson(resources));
+  if (reply) reply(PageResourcesReply(config.get(), exeDir()));
+}
+
+void MobileGameChannelState::OnSet(const std::string& /*arguments*/, const PageReply& /*reply*/) {
+  const std::wstring folderName = GetInstallFolderName();
+  if (!folderName.empty()) config->sdkFolderName = folderName;
+  settings_.Show(nullptr, host(), config, [] { WebLoginBridge::GetInstance().ReloadLoginPage(); });
 }
 
 void MobileGameChannelState::OnIntoGameStatus(const std::string& /*arguments*/, const PageReply& reply) {
   if (!ShowStartProgress()) {
-    if (reply) reply(MakeMobileGameStatusReply("into_game"));
+    if (reply) reply(MakeStatusReply(kPageIntoGame));
     return;
   }
-  if (config->verCode.load() == 0) {
-    if (reply) reply(MakeMobileGameStatusReply("download_game"));
+  const int32_t installed = config->verCode.load();
+  if (installed == 0) {
+    if (reply) reply(MakeStatusReply(kPageDownloadGame));
     return;
   }
-  requests_.Run([this, reply] {
-    const std::string answer = ProbeUpdate();
-    if (reply) reply(MakeMobileGameStatusReply(answer));
+  const std::string url = PageStatusQueryUrl(*config, installed, static_cast<uint32_t>(std::time(nullptr)));
+  requests_.Run([url, installed, reply] {
+    const std::string status = RunPageStatusQuery(url, installed, L"[mobilegame hall]");
+    if (reply) reply(MakeStatusReply(status));
   });
-}
-
-std::string MobileGameChannelState::ProbeUpdate() const {
-  const int installed = config->verCode.load();
-  std::string url = config->updateQueryUrl;
-  url += config->branchId.empty() ? "?game_id=" + config->gameId + "&op_id=" + config->opId
-                                  : "?branch_id=" + config->branchId;
-  url += "&interior_version=" + std::to_string(installed) + "&v=" + NowText();
-  HttpClient client;
-  std::string text;
-  const int result = client.Get(url, text, L"", "", static_cast<int>(kMobileGameRequestBound.count()));
-  Json::Value root;
-  if (result != kHttpOk) {
-    WriteLog(L"[mobilegame hall] request error url:%s, error code: %d", Utf8ToWide(url).c_str(), result);
-    return "into_game";
-  }
-  if (!ParseJsonObject(text, root)) {
-    WriteLog(L"[mobilegame hall] request updata url error msg: %s", Utf8ToWide(text).c_str());
-    return "into_game";
-  }
-  int32_t code = -1;
-  const Json::Value& data = root["data"];
-  if (!JsonWholeInt32(root["code"], code) || code != 0 || !data.isObject()) return "into_game";
-  const Json::Value& remoteValue = data["interior_version"];
-  int remote = 0;
-  if (remoteValue.isString()) {
-    remote = PageNumber(remoteValue.asString(), 0);
-  } else if (remoteValue.isInt()) {
-    remote = remoteValue.asInt();
-  }
-  if (remote != installed) return "update_game";
-  const Json::Value& increments = data["increment_files"];
-  return increments.isArray() && !increments.empty() ? "update_game" : "into_game";
 }
 
 void MobileGameChannelState::OnIntoGame(const std::string& /*arguments*/, const PageReply& /*reply*/) {
@@ -260,7 +212,7 @@ void MobileGameChannelState::OnIntoGame(const std::string& /*arguments*/, const 
 }
 
 void MobileGameChannelState::RequestConfig() {
-  MobileGameParams params = BaseParams(true);
+  PageFormParams params = BaseParams(true);
   params["version"] = "V4";
   PostAccount("/V4s/config", params, session().sessionKey, nullptr, false,
               [this](const std::string& answer, const PageReply&) { OnConfigReply(answer); });
@@ -291,29 +243,15 @@ void MobileGameChannelState::OnClose(const std::string& /*arguments*/, const Pag
 }
 
 void MobileGameChannelState::OnOpenNewWeb(const std::string& arguments, const PageReply& /*reply*/) {
-  int width = PageNumber(PageArgument(arguments, "width"), 800);
-  int height = PageNumber(PageArgument(arguments, "height"), 600);
-  if (width > 1920 || width < 200) width = 800;
-  if (height > 1080 || height < 200) height = 600;
-  WebLoginBridge::GetInstance().OpenWebWnd(AnsiToWide(PageArgument(arguments, "url")), width, height);
+  OpenPageNewWeb(WebLoginBridge::GetInstance(), arguments);
 }
 
 void MobileGameChannelState::OnGetAutoLoginStatus(const std::string& /*arguments*/, const PageReply& reply) {
-  Json::Value answer(Json::objectValue);
-  answer["auto_login"] = IsAutoLogin() ? 1 : 0;
-  answer["status"] = 0;
-  std::string text = WriteCompactJson(answer);
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  if (reply) reply(text);
+  if (reply) reply(AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
 }
 
 void MobileGameChannelState::OnSetAutoLoginStatus(const std::string& arguments, const PageReply& /*reply*/) {
-  Json::Value root;
-  int32_t value = 0;
-  if (ParseJsonObject(arguments, root) && root["autologin"].isInt()) value = root["autologin"].asInt();
-  const std::wstring path = HardConfigPath();
-  if (!FileExists(path)) return;
-  WritePrivateProfileStringW(L"LoginInfo", L"autoLogin", value == 1 ? L"yes" : L"no", path.c_str());
+  SetAutoLogin(HardConfigPath(), AutoLoginRequested(arguments));
 }
 
 }  // namespace GAMELAUNCHER

@@ -56,12 +56,12 @@ bool MobileGameChannelState::StartQrPoll(QrKind kind, const std::string& qrCodeI
   const std::string appId = config->brandSdkAppId;
   const std::string appKey = config->brandSdkAppKey;
   auto query = [url, appId, appKey, qrCodeId, scanType](const std::atomic<bool>& stop) {
-    MobileGameParams params{{"app_id", appId},
+    PageFormParams params{{"app_id", appId},
                             {"id", qrCodeId},
                             {"scan_type", scanType},
                             {"ts", std::to_string(static_cast<long long>(std::time(nullptr)))},
                             {"sign", ""}};
-    SignMobileGameParams(params, appKey);
+    SignPageForm(params, appKey);
     return PostMobileGameForm(url, params, stop);
   };
   auto poll = std::make_unique<MobileGameQrPoll>(limit, std::chrono::duration_cast<std::chrono::milliseconds>(

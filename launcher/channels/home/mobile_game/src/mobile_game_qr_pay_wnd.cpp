@@ -3,13 +3,11 @@
 #include <json/value.h>
 
 #include <ctime>
-#include <filesystem>
 #include <utility>
 
 #include "channels/home/mobile_game/mobile_game_files.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
 #include "core/base/json/json_text.h"
-#include "support/files/native_path.h"
 #include "support/log/launcher_log.h"
 #include "support/net/http_client.h"
 #include "support/text/text_conversion.h"
@@ -42,12 +40,7 @@ bool FetchQrImage(const std::string& url, const std::wstring& path) {
   if (client.Get(url, image, L"", "", static_cast<int>(kMobileGameRequestBound.count())) != kHttpOk || image.empty()) {
     return false;
   }
-  if (!WriteMobileGameFile(path, image)) return false;
-  std::error_code ignored;
-  std::filesystem::permissions(NativePathOf(path),
-                               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::replace, ignored);
-  return true;
+  return WriteMobileGameFile(path, image);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 namespace GAMELAUNCHER {
 
-std::string PostMobileGameForm(const std::string& url, const MobileGameParams& params,
+std::string PostMobileGameForm(const std::string& url, const PageFormParams& params,
                                const std::atomic<bool>& stop) {
   HttpClient client;
   client.SetPostTimeouts(kMobileGameConnectSeconds, kMobileGameRequestBound.count(), kMobileGameRequestBound);
@@ -22,12 +22,6 @@ std::string PostMobileGameForm(const std::string& url, const MobileGameParams& p
   if (result == kHttpOk) return reply;
   WriteLog(L"[mobilegame hall] request error url:%s, error code: %d", Utf8ToWide(url).c_str(), result);
   return kMobileGameNetErrorReply;
-}
-
-std::string MakeMobileGameStatusReply(const std::string& status) {
-  Json::Value reply(Json::objectValue);
-  reply["status"] = status;
-  return WriteCompactJson(reply);
 }
 
 MobileGameRequests::MobileGameRequests()

@@ -1,12 +1,12 @@
 #include "channels/home/mobile_game/mobile_game_user_cache.h"
 
 #include <utility>
-#include <vector>
 
 #include "channels/home/mobile_game/mobile_game_files.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
+#include "channels/page_login/page_file_id.h"
+#include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
-#include "support/crypto/aes_cipher.h"
 #include "support/files/directory_creation.h"
 #include "support/files/directory_removal.h"
 #include "support/files/file_existence.h"
@@ -18,18 +18,6 @@ namespace {
 
 constexpr const wchar_t* kOldListFiles[] = {L"BATCH_ROLES", L"SERVERLIST", L"REC_SERVERLIST", L"ROLELIST",
                                             L"LAST_ROLE"};
-
-std::string Decipher(const std::string& bytes) {
-  std::vector<char> plain(bytes.size() + 16);
-  const int length = AesDecrypt(kMobileGameCacheKey, bytes.data(), static_cast<int>(bytes.size()), plain.data(), false);
-  return std::string(plain.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
-}
-
-std::string Encipher(const std::string& text) {
-  std::vector<char> cipher(text.size() + 16);
-  const int length = AesEncrypt(kMobileGameCacheKey, text.data(), static_cast<int>(text.size()), cipher.data(), false);
-  return std::string(cipher.data(), length > 0 ? static_cast<std::size_t>(length) : 0);
-}
 
 // The one-line text of an object: the compact form without its line feed.
 std::string OneLine(const Json::Value& value) {
@@ -57,15 +45,6 @@ Json::Value NewEntry(const std::string& uuid, const std::string& username, std::
 
 }  // namespace
 
-bool IsSafeMobileGameUuid(const std::string& uuid) {
-  if (uuid.empty() || uuid.size() > 64) return false;
-  for (char c : uuid) {
-    const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_';
-    if (!plain) return false;
-  }
-  return true;
-}
-
 MobileGameUserCache::MobileGameUserCache(std::wstring cacheFolder) : folder_(std::move(cacheFolder)) {}
 
 std::wstring MobileGameUserCache::UserFile(const std::string& uuid) const {
@@ -75,10 +54,10 @@ std::wstring MobileGameUserCache::UserFile(const std::string& uuid) const {
 std::wstring MobileGameUserCache::AccountListFile() const { return folder_ + L"USER_INFO_ACCOUNTDATA"; }
 
 bool MobileGameUserCache::ReadUser(const std::string& uuid, std::string& text) const {
-  if (!uuid.empty() && !IsSafeMobileGameUuid(uuid)) return false;
+  if (!uuid.empty() && !IsPageFileId(uuid)) return false;
   std::string bytes;
   if (!ReadMobileGameFile(UserFile(uuid), bytes)) return false;
-  text = Decipher(bytes);
+  text = DecipherPageRecord(kMobileGameCacheKey, bytes);
   if (uuid.empty()) MigrateOldUser(text);
   return true;
 }
@@ -86,7 +65,7 @@ bool MobileGameUserCache::ReadUser(const std::string& uuid, std::string& text) c
 void MobileGameUserCache::MigrateOldUser(const std::string& text) const {
   Json::Value old;
   std::string uuid;
-  if (ParseJsonObject(text, old) && CopyJsonString(old, "uuid", uuid) && IsSafeMobileGameUuid(uuid)) {
+  if (ParseJsonObject(text, old) && CopyJsonString(old, "uuid", uuid) && IsPageFileId(uuid)) {
     const std::wstring userFolder = folder_ + AnsiToWide(uuid);
     if (!DirectoryExists(userFolder)) CreateDirectoryTree(userFolder);
     if (MoveFileExW(UserFile("").c_str(), UserFile(uuid).c_str(), MOVEFILE_REPLACE_EXISTING)) {
@@ -97,10 +76,10 @@ void MobileGameUserCache::MigrateOldUser(const std::string& text) const {
 }
 
 bool MobileGameUserCache::WriteUser(const std::string& uuid, const Json::Value& record) const {
-  if (!IsSafeMobileGameUuid(uuid)) return false;
+  if (!IsPageFileId(uuid)) return false;
   const std::wstring userFolder = folder_ + AnsiToWide(uuid);
   if (!DirectoryExists(userFolder) && !CreateDirectoryTree(userFolder)) return false;
-  const std::string cipher = Encipher(OneLine(record));
+  const std::string cipher = EncipherPageRecord(kMobileGameCacheKey, OneLine(record));
   return !cipher.empty() && WriteMobileGameFile(UserFile(uuid), cipher);
 }
 
@@ -160,7 +139,7 @@ void MobileGameUserCache::RemoveAccount(const std::string& uuid) const {
 void MobileGameUserCache::Clear(const std::string& uuid) const {
   RemoveAccount(uuid);
   DeleteFileW(UserFile("").c_str());
-  if (IsSafeMobileGameUuid(uuid)) RemoveDirectoryTree(folder_ + AnsiToWide(uuid), true);
+  if (IsPageFileId(uuid)) RemoveDirectoryTree(folder_ + AnsiToWide(uuid), true);
 }
 
 std::string MobileGameUserCache::AccountList() const {

@@ -4,6 +4,7 @@
 
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/self_update.h"
+#include "core/app/browser/browser_host.h"
 #include "core/app/push/push_wnd.h"
 #include "core/app/start/game_windows.h"
 #include "core/base/config/init_data.h"
@@ -91,6 +92,12 @@ void LauncherApp::OnLauncherWndDestroyed(LauncherWndBase& window) {
 
 bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.exeDir, exeParentDir_); }
 
+int32_t LauncherApp::InitChannelFailureCode() const {
+  const bool refusedLogin = exitCode_ == kExitWebLoginRefused;
+  return refusedLogin && context_.TraitsOf(ReadOpId(paths_.exeDir)).refusedLoginIsResult ? kExitWebLoginRefused
+                                                                                           : kExitInitFailed;
+}
+
 bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {
   if (!context_.TraitsOf(ReadOpId(paths_.exeDir)).browserMode) return false;
   const std::wstring folder = GetWorkDir("");
@@ -131,6 +138,9 @@ void LauncherApp::ExitNow(bool notifyChannel) {
     // queue is full), the loop is ended by the quit flag, which no full queue can lose.
     if (!PostMessageW(mainWnd_->GetHWND(), WM_CLOSE, 0, 0)) PostQuitMessage(0);
     mainWnd_ = nullptr;
+  } else if (std::wstring unused; IsBrowserMode(unused)) {
+    // No launcher window yet: the browser host's loop runs the process, and ends with it.
+    BrowserHost::GetInstance().Shutdown();
   }
 }
 

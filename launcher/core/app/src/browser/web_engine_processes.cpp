@@ -2,16 +2,14 @@
 
 #include <thread>
 
-#include "support/shell/process_control.h"
+#include "support/shell/process_at_path.h"
 
 namespace GAMELAUNCHER {
 
-void EndWebEngines() {
-  for (int i = 0; i < kWebEngineCopiesEnded; ++i) KillProcessByName(kWebEngineProcessName);
-}
+void EndWebEngines(const std::wstring& exeDir) { KillProcessesAtPath(kWebEngineProcessName, exeDir); }
 
-void EndWebEnginesAndSettle() {
-  EndWebEngines();
+void EndWebEnginesAndSettle(const std::wstring& exeDir) {
+  EndWebEngines(exeDir);
   std::this_thread::sleep_for(kWebEngineSettle);
 }
 

@@ -8,26 +8,28 @@ namespace {
 
 constexpr const wchar_t* kTipsSkin = L"XML_MIGRATION_TIPS";
 constexpr const wchar_t* kProgressSkin = L"XML_MIGRATION_COPY_LOADING";
-constexpr const wchar_t* kConfirm = L"确认";
 
-void ShowNotice(HWND owner, const wchar_t* text) {
-  ShowMigrationTips(L"", text, kConfirm, L"", owner, kTipsSkin, nullptr, 0);
+void ShowNotice(HWND owner, const std::wstring& text, const std::wstring& confirm) {
+  ShowMigrationTips(L"", text, confirm, L"", owner, kTipsSkin, nullptr, 0);
 }
 
 }  // namespace
 
 GameFolderChange ChangeGameFolder(HWND owner, const std::wstring& installPath, const std::wstring& chosen,
                                   const std::wstring& name, FolderMigration& migration,
-                                  const std::function<void(const std::wstring& target)>& save) {
+                                  const std::function<void(const std::wstring& target)>& save,
+                                  const MigrationTexts& texts) {
   const MigrationPlan plan = PlanMigration(installPath, chosen, name);
   GameFolderChange change{plan.step, plan.target};
   switch (plan.step) {
     case MigrationStep::kUnsuitableDrive:
+      ShowNotice(owner, texts.unsuitableDrive, texts.confirm);
+      return change;
     case MigrationStep::kOverlapping:
-      ShowNotice(owner, L"该磁盘目录不符合要求，请检查!");
+      ShowNotice(owner, texts.overlapping, texts.confirm);
       return change;
     case MigrationStep::kNotEnoughSpace:
-      ShowNotice(owner, L"当前盘符所剩空间不足!");
+      ShowNotice(owner, texts.notEnoughSpace, texts.confirm);
       return change;
     case MigrationStep::kSaveOnly:
       save(plan.target);
@@ -37,10 +39,10 @@ GameFolderChange ChangeGameFolder(HWND owner, const std::wstring& installPath, c
   }
   bool yes = false;
   ShowMigrationTips(
-      L"", L"是否需要迁移游戏目录?", kConfirm, L"", owner, kTipsSkin,
+      L"", texts.ask, texts.confirm, L"", owner, kTipsSkin,
       [&yes](const std::wstring& result, const std::wstring&, int) { yes = result == L"ok"; }, 0);
   if (!yes) return change;
-  ShowMigrationProgress(L"", L"迁徙中...", owner, kProgressSkin, [&](HWND dialog) {
+  ShowMigrationProgress(L"", texts.migrating, owner, kProgressSkin, [&](HWND dialog) {
     auto onEnd = [save, target = plan.target](FolderMigration::Outcome outcome) {
       if (outcome == FolderMigration::Outcome::kMoved) save(target);
     };

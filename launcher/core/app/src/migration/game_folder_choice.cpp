@@ -4,11 +4,19 @@ namespace GAMELAUNCHER {
 
 namespace {
 
+// What the dialog's callback gets: the folder it starts at and its window text.
+struct FolderDialogStart {
+  const std::wstring& installPath;
+  const std::wstring& caption;
+};
+
 int CALLBACK BrowseFolderCallback(HWND dialog, UINT message, LPARAM lParam, LPARAM data) {
   if (message == BFFM_INITIALIZED) {
-    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, data);
-    SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, data);
-    SetWindowTextW(dialog, L"选择文件夹");
+    const auto* start = reinterpret_cast<const FolderDialogStart*>(data);
+    const auto installPath = reinterpret_cast<LPARAM>(start->installPath.c_str());
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, installPath);
+    SendMessageW(dialog, BFFM_SETSTATUSTEXTW, 0, installPath);
+    SetWindowTextW(dialog, start->caption.c_str());
   } else if (message == BFFM_SELCHANGED) {
     WCHAR path[MAX_PATH] = {};
     if (SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path)) {
@@ -20,13 +28,14 @@ int CALLBACK BrowseFolderCallback(HWND dialog, UINT message, LPARAM lParam, LPAR
 
 }  // namespace
 
-std::wstring ChooseGameFolder(HWND owner, const std::wstring& installPath) {
+std::wstring ChooseGameFolder(HWND owner, const std::wstring& installPath, const FolderDialogTexts& texts) {
+  const FolderDialogStart start{installPath, texts.caption};
   BROWSEINFOW info{};
   info.hwndOwner = owner;
-  info.lpszTitle = L"请指定一个有效的游戏目录文件夹：";
+  info.lpszTitle = texts.prompt.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
   info.lpfn = BrowseFolderCallback;
-  info.lParam = reinterpret_cast<LPARAM>(installPath.c_str());
+  info.lParam = reinterpret_cast<LPARAM>(&start);
   PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&info);
   if (chosen == nullptr) return L"";
   WCHAR path[MAX_PATH] = {};

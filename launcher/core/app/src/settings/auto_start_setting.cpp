@@ -16,20 +16,24 @@ bool OpenRunKey(RegistryKey& key) { return key.Open(HKEY_CURRENT_USER, kRunKey, 
 
 std::wstring AutoStartValueName(const std::string& sguid) { return L"dvgame_" + Utf8ToWide(sguid); }
 
-bool IsAutoStartEnabled(const std::string& sguid) {
+bool IsAutoStartEnabled(const std::string& sguid) { return IsAutoStartValueSet(AutoStartValueName(sguid)); }
+
+void SetAutoStart(const std::string& sguid, bool enable) { SetAutoStartValue(AutoStartValueName(sguid), enable); }
+
+bool IsAutoStartValueSet(const std::wstring& valueName) {
   RegistryKey key;
   if (!OpenRunKey(key)) return false;
   std::wstring value;
-  return key.GetString(AutoStartValueName(sguid), value) && !value.empty();
+  return key.GetString(valueName, value) && !value.empty();
 }
 
-void SetAutoStart(const std::string& sguid, bool enable) {
+void SetAutoStartValue(const std::wstring& valueName, bool enable) {
   RegistryKey key;
   if (!OpenRunKey(key)) return;
   if (enable) {
-    key.SetString(AutoStartValueName(sguid), L"\"" + GetExePath() + L"\"    /auto_start=1");
+    key.SetString(valueName, L"\"" + GetExePath() + L"\"    /auto_start=1");
   } else {
-    key.DeleteValue(AutoStartValueName(sguid));
+    key.DeleteValue(valueName);
   }
 }
 

@@ -186,4 +186,10 @@ void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool en
                     L"XML_MSGBOX", std::move(closed), 0);
 }
 
+void CommonChannelState::PostToLauncherWnd(UINT message, WPARAM wParam) {
+  UseLauncherWnd([&](LauncherWndBase& window) {
+    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);
+  });
+}
+
 }  // namespace GAMELAUNCHER

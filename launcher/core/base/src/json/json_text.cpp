@@ -47,6 +47,13 @@ std::string WriteStyledJson(const Json::Value& value) { return Json::StyledWrite
 
 std::string WriteTabStyledJson(const Json::Value& value) { return value.toStyledString(); }
 
+std::string JsonObjectString(std::string_view text, const char* key) {
+  Json::Value root;
+  std::string value;
+  if (ParseJsonObject(text, root)) CopyJsonString(root, key, value);
+  return value;
+}
+
 bool CopyJsonString(const Json::Value& object, const char* key, std::string& out) {
   const Json::Value* member = object.isObject() ? object.find(key, key + std::char_traits<char>::length(key)) : nullptr;
   if (member == nullptr || !member->isString()) return false;

@@ -38,4 +38,16 @@ Json::Value CommonGameParams(const GameConfig& config, const GameParamExtras& ex
   return params;
 }
 
+void AddLoginRecordParams(const QLKITDLL::tagPFUserInfo& record, Json::Value& params) {
+  params["user_id"] = record.user_id;
+  params["user_key"] = record.user_key;
+  params["pf_key"] = record.pf_key;
+  params["pf"] = record.pf;
+  params["gkey"] = record.gkey;
+  params["is_adult"] = record.is_adult;
+  params["vip_level"] = record.vip_level;
+  params["login_server_id"] = record.login_server_id;
+  params["login_time"] = record.login_time;
+}
+
 }  // namespace GAMELAUNCHER

@@ -15,8 +15,5 @@ std::string MaskSecrets(std::string_view text);
 
 // The name mentions a secret (one of the words above, without case).
 bool NamesASecret(std::string_view name);
-// A text of key=value pairs joined by "&" (a query string) with the value of every pair whose key
-// mentions a secret, as above, replaced by ***.
-std::string MaskQuerySecrets(std::string_view text);
 
 }  // namespace GAMELAUNCHER

@@ -1,6 +1,7 @@
 // A command line taken apart into name=value switches and plain arguments.
 #pragma once
 
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -12,6 +13,12 @@ namespace GAMELAUNCHER {
 std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 // An entry's text before the first separator and after it; without one, the whole entry and "".
 std::pair<std::wstring, std::wstring> SplitEntry(const std::wstring& entry, wchar_t separator);
+// The entries after the program by name, each split by SplitEntry; a later entry of a name wins.
+std::map<std::wstring, std::wstring> EntryValues(const std::vector<std::wstring>& entries, wchar_t separator);
+// The command line's entries as split, joined by blanks, with the value of each entry named in
+// secretNames replaced by *** (an empty value stays empty): what a log may show of the line.
+std::wstring MaskedEntries(const std::wstring& commandLine, wchar_t separator,
+                           const std::vector<std::wstring>& secretNames);
 
 class CommandLineSwitches {
  public:

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,8 @@ class OwnedWorker {
   const std::shared_ptr<StopSignal> signal_;
   mutable std::mutex mutex_;  // guards the three below
   bool starting_ = false;
+  // A body may join before Start has kept its thread: Join waits for that.
+  std::condition_variable startDone_;
   std::thread thread_;
   std::shared_ptr<Ending> ending_;
 };

@@ -32,7 +32,8 @@
 namespace kit {
 
 // How the suite starts a state of the channel: Init without a context. A channel whose window
-// always shows sets readsVisible false.
+// always shows sets readsVisible false; one whose window never shows also specialises
+// kFixedWndVisible to 0.
 template <class State>
 struct ChannelStateStart {
   static constexpr bool readsVisible = true;
@@ -40,6 +41,9 @@ struct ChannelStateStart {
     return state.Init(nullptr, std::move(config));
   }
 };
+
+template <class State>
+inline constexpr int kFixedWndVisible = 1;
 
 // custom.dat of exactly size bytes: an object with the title and a padding key.
 inline std::string CustomDataOfSize(size_t size) {
@@ -92,7 +96,9 @@ TYPED_TEST_P(InheritedChannelBehaviour, CustomDataTable) {
     TypeParam started(fresh.Parts());
     EXPECT_EQ(ChannelStateStart<TypeParam>::Init(started, std::make_shared<GAMELAUNCHER::GameConfig>()), c.ok)
         << c.name;
-    EXPECT_EQ(started.IsWndVisible(), ChannelStateStart<TypeParam>::readsVisible ? c.visible : 1) << c.name;
+    EXPECT_EQ(started.IsWndVisible(),
+              ChannelStateStart<TypeParam>::readsVisible ? c.visible : kFixedWndVisible<TypeParam>)
+        << c.name;
     ASSERT_TRUE(started.GetWndConfig()) << c.name;
     EXPECT_EQ(started.GetWndConfig()->wnd_title, c.title) << c.name;
     started.Uninit();
@@ -270,10 +276,11 @@ TYPED_TEST_P(InheritedChannelBehaviour, AVerifiedPlayerHidesTheLauncher) {
 }
 
 TYPED_TEST_P(InheritedChannelBehaviour, TheGamesRelaunchRestartsTheLauncherWithoutArguments) {
-  const std::vector<std::string>& calls = this->place.host.calls;
-  const size_t before = calls.size();  // a start-up may ask the host for more (a hardware report)
+  // What the channel's start asked of the host stays as it was.
+  std::vector<std::string> expected = this->place.host.calls;
+  expected.push_back("RestartApp()");
   this->state.Relaunch();
-  EXPECT_EQ(std::vector<std::string>(calls.begin() + before, calls.end()), std::vector<std::string>{"RestartApp()"});
+  EXPECT_EQ(this->place.host.calls, expected);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(InheritedChannelBehaviour, CustomDataTable, StartsTheUpdaterCheckOfThisInstallation,

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -26,7 +27,8 @@ struct ShownBox {
   std::wstring skin;
   GAMELAUNCHER::MsgBoxCallback callback;
   bool modal = false;
-  bool oneButton = false;  // modal boxes only
+  bool oneButton = false;                               // modal boxes only
+  std::thread::id thread = std::this_thread::get_id();  // the thread that asked for it
 };
 
 struct ExitRequest {

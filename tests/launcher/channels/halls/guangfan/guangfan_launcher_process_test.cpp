@@ -11,6 +11,7 @@
 
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "kit/channel_run.h"
+#include "kit/hall_stand_ins.h"
 #include "kit/init_data.h"
 #include "kit/wait.h"
 
@@ -113,13 +114,13 @@ TEST(GuangFanLauncherProcess, AnAnswerThatNamesAPageOpensItOnlyWhenItIsHttps) {
 
 TEST(GuangFanLauncherProcess, ACodeAnsweredAsTextShowsTheFailureBoxThenEndsWith151) {
   GuangFanRun gf({{"code", "0"}, {"data", {{"token", kRunToken}, {"login_data", kRunLoginData}}}},
-                 R"(<Answer window="MsgBoxWnd" button="btn_apply" timeout="60000"/>)");
+                 kit::AnswerNoticeOkSteps());
 
   EXPECT_EQ(gf.run.RunLauncher(), kInitFailedExit);
 
   const std::vector<std::string> lines = gf.ScriptLines();
   const auto box = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.rfind("[script] step 3: the box showed", 0) == 0;
+    return line.rfind("[script] step 4: the box showed", 0) == 0;
   });
   ASSERT_NE(box, lines.end()) << "no box was answered";
   EXPECT_NE(box->find("Account login failed..."), std::string::npos) << *box;

@@ -1,13 +1,11 @@
-// The 2144 family's command line, the login page's address built from it, and the package value
-// of InsPackCon.ini: what reaches the hall's page and what the log may show of the line.
+// The 2144 family's command line and the login page's address built from it: what reaches the
+// hall's page and what the log may show of the line.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "channels/halls/hall2144/hall2144_args.h"
 #include "channels/halls/hall2144/hall2144_login_url.h"
-#include "channels/halls/hall2144/ins_pack_file_param.h"
-#include "kit/temp_world.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -63,26 +61,6 @@ TEST(Hall2144LoginUrl, TheHallsValuesAreEncodedIntoTheQuery) {
        page + "?token=a%3Db%26admin%3D1&source=s%20%23x&serverid=1%3F2&fcext=f%2F%C3%A9&fileparam=p%2Bq"},
   };
   for (const UrlCase& c : cases) EXPECT_EQ(Hall2144LoginUrl(page, c.values), c.url) << c.name;
-}
-
-TEST(InsPackFileParam, ThePartOfTheInstallersBaseNameAfterItsFirstUnderscore) {
-  struct FileCase {
-    const char* name;
-    const char* ini;  // null: no file
-    std::wstring fileParam;
-  } cases[] = {
-      {"windows path", "[ExeFileName]\nEFName=D:\\games\\abc_123_x.exe\n", L"123_x"},
-      {"no underscore", "[ExeFileName]\nEFName=D:\\games\\abc.exe\n", L""},
-      {"dots in the name", "[ExeFileName]\nEFName=/games/a_b.c.exe\n", L"b.c"},
-      {"no name", "[ExeFileName]\n", L""},
-      {"no file", nullptr, L""},
-  };
-  for (const FileCase& c : cases) {
-    kit::TempWorld world;
-    const std::string dir = world.Path("app/");
-    if (c.ini) world.WriteFile("app/InsPackCon.ini", c.ini);
-    EXPECT_EQ(ReadInsPackFileParam(Utf8ToWide(dir)), c.fileParam) << c.name;
-  }
 }
 
 }  // namespace

@@ -88,4 +88,10 @@ TEST(HallCopyData, LongTextsAreCutToWhatFitsBeforeTheNul) {
   }
 }
 
+TEST(HallCopyData, AValueThatIsNoCharacterReachesTheHallAsTheReplacementCharacter) {
+  const std::wstring text = {L'a', static_cast<wchar_t>(0x110000), L'b'};
+  const GAMELAUNCHER::HallCopyData data = GAMELAUNCHER::MakeHallCopyData(2, text);
+  EXPECT_EQ(std::u16string(data.text, static_cast<size_t>(data.length)), u"a\uFFFDb");
+}
+
 }  // namespace

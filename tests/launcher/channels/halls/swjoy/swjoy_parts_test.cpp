@@ -5,11 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "channels/halls/swjoy/ins_pack_file_param.h"
 #include "channels/halls/swjoy/swjoy_code_exchange.h"
 #include "channels/halls/swjoy/swjoy_hall_args.h"
 #include "channels/halls/swjoy/swjoy_redirect.h"
-#include "kit/temp_world.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -47,24 +45,6 @@ TEST(SwjoyHallArgs, EachKeyTakesTheTextAfterItsFirstEqualsSignAndTheLastEntryWin
 TEST(SwjoyHallArgs, TheLogShowsTheLineWithoutTheToken) {
   EXPECT_EQ(MaskedSwjoyCommandLine(L"dvLauncher.exe --winid=77 --token=SECRET-1 --token=a=b --fcext=--token=x --token"),
             L"dvLauncher.exe --winid=77 --token=*** --token=*** --fcext=--token=x --token");
-}
-
-TEST(SwjoyInsPack, TheMarkIsTheSetupNameAfterItsFirstUnderscore) {
-  struct Case {
-    const char* name;
-    const char* ini;  // null: no file
-    const wchar_t* mark;
-  } cases[] = {
-      {"a marked setup", "[ExeFileName]\r\nEFName=D:\\x\\setup_ab_cd.exe\r\n", L"ab_cd"},
-      {"a setup without a mark", "[ExeFileName]\r\nEFName=setup.exe\r\n", L""},
-      {"no key", "[ExeFileName]\r\nOther=setup_x.exe\r\n", L""},
-      {"no file", nullptr, L""},
-  };
-  for (const Case& c : cases) {
-    kit::TempWorld world;
-    if (c.ini) world.WriteFile("app/InsPackCon.ini", c.ini);
-    EXPECT_EQ(ReadInsPackFileParam(Utf8ToWide(world.Path("app/"))), c.mark) << c.name;
-  }
 }
 
 TEST(SwjoyRedirect, OnlyTheRedirectAddressWithItsCodeFirstGivesACode) {

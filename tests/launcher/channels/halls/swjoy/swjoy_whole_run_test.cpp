@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kit/channel_run.h"
+#include "kit/hall_stand_ins.h"
 #include "kit/hall_window_process.h"
 #include "kit/wait.h"
 #include "windows.h"
@@ -102,8 +103,7 @@ TEST(SwjoyWholeRun, TheRedirectsCodeIsExchangedTheGameGetsTheAccountAndTheHallHe
 
 TEST(SwjoyWholeRun, AnExchangeTheServerRefusesShowsTheFailureEndsWith151AndTellsTheHall) {
   SwjoyRun swjoy(RunReply(0));
-  swjoy.PlayLogin(R"(<Wait window="MsgBoxWnd" control="btn_apply" timeout="60000"/>
-      <Answer window="MsgBoxWnd" button="btn_apply"/>)");
+  swjoy.PlayLogin(kit::AnswerNoticeOkSteps());
 
   EXPECT_EQ(swjoy.Launch(), kRunInitFailed);
 

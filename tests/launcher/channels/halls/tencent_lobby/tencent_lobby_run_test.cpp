@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kit/channel_run.h"
+#include "kit/hall_stand_ins.h"
 #include "kit/qq_lobby_process.h"
 #include "kit/wait.h"
 #include "windows.h"
@@ -118,10 +119,7 @@ TEST(TencentLobbyRun, WithoutALobbyThePlayerGetsTheDisconnectNotice) {
   }
   kit::TempWorld& world = run.installation.world;
   const std::string scriptLog = world.Path("script.log");
-  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
-    <Wait window="MsgBoxWnd" control="btn_apply" text="OK" timeout="60000"/>
-    <Answer window="MsgBoxWnd" button="btn_apply"/>
-  </Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", kit::AnswerNoticeOkScript()));
   world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
 
   EXPECT_EQ(run.RunLauncher(LobbyArgs(closedPort)), 999 & 0xFF);

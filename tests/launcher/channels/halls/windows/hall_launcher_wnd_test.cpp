@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -89,7 +90,7 @@ std::vector<std::string> CloseCalls(HallCloseKind kind) {
 }
 
 TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
-  ASSERT_EQ(AllHallRows().size(), 10u);
+  ASSERT_EQ(AllHallRows().size(), 15u);
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << row.channelId);
     EXPECT_STREQ(HallWndRowOf(row.kind).className, row.className) << "the rows keep the order of the kinds";
@@ -179,14 +180,16 @@ TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
   }
 }
 
-TEST(HallLauncherWnd, OnlyThe360Ver2WindowStaysHiddenWhenAskedToShow) {
+TEST(HallLauncherWnd, OnlyTheHiddenHallsWindowsStayHiddenWhenAskedToShow) {
+  const std::vector<HallWndKind> hidden = {HallWndKind::Game360Ver2, HallWndKind::Veltrove, HallWndKind::DravonPC};
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << row.channelId);
     HallWndPlace place;
     HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
     window->ShowLauncher(false);
     window->ShowLauncher(true);
-    EXPECT_EQ(IsWindowVisible(place.hwnd) != FALSE, row.kind != HallWndKind::Game360Ver2);
+    const bool staysHidden = std::find(hidden.begin(), hidden.end(), row.kind) != hidden.end();
+    EXPECT_EQ(IsWindowVisible(place.hwnd) != FALSE, !staysHidden);
   }
 }
 

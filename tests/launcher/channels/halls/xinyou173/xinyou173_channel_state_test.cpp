@@ -325,7 +325,8 @@ TEST_F(XinYou173StateTest, TheClosedGameEndsTheLauncher) {
 // Copies of the web engine that a crashed run left are ended before the page opens, and those
 // the login left when the state goes.
 TEST_F(XinYou173StateTest, LeftoverWebEnginesAreEndedAroundTheLogin) {
-  auto engine = [] { return kit::ChildProcess::Start("/bin/sleep", {"120"}, "qlkitWebEngine.exe"); };
+  const std::string enginePath = kit::PlaceWebEngine(place.exeDir());
+  auto engine = [&] { return kit::ChildProcess::Start(enginePath); };
   std::vector<kit::ChildProcess> leftovers;
   leftovers.push_back(engine());
   leftovers.push_back(engine());

@@ -91,9 +91,7 @@ TEST(XinYou173LauncherProcess, ALoginThatFailsEndsTheStartWith151) {
     if (c.page) kit::PlaceBrowserWnd(run.installation.appDir(), *c.page);
     const std::string scriptLog = world.Path("script.log");
     if (c.notice) {
-      world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
-        <Answer window="MsgBoxWnd" button="btn_apply" timeout="60000"/>
-      </Script>)"));
+      world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", kit::AnswerNoticeOkScript()));
       world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
     }
     const std::string errors = world.Path("errors.txt");

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "UIlib.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
+#include "kit/channel_state_world.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/message_pump.h"
 #include "kit/services_process.h"
 #include "mobile_game_page_answers.h"
 #include "support/system/device_id.h"
@@ -39,26 +42,18 @@ std::string LoginReplyFor(const std::string& uuid, const std::string& sessionKey
       .dump();
 }
 
-nlohmann::json Route(const std::string& path, const std::string& over, const std::string& key,
+// check: the services' sign check of the route ("formSign" or "tailSign"), none without a key.
+nlohmann::json Route(const std::string& path, const std::string& check, const std::string& key,
                      const std::vector<std::string>& bodies) {
   nlohmann::json replies = nlohmann::json::array();
   for (const std::string& body : bodies) replies.push_back({{"body", body}});
   nlohmann::json route{{"method", "POST"}, {"path", path}, {"replies", replies}};
-  if (!key.empty()) route["md5Sign"] = {{"over", over}, {"key", key}};
+  if (!key.empty()) route[check] = {{"key", key}};
   return route;
 }
 
 std::string FcmReply(int isFcm) {
   return nlohmann::json{{"code", "30100"}, {"data", {{{"is_fcm", isFcm}}}}}.dump();
-}
-
-// The form field's value in a multipart body as sent; "" when it has none.
-std::string FormField(const std::string& body, const std::string& name) {
-  const std::string head = "name=\"" + name + "\"\r\n\r\n";
-  const size_t at = body.find(head);
-  if (at == std::string::npos) return "";
-  const size_t start = at + head.size();
-  return body.substr(start, body.find("\r\n", start) - start);
 }
 
 class MobileGameStateTest : public testing::Test {
@@ -110,8 +105,8 @@ class MobileGameStateTest : public testing::Test {
 };
 
 TEST_F(MobileGameStateTest, APasswordLoginTheServicesAllowBecomesTheSessionAndTheCache) {
-  Start({Route("/V4s/login", "sortedFields", "APPKEY", {LoginReplyFor("u1", "SK1")}),
-         Route("/fcm/v2/get/info", "bodyBefore", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(0)})});
+  Start({Route("/V4s/login", "formSign", "APPKEY", {LoginReplyFor("u1", "SK1")}),
+         Route("/fcm/v2/get/info", "tailSign", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(0)})});
   const std::string answer = Ask("onLogin", R"({"username":"player","password":"secret-pw"})");
   EXPECT_EQ(answer, LoginReplyFor("u1", "SK1"));
   ASSERT_EQ(RequestsTo("/fcm/v2/get/info").size(), 1u) << "signed, so answered at the first call";
@@ -130,8 +125,8 @@ TEST_F(MobileGameStateTest, APasswordLoginTheServicesAllowBecomesTheSessionAndTh
 }
 
 TEST_F(MobileGameStateTest, AMinorAtThisHourGetsTheRefusalAndNoCache) {
-  Start({Route("/V4s/login", "sortedFields", "APPKEY", {LoginReplyFor("u1", "SK1")}),
-         Route("/fcm/v2/get/info", "bodyBefore", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(1)})});
+  Start({Route("/V4s/login", "formSign", "APPKEY", {LoginReplyFor("u1", "SK1")}),
+         Route("/fcm/v2/get/info", "tailSign", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(1)})});
   const std::string answer = Ask("onLogin", R"({"username":"kid","password":"pw"})");
   EXPECT_EQ(answer, GAMELAUNCHER::kMobileGameMinorReply);
   EXPECT_EQ(answer.size(), 74u) << "the refusal goes to the page in UTF-8";
@@ -147,7 +142,7 @@ TEST_F(MobileGameStateTest, RepliesThatAreNoLoginChangeNothing) {
       R"({"status":0,"data":{"token":"t"}})",
   };
   nlohmann::json routes = nlohmann::json::array();
-  routes.push_back(Route("/V4s/login", "sortedFields", "APPKEY",
+  routes.push_back(Route("/V4s/login", "formSign", "APPKEY",
                          std::vector<std::string>(std::begin(refusals), std::end(refusals))));
   Start(routes);
   for (const std::string& refusal : refusals) {
@@ -161,9 +156,9 @@ TEST_F(MobileGameStateTest, RepliesThatAreNoLoginChangeNothing) {
 }
 
 TEST_F(MobileGameStateTest, TheSessionReLoginSignsWithTheCachedKeyAndCountsOn) {
-  Start({Route("/V4s/login", "sortedFields", "APPKEY", {LoginReplyFor("u1", "SK1")}),
-         Route("/V4s/verify", "sortedFields", "SK1", {LoginReplyFor("u1", "")}),
-         Route("/fcm/v2/get/info", "bodyBefore", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(0)})});
+  Start({Route("/V4s/login", "formSign", "APPKEY", {LoginReplyFor("u1", "SK1")}),
+         Route("/V4s/verify", "formSign", "SK1", {LoginReplyFor("u1", "")}),
+         Route("/fcm/v2/get/info", "tailSign", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(0)})});
   Ask("onLogin", R"({"username":"player","password":"pw"})");
   state.reset();  // the next start of the launcher
   state = std::make_unique<MobileGameChannelState>(place.Parts());
@@ -171,41 +166,41 @@ TEST_F(MobileGameStateTest, TheSessionReLoginSignsWithTheCachedKeyAndCountsOn) {
   EXPECT_EQ(Ask("onSmallLogin", ""), LoginReplyFor("u1", ""));
   const std::vector<kit::ServicesRequest> verifies = RequestsTo("/V4s/verify");
   ASSERT_EQ(verifies.size(), 1u);
-  EXPECT_EQ(FormField(verifies[0].body, "sessionId"), "SID-u1");
-  EXPECT_EQ(FormField(verifies[0].body, "sequence"), "1");
+  EXPECT_EQ(kit::MobileGameFormField(verifies[0].body, "sessionId"), "SID-u1");
+  EXPECT_EQ(kit::MobileGameFormField(verifies[0].body, "sequence"), "1");
   EXPECT_EQ(state->session().sequence, "2");
   EXPECT_EQ(state->session().sessionKey, "SK1") << "a reply without a key keeps the cached one";
 }
 
 TEST_F(MobileGameStateTest, ThePhoneCodeChainStopsAtAReplyThatIsNoSuccess) {
-  Start({Route("/V4s/getUserTypeByMobile", "sortedFields", "APPKEY", {"oops", R"({"status":0,"data":{"type":0}})"}),
-         Route("/V4s/sendCode", "sortedFields", "APPKEY", {R"({"status":0})"})});
+  Start({Route("/V4s/getUserTypeByMobile", "formSign", "APPKEY", {"oops", R"({"status":0,"data":{"type":0}})"}),
+         Route("/V4s/sendCode", "formSign", "APPKEY", {R"({"status":0})"})});
   EXPECT_EQ(Ask("onGetMobileCode", R"({"phonenum":"13800000000"})"), "oops");
   EXPECT_TRUE(RequestsTo("/V4s/sendCode").empty());
   EXPECT_EQ(Ask("onGetMobileCode", R"({"phonenum":"13800000000"})"), R"({"status":0})");
   const std::vector<kit::ServicesRequest> sent = RequestsTo("/V4s/sendCode");
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(FormField(sent[0].body, "type"), "1") << "a new player gets the registration code";
-  EXPECT_EQ(FormField(sent[0].body, "mobile"), "13800000000");
+  EXPECT_EQ(kit::MobileGameFormField(sent[0].body, "type"), "1") << "a new player gets the registration code";
+  EXPECT_EQ(kit::MobileGameFormField(sent[0].body, "mobile"), "13800000000");
 }
 
 TEST_F(MobileGameStateTest, APhoneRegistrationLogsInWithTheDigestOfItsPassword) {
-  Start({Route("/V4s/getUserTypeByMobile", "sortedFields", "APPKEY", {R"({"status":0,"data":{"type":0}})"}),
-         Route("/V4s/sendCode", "sortedFields", "APPKEY", {R"({"status":0})"}),
-         Route("/V4s/checkCode", "sortedFields", "APPKEY", {R"({"status":0,"data":{"mobile_code_key":"MCK"}})"}),
-         Route("/V4s/register", "sortedFields", "APPKEY",
+  Start({Route("/V4s/getUserTypeByMobile", "formSign", "APPKEY", {R"({"status":0,"data":{"type":0}})"}),
+         Route("/V4s/sendCode", "formSign", "APPKEY", {R"({"status":0})"}),
+         Route("/V4s/checkCode", "formSign", "APPKEY", {R"({"status":0,"data":{"mobile_code_key":"MCK"}})"}),
+         Route("/V4s/register", "formSign", "APPKEY",
                {R"({"status":0,"data":{"username":"p\"1","password":"pw1"}})"}),
-         Route("/V4s/login", "sortedFields", "APPKEY", {LoginReplyFor("u3", "SK3")}),
-         Route("/fcm/v2/get/info", "bodyBefore", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(0)})});
+         Route("/V4s/login", "formSign", "APPKEY", {LoginReplyFor("u3", "SK3")}),
+         Route("/fcm/v2/get/info", "tailSign", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(0)})});
   Ask("onGetMobileCode", R"({"phonenum":"138"})");
   EXPECT_EQ(Ask("onPhoneLogin", R"({"phonenum":"138","mobilecode":"4242"})"), LoginReplyFor("u3", "SK3"));
   const std::vector<kit::ServicesRequest> registered = RequestsTo("/V4s/register");
   ASSERT_EQ(registered.size(), 1u);
-  EXPECT_EQ(FormField(registered[0].body, "mobile_code_key"), "MCK");
+  EXPECT_EQ(kit::MobileGameFormField(registered[0].body, "mobile_code_key"), "MCK");
   const std::vector<kit::ServicesRequest> logins = RequestsTo("/V4s/login");
   ASSERT_EQ(logins.size(), 1u);
-  EXPECT_EQ(FormField(logins[0].body, "username"), "p\"1") << "a quote in the name stays one value";
-  EXPECT_EQ(FormField(logins[0].body, "password"), GAMELAUNCHER::Md5Hex("pw1"));
+  EXPECT_EQ(kit::MobileGameFormField(logins[0].body, "username"), "p\"1") << "a quote in the name stays one value";
+  EXPECT_EQ(kit::MobileGameFormField(logins[0].body, "password"), GAMELAUNCHER::Md5Hex("pw1"));
 }
 
 TEST_F(MobileGameStateTest, LocalCommandsAnswerAtOnce) {
@@ -254,7 +249,7 @@ TEST_F(MobileGameStateTest, TheUpdateProbeAnswersByTheVersionService) {
 }
 
 TEST_F(MobileGameStateTest, TheConfigurationReplyGivesTheChargeAddress) {
-  Start({Route("/V4s/config", "sortedFields", "", 
+  Start({Route("/V4s/config", "formSign", "", 
                {R"({"data":[{"key":"gameChargeUrl","value":5},{"key":"gameChargeUrl","value":"https://pay/?a=1"}]})"})});
   state->OnPageCommand("onIntoGame", "", nullptr);
   EXPECT_TRUE(kit::WaitUntil([&] { return state->chargeUrl() == "https://pay/?a=1"; }));
@@ -263,8 +258,8 @@ TEST_F(MobileGameStateTest, TheConfigurationReplyGivesTheChargeAddress) {
 
 TEST_F(MobileGameStateTest, AQrLoginAnswersTheCodeThenTheConfirmedLogin) {
   const std::string index = R"({"status":0,"data":{"qrcode_id":"QR-7","qrcode":{"png":"p"}}})";
-  Start({Route("/qr/index", "sortedFields", "APPKEY", {index}),
-         Route("/qr/check", "sortedFields", "APPKEY", {R"({"status":1})", LoginReplyFor("u9", "SK9")})});
+  Start({Route("/qr/index", "formSign", "APPKEY", {index}),
+         Route("/qr/check", "formSign", "APPKEY", {R"({"status":1})", LoginReplyFor("u9", "SK9")})});
   kit::MobileGamePageAnswers page;
   state->OnPageCommand("onQRCodeRequest", "", page.Reply());
   ASSERT_TRUE(page.WaitFor(2));
@@ -276,13 +271,13 @@ TEST_F(MobileGameStateTest, AQrLoginAnswersTheCodeThenTheConfirmedLogin) {
   EXPECT_EQ(state->session().uuid, "u9");
   const std::vector<kit::ServicesRequest> checks = RequestsTo("/qr/check");
   ASSERT_EQ(checks.size(), 2u);
-  EXPECT_EQ(FormField(checks[0].body, "id"), "QR-7");
-  EXPECT_EQ(FormField(checks[0].body, "scan_type"), "login");
+  EXPECT_EQ(kit::MobileGameFormField(checks[0].body, "id"), "QR-7");
+  EXPECT_EQ(kit::MobileGameFormField(checks[0].body, "scan_type"), "login");
 }
 
 TEST_F(MobileGameStateTest, AStoppedQrLoginAnswersNothingMore) {
-  Start({Route("/qr/index", "sortedFields", "APPKEY", {R"({"status":0,"data":{"qrcode_id":"QR-8"}})"}),
-         Route("/qr/check", "sortedFields", "APPKEY", {R"({"status":1})"})});
+  Start({Route("/qr/index", "formSign", "APPKEY", {R"({"status":0,"data":{"qrcode_id":"QR-8"}})"}),
+         Route("/qr/check", "formSign", "APPKEY", {R"({"status":1})"})});
   kit::MobileGamePageAnswers page;
   state->OnPageCommand("onQRCodeRequest", "", page.Reply());
   ASSERT_TRUE(page.WaitFor(1));
@@ -290,6 +285,54 @@ TEST_F(MobileGameStateTest, AStoppedQrLoginAnswersNothingMore) {
   EXPECT_FALSE(state->SetStopFlag(true));
   state.reset();  // every poll joined
   EXPECT_EQ(page.Taken().size(), 1u);
+}
+
+// "onSet" opens the settings window, once while it is open; it names the game's folder by the
+// launcher's install folder.
+TEST_F(MobileGameStateTest, TheSettingsWindowOpensOnceWhileItIsOpen) {
+  Start({});
+  auto settingsWindows = [] { return DuiLib::Inspect::WindowsOfClass(L"WangYouWindowSet"); };
+  state->OnPageCommand("onSet", "", nullptr);
+  state->OnPageCommand("onSet", "", nullptr);
+  const std::vector<HWND> opened = settingsWindows();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(IsWindowVisible(opened[0]));
+  EXPECT_EQ(GetWindow(opened[0], GW_OWNER), nullptr) << "the window has no parent";
+  SendMessageW(opened[0], WM_CLOSE, 0, 0);
+  EXPECT_TRUE(kit::PumpUntil([&] { return settingsWindows().empty(); }));
+  state->OnPageCommand("onSet", "", nullptr);
+  EXPECT_EQ(settingsWindows().size(), 1u) << "a closed window is replaced";
+}
+
+// The launcher's parent folder names the install folder only when it extends "dvgame_" + sguid;
+// then the start fixes the game's install path in hardConfig.ini, once.
+TEST(MobileGameInstallFolder, OnlyAParentFolderThatExtendsTheGamesNameFixesTheInstallPath) {
+  const struct {
+    const char* parent;
+    bool accepted;
+  } cases[] = {{"dvgame_S7_1", true}, {"dvgame_S7", false}, {"dvgame_s7_1", false}, {"launcher", false}};
+  for (const auto& c : cases) {
+    kit::ChannelStateWorld place;
+    const std::string exeDir = place.world.Path(std::string(c.parent) + "/app") + "/";
+    place.world.WriteFile(std::string(c.parent) + "/app/res/data/custom.dat", "{}");
+    place.host.workDir = GAMELAUNCHER::Utf8ToWide(exeDir);
+    GAMELAUNCHER::CommonChannelParts parts = place.Parts();
+    parts.exeDir = GAMELAUNCHER::Utf8ToWide(exeDir);
+    auto config = std::make_shared<GAMELAUNCHER::GameConfig>();
+    config->sguid = "S7";
+    {
+      MobileGameChannelState state(parts);
+      ASSERT_TRUE(state.Init(nullptr, config)) << c.parent;
+    }
+    const std::string settings = exeDir + "hardConfig.ini";
+    if (!c.accepted) {
+      EXPECT_FALSE(std::filesystem::exists(settings)) << c.parent;
+      continue;
+    }
+    const std::string kept = kit::ReadFile(settings);
+    EXPECT_NE(kept.find("game_install_path="), std::string::npos) << kept;
+    EXPECT_NE(kept.find("/dvgame_S7_1/game/"), std::string::npos) << kept;
+  }
 }
 
 }  // namespace

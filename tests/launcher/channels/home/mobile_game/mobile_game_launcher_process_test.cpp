@@ -1,6 +1,7 @@
 // dvLauncher of channel 3281 as a real process on a test installation: the login page's commands
-// played by the browser host stand-in, the account service as signed routes of the services
-// stand-in, the demo game with the parameters it received, and the run's logs searched for secrets.
+// played by the browser host stand-in, the account and anti-addiction services as signed routes of
+// the services stand-in, the demo game with the parameters it received, the UI driver where the
+// player closes the pay window, and the run's logs searched for secrets.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,8 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "kit/channel_run.h"
+#include "channels/home/mobile_game/mobile_game_settings.h"
+#include "kit/local_http_server.h"
+#include "kit/login_page_run.h"
 #include "kit/wait.h"
+#include "mobile_game_page_answers.h"
 
 namespace {
 
@@ -24,82 +28,107 @@ constexpr char kRunToken[] = "MG-TOKEN-c0ffee";
 constexpr char kRunPassword[] = "MG-PASSWORD-9x";
 // An old login: the game starts only after the session was verified.
 constexpr char kRunLoginTs[] = "1000000000123";
+constexpr char kRunFcmPath[] = "/fcm/fcm/v2/get/info";
 
 std::string RunLoginReply(const std::string& uuid) {
   return MgRunJson{{"status", 0},
-              {"data",
-               {{"uuid", uuid},
-                {"sessionId", "MG-SID-1"},
-                {"sessionKey", kRunSessionKey},
-                {"token", kRunToken},
-                {"username", "runner"},
-                {"loginTs", kRunLoginTs}}}}
+                   {"data",
+                    {{"uuid", uuid},
+                     {"sessionId", "MG-SID-1"},
+                     {"sessionKey", kRunSessionKey},
+                     {"token", kRunToken},
+                     {"username", "runner"},
+                     {"loginTs", kRunLoginTs}}}}
       .dump();
 }
 
-MgRunJson RunRoute(const std::string& path, const std::string& key, const std::string& body) {
-  return {{"method", "POST"},
-          {"path", "/mg" + path},
-          {"md5Sign", {{"over", "sortedFields"}, {"key", key}}},
-          {"replies", MgRunJson::array({{{"body", body}}})}};
+MgRunJson RunRoute(const std::string& path, const MgRunJson& check, const MgRunJson& bodies) {
+  MgRunJson replies = MgRunJson::array();
+  for (const MgRunJson& body : bodies) replies.push_back({{"body", body}});
+  return {{"method", "POST"}, {"path", path}, {"replies", replies}, {check.begin().key(), check.begin().value()}};
 }
 
-MgRunJson PageCommand(const std::string& command, const MgRunJson& arguments, int afterReplies) {
-  MgRunJson step{{"command", command}, {"arguments", arguments.is_null() ? "" : arguments.dump()}};
-  if (afterReplies > 0) step["afterReplies"] = afterReplies;
-  return step;
+MgRunJson FormSigned(const std::string& key) { return {{"formSign", {{"key", key}}}}; }
+
+// awaitReply: the page sends its next command only once this one was answered.
+MgRunJson PageCommand(const std::string& command, const MgRunJson& arguments, bool awaitReply) {
+  return {{"command", command}, {"arguments", arguments.is_null() ? "" : arguments.dump()}, {"awaitReply", awaitReply}};
 }
+
+MgRunJson RunnerLogin() { return PageCommand("onLogin", {{"username", "runner"}, {"password", kRunPassword}}, true); }
+
+struct MobileGameRunSetup {
+  std::string uuid = "u-run-1";
+  int isFcm = 0;
+  // The replies of /qr/check in turn (the last repeats).
+  MgRunJson qrChecks = MgRunJson::array({R"({"status":1,"desc":"waiting"})", R"({"status":0,"data":{}})"});
+  MgRunJson gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 409}}});
+};
 
 class MobileGameRun {
  public:
-  MobileGameRun(const std::string& uuid, const MgRunJson& pageCommands,
-                const MgRunJson& gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 409}}}))
-      : run(Setup(uuid, gameCommands)) {
+  MobileGameRun(const MobileGameRunSetup& setup, const MgRunJson& pageCommands) : run(Setup(setup)) {
     run.installation.world.WriteFile("game/app/hardConfig.ini", "[GameInfo]\nrestart_login=no\n");
+    run.installation.world.SetEnv("DV_ANTI_ADDICTION_BASE_URL", run.installation.services().url("/fcm/"));
+    PlacePage(pageCommands);
+  }
+
+  void PlacePage(const MgRunJson& pageCommands) const {
     run.installation.PlaceBrowserHost(MgRunJson{{"loginPage", pageCommands}}.dump());
   }
 
   // The answers the page got to the command.
   std::vector<std::string> PageReplies(const std::string& command) const {
     std::vector<std::string> replies;
-    for (const std::string& line : run.installation.BrowserHostCalls()) {
-      const MgRunJson record = MgRunJson::parse(line, nullptr, false);
-      if (record.value("event", "") == "PageReply" && record.value("command", "") == command) {
-        replies.push_back(record.value("reply", ""));
-      }
+    for (const MgRunJson& line : kit::HostLinesWhere(run, "event", "PageReply")) {
+      if (line.value("command", "") == command) replies.push_back(line.value("reply", ""));
     }
     return replies;
+  }
+
+  std::vector<std::string> SecretsInLogs() const {
+    return run.SecretsInLogs({kRunAppKey, kRunSessionKey, kRunToken, kRunPassword, GAMELAUNCHER::kMobileGameAntiAddictionKey});
   }
 
   kit::ChannelRun run;
 
  private:
-  static kit::ChannelRunSetup Setup(const std::string& uuid, const MgRunJson& gameCommands) {
+  static kit::ChannelRunSetup Setup(const MobileGameRunSetup& mg) {
     kit::ChannelRunSetup setup;
     setup.opId = "3281";
     setup.initFields = {{"dravo_sdk_appid", "MG-APP"}, {"dravo_sdk_appkey", kRunAppKey}};
     setup.servicesFields = {{"dravo_sdk_url", "/mg"}};
-    setup.routes = MgRunJson::array({RunRoute("/V4s/login", kRunAppKey, RunLoginReply(uuid)),
-                                RunRoute("/V4s/verify", kRunSessionKey, RunLoginReply(uuid)),
-                                RunRoute("/V4s/config", kRunSessionKey,
-                                         R"({"status":0,"data":[{"key":"gameChargeUrl","value":"https://pay.example/?"}]})"),
-                                RunRoute("/qr/check", kRunAppKey, R"({"status":1,"desc":"waiting"})")});
-    // The pay code is confirmed at the second status query.
-    setup.routes.back()["replies"] =
-        MgRunJson::array({{{"body", R"({"status":1,"desc":"waiting"})"}}, {{"body", R"({"status":0,"data":{}})"}}});
-    setup.gameScript = {{"commands", gameCommands}, {"events_file", "events.txt"}};
+    const std::string fcm = MgRunJson{{"code", "30100"}, {"data", {{{"is_fcm", mg.isFcm}}}}}.dump();
+    setup.routes = MgRunJson::array(
+        {RunRoute("/mg/V4s/login", FormSigned(kRunAppKey), {RunLoginReply(mg.uuid)}),
+         RunRoute("/mg/V4s/verify", FormSigned(kRunSessionKey), {RunLoginReply(mg.uuid)}),
+         RunRoute("/mg/V4s/config", FormSigned(kRunSessionKey),
+                  {R"({"status":0,"data":[{"key":"gameChargeUrl","value":"https://pay.example/?"}]})"}),
+         RunRoute("/mg/qr/check", FormSigned(kRunAppKey), mg.qrChecks),
+         RunRoute(kRunFcmPath, {{"tailSign", {{"key", GAMELAUNCHER::kMobileGameAntiAddictionKey}}}}, {fcm})});
+    setup.gameScript = {{"commands", mg.gameCommands}, {"events_file", "events.txt"}};
     return setup;
   }
 };
 
+MgRunJson PayQrCommand(const std::string& pngUrl) {
+  const MgRunJson order{{"status", 0}, {"data", {{"qrcode_id", "MG-QR-1"}, {"qrcode", {{"png", pngUrl}}}}}};
+  const MgRunJson pay{{"cmd", "payqr"}, {"param", order.dump()}, {"product_name", "Gems"}, {"price", "6"}};
+  return {{"cmd", 264}, {"params", pay.dump()}};
+}
+
 TEST(MobileGameLauncherProcess, ALoginOnThePageGivesTheGameTheAccountAfterTheUpdate) {
-  const MgRunJson login{{"username", "runner"}, {"password", kRunPassword}};
-  MobileGameRun mg("u-run-1", MgRunJson::array({PageCommand("onLogin", login, 0), PageCommand("onIntoGameStatus", nullptr, 1),
-                                           PageCommand("onIntoGame", nullptr, 1)}));
+  MobileGameRun mg({}, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGameStatus", nullptr, true),
+                                         PageCommand("onIntoGame", nullptr, false)}));
 
   EXPECT_EQ(mg.run.RunLauncher(), 0);
 
   EXPECT_EQ(mg.PageReplies("onLogin"), std::vector<std::string>{RunLoginReply("u-run-1")});
+  const auto fcm = kit::RequestsTo(mg.run, kRunFcmPath);
+  ASSERT_EQ(fcm.size(), 1u) << "no anti-addiction query";
+  EXPECT_EQ(fcm[0].body.rfind("account=", 0), 0u) << fcm[0].body;
+  EXPECT_TRUE(mg.run.installation.LogContains("[mobilegame hall] check Anti Addiction msg: "))
+      << "the signed query was not answered";
   EXPECT_EQ(mg.PageReplies("onIntoGameStatus"), std::vector<std::string>{"{\"status\":\"download_game\"}\n"});
   EXPECT_EQ(mg.run.PackageGets(), 1) << "the game was installed first";
   const MgRunJson params = mg.run.ReceivedParams();
@@ -109,34 +138,61 @@ TEST(MobileGameLauncherProcess, ALoginOnThePageGivesTheGameTheAccountAfterTheUpd
   EXPECT_EQ(params.value("op_id", ""), "3281");
   EXPECT_TRUE(std::filesystem::exists(mg.run.installation.Path("cache/u-run-1/USER_INFO")));
   EXPECT_TRUE(mg.run.installation.LogContains("[mobilegame hall] login token timeout: 1000000000123"));
-  EXPECT_EQ(mg.run.SecretsInLogs({kRunAppKey, kRunSessionKey, kRunToken, kRunPassword}), std::vector<std::string>{});
+  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
 TEST(MobileGameLauncherProcess, AQrPaymentConfirmedOnThePhoneTellsTheGameItSucceeded) {
-  const MgRunJson order{{"status", 0}, {"data", {{"qrcode_id", "MG-QR-1"}, {"qrcode", {{"png", "http://127.0.0.1:1/qr.png"}}}}}};
-  const MgRunJson pay{{"cmd", "payqr"}, {"param", order.dump()}, {"product_name", "Gems"}, {"price", "6"}};
-  MobileGameRun mg("u-run-2",
-                   MgRunJson::array({PageCommand("onLogin", MgRunJson{{"username", "runner"}, {"password", kRunPassword}}, 0),
-                                     PageCommand("onIntoGame", nullptr, 1)}),
-                   MgRunJson::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 264}, {"params", pay.dump()}},
-                                     {{"wait_event", true}}, {{"cmd", 409}}}));
+  MobileGameRunSetup setup;
+  setup.uuid = "u-run-2";
+  setup.gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}}, PayQrCommand("http://127.0.0.1:1/qr.png"),
+                                         {{"wait_event", true}}, {{"cmd", 409}}});
+  MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGame", nullptr, false)}));
 
   EXPECT_EQ(mg.run.RunLauncher(), 0);
 
   const std::vector<std::string> events = kit::WholeLines(mg.run.GameFolder() + "events.txt");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], "{\t\"msg\" : \"success.\",\t\"qr_paystate\" : 0}");
-  int checks = 0;
-  for (const kit::ServicesRequest& request : mg.run.installation.services().requests()) {
-    if (request.path == "/mg/qr/check") ++checks;
-  }
-  EXPECT_EQ(checks, 2) << "no query after the confirmation";
-  EXPECT_EQ(mg.run.SecretsInLogs({kRunAppKey, kRunSessionKey, kRunToken, kRunPassword}), std::vector<std::string>{});
+  EXPECT_EQ(kit::RequestsTo(mg.run, "/mg/qr/check").size(), 2u) << "no query after the confirmation";
+  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
+}
+
+TEST(MobileGameLauncherProcess, AMinorIsToldTheHoursAndNothingIsKept) {
+  MobileGameRunSetup setup;
+  setup.isFcm = 1;
+  MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onClose", nullptr, false)}));
+
+  EXPECT_EQ(mg.run.RunLauncher(), kMobileGameNothingDecidedExit);
+
+  EXPECT_EQ(mg.PageReplies("onLogin"), std::vector<std::string>{GAMELAUNCHER::kMobileGameMinorReply});
+  EXPECT_EQ(kit::RequestsTo(mg.run, kRunFcmPath).size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(mg.run.installation.Path("cache")));
+  EXPECT_FALSE(mg.run.ReceivedParams().is_object());
+  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
+}
+
+// The first run logs in, verifies the old login before the game (sequence 2 is kept); the next
+// run's quick login sends the kept session and sequence, signed with the kept session key.
+TEST(MobileGameLauncherProcess, TheNextRunsQuickLoginVerifiesTheKeptSession) {
+  MobileGameRun mg({}, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGame", nullptr, false)}));
+  ASSERT_EQ(mg.run.RunLauncher(), 0);
+  const size_t verifiesBefore = kit::RequestsTo(mg.run, "/mg/V4s/verify").size();
+
+  mg.PlacePage(MgRunJson::array({PageCommand("onSmallLogin", nullptr, true), PageCommand("onClose", nullptr, false)}));
+  EXPECT_EQ(mg.run.RunLauncher(), kMobileGameNothingDecidedExit);
+
+  const auto verifies = kit::RequestsTo(mg.run, "/mg/V4s/verify");
+  ASSERT_EQ(verifies.size(), verifiesBefore + 1) << "the quick login sent no signed verify";
+  EXPECT_EQ(kit::MobileGameFormField(verifies.back().body, "sequence"), "2");
+  EXPECT_EQ(kit::MobileGameFormField(verifies.back().body, "sessionId"), "MG-SID-1");
+  EXPECT_EQ(mg.PageReplies("onSmallLogin"), std::vector<std::string>{RunLoginReply("u-run-1")});
+  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
 TEST(MobileGameLauncherProcess, AUuidThatWouldLeaveTheCacheFolderIsNoLogin) {
-  MobileGameRun mg("../x", MgRunJson::array({PageCommand("onLogin", MgRunJson{{"username", "u"}, {"password", kRunPassword}}, 0),
-                                        PageCommand("onClose", nullptr, 1)}));
+  MobileGameRunSetup setup;
+  setup.uuid = "../x";
+  MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onClose", nullptr, false)}));
 
   // The player closes the page without a login: nothing decided the run's end.
   EXPECT_EQ(mg.run.RunLauncher(), kMobileGameNothingDecidedExit);
@@ -146,7 +202,41 @@ TEST(MobileGameLauncherProcess, AUuidThatWouldLeaveTheCacheFolderIsNoLogin) {
   EXPECT_FALSE(std::filesystem::exists(mg.run.installation.Path("cache")));
   EXPECT_FALSE(mg.run.ReceivedParams().is_object());
   EXPECT_TRUE(mg.run.installation.LogContains("[mobilegame hall] login refused: "));
-  EXPECT_EQ(mg.run.SecretsInLogs({kRunAppKey, kRunSessionKey, kRunToken, kRunPassword}), std::vector<std::string>{});
+  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
+}
+
+// The player closes the pay window while its code is shown and the phone has not paid: the game
+// hears of the cancel alone, and the poll ends with it.
+TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePayment) {
+  kit::LocalHttpServer images;
+  images.server().Get("/qr.png", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("PNG-BYTES", "image/png");
+  });
+  images.Start();
+  MobileGameRunSetup setup;
+  setup.uuid = "u-run-3";
+  // A poll still running would reach the confirming reply while the game stays on past the
+  // cancel (longer than a poll's interval), and the game would hear of a payment too.
+  setup.gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}},
+                                         PayQrCommand(images.url("/qr.png")),
+                                         {{"wait_event", true}},
+                                         {{"cmd", 409}, {"delay_ms", 4000}}});
+  MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGame", nullptr, false)}));
+  kit::TempWorld& world = mg.run.installation.world;
+  const std::string scriptLog = world.Path("script.log");
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
+    <Wait window="QRPayInfoWndClass" control="qrshow_ctrl" timeout="60000"/>
+    <Click window="QRPayInfoWndClass" control="closebtn"/>
+  </Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+
+  EXPECT_EQ(mg.run.RunLauncher(), 0);
+
+  const std::vector<std::string> events = kit::WholeLines(mg.run.GameFolder() + "events.txt");
+  EXPECT_EQ(events, std::vector<std::string>{"{\t\"msg\" : \"user cancels payment!\",\t\"qr_paystate\" : 100}"});
+  EXPECT_EQ(images.requests().size(), 1u);
+  EXPECT_TRUE(mg.run.installation.LogContains("[Mobile Channel QRPayInfoWnd] click closebtn! "));
+  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
 }  // namespace

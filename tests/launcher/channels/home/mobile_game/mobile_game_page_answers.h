@@ -1,5 +1,5 @@
 // The login page's side of the mobile-game tests: a page reply that keeps every answer, from any
-// thread, and waits for them with a deadline.
+// thread, and waits for them with a deadline; and the fields of the forms the channel sent.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,15 @@
 #include "kit/wait.h"
 
 namespace kit {
+
+// The form field's value in a multipart body as sent; "" when it has none.
+inline std::string MobileGameFormField(const std::string& body, const std::string& name) {
+  const std::string head = "name=\"" + name + "\"\r\n\r\n";
+  const size_t at = body.find(head);
+  if (at == std::string::npos) return "";
+  const size_t start = at + head.size();
+  return body.substr(start, body.find("\r\n", start) - start);
+}
 
 class MobileGamePageAnswers {
  public:

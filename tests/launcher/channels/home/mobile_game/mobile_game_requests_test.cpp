@@ -17,20 +17,20 @@
 
 namespace {
 
-using GAMELAUNCHER::MobileGameParams;
+using GAMELAUNCHER::PageFormParams;
 using GAMELAUNCHER::MobileGameRequest;
 using GAMELAUNCHER::MobileGameRequests;
 
 constexpr char kRequestsScript[] = R"({"routes": [
-  {"method": "POST", "path": "/V4s/login", "md5Sign": {"over": "sortedFields", "key": "APPKEY"},
+  {"method": "POST", "path": "/V4s/login", "formSign": {"key": "APPKEY", "timed": false},
    "replies": [{"body": "signed"}]},
   {"method": "POST", "path": "/V4s/login", "replies": [{"body": "unsigned"}]},
   {"method": "POST", "path": "/held", "replies": [{"action": "stall"}]}
 ]})";
 
 MobileGameRequest SignedLogin(const std::string& base, const std::string& key, kit::MobileGamePageAnswers& page) {
-  MobileGameParams params{{"app_id", "A"}, {"username", "u"}, {"info", ""}, {"sign", ""}};
-  GAMELAUNCHER::SignMobileGameParams(params, key);
+  PageFormParams params{{"app_id", "A"}, {"username", "u"}, {"info", ""}, {"sign", ""}};
+  GAMELAUNCHER::SignPageForm(params, key);
   return MobileGameRequest{base + "/V4s/login", params, true, nullptr, page.Reply()};
 }
 
@@ -89,10 +89,6 @@ TEST_F(MobileGameRequestsTest, StopEndsAHeldCallAndDropsWhatWaits) {
   EXPECT_EQ(*handled, 0);
   EXPECT_TRUE(page.Taken().empty());
   EXPECT_EQ(services.requests().size(), 1u);
-}
-
-TEST(MobileGameStatusReply, CompactWithItsLineFeed) {
-  EXPECT_EQ(GAMELAUNCHER::MakeMobileGameStatusReply("into_game"), "{\"status\":\"into_game\"}\n");
 }
 
 }  // namespace

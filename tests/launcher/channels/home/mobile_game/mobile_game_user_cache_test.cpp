@@ -51,11 +51,7 @@ TEST_F(MobileGameUserCacheTest, UuidsThatCouldLeaveTheFolderNameNone) {
     bool safe;
   } cases[] = {{"u1", true},        {"A-b_9", true}, {"../x", false}, {"..", false},
                {"a\\b", false},     {"a/b", false},  {"", false},     {"x y", false}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(GAMELAUNCHER::IsSafeMobileGameUuid(c.uuid), c.safe) << c.uuid;
-    if (c.safe) continue;
-    EXPECT_FALSE(cache.WriteUser(c.uuid, SessionRecord("x", "d"))) << c.uuid;
-  }
+  for (const auto& c : cases) EXPECT_EQ(cache.WriteUser(c.uuid, SessionRecord("x", "d")), c.safe) << c.uuid;
   EXPECT_FALSE(std::filesystem::exists(world.Path("x")));
   EXPECT_FALSE(std::filesystem::exists(world.Path("cache/x")));
 }

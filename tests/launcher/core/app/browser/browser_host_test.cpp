@@ -214,6 +214,84 @@ TEST(BrowserHost, PageCommandsReachTheHandlerOnTheLoopsThreadAndTakeOneLaterRepl
   EXPECT_EQ(answers[1]["accepted"], false);
 }
 
+// The commands a scripted page sent, and the replies it was given to answer later.
+struct ScriptedPageSeen {
+  std::vector<std::string> commands;
+  std::vector<PageReply> replies;
+  PageCommandHandler Handler() {
+    return [this](const std::string& command, const std::string&, PageReply reply) {
+      commands.push_back(command);
+      replies.push_back(std::move(reply));
+      return true;
+    };
+  }
+};
+
+// A page that waits for an answer sends nothing more until it came; one that needs a text in the
+// answer goes on with the rest when it is there and with its other commands when it is not.
+TEST(BrowserHost, APageWaitsForTheReplyAndGoesOnAsItSays) {
+  struct Case {
+    const char* name;
+    std::string reply;
+    std::vector<std::string> after;  // the commands sent once the reply came
+  } cases[] = {
+      {"the reply has the text", R"({"uuid":"u1"})", {"login", "status"}},
+      {"the reply lacks it", R"({"status":201})", {"login", "close"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedHost loaded(R"({"loop": "untilIdle", "loginPage": [
+        {"command": "login", "replyHas": "u1", "otherwise": [{"command": "close"}]},
+        {"command": "status", "awaitReply": true}, {"command": "enter"}]})");
+    ASSERT_TRUE(loaded.loaded);
+    ScriptedPageSeen seen;
+    loaded.host.OpenLoginPage(L"file:///g/login.html", seen.Handler());
+    loaded.host.RunLoop();
+    ASSERT_EQ(seen.commands, std::vector<std::string>{"login"}) << "the page went on before the reply";
+
+    std::thread([&] { EXPECT_TRUE(seen.replies[0](c.reply)); }).join();
+    loaded.host.RunLoop();
+    EXPECT_EQ(seen.commands, c.after);
+    if (seen.commands.size() < 2 || seen.commands[1] != "status") continue;
+    EXPECT_FALSE(seen.replies[0]("again")) << "a second reply moved the page on";
+    loaded.host.RunLoop();
+    EXPECT_EQ(seen.commands.size(), 2u) << "the page went on before the awaited reply";
+    seen.replies[1]("{}");
+    loaded.host.RunLoop();
+    EXPECT_EQ(seen.commands, (std::vector<std::string>{"login", "status", "enter"}));
+  }
+}
+
+// The launcher can own windows by the page's handle; a page it navigates sends its commands anew.
+TEST(BrowserHost, APageIsAWindowAndANavigatedPageSendsItsCommandsAgain) {
+  LoadedHost loaded(R"({"loop": "untilIdle", "loginPage": [{"command": "first"}],
+      "reloadedPage": [{"command": "again"}]})");
+  ASSERT_TRUE(loaded.loaded);
+  ScriptedPageSeen seen;
+  HWND page = loaded.host.OpenLoginPage(L"file:///g/login.html", seen.Handler());
+  ASSERT_TRUE(IsWindow(page));
+  WNDCLASSEXW ownedClass{};
+  ownedClass.cbSize = sizeof ownedClass;
+  ownedClass.lpfnWndProc = DefWindowProcW;
+  ownedClass.lpszClassName = L"BrowserHostTestOwnedWindow";
+  RegisterClassExW(&ownedClass);
+  HWND owned = CreateWindowExW(0, L"BrowserHostTestOwnedWindow", L"owned", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, page,
+                               nullptr, nullptr, nullptr);
+  EXPECT_NE(owned, nullptr) << "no window can be owned by the page";
+  if (owned) DestroyWindow(owned);
+  loaded.host.RunLoop();
+  loaded.host.Navigate(2, L"file:///g/other.html");
+  loaded.host.RunLoop();
+  EXPECT_EQ(seen.commands, std::vector<std::string>{"first"}) << "another target is no login page";
+  loaded.host.Navigate(1, L"file:///g/login.html?lang=de");
+  loaded.host.Navigate(1, L"file:///g/login.html?lang=en");
+  loaded.host.RunLoop();
+  EXPECT_EQ(seen.commands, (std::vector<std::string>{"first", "again", "again"}));
+  seen.replies.clear();  // the library's code
+  loaded.host.Unload();
+  EXPECT_FALSE(IsWindow(page)) << "the page outlived the host";
+}
+
 TEST(BrowserHost, TheLoginWindowDeliversItsCookieAndLoginValues) {
   LoadedHost loaded(R"({"loop": "untilIdle", "loginWnd": [
       {"cookie": {"name": "session", "value": "c=1; path=/"}},

@@ -85,6 +85,9 @@ class LauncherApp : public ChannelHost, public LauncherWndHost {
   void OnLauncherWndDestroyed(LauncherWndBase& window) override;
   // Starts the self-updater when patchr.dat asks for it; true when it was started.
   bool CheckSelfUpdate();
+  // What the process returns when the channel's start-up failed: 151, or 159 for a channel whose
+  // refused web login is the result.
+  int32_t InitChannelFailureCode() const;
   // True for a channel that runs in the browser library (its row's browser mode); the cache folder
   // is then the work folder + "cefcachegame" (left alone when the work folder is "").
   bool IsBrowserMode(std::wstring& cacheFolder);

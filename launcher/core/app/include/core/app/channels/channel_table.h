@@ -26,6 +26,9 @@ struct ChannelTraits {
   DataFolderRule dataFolder;
   // Comes before the language code in the paths of the language scripts.
   std::string languageScriptPrefix = kLanguageScriptPrefix;
+  // A web login refused or closed during start-up (exit code 159) is the process result, where
+  // every other failed start-up returns 151.
+  bool refusedLoginIsResult = false;
 };
 
 struct ChannelHooks {

@@ -14,6 +14,16 @@
 
 namespace GAMELAUNCHER {
 
+// What the notices, the question and the progress dialog say.
+struct MigrationTexts {
+  std::wstring unsuitableDrive = L"该磁盘目录不符合要求，请检查!";
+  std::wstring overlapping = L"该磁盘目录不符合要求，请检查!";
+  std::wstring notEnoughSpace = L"当前盘符所剩空间不足!";
+  std::wstring ask = L"是否需要迁移游戏目录?";
+  std::wstring migrating = L"迁徙中...";
+  std::wstring confirm = L"确认";
+};
+
 struct GameFolderChange {
   MigrationStep step = MigrationStep::kUnsuitableDrive;
   std::wstring target;
@@ -26,6 +36,7 @@ struct GameFolderChange {
 // and outlives this call.
 GameFolderChange ChangeGameFolder(HWND owner, const std::wstring& installPath, const std::wstring& chosen,
                                   const std::wstring& name, FolderMigration& migration,
-                                  const std::function<void(const std::wstring& target)>& save);
+                                  const std::function<void(const std::wstring& target)>& save,
+                                  const MigrationTexts& texts = {});
 
 }  // namespace GAMELAUNCHER

@@ -7,6 +7,9 @@
 namespace GAMELAUNCHER {
 
 std::wstring AutoStartValueName(const std::string& sguid);
+// The same for a value of another name.
+bool IsAutoStartValueSet(const std::wstring& valueName);
+void SetAutoStartValue(const std::wstring& valueName, bool enable);
 // The value reads as a non-empty text; false when the Run key cannot be opened.
 bool IsAutoStartEnabled(const std::string& sguid);
 // Writes or deletes the value; nothing when the Run key cannot be opened.

@@ -94,6 +94,8 @@ class CommonChannelState : public ChannelState {
   static std::wstring RestartNoticeText(const wchar_t* cause);
   // Runs action on the launcher window, when there is one; false without one.
   bool UseLauncherWnd(const std::function<void(LauncherWndBase&)>& action) { return launcherWnd_.Use(action); }
+  // Posts the message to the launcher window while it is a live window; nothing otherwise.
+  void PostToLauncherWnd(UINT message, WPARAM wParam);
 
   std::shared_ptr<GameConfig> config;  // set by Init; atomics inside for the workers
   std::shared_ptr<WndConfig> wndConfig;

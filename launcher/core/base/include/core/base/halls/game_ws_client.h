@@ -3,6 +3,7 @@
 // cuts them with a reader of hall_frame_readers.h. Thread rules and lifetime: see hall_link.h.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -27,6 +28,8 @@ class GameWsClient {
   bool Send(const std::string& data, unsigned length);
   // The orderly close of HallLink::Close.
   bool Close() { return link_.Close(); }
+  // Close, waiting at most bound until the link has ended (HallLink::CloseAndWait).
+  bool CloseAndWait(std::chrono::milliseconds bound) { return link_.CloseAndWait(bound); }
 
  private:
   static void OnEvent(hallnet::Manager& manager, hallnet::ConnectionId id, hallnet::Event event,

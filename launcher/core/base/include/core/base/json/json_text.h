@@ -30,6 +30,9 @@ std::string WriteTabStyledJson(const Json::Value& value);
 
 // Copies member key into out only when it is a JSON string; true when it did.
 bool CopyJsonString(const Json::Value& object, const char* key, std::string& out);
+// The string member key of the JSON object text; "" when the text is no object or the member no
+// string.
+std::string JsonObjectString(std::string_view text, const char* key);
 // A whole number in the signed 32-bit range (a real number without a fraction counts too).
 bool JsonWholeInt32(const Json::Value& value, int32_t& out);
 

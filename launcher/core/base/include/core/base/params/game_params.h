@@ -7,6 +7,7 @@
 #include <json/value.h>
 
 #include "core/base/config/game_config.h"
+#include "core/base/records/pf_user_info.h"
 
 namespace GAMELAUNCHER {
 
@@ -19,5 +20,8 @@ struct GameParamExtras {
 // A fresh object from the configuration as it stands: every common key, also when its text is
 // empty; "test" and "game_type" are integers, everything else strings.
 Json::Value CommonGameParams(const GameConfig& config, const GameParamExtras& extras);
+
+// The web-login halls' login record, each field under its own key.
+void AddLoginRecordParams(const QLKITDLL::tagPFUserInfo& record, Json::Value& params);
 
 }  // namespace GAMELAUNCHER

@@ -66,7 +66,6 @@ class GameHallSwjoyChannelState : public CommonChannelState {
   // The login page with the redirect address and the game's tag.
   std::wstring LoginPageUrl() const;
   GameHallSwjoyWebLogin& webLogin() const;
-  void PostToWindow(UINT message);
 
   std::wstring commandLine_;
   std::shared_ptr<GameHallSwjoyWebLogin> webLogin_;

@@ -1,5 +1,5 @@
 // The Swjoy hall channel's own values: its channel id, the game's place on the Swjoy site (the
-// OAuth2 redirect address and tag), the login window's frame, and the bound of the code exchange.
+// OAuth2 redirect address and tag), the login window's title, and the bound of the code exchange.
 #pragma once
 
 namespace GAMELAUNCHER {
@@ -13,8 +13,6 @@ inline constexpr char kSwjoyRedirectPath[] = "/oauth2/5686/";
 inline constexpr char kSwjoyGameTag[] = "bkxjyz";
 
 inline constexpr wchar_t kSwjoyLoginTitle[] = L"碧空行纪.之远征";
-inline constexpr int kSwjoyLoginWidth = 1600;
-inline constexpr int kSwjoyLoginHeight = 700;
 
 // The exchange runs on the UI thread while the player waits: a server that does not answer must
 // not hold the launcher for ever.

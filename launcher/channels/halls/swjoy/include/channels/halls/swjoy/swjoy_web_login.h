@@ -1,15 +1,14 @@
 // What the Swjoy channel keeps for the whole process: the hall's window, which hears of the
-// launcher's exit and of the verified player's token, and the OAuth2 login window, made once. The
-// payment and other pages the game asks for open in windows of the browser-window library.
+// launcher's exit and of the verified player's token. The OAuth2 login runs in the shared IE login
+// window, class "SWLoginWnd", and ends on the redirect with a code; the payment and other pages
+// the game asks for open in windows of the browser-window library.
 //
 // Threads: UI thread.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "channels/halls/hall_messages/hall_window_messenger.h"
-#include "channels/halls/swjoy/sw_login_wnd.h"
 #include "core/app/browser/browser_wnd_interface.h"
 
 namespace GAMELAUNCHER {
@@ -26,7 +25,8 @@ class GameHallSwjoyWebLogin {
 
   // The hall's window handle in decimal; none (0) when it is no number.
   void SetHallWnd(const std::wstring& winId) { hall_.SetHallWnd(winId); }
-  // Shows the login window on the page, modal; returns once it has closed, after the callback.
+  // Shows the login window on the page (only a web address is loaded: it comes from custom.dat),
+  // modal; returns once it has closed, after the callback.
   void OpenLoginWnd(const std::wstring& url, WebLoginCallback onResult);
   // Type 1 "1" to the hall; nothing without a hall window.
   bool NotifyExit() { return hall_.NotifyExit(); }
@@ -40,7 +40,6 @@ class GameHallSwjoyWebLogin {
   BrowserWndHost& browserWnd();
 
   HallWindowMessenger hall_;
-  std::unique_ptr<SWLoginWnd> loginWnd_;
   BrowserWndHost* browserWnd_;
 };
 

@@ -53,8 +53,6 @@ class TencentLobbyChannelState : public CommonChannelState {
   void OnLobbyConnected(bool ok);
   void OnLobbyMessage(const std::string& text);
   void OnLobbyClosed();
-  // Posts to the launcher window, when there is one.
-  void PostToWindow(UINT message, WPARAM wParam);
   // Sends while the link is up; dropped otherwise.
   void SendToLobby(const std::string& text);
 

@@ -26,6 +26,12 @@ enum class HallWndKind {
   Game360Ver2,
   WangYou,
   TencentLobby,
+  Kovex,
+  Veltrove,
+  DravonPC,
+  GameHallDravon,
+  GameHallDvT3,
+  GameHallMobileGame,
 };
 
 // What "closebtn" does.

@@ -19,6 +19,7 @@
 
 #include <json/value.h>
 
+#include "channels/halls/hall_settings/hall_settings.h"
 #include "channels/home/mobile_game/mobile_game_login.h"
 #include "channels/home/mobile_game/mobile_game_qr_pay_wnd.h"
 #include "channels/home/mobile_game/mobile_game_qr_poll.h"
@@ -82,16 +83,15 @@ class MobileGameChannelState : public CommonChannelState {
   using PageCommand = void (MobileGameChannelState::*)(const std::string& arguments, const PageReply& reply);
 
   // Signs with the key and queues the call to the API base URL + path.
-  void PostAccount(const std::string& path, MobileGameParams params, const std::string& key, const PageReply& page,
+  void PostAccount(const std::string& path, PageFormParams params, const std::string& key, const PageReply& page,
                    bool forward, MobileGameReplyHandler handler = nullptr);
-  MobileGameParams BaseParams(bool withTs) const;
+  PageFormParams BaseParams(bool withTs) const;
   // device_id, os and channel_id (the op id).
-  void AddDevice(MobileGameParams& params) const;
+  void AddDevice(PageFormParams& params) const;
   // The login's session (refused: nothing changes; blocked: the anti-addiction service refuses).
   LoginOutcome OnLoginResult(const std::string& reply, bool checkMinor);
   // The login page's answer to a password or session login.
   void AnswerLogin(const std::string& reply, const PageReply& page);
-  bool IsAutoLogin() const;
   std::wstring HardConfigPath() const;
   void ClearUserCache(const std::string& uuid);
 
@@ -107,6 +107,7 @@ class MobileGameChannelState : public CommonChannelState {
   void OnCheckUserIsRealName(const std::string& arguments, const PageReply& reply);
   void OnRealNameVerification(const std::string& arguments, const PageReply& reply);
   void OnGetResources(const std::string& arguments, const PageReply& reply);
+  void OnSet(const std::string& arguments, const PageReply& reply);
   void OnIntoGameStatus(const std::string& arguments, const PageReply& reply);
   void OnIntoGame(const std::string& arguments, const PageReply& reply);
   void OnLogout(const std::string& arguments, const PageReply& reply);
@@ -122,10 +123,11 @@ class MobileGameChannelState : public CommonChannelState {
   bool StartQrPoll(QrKind kind, const std::string& qrCodeId, MobileGameQrPoll::Result result);
   void PayQr(const Json::Value& params, const std::string& order);
   void StartPayQr(const std::string& order);
-  // The update probe's answer: "update_game" when the version service has something to install.
-  std::string ProbeUpdate() const;
   void RequestConfig();
   bool OpenLoginPage();
+  // The launcher's parent folder's name when it extends "dvgame_" + sguid (the first such name is
+  // kept), else ""; an accepted name fixes the install path in hardConfig.ini once.
+  std::wstring GetInstallFolderName();
 
   const std::unordered_map<std::string, PageCommand> commands_;
   bool enterGameRequested_ = false;
@@ -138,6 +140,8 @@ class MobileGameChannelState : public CommonChannelState {
   MobileGameUserCache cache_;
   ChannelContext* ctx_ = nullptr;
   std::unique_ptr<MobileGameQrPayWnd> payWnd_;  // UI thread
+  HallSettings settings_;                       // UI thread
+  std::wstring installFolderName_;              // UI thread
   std::mutex pollLock_;
   std::unique_ptr<MobileGameQrPoll> loginPoll_;  // guarded by pollLock_
   std::unique_ptr<MobileGameQrPoll> payPoll_;    // guarded by pollLock_

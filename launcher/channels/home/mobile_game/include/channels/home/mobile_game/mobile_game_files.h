@@ -1,4 +1,5 @@
-// Whole-file reads and writes of the mobile-game caches.
+// Whole-file reads and writes of the mobile-game caches; they hold sessions, so only their owner
+// may read them.
 #pragma once
 
 #include <cstddef>

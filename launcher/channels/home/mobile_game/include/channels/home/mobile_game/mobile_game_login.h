@@ -21,7 +21,7 @@ struct MobileGameLogin {
 };
 
 // True only for a JSON object whose "status" is the integer 0 and whose "data" holds a uuid that
-// IsSafeMobileGameUuid takes; the other members are copied when they are strings.
+// IsPageFileId takes; the other members are copied when they are strings.
 bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login);
 
 // The anti-addiction query's form body, its sign last.

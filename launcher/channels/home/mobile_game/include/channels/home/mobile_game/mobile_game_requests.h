@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "channels/home/mobile_game/mobile_game_sign.h"
+#include "channels/page_login/page_form_sign.h"
 #include "core/app/browser/browser_host_interface.h"
 #include "support/threads/owned_worker.h"
 
@@ -22,7 +22,7 @@ using MobileGameReplyHandler = std::function<void(const std::string& reply, cons
 
 struct MobileGameRequest {
   std::string url;  // API base URL + path
-  MobileGameParams params;
+  PageFormParams params;
   bool forwardReply = false;  // the raw reply also goes to the page
   MobileGameReplyHandler handler;
   PageReply page;
@@ -30,11 +30,8 @@ struct MobileGameRequest {
 
 // Posts the form (bounded, ended early once stop holds); the reply, or the net-error reply (logged
 // with the URL and the result) when the call did not complete.
-std::string PostMobileGameForm(const std::string& url, const MobileGameParams& params,
+std::string PostMobileGameForm(const std::string& url, const PageFormParams& params,
                                const std::atomic<bool>& stop);
-
-// {"status":"<text>"} in the compact form, with its line feed.
-std::string MakeMobileGameStatusReply(const std::string& status);
 
 class MobileGameRequests {
  public:

@@ -25,6 +25,9 @@ inline constexpr char kMobileGameAntiAddictionKey[] = "QLKITFCM";
 inline constexpr char kMobileGameAntiAddictionAppId[] = "QLKIT";
 inline constexpr char kMobileGameAntiAddictionPath[] = "fcm/v2/get/info";
 
+// The characters of hardConfig.ini's kept install path that are read.
+inline constexpr unsigned long kMobileGameInstallPathChars = 1024;
+
 // A login younger than this starts the game without verifying the session again.
 inline constexpr long long kMobileGameFreshLoginSeconds = 1500;
 // The QR polls: one status query per interval, until the limit.

@@ -5,7 +5,7 @@
 //   of {"uuid", "username", "logints"} (a single entry object is read too);
 // - "USER_INFO" and five list files directly in the folder: the old single-account layout, moved
 //   into the account's folder when it is read.
-// A uuid names a folder only when IsSafeMobileGameUuid holds; other uuids have no cache.
+// A uuid names a folder only when IsPageFileId holds; other uuids have no cache.
 //
 // Threads: one at a time; the channel calls it from its request worker and its UI thread in turn.
 #pragma once
@@ -16,9 +16,6 @@
 #include <json/value.h>
 
 namespace GAMELAUNCHER {
-
-// Letters, digits, "-" and "_", 1 to 64 of them: never a path of its own.
-bool IsSafeMobileGameUuid(const std::string& uuid);
 
 // The session values the re-login reads from an account's cache.
 struct MobileGameCachedSession {

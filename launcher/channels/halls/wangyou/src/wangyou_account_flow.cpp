@@ -1,0 +1,184 @@
+// The account calls of WangYouChannelState and what their replies change.
+#include <ctime>
+#include <utility>
+
+#include "channels/halls/wangyou/wangyou_channel_state.h"
+#include "core/app/context/channel_host.h"
+#include "core/base/json/json_text.h"
+#include "report/ads/ads_report.h"
+#include "support/log/launcher_log.h"
+#include "support/log/secret_mask.h"
+#include "support/text/base64_codecs.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+}  // namespace
+
+void WangYouChannelState::PostSdkRequest(const char* path, PageFormParams params, PageReply reply, bool directReply,
+                                         UiContinuation continuation) {
+  const std::string url = config->brandSdkUrl + path;
+  UiTaskPoster poster = uiTasks_.poster();
+  std::atomic<bool>* stopping = &stopping_;
+  StartWorker(
+      [url, params = std::move(params), reply, directReply, continuation = std::move(continuation), poster, stopping] {
+        const std::string text = CallWangYouService(url, params, [stopping] { return stopping->load(); });
+        if (continuation) poster.Post([continuation, text, reply] { continuation(text, reply); });
+        if (directReply && reply) reply(text);
+      });
+}
+
+void WangYouChannelState::VerifySession(const std::string& sessionId, const std::string& sequence,
+                                        const std::string& sessionKey, UiContinuation continuation) {
+  PostSdkRequest(kWangYouVerifyPath, WangYouVerifyParams(*config, sessionId, sequence, sessionKey, Now()), PageReply(),
+                 false, std::move(continuation));
+}
+
+void WangYouChannelState::OnLogin(const std::string& data, PageReply reply, bool registration) {
+  const WangYouCredentials credentials = ReadWangYouCredentials(data);
+  encodedUserName_ = Base64EncodeString(credentials.username, false);
+  const WangYouLoginKind kind = registration ? WangYouLoginKind::kRegister : WangYouLoginKind::kLogin;
+  PostSdkRequest(registration ? kWangYouRegisterPath : kWangYouLoginPath,
+                 WangYouLoginParams(*config, host().GetWebLocale(), credentials, registration, Now()), reply, false,
+                 [this, kind](const std::string& text, PageReply pageReply) {
+                   HandleLoginReply(kind, text);
+                   if (pageReply) pageReply(text);
+                 });
+}
+
+void WangYouChannelState::OnShowCaptcha(const std::string& data, PageReply reply) {
+  std::string captchaKey, typeShow;
+  Json::Value root;
+  if (ParseJsonObject(data, root)) {
+    CopyJsonString(root, "captcha_key", captchaKey);
+    if (root["type_show"].isIntegral()) {
+      typeShow = std::to_string(root["type_show"].asLargestInt());
+    } else {
+      CopyJsonString(root, "type_show", typeShow);
+    }
+  }
+  const bool firstShow = typeShow == "0";
+  PostSdkRequest(firstShow ? kWangYouShowCaptchaPath : kWangYouRefreshCaptchaPath,
+                 WangYouCaptchaPictureParams(*config, captchaKey, firstShow, Now()), std::move(reply), true,
+                 UiContinuation());
+}
+
+void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply reply) {
+  Json::Value root;
+  std::string captchaType, captchaParams, username, password, actionType;
+  const bool isObject = ParseJsonObject(data, root);
+  if (isObject) {
+    CopyJsonString(root, "captcha_type", captchaType);
+    if (root["captcha_params"].isObject()) {
+      captchaParams = WriteCompactJson(root["captcha_params"]);
+      if (!captchaParams.empty() && captchaParams.back() == '\n') captchaParams.pop_back();
+    } else {
+      CopyJsonString(root, "captcha_params", captchaParams);
+    }
+    CopyJsonString(root, "username", username);
+    CopyJsonString(root, "password", password);
+    CopyJsonString(root, "action_type", actionType);
+  }
+  const bool registration = actionType == "register";
+  if (!isObject || captchaParams.empty()) {
+    OnLogin(data, std::move(reply), registration);
+    return;
+  }
+  PostSdkRequest(
+      kWangYouCaptchaValidatePath,
+      WangYouCaptchaValidateParams(*config, host().GetWebLocale(), captchaType, captchaParams, Now()), reply, false,
+      [this, username, password, registration](const std::string& text, PageReply pageReply) {
+        Json::Value answer;
+        int32_t status = -1;
+        if (!ParseJsonObject(text, answer) || !JsonWholeInt32(answer["status"], status)) status = -1;
+        if (status == 0) {
+          Json::Value next(Json::objectValue);
+          next["username"] = username;
+          next["password"] = password;
+          std::string verifyToken;
+          if (answer["data"].isObject()) CopyJsonString(answer["data"], "verify_token", verifyToken);
+          next["verify_token"] = verifyToken;
+          OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
+          return;
+        }
+        PageLoginWarning warning;
+        warning.module = "geetest";
+        warning.code = "100007";
+        warning.status = std::to_string(status);
+        warning.title = "极验接口调用失败";
+        warning.description = "接口: /sdk/v7/captchaValidate 异常: " + std::to_string(status);
+        warning.detail = "用户:" + encodedUserName_ + "极验失败: " + text;
+        if (config) host().monitor().AddWarning(PageLoginWarningRecord(*config, warning));
+        if (pageReply) pageReply(text);
+      });
+}
+
+void WangYouChannelState::OnSdkConfigReply(const std::string& text) {
+  Json::Value root;
+  if (!ParseJsonObject(text, root) || !root["data"].isArray()) return;
+  for (const Json::Value& entry : root["data"]) {
+    if (!entry.isObject() || !entry["key"].isString()) continue;
+    const std::string key = entry["key"].asString();
+    const Json::Value& value = entry["value"];
+    if (key == "registerCaptchaStatus") {
+      if (value.isIntegral()) {
+        registerCaptchaStatus_ = std::to_string(value.asLargestInt());
+      } else if (value.isString()) {
+        registerCaptchaStatus_ = value.asString();
+      }
+    } else if (key == "registerCaptchaType" && value.isString()) {
+      registerCaptchaType_ = value.asString();
+    } else if (key == "loginCaptchaType" && value.isString()) {
+      loginCaptchaType_ = value.asString();
+    }
+  }
+}
+
+WangYouLoginReply::Outcome WangYouChannelState::HandleLoginReply(WangYouLoginKind kind, const std::string& text) {
+  const WangYouLoginReply reply = ReadWangYouLoginReply(text);
+  if (reply.outcome == WangYouLoginReply::Outcome::kUnreadable) {
+    WriteLog(L"[wangyou hall] login reply unreadable: %s", Utf8ToWide(MaskSecrets(text)).c_str());
+    return reply.outcome;
+  }
+  if (reply.outcome == WangYouLoginReply::Outcome::kRefused) {
+    WriteLog(L"[wangyou hall] login error: %s, code: %d", Utf8ToWide(MaskSecrets(text)).c_str(), reply.status);
+    if (!IsQuietWangYouStatus(reply.status) && config) {
+      host().monitor().AddWarning(
+          PageLoginWarningRecord(*config, LoginWarningFor(kind, reply, MaskSecrets(text), encodedUserName_)));
+    }
+    return reply.outcome;
+  }
+  const WangYouUserCache cache = Cache();
+  WangYouSession session = reply.session;
+  std::string baseSequence = "0";
+  Json::Value cached;
+  if (ParseJsonObject(cache.ReadUserInfo(session.uuid), cached)) {
+    if (session.sessionId.empty()) CopyJsonString(cached, "sessionId", session.sessionId);
+    if (session.sessionKey.empty()) CopyJsonString(cached, "sessionKey", session.sessionKey);
+    CopyJsonString(cached, "sequence", baseSequence);
+  }
+  session.sequence = std::to_string(WangYouSequenceValue(baseSequence) + 1);
+  sessionId_ = session.sessionId;
+  sessionKey_ = session.sessionKey;
+  uuid_ = session.uuid;
+  token_ = session.token;
+  account_ = reply.account;
+  loginTs_ = reply.loginTs;
+  sequence_ = session.sequence;
+  config->userId.Set(uuid_);
+  config->brandSdkToken.Set(token_);
+  AdsReport& ads = AdsReport::GetInstance();
+  if (ads.IsValid()) ads.Report(config->accSystemId + "_" + uuid_, kind == WangYouLoginKind::kRegister ? 3 : 1);
+  if (cache.IsAutoLogin()) {
+    cache.WriteUserInfo(session);
+    cache.RememberAccount(uuid_, reply.username, Now());
+  } else {
+    cache.DeleteUserCache(uuid_);
+  }
+  return reply.outcome;
+}
+
+}  // namespace GAMELAUNCHER

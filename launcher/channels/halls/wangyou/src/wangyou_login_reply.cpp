@@ -1,0 +1,71 @@
+#include "channels/halls/wangyou/wangyou_login_reply.h"
+
+#include "channels/page_login/page_file_id.h"
+#include "core/base/json/json_text.h"
+
+namespace GAMELAUNCHER {
+
+WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
+  WangYouLoginReply reply;
+  Json::Value root;
+  if (!ParseJsonObject(text, root)) return reply;
+  int32_t status = 0;
+  if (JsonWholeInt32(root["status"], status) && status != 0) {
+    reply.outcome = WangYouLoginReply::Outcome::kRefused;
+    reply.status = status;
+    if (!CopyJsonString(root, "desc", reply.desc)) reply.desc = "no desc.";
+    return reply;
+  }
+  const Json::Value& data = root["data"];
+  if (data.isObject()) {
+    CopyJsonString(data, "sessionId", reply.session.sessionId);
+    CopyJsonString(data, "sessionKey", reply.session.sessionKey);
+    CopyJsonString(data, "uuid", reply.session.uuid);
+    CopyJsonString(data, "token", reply.session.token);
+    CopyJsonString(data, "username", reply.username);
+    if (!CopyJsonString(data, "childrenAccount", reply.account)) CopyJsonString(data, "account", reply.account);
+    const Json::Value& loginTs = data["loginTs"];
+    if (loginTs.isString()) {
+      reply.loginTs = loginTs.asString();
+    } else if (loginTs.isIntegral()) {
+      reply.loginTs = std::to_string(loginTs.asLargestInt());
+    }
+  }
+  // Without an account id there is no player, and nothing the cache may be written for.
+  if (IsPageFileId(reply.session.uuid)) reply.outcome = WangYouLoginReply::Outcome::kAccepted;
+  return reply;
+}
+
+int64_t WangYouSequenceValue(const std::string& text) {
+  if (text.empty() || text.size() > 10) return 0;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value > INT32_MAX ? 0 : value;
+}
+
+bool IsQuietWangYouStatus(int status) {
+  switch (status) {
+    case 15:
+    case 16:
+    case 17:
+    case 102:
+    case 201:
+    case 203:
+      return true;
+    default:
+      return false;
+  }
+}
+
+PageLoginWarning LoginWarningFor(WangYouLoginKind kind, const WangYouLoginReply& reply, const std::string& replyText,
+                                 const std::string& encodedUserName) {
+  PageLoginAttempt attempt = PageLoginAttempt::kLogin;
+  if (kind == WangYouLoginKind::kQuickLogin) attempt = PageLoginAttempt::kAutoLogin;
+  if (kind == WangYouLoginKind::kRegister) attempt = PageLoginAttempt::kRegister;
+  return PageLoginWarningFor(attempt, std::to_string(reply.status), reply.desc, replyText, encodedUserName);
+}
+
+}  // namespace GAMELAUNCHER

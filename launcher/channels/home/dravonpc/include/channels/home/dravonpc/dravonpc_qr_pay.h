@@ -1,0 +1,45 @@
+// The QR payment of the Dravon PC hall: at most one payment window, over the game's window, and
+// the download of its code image into a private temporary file (created 0600, never an existing
+// name) on a worker of its own. Only web addresses are fetched. The image reaches the window on
+// the UI thread, and only the window it was fetched for: an image for a window that has closed,
+// or that arrives after this object went, is removed at once.
+//
+// Threads: UI thread; the download runs on the owned worker, joined before the next one starts
+// and on destruction.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/base/tasks/ui_tasks.h"
+#include "support/threads/owned_worker.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+class DravonPcQrPayWnd;
+
+class DravonPcQrPay {
+ public:
+  // namePrefix starts the image files' names ("<op_id>_<game_id>").
+  explicit DravonPcQrPay(std::string namePrefix);
+  ~DravonPcQrPay();
+  DravonPcQrPay(const DravonPcQrPay&) = delete;
+  DravonPcQrPay& operator=(const DravonPcQrPay&) = delete;
+
+  // Closes an open window, opens a new one owned by owner and fetches the image of the address.
+  void Show(HWND owner, const std::string& imageUrl);
+  void Close();
+  bool IsOpen() const { return window_ != nullptr; }
+
+ private:
+  void OnImage(int request, const std::string& path);
+
+  const std::string namePrefix_;
+  UiTaskOwner tasks_;
+  OwnedWorker worker_;
+  DravonPcQrPayWnd* window_ = nullptr;
+  int request_ = 0;
+};
+
+}  // namespace GAMELAUNCHER

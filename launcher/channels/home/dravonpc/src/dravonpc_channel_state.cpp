@@ -1,0 +1,262 @@
+#include "channels/home/dravonpc/dravonpc_channel_state.h"
+
+#include <utility>
+
+#include "channels/home/dravonpc/dravonpc_args.h"
+#include "channels/home/dravonpc/dravonpc_frames.h"
+#include "channels/home/dravonpc/dravonpc_settings.h"
+#include "core/app/context/channel_host.h"
+#include "core/app/start/game_start_bridge.h"
+#include "core/app/windows/launcher_wnd_base.h"
+#include "core/app/windows/window_messages.h"
+#include "core/base/json/json_text.h"
+#include "core/base/params/game_params.h"
+#include "support/log/launcher_log.h"
+#include "support/log/secret_mask.h"
+#include "support/text/text_conversion.h"
+#include "support/text/url_escape.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr std::uint32_t kFirstFrameFlags = 1;
+constexpr std::size_t kLinkKeyLength = 16;
+
+// A JSON integer, or a decimal number in a string; false for anything else.
+bool HallNumber(const Json::Value& value, int& out) {
+  if (value.isInt()) {
+    out = value.asInt();
+    return true;
+  }
+  if (!value.isString()) return false;
+  const std::string text = value.asString();
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stoi(text);
+  return true;
+}
+
+}  // namespace
+
+DravonPcChannelState::DravonPcChannelState(CommonChannelParts parts)
+    : CommonChannelState(std::move(parts)),
+      commandLine_(GetCommandLineW()),
+      reader_(LengthHeaderLayout{kDravonPcHeaderSize, 8, kDravonPcMaxBody}) {}
+
+// The link goes first: its destructor stops its poll thread, and no event reaches this object after.
+DravonPcChannelState::~DravonPcChannelState() {
+  hallClient_.reset();
+  qrPay_.reset();
+}
+
+void DravonPcChannelState::OnAction() {
+  if (hallConnected_) {
+    WriteLog(L"%s", L"[Dravongame hall] on action succ. ");
+    host().ReportHardwareInfo();
+    host().StartProgram();
+    return;
+  }
+  WriteLog(L"%s", L"[Dravongame hall] on action failed then try later. ");
+  // A link that failed already ends the launcher; one still connecting is waited for, bounded.
+  PostToLauncherWnd(hallBroken_ ? kHallLostMessage : kRetryMessage, 0);
+}
+
+bool DravonPcChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
+                                     GameMessageSink* sink) {
+  game_ = bridge;
+  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
+}
+
+void DravonPcChannelState::OnRevGameClosed() { host().ExitApp(true, false); }
+
+void DravonPcChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
+
+void DravonPcChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  if (openMode != 1) {
+    CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
+    return;
+  }
+  Json::Value params;
+  std::string url;
+  if (!ParseJsonObject(paramsJson, params) || !CopyJsonString(params, "url", url) || url.empty()) return;
+  SendHallMessage(4, kDravonPcEnciphered, "weburl", UrlDecode(url));
+}
+
+void DravonPcChannelState::Pay(const std::string& paramsJson) {
+  Json::Value params;
+  std::string cmd;
+  std::string param;
+  if (!ParseJsonObject(paramsJson, params) || !CopyJsonString(params, "cmd", cmd) || cmd != "payqr") return;
+  CopyJsonString(params, "param", param);
+  SendHallMessage(5, kDravonPcEnciphered, "payparam", param);
+}
+
+void DravonPcChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
+  if (action == "exeToGameLogin") {
+    if (ticket_.empty()) {
+      loginPending_ = true;
+    } else {
+      ForwardTicket();
+    }
+    return;
+  }
+  if (action == "qrpayinfo_close") {
+    if (qrPay_) qrPay_->Close();
+    return;
+  }
+  CommonChannelState::HandleAcMsg(action, paramsJson);
+}
+
+bool DravonPcChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+  const DravonPcArgs args = ParseDravonPcArgs(commandLine_);
+  if (args.enoughEntries) WriteLog(L"[Dravongame channel] handle args:%s ", commandLine_.c_str());
+  gameAltIndex_ = args.gameAltIndex;
+  if (args.enoughEntries && !args.port.empty()) {
+    hallClient_ = std::make_unique<GameWsClient>();
+    if (hallClient_->Connect(
+            L"", args.port, [this](bool ok) { OnHallConnected(ok); },
+            [this](const std::string& bytes) { OnHallBytes(bytes); }, [this] { OnHallClosed(); })) {
+      *errorCode = 0;
+      return true;
+    }
+    hallClient_.reset();
+  }
+  WriteLog(L"%s", L"[Dravongame channel] connect game lobby failed.");
+  *errorCode = 102;
+  return false;
+}
+
+bool DravonPcChannelState::LoadResource() {
+  WndConfigKeys keys;
+  keys.visible = false;
+  keys.links = true;
+  keys.loginPage = true;
+  const bool read = ReadWndConfig(keys);
+  if (wndConfig) wndConfig->wnd_visible = 0;
+  return read;
+}
+
+std::string DravonPcChannelState::BuildGameParams() {
+  if (!config) return "";
+  const GameConfig& game = *config;
+  Json::Value params = CommonGameParams(game, GameParamExtras());
+  params["channel_id"] = game.channelId.Get();
+  params["user_id"] = game.userId.Get();
+  params["exe_extra_parame"] = game.exeExtraParam;
+  return WriteCompactJson(params);
+}
+
+void DravonPcChannelState::OnHallConnected(bool ok) {
+  WriteLog(L"%s", L"[DravonPC hall] connect success. ");
+  hallConnected_ = ok;
+  hallBroken_ = false;
+  SendHallMessage(1, kFirstFrameFlags);
+  PostToLauncherWnd(kHallResultMessage, hallConnected_ ? 1 : 0);
+}
+
+void DravonPcChannelState::OnHallBytes(const std::string& bytes) {
+  HallFrames frames = reader_.Feed(bytes);
+  if (frames.oversized) WriteLog(L"%s", L"Error: socket buflen is invalid, frame dropped.");
+  for (const std::string& frame : frames.frames) OnHallFrame(frame);
+}
+
+void DravonPcChannelState::OnHallFrame(const std::string& frame) {
+  const DravonPcFrame decoded = DecodeDravonPcFrame(frame, linkKey_);
+  if (decoded.version != kDravonPcVersion) {
+    WriteLog(L"Error: socket version is not match: %u", decoded.version);
+    return;
+  }
+  OnHallMessage(decoded.text);
+}
+
+void DravonPcChannelState::OnHallMessage(const std::string& json) {
+  Json::Value message;
+  int msgId = 0;
+  if (!ParseJsonObject(json, message) || !HallNumber(message["msg_id"], msgId)) return;
+  int errorCode = 0;
+  if (!HallNumber(message["error_code"], errorCode)) errorCode = 0;
+  switch (msgId) {
+    case 1: {
+      if (errorCode != 0) {
+        WriteLog(L"Error: Init game failed code: %d", errorCode);
+        return;
+      }
+      std::string key;
+      if (CopyJsonString(message, "datastr", key) && key.size() == kLinkKeyLength) linkKey_ = key;
+      WriteLog(L"[DravonPC hall] recv init msg of alt %d and will ask login...", gameAltIndex_);
+      SendHallMessage(2, kDravonPcEnciphered);
+      return;
+    }
+    case 2:
+      OnHallTicket(message);
+      return;
+    case 3:
+      host().CloseGame(false);
+      return;
+    case 5: {
+      std::string qrpayinfo;
+      if (CopyJsonString(message, "qrpayinfo", qrpayinfo)) ShowQrPay(qrpayinfo);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void DravonPcChannelState::OnHallTicket(const Json::Value& message) {
+  std::string account;
+  if (CopyJsonString(message, "user_account", account) && config) config->userId.Set(account);
+  CopyJsonString(message, "user_ticketdata", ticket_);
+  if (loginPending_ && !ticket_.empty()) {
+    loginPending_ = false;
+    ForwardTicket();
+  }
+  WriteLog(L"[DravonPC hall] recv alt %d ticket login: %s", gameAltIndex_, Utf8ToWide(account).c_str());
+}
+
+void DravonPcChannelState::OnHallClosed() {
+  WriteLog(L"%s", L"[DravonPC hall] connect broken. will be close...");
+  const bool wasConnected = hallConnected_;
+  hallConnected_ = false;
+  hallBroken_ = true;
+  host().CloseGame(false);
+  // A hall that goes before the game runs would leave the launcher waiting for ever.
+  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
+}
+
+void DravonPcChannelState::ShowQrPay(const std::string& qrpayinfo) {
+  Json::Value info;
+  std::string url;
+  if (ParseJsonObject(qrpayinfo, info) && info["code"].isInt() && info["code"].asInt() == 0 &&
+      info["data"].isObject() && info["data"]["qrcode"].isObject()) {
+    CopyJsonString(info["data"]["qrcode"], "png", url);
+  }
+  if (!qrPay_ && config) qrPay_ = std::make_unique<DravonPcQrPay>(config->opId + "_" + config->gameId);
+  if (qrPay_) qrPay_->Show(host().GetGameWnd(), url);
+}
+
+void DravonPcChannelState::ForwardTicket() {
+  Json::Value event;
+  event["cmd"] = "exeToGameLogin";
+  event["data"] = ticket_;
+  if (auto game = game_.lock()) game->PostEvent(WriteCompactJson(event));
+}
+
+bool DravonPcChannelState::SendHallMessage(int msgId, std::uint32_t flags, const std::string& key,
+                                           const std::string& value) {
+  if (!hallClient_ || !config) return false;
+  Json::Value body;
+  body["game_id"] = config->gameId;
+  body["op_id"] = config->opId;
+  body["game_altIndex"] = gameAltIndex_;
+  body["msg_id"] = msgId;
+  if (!key.empty()) body[key] = value;
+  std::string json = WriteCompactJson(body);
+  // The compact writer's line end is not part of a frame's text.
+  if (!json.empty() && json.back() == '\n') json.pop_back();
+  const std::string frame = EncodeDravonPcFrame(json, flags, linkKey_);
+  if (frame.empty()) return false;
+  return hallClient_->Send(frame, static_cast<unsigned>(frame.size()));
+}
+
+}  // namespace GAMELAUNCHER

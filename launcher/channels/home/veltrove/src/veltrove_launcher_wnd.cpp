@@ -1,0 +1,27 @@
+#include "channels/home/veltrove/veltrove_launcher_wnd.h"
+
+#include "core/app/app/exit_codes.h"
+
+namespace GAMELAUNCHER {
+
+VeltroveLauncherWnd::VeltroveLauncherWnd(LauncherWndHost* host) : HallLauncherWnd(HallWndKind::Veltrove, host) {}
+
+void VeltroveLauncherWnd::OnHallConnect(const bool& ok) {
+  if (ok) {
+    HallLauncherWnd::OnHallConnect(ok);
+    return;
+  }
+  ExitWithNotice(kExitHallLinkLost, L"disconnect");
+}
+
+void VeltroveLauncherWnd::OnHallDisconnect(const bool& wasConnected) {
+  StopStartPoll();
+  if (wasConnected) ExitWithNotice(kExitHallLinkLost, L"disconnect");
+}
+
+void VeltroveLauncherWnd::OnActionRetry() {
+  StartRetryTimer();
+  StartConnectTimeout();
+}
+
+}  // namespace GAMELAUNCHER
