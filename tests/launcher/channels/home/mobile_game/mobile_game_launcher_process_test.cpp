@@ -60,6 +60,9 @@ MgRunJson RunnerLogin() { return PageCommand("onLogin", {{"username", "runner"},
 struct MobileGameRunSetup {
   std::string uuid = "u-run-1";
   int isFcm = 0;
+  // The replies of /V4s/login and /V4s/verify in turn (the last repeats); none: the login of uuid.
+  MgRunJson logins = MgRunJson::array();
+  MgRunJson verifies = MgRunJson::array();
   // The replies of /qr/check in turn (the last repeats).
   MgRunJson qrChecks = MgRunJson::array({R"({"status":1,"desc":"waiting"})", R"({"status":0,"data":{}})"});
   MgRunJson gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 409}}});
@@ -100,8 +103,9 @@ class MobileGameRun {
     setup.servicesFields = {{"dravo_sdk_url", "/mg"}};
     const std::string fcm = MgRunJson{{"code", "30100"}, {"data", {{{"is_fcm", mg.isFcm}}}}}.dump();
     setup.routes = MgRunJson::array(
-        {RunRoute("/mg/V4s/login", FormSigned(kRunAppKey), {RunLoginReply(mg.uuid)}),
-         RunRoute("/mg/V4s/verify", FormSigned(kRunSessionKey), {RunLoginReply(mg.uuid)}),
+        {RunRoute("/mg/V4s/login", FormSigned(kRunAppKey), mg.logins.empty() ? MgRunJson{RunLoginReply(mg.uuid)} : mg.logins),
+         RunRoute("/mg/V4s/verify", FormSigned(kRunSessionKey),
+                  mg.verifies.empty() ? MgRunJson{RunLoginReply(mg.uuid)} : mg.verifies),
          RunRoute("/mg/V4s/config", FormSigned(kRunSessionKey),
                   {R"({"status":0,"data":[{"key":"gameChargeUrl","value":"https://pay.example/?"}]})"}),
          RunRoute("/mg/qr/check", FormSigned(kRunAppKey), mg.qrChecks),
@@ -205,6 +209,25 @@ TEST(MobileGameLauncherProcess, AUuidThatWouldLeaveTheCacheFolderIsNoLogin) {
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
+// The session's verify before the game is refused: the game does not start with the stale token,
+// the login page opens again, and there the refused login closes it.
+TEST(MobileGameLauncherProcess, ARefusedVerifyGoesBackToTheLoginPage) {
+  MobileGameRunSetup setup;
+  setup.logins = MgRunJson::array({RunLoginReply("u-run-4"), R"({"status":1,"data":[],"desc":"closed"})"});
+  setup.verifies = MgRunJson::array({R"({"status":1,"data":[],"desc":"session expired"})"});
+  MgRunJson login = RunnerLogin();
+  login["replyHas"] = "\"status\":0";
+  login["otherwise"] = MgRunJson::array({{{"command", "onClose"}}});
+  MobileGameRun mg(setup, MgRunJson::array({login, PageCommand("onIntoGame", nullptr, false)}));
+
+  EXPECT_TRUE(mg.run.RunLauncher().has_value()) << "the launcher did not end";
+
+  EXPECT_EQ(kit::RequestsTo(mg.run, "/mg/V4s/verify").size(), 1u);
+  EXPECT_EQ(kit::HostLinesWhere(mg.run, "call", "OpenLoginPage").size(), 2u) << "the login page did not open again";
+  EXPECT_FALSE(mg.run.ReceivedParams().is_object()) << "the game started with the stale token";
+  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
+}
+
 // The player closes the pay window while its code is shown and the phone has not paid: the game
 // hears of the cancel alone, and the poll ends with it.
 TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePayment) {
@@ -215,12 +238,12 @@ TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePaymen
   images.Start();
   MobileGameRunSetup setup;
   setup.uuid = "u-run-3";
-  // A poll still running would reach the confirming reply while the game stays on past the
-  // cancel (longer than a poll's interval), and the game would hear of a payment too.
+  // The game stays on past the cancel for more than two of the poll's intervals: a poll still
+  // running would query on (up to the confirming reply).
   setup.gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}},
                                          PayQrCommand(images.url("/qr.png")),
                                          {{"wait_event", true}},
-                                         {{"cmd", 409}, {"delay_ms", 4000}}});
+                                         {{"cmd", 409}, {"delay_ms", 7000}}});
   MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGame", nullptr, false)}));
   kit::TempWorld& world = mg.run.installation.world;
   const std::string scriptLog = world.Path("script.log");
@@ -235,6 +258,7 @@ TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePaymen
   const std::vector<std::string> events = kit::WholeLines(mg.run.GameFolder() + "events.txt");
   EXPECT_EQ(events, std::vector<std::string>{"{\t\"msg\" : \"user cancels payment!\",\t\"qr_paystate\" : 100}"});
   EXPECT_EQ(images.requests().size(), 1u);
+  EXPECT_LE(kit::RequestsTo(mg.run, "/mg/qr/check").size(), 1u) << "the poll went on after the cancel";
   EXPECT_TRUE(mg.run.installation.LogContains("[Mobile Channel QRPayInfoWnd] click closebtn! "));
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
