@@ -179,7 +179,8 @@ void MobileGameChannelState::OnRealNameVerification(const std::string& arguments
 }
 
 void MobileGameChannelState::OnGetResources(const std::string& /*arguments*/, const PageReply& reply) {
-  if (reply) reply(PageResourcesReply(config.get(), exeDir()));
+  // Three-blank indentation, as the mobile page reads it.
+  if (reply) reply(WriteStyledJson(PageResources(config.get(), exeDir())));
 }
 
 void MobileGameChannelState::OnSet(const std::string& /*arguments*/, const PageReply& /*reply*/) {

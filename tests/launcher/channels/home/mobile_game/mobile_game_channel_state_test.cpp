@@ -223,7 +223,10 @@ TEST_F(MobileGameStateTest, TheResourcesCarryTheImagesAsDataAndTheConfiguredAddr
   place.world.WriteFile("inst/app/res/img/logo.png", "PNG");
   config->gameName = "Game";
   config->brandSdkPrivacyPolicy = "https://privacy";
-  const nlohmann::json resources = nlohmann::json::parse(Ask("onGetResources", ""));
+  const std::string text = Ask("onGetResources", "");
+  EXPECT_EQ(text.rfind("{\n   \"data\" : {\n      \"game_name\" : \"Game\"\n   },", 0), 0u)
+      << "three-blank indentation, members in key order: " << text;
+  const nlohmann::json resources = nlohmann::json::parse(text);
   EXPECT_EQ(resources["img"]["dravo_logo"], "data:image/png;base64,UE5H");
   EXPECT_EQ(resources["img"]["background"], "") << "a missing image is empty";
   EXPECT_EQ(resources["data"]["game_name"], "Game");
