@@ -260,6 +260,10 @@ TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePaymen
   EXPECT_EQ(images.requests().size(), 1u);
   EXPECT_LE(kit::RequestsTo(mg.run, "/mg/qr/check").size(), 1u) << "the poll went on after the cancel";
   EXPECT_TRUE(mg.run.installation.LogContains("[Mobile Channel QRPayInfoWnd] click closebtn! "));
+  for (const auto& entry : std::filesystem::directory_iterator(world.Path("tmp"))) {
+    EXPECT_EQ(entry.path().filename().string().find("_qrpayinfo_"), std::string::npos)
+        << "the code's image was left behind: " << entry.path();
+  }
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
