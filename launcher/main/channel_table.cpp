@@ -32,6 +32,8 @@
 #include "channels/home/dravon_web/dravon_web_settings.h"
 #include "channels/home/dvt3/dvt3_channel_state.h"
 #include "channels/home/dvt3/dvt3_settings.h"
+#include "channels/home/mobile_game/mobile_game_channel_state.h"
+#include "channels/home/mobile_game/mobile_game_settings.h"
 #include "channels/store/epic/epic_channel_state.h"
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
@@ -101,6 +103,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::DmmLobby); }},
       {kR2GamesChannelId, [] { return std::make_unique<R2GamesChannelState>(); },
        [] { return std::make_unique<R2GamesLauncherWnd>(); }},
+      {kMobileGameChannelId, [] { return std::make_unique<MobileGameChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallMobileGame); }, BrowserModeTraits()},
   };
 }
 

@@ -51,7 +51,8 @@ bool FormSignHolds(const FormSign& check, const std::string& body) {
   const std::map<std::string, std::string> fields = FormFields(body);
   const auto sign = fields.find("sign");
   const auto ts = fields.find("ts");
-  if (sign == fields.end() || ts == fields.end() || !SentTimeIsNear(ts->second)) return false;
+  if (sign == fields.end()) return false;
+  if (check.timed && (ts == fields.end() || !SentTimeIsNear(ts->second))) return false;
   std::string text;
   for (const auto& [name, value] : fields) {
     if (name == "sign") continue;

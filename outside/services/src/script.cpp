@@ -150,8 +150,19 @@ CodeCheck ParseCodeCheck(const Json& json, const std::string& where) {
 }
 
 FormSign ParseFormSign(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"key", "timed"});
+  FormSign check{Text(json, where, "key")};
+  const auto timed = json.find("timed");
+  if (timed != json.end()) {
+    if (!timed->is_boolean()) throw ScriptError(where + ".timed: true or false");
+    check.timed = timed->get<bool>();
+  }
+  return check;
+}
+
+TailSign ParseTailSign(const Json& json, const std::string& where) {
   OnlyMembers(json, where, {"key"});
-  return FormSign{Text(json, where, "key")};
+  return TailSign{Text(json, where, "key")};
 }
 
 std::vector<std::string> Texts(const Json& object, const std::string& where, const std::string& name) {
@@ -175,8 +186,8 @@ ConcatSign ParseConcatSign(const Json& json, const std::string& where) {
 }
 
 Route ParseRoute(const Json& json, const std::string& where, const std::string& scriptFolder) {
-  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "formSign", "concatSign", "files",
-                           "replies"});
+  OnlyMembers(json, where, {"method", "path", "prefix", "query", "bodyHmac", "codeCheck", "formSign", "concatSign", "tailSign",
+                           "files",                            "replies"});
   Route route;
   const bool servesFiles = json.contains("files");
   if (servesFiles) route.folder = ParseFolder(json, where, scriptFolder);
@@ -200,6 +211,7 @@ Route ParseRoute(const Json& json, const std::string& where, const std::string& 
   if (json.contains("codeCheck")) route.codeCheck = ParseCodeCheck(json.at("codeCheck"), where + ".codeCheck");
   if (json.contains("formSign")) route.formSign = ParseFormSign(json.at("formSign"), where + ".formSign");
   if (json.contains("concatSign")) route.concatSign = ParseConcatSign(json.at("concatSign"), where + ".concatSign");
+  if (json.contains("tailSign")) route.tailSign = ParseTailSign(json.at("tailSign"), where + ".tailSign");
   const auto replies = json.find("replies");
   if (replies == json.end() && servesFiles) {
     route.replies.emplace_back();
@@ -227,6 +239,7 @@ bool Route::Takes(const std::string& requestMethod, const std::string& requestPa
   if (codeCheck && !CodeFitsNonce(*codeCheck, requestBody)) return false;
   if (formSign && !FormSignHolds(*formSign, requestBody)) return false;
   if (concatSign && !ConcatSignHolds(*concatSign, requestBody)) return false;
+  if (tailSign && !TailSignHolds(*tailSign, requestBody)) return false;
   return !signature || signedWith(*signature);
 }
 

@@ -14,6 +14,7 @@
 #include "concat_sign.h"
 #include "form_sign.h"
 #include "sign_in_code.h"
+#include "tail_sign.h"
 
 namespace services {
 
@@ -56,6 +57,7 @@ struct Route {
   std::string folder;                        // not empty: the route serves the files in it
   std::optional<BodySignature> signature;    // the request must be signed so
   std::optional<CodeCheck> codeCheck;        // the request body's code must belong to its nonce
+  std::optional<TailSign> tailSign;          // the request's form body must end in its sign
   std::optional<FormSign> formSign;          // the request's form must be signed so
   std::optional<ConcatSign> concatSign;      // the request's url-encoded form must be signed so
   std::vector<Reply> replies;                // never empty: the next request gets the next one, the last one repeats

@@ -25,7 +25,7 @@ const char kPageRealNameReply[] =
     "{\"status\":0,\"data\":{\"is_real\":1,\"is_charge\":1,\"real_name\":\"\",\"id_type\":1,\"card\":\"\","
     "\"is_ad_device\":0},\"desc\":\"\\u6210\\u529f\"}";
 
-std::string PageResourcesReply(const GameConfig* config, const std::wstring& exeDir) {
+Json::Value PageResources(const GameConfig* config, const std::wstring& exeDir) {
   const std::wstring pictures = exeDir + L"res/img/";
   Json::Value resources(Json::objectValue);
   resources["data"]["game_name"] = config ? config->gameName : "";
@@ -36,7 +36,11 @@ std::string PageResourcesReply(const GameConfig* config, const std::wstring& exe
   resources["img"]["game_logo"] = ImageFileToDataUri(pictures + L"game_logo_4c5e6124.png");
   resources["img"]["success_bg"] = ImageFileToDataUri(pictures + L"success_bg_ac656fd5.png");
   resources["img"]["background"] = ImageFileToDataUri(pictures + L"background_44e1075e.jpg");
-  return WriteTabStyledJson(resources);
+  return resources;
+}
+
+std::string PageResourcesReply(const GameConfig* config, const std::wstring& exeDir) {
+  return WriteTabStyledJson(PageResources(config, exeDir));
 }
 
 void OpenPageNewWeb(const WebLoginBridge& bridge, const std::string& data) {

@@ -77,7 +77,9 @@ void Installation::PlaceCrashWatcher() {
 void Installation::PlacePlayhost() const { PlaceProgram(DV_PLAYHOST_LIBRARY, appDir_ + "playhost.dll"); }
 
 void Installation::PlaceBrowserHost(const std::string& script) const {
-  PlaceProgram(DV_BROWSER_HOST_LIBRARY, appDir_ + "browserSource/brwHostLib.dll");
+  // Placed again for a later run, the library stays and the script is replaced.
+  const std::string library = appDir_ + "browserSource/brwHostLib.dll";
+  if (!fs::exists(library)) PlaceProgram(DV_BROWSER_HOST_LIBRARY, library);
   world.WriteFile("game/app/browserSource/brwHostLib.script", script);
 }
 

@@ -10,7 +10,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-WangYouParams CommonParams(const GameConfig& config, int64_t now) {
+PageFormParams CommonParams(const GameConfig& config, int64_t now) {
   return {{"app_id", config.brandSdkAppId}, {"ts", std::to_string(static_cast<int32_t>(now))}, {"sign", ""}};
 }
 
@@ -35,16 +35,16 @@ WangYouCredentials ReadWangYouCredentials(const std::string& data) {
   return credentials;
 }
 
-WangYouParams WangYouConfigParams(const GameConfig& config, int64_t now) {
-  WangYouParams params = CommonParams(config, now);
+PageFormParams WangYouConfigParams(const GameConfig& config, int64_t now) {
+  PageFormParams params = CommonParams(config, now);
   params["version"] = "V4";
-  SignWangYouParams(params, config.brandSdkAppKey);
+  SignPageForm(params, config.brandSdkAppKey);
   return params;
 }
 
-WangYouParams WangYouLoginParams(const GameConfig& config, const std::string& language,
+PageFormParams WangYouLoginParams(const GameConfig& config, const std::string& language,
                                  const WangYouCredentials& credentials, bool registration, int64_t now) {
-  WangYouParams params = CommonParams(config, now);
+  PageFormParams params = CommonParams(config, now);
   if (registration) params["type"] = "2";
   params["username"] = credentials.username;
   params["password"] = credentials.password;
@@ -56,42 +56,42 @@ WangYouParams WangYouLoginParams(const GameConfig& config, const std::string& la
   params["verify_token"] = credentials.verifyToken;
   params["captcha"] = credentials.captcha;
   params["captcha_key"] = credentials.captchaKey;
-  SignWangYouParams(params, config.brandSdkAppKey);
+  SignPageForm(params, config.brandSdkAppKey);
   return params;
 }
 
-WangYouParams WangYouCaptchaValidateParams(const GameConfig& config, const std::string& language,
+PageFormParams WangYouCaptchaValidateParams(const GameConfig& config, const std::string& language,
                                            const std::string& captchaType, const std::string& captchaParams,
                                            int64_t now) {
-  WangYouParams params = CommonParams(config, now);
+  PageFormParams params = CommonParams(config, now);
   params["device_id"] = config.deviceId;
   params["device_info"] = DeviceInfo(config);
   params["language"] = language;
   params["captcha_type"] = captchaType;
   params["captcha_params"] = captchaParams;
-  SignWangYouParams(params, config.brandSdkAppKey);
+  SignPageForm(params, config.brandSdkAppKey);
   return params;
 }
 
-WangYouParams WangYouCaptchaPictureParams(const GameConfig& config, const std::string& captchaKey, bool firstShow,
+PageFormParams WangYouCaptchaPictureParams(const GameConfig& config, const std::string& captchaKey, bool firstShow,
                                           int64_t now) {
-  WangYouParams params = CommonParams(config, now);
+  PageFormParams params = CommonParams(config, now);
   params["captcha_key"] = captchaKey;
   if (firstShow) params["device_id"] = config.deviceId;
-  SignWangYouParams(params, config.brandSdkAppKey);
+  SignPageForm(params, config.brandSdkAppKey);
   return params;
 }
 
-WangYouParams WangYouVerifyParams(const GameConfig& config, const std::string& sessionId, const std::string& sequence,
+PageFormParams WangYouVerifyParams(const GameConfig& config, const std::string& sessionId, const std::string& sequence,
                                   const std::string& sessionKey, int64_t now) {
-  WangYouParams params = CommonParams(config, now);
+  PageFormParams params = CommonParams(config, now);
   params["sessionId"] = sessionId;
   params["device_id"] = config.deviceId;
   params["os"] = config.os;
   params["channel_id"] = config.opId;
   params["sequence"] = sequence;
   params["captcha_key"] = "";
-  SignWangYouParams(params, sessionKey);
+  SignPageForm(params, sessionKey);
   return params;
 }
 
@@ -99,7 +99,7 @@ std::string WangYouNetErrorReply(int result) {
   return "{\"status\":1,\"data\":[],\"desc\":\"net error " + std::to_string(result) + "\"}";
 }
 
-std::string CallWangYouService(const std::string& url, const WangYouParams& params, PostCancelCheck cancel) {
+std::string CallWangYouService(const std::string& url, const PageFormParams& params, PostCancelCheck cancel) {
   HttpClient client;
   client.SetPostCancelCheck(std::move(cancel));
   std::string response;

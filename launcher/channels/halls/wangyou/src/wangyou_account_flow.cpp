@@ -18,7 +18,7 @@ int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
 }  // namespace
 
-void WangYouChannelState::PostSdkRequest(const char* path, WangYouParams params, PageReply reply, bool directReply,
+void WangYouChannelState::PostSdkRequest(const char* path, PageFormParams params, PageReply reply, bool directReply,
                                          UiContinuation continuation) {
   const std::string url = config->brandSdkUrl + path;
   UiTaskPoster poster = UiPoster();

@@ -45,6 +45,8 @@ constexpr HallWndRow kHallWndRows[] = {
      false, false},
     {HallWndKind::R2Games, L"R2GamesLauncherWnd", 3389, L"XML_LAUNCHER", false, Pictures::None, Close::Exit, true,
      false},
+    {HallWndKind::GameHallMobileGame, L"GameHallMobileGameLauncherWnd", 3281, L"XML_Dravon_LAUNCHER", true,
+     Pictures::Images, Close::KillGameReportQuit, false, false},
 };
 
 }  // namespace

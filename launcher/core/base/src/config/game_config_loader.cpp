@@ -196,7 +196,7 @@ bool LoadGameConfig(const std::wstring& instanceId, const std::string& language,
   if (config.apiBaseUrl.empty()) config.apiBaseUrl = kDefaultApiBaseUrl;
   config.infoUrl = config.apiBaseUrl + "/client/info";
   config.updateQueryUrl = config.apiBaseUrl + "/client/update";
-  config.antiAddictUrl = kAntiAddictionBaseUrl;
+  config.antiAddictUrl = AntiAddictionBaseUrl();
   config.test = 0;
   return true;
 }

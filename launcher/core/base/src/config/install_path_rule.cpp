@@ -17,18 +17,6 @@ constexpr DWORD kMaxInstallPath = 1024;
 constexpr wchar_t kSection[] = L"GameInfo";
 constexpr wchar_t kKey[] = L"game_install_path";
 
-// The name of the folder that holds the executable's folder; "" when the path is too short.
-std::wstring ParentFolderName(const std::wstring& exePath) {
-  const size_t fileCut = exePath.rfind(L'/');
-  if (fileCut == std::wstring::npos || fileCut == 0) return std::wstring();
-  const std::wstring exeFolder = exePath.substr(0, fileCut);
-  const size_t folderCut = exeFolder.rfind(L'/');
-  if (folderCut == std::wstring::npos || folderCut == 0) return std::wstring();
-  const std::wstring parent = exeFolder.substr(0, folderCut);
-  const size_t nameCut = parent.rfind(L'/');
-  return nameCut == std::wstring::npos ? parent : parent.substr(nameCut + 1);
-}
-
 bool EndsWith(const std::wstring& text, const std::wstring& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -49,6 +37,17 @@ std::wstring ChooseInstallPath(const std::wstring& folderName, const std::wstrin
 std::wstring SettingsPath(const std::wstring& workDir) { return workDir + L"hardConfig.ini"; }
 
 }  // namespace
+
+std::wstring LauncherParentFolderName(const std::wstring& exePath) {
+  const size_t fileCut = exePath.rfind(L'/');
+  if (fileCut == std::wstring::npos || fileCut == 0) return std::wstring();
+  const std::wstring exeFolder = exePath.substr(0, fileCut);
+  const size_t folderCut = exeFolder.rfind(L'/');
+  if (folderCut == std::wstring::npos || folderCut == 0) return std::wstring();
+  const std::wstring parent = exeFolder.substr(0, folderCut);
+  const size_t nameCut = parent.rfind(L'/');
+  return nameCut == std::wstring::npos ? parent : parent.substr(nameCut + 1);
+}
 
 std::wstring InstallFolderName(const GameConfig& config) {
   return !config.sdkFolderName.empty() ? config.sdkFolderName : Utf8ToWide("dvgame_" + config.sguid);
@@ -86,7 +85,7 @@ std::wstring KeptOrNewInstallFolder(const std::wstring& workDir, DWORD maxChars,
 void ResolveInstallPath(GameConfig& config, const std::wstring& exePath, const std::wstring& workDir) {
   if (config.openAutoInstallPath != "1") return;
   std::wstring folderName = InstallFolderName(config);
-  const std::wstring parentName = ParentFolderName(exePath);
+  const std::wstring parentName = LauncherParentFolderName(exePath);
   if (parentName.size() > folderName.size() && parentName.compare(0, folderName.size(), folderName) == 0) {
     folderName = parentName;
   }

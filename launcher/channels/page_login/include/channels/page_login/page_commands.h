@@ -1,6 +1,8 @@
 // The login page's commands that every page channel answers alike.
 #pragma once
 
+#include <json/value.h>
+
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,9 @@ class WebLoginBridge;
 extern const char kPageRealNameReply[];
 
 // "onGetResources": the game's name, its three addresses and the page's pictures from
-// res/img/ of exeDir as data URIs (a missing picture is ""), tab-indented.
+// res/img/ of exeDir as data URIs (a missing picture is "").
+Json::Value PageResources(const GameConfig* config, const std::wstring& exeDir);
+// PageResources, tab-indented.
 std::string PageResourcesReply(const GameConfig* config, const std::wstring& exeDir);
 // "onOpenNewWeb": {"url", "width", "height"} as texts; a size that is no decimal within
 // 200..1920 x 200..1080 becomes 800 x 600.

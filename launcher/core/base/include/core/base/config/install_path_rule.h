@@ -10,6 +10,9 @@
 
 namespace GAMELAUNCHER {
 
+// The name of the folder that holds the executable's folder; "" when the path is too short.
+std::wstring LauncherParentFolderName(const std::wstring& exePath);
+
 // The pieces the update's install folder (GetInstallDir) shares with the rule.
 // sdkFolderName, else "dvgame_" + sguid.
 std::wstring InstallFolderName(const GameConfig& config);

@@ -2,12 +2,20 @@
 // service ("update_url"); the default below serves installations that name none.
 #pragma once
 
+#include <cstdlib>
+#include <string>
+
 namespace GAMELAUNCHER {
 
 // The version and update queries append "/client/info" and "/client/update".
 inline constexpr char kDefaultApiBaseUrl[] = "https://api.dravon.example";
 // Handed to the game as "anti_addict_url"; ends with '/'.
 inline constexpr char kAntiAddictionBaseUrl[] = "https://aas.dravon.example/";
+// kAntiAddictionBaseUrl, unless DV_ANTI_ADDICTION_BASE_URL names another (a test's stand-in).
+inline std::string AntiAddictionBaseUrl() {
+  const char* value = std::getenv("DV_ANTI_ADDICTION_BASE_URL");
+  return value != nullptr && *value != '\0' ? std::string(value) : std::string(kAntiAddictionBaseUrl);
+}
 // Handed to the game as "sdk_version" and carried by every client-event record.
 inline constexpr char kLauncherVersion[] = "1.2.5.1003";
 

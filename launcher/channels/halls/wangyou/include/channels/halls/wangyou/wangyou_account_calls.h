@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "channels/halls/wangyou/wangyou_request_sign.h"
+#include "channels/page_login/page_form_sign.h"
 #include "core/base/config/game_config.h"
 #include "support/net/http_client.h"
 
@@ -33,15 +33,15 @@ WangYouCredentials ReadWangYouCredentials(const std::string& data);
 
 // Every call's parameters, signed: with the app key, but the verification with the session key.
 // now: Unix seconds; language: the web locale.
-WangYouParams WangYouConfigParams(const GameConfig& config, int64_t now);
-WangYouParams WangYouLoginParams(const GameConfig& config, const std::string& language,
+PageFormParams WangYouConfigParams(const GameConfig& config, int64_t now);
+PageFormParams WangYouLoginParams(const GameConfig& config, const std::string& language,
                                  const WangYouCredentials& credentials, bool registration, int64_t now);
-WangYouParams WangYouCaptchaValidateParams(const GameConfig& config, const std::string& language,
+PageFormParams WangYouCaptchaValidateParams(const GameConfig& config, const std::string& language,
                                            const std::string& captchaType, const std::string& captchaParams,
                                            int64_t now);
-WangYouParams WangYouCaptchaPictureParams(const GameConfig& config, const std::string& captchaKey, bool firstShow,
+PageFormParams WangYouCaptchaPictureParams(const GameConfig& config, const std::string& captchaKey, bool firstShow,
                                           int64_t now);
-WangYouParams WangYouVerifyParams(const GameConfig& config, const std::string& sessionId, const std::string& sequence,
+PageFormParams WangYouVerifyParams(const GameConfig& config, const std::string& sessionId, const std::string& sequence,
                                   const std::string& sessionKey, int64_t now);
 
 // The text a failed transfer gives the page.
@@ -49,6 +49,6 @@ std::string WangYouNetErrorReply(int result);
 
 // Posts the call and returns what the page gets: the body (a captcha picture as a JPEG data URI),
 // or the network-error text. cancel ends the post early (as a failed transfer).
-std::string CallWangYouService(const std::string& url, const WangYouParams& params, PostCancelCheck cancel);
+std::string CallWangYouService(const std::string& url, const PageFormParams& params, PostCancelCheck cancel);
 
 }  // namespace GAMELAUNCHER

@@ -46,7 +46,7 @@ class WangYouChannelState : public PageLoginChannelState {
 
   // One account call on a worker: the continuation runs on the UI thread with the reply text;
   // with directReply the page gets the text too.
-  void PostSdkRequest(const char* path, WangYouParams params, PageReply reply, bool directReply,
+  void PostSdkRequest(const char* path, PageFormParams params, PageReply reply, bool directReply,
                       UiContinuation continuation);
   void VerifySession(const std::string& sessionId, const std::string& sequence, const std::string& sessionKey,
                      UiContinuation continuation);

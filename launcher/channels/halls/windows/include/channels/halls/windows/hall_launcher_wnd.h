@@ -33,6 +33,7 @@ enum class HallWndKind {
   GameHallDvT3,
   DmmLobby,
   R2Games,
+  GameHallMobileGame,
 };
 
 // What "closebtn" does.

@@ -1,5 +1,5 @@
-// The account service's signature: what the service checks on every call.
-#include "channels/halls/wangyou/wangyou_request_sign.h"
+// The account services' form signature: what the services check on every call.
+#include "channels/page_login/page_form_sign.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +14,14 @@ std::string Md5OfText(const std::string& text) {
   return hex;
 }
 
-TEST(WangYouRequestSign, SignsTheParametersInNameOrderFollowedByTheKey) {
+TEST(PageFormSign, SignsTheParametersInNameOrderFollowedByTheKey) {
   struct Case {
     const char* name;
-    WangYouParams params;
+    PageFormParams params;
     std::string signedText;
   } cases[] = {
+      {"sign alone signs the key", {{"sign", ""}}, "KEY"},
+      {"no sign yet", {{"app_id", "A"}}, "app_id=AKEY"},
       {"sign in the middle",
        {{"app_id", "1"}, {"sign", ""}, {"ts", "2"}, {"version", "V4"}},
        "app_id=1&ts=2&version=V4KEY"},
@@ -28,10 +30,14 @@ TEST(WangYouRequestSign, SignsTheParametersInNameOrderFollowedByTheKey) {
        {{"password", "a&b=c"}, {"sign", ""}, {"username", "x y"}},
        "password=a&b=c&username=x yKEY"},
       {"an empty first value", {{"captcha", ""}, {"sign", ""}, {"ts", "9"}}, "captcha=&ts=9KEY"},
+      {"byte order of names",
+       {{"sessionId", "s"}, {"sequence", "2"}, {"channel_id", "c"}, {"channel", "d"}},
+       "channel=d&channel_id=c&sequence=2&sessionId=sKEY"},
   };
   for (Case& c : cases) {
-    SignWangYouParams(c.params, "KEY");
+    SignPageForm(c.params, "KEY");
     EXPECT_EQ(c.params["sign"], Md5OfText(c.signedText)) << c.name;
+    EXPECT_EQ(PageFormSignature(c.params, "KEY"), c.params["sign"]) << c.name;
   }
 }
 

@@ -1,10 +1,10 @@
-#include "channels/halls/wangyou/wangyou_request_sign.h"
+#include "channels/page_login/page_form_sign.h"
 
 #include "support/crypto/md5.h"
 
 namespace GAMELAUNCHER {
 
-std::string WangYouSignature(const WangYouParams& params, const std::string& key) {
+std::string PageFormSignature(const PageFormParams& params, const std::string& key) {
   std::string text;
   for (const auto& [name, value] : params) {
     if (name == "sign") continue;
@@ -22,8 +22,8 @@ std::string WangYouSignature(const WangYouParams& params, const std::string& key
   return hex;
 }
 
-void SignWangYouParams(WangYouParams& params, const std::string& key) {
-  params["sign"] = WangYouSignature(params, key);
+void SignPageForm(PageFormParams& params, const std::string& key) {
+  params["sign"] = PageFormSignature(params, key);
 }
 
 }  // namespace GAMELAUNCHER

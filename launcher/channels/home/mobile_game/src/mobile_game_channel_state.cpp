@@ -1,0 +1,331 @@
+#include "channels/home/mobile_game/mobile_game_channel_state.h"
+
+#include <json/value.h>
+
+#include <utility>
+
+#include "channels/home/mobile_game/mobile_game_settings.h"
+#include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_game_params.h"
+#include "channels/page_login/page_login_switches.h"
+#include "core/base/config/install_path_rule.h"
+#include "core/app/browser/web_login_bridge.h"
+#include "core/app/context/channel_host.h"
+#include "core/app/windows/launcher_wnd_base.h"
+#include "core/app/windows/window_messages.h"
+#include "core/base/json/json_text.h"
+#include "support/log/launcher_log.h"
+#include "support/log/secret_mask.h"
+#include "support/system/device_id.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr uint16_t kLaunchTimeoutStatus = 23;
+
+std::string NowText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
+
+}  // namespace
+
+MobileGameChannelState::MobileGameChannelState(CommonChannelParts parts)
+    : CommonChannelState(parts),
+      commands_{{"onLogin", &MobileGameChannelState::OnLogin},
+                {"onPhoneLogin", &MobileGameChannelState::OnPhoneLogin},
+                {"onGetMobileCode", &MobileGameChannelState::OnGetMobileCode},
+                {"onSmallLogin", &MobileGameChannelState::OnSmallLogin},
+                {"onVerifyToken", &MobileGameChannelState::OnVerifyToken},
+                {"onRegister", &MobileGameChannelState::OnRegister},
+                {"onCheckUserIsRealName", &MobileGameChannelState::OnCheckUserIsRealName},
+                {"onRealNameVerification", &MobileGameChannelState::OnRealNameVerification},
+                {"onGetResources", &MobileGameChannelState::OnGetResources},
+                {"onSet", &MobileGameChannelState::OnSet},
+                {"onIntoGameStatus", &MobileGameChannelState::OnIntoGameStatus},
+                {"onIntoGame", &MobileGameChannelState::OnIntoGame},
+                {"onLogout", &MobileGameChannelState::OnLogout},
+                {"onClose", &MobileGameChannelState::OnClose},
+                {"onOpenNewWeb", &MobileGameChannelState::OnOpenNewWeb},
+                {"onGetAutoLoginStatus", &MobileGameChannelState::OnGetAutoLoginStatus},
+                {"onSetAutoLoginStatus", &MobileGameChannelState::OnSetAutoLoginStatus},
+                {"onQRCodeRequest", &MobileGameChannelState::OnQRCodeRequest}},
+      cache_(exeDir() + L"cache\\") {}
+
+MobileGameChannelState::~MobileGameChannelState() { Uninit(); }
+
+void MobileGameChannelState::Uninit() {
+  stopping_ = true;
+  std::unique_ptr<MobileGameQrPoll> loginPoll;
+  std::unique_ptr<MobileGameQrPoll> payPoll;
+  {
+    std::lock_guard<std::mutex> lock(pollLock_);
+    loginPoll = std::move(loginPoll_);
+    payPoll = std::move(payPoll_);
+  }
+  loginPoll.reset();
+  payPoll.reset();
+  // The window goes while the toolkit still runs; no pay event is sent then.
+  if (payWnd_ && IsWindow(payWnd_->GetHWND())) DestroyWindow(payWnd_->GetHWND());
+  payWnd_.reset();
+  requests_.Stop();
+  CommonChannelState::Uninit();
+}
+
+bool MobileGameChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }
+
+void MobileGameChannelState::OnAction() {
+  if (enterGameRequested_) {
+    WriteLog(L"%s", L"[mobilegame hall] on action succ. ");
+    host().StartProgram();
+    return;
+  }
+  WriteLog(L"%s", L"[mobilegame hall] on action failed then try later. ");
+  UseLauncherWnd([](LauncherWndBase& window) {
+    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), kRetryMessage, 0, 0);
+  });
+}
+
+void MobileGameChannelState::SetStatus(uint16_t index) {
+  if (index != kLaunchTimeoutStatus) CommonChannelState::SetStatus(index);
+}
+
+bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* ctx) {
+  ctx_ = ctx;
+  host().ReportHardwareInfo();
+  GetInstallFolderName();
+  const bool opened = OpenLoginPage();
+  if (errorCode) *errorCode = opened ? 0 : 104;
+  return opened;
+}
+
+bool MobileGameChannelState::OpenLoginPage() {
+  const std::string url = "file:///" + WideToAnsi(exeDir() + L"res/html/login.html");
+  return WebLoginBridge::GetInstance().OpenLoginPage(
+      url, [this](const std::string& command, const std::string& arguments, PageReply reply) {
+        return OnPageCommand(command, arguments, std::move(reply));
+      });
+}
+
+std::wstring MobileGameChannelState::GetInstallFolderName() {
+  if (!installFolderName_.empty()) return installFolderName_;
+  const std::wstring name = LauncherParentFolderName(exeDir() + L"dvLauncher");
+  const std::wstring prefix = Utf8ToWide("dvgame_" + config->sguid);
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return std::wstring();
+  installFolderName_ = name;
+  KeptOrNewInstallFolder(host().GetWorkDir(), kMobileGameInstallPathChars, name);
+  return installFolderName_;
+}
+
+bool MobileGameChannelState::LoadResource() {
+  WndConfigKeys keys;
+  keys.links = true;
+  keys.loginPage = true;
+  return ReadWndConfig(keys);
+}
+
+bool MobileGameChannelState::OnPageCommand(const std::string& command, const std::string& arguments,
+                                          PageReply reply) {
+  const auto found = commands_.find(command);
+  if (found != commands_.end()) (this->*found->second)(arguments, reply);
+  return true;
+}
+
+MobileGameSession MobileGameChannelState::session() const {
+  std::lock_guard<std::mutex> lock(sessionLock_);
+  return session_;
+}
+
+std::string MobileGameChannelState::chargeUrl() const {
+  std::lock_guard<std::mutex> lock(sessionLock_);
+  return chargeUrl_;
+}
+
+PageFormParams MobileGameChannelState::BaseParams(bool withTs) const {
+  PageFormParams params{{"app_id", config->brandSdkAppId}, {"sign", ""}};
+  if (withTs) params["ts"] = NowText();
+  return params;
+}
+
+void MobileGameChannelState::AddDevice(PageFormParams& params) const {
+  params["device_id"] = config->deviceId;
+  params["os"] = config->os;
+  params["channel_id"] = config->opId;
+}
+
+void MobileGameChannelState::PostAccount(const std::string& path, PageFormParams params, const std::string& key,
+                                         const PageReply& page, bool forward, MobileGameReplyHandler handler) {
+  SignPageForm(params, key);
+  requests_.Post(MobileGameRequest{config->brandSdkUrl + path, std::move(params), forward, std::move(handler), page});
+}
+
+std::wstring MobileGameChannelState::HardConfigPath() const { return host().GetWorkDir() + L"hardConfig.ini"; }
+
+void MobileGameChannelState::ClearUserCache(const std::string& uuid) {
+  userType_ = -1;
+  cache_.Clear(uuid);
+}
+
+MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const std::string& reply, bool checkMinor) {
+  MobileGameLogin login;
+  if (!ParseMobileGameLogin(reply, login)) {
+    WriteLog(L"[mobilegame hall] login refused: %s", Utf8ToWide(MaskSecrets(reply)).c_str());
+    return LoginOutcome::kRefused;
+  }
+  if (checkMinor && IsMobileGamePlayBlocked(*config, login.uuid, stopping_)) return LoginOutcome::kBlocked;
+  std::string cacheText;
+  Json::Value cached;
+  std::string sequence = "0";
+  if (cache_.ReadUser(login.uuid, cacheText) && ParseJsonObject(cacheText, cached)) {
+    if (login.sessionId.empty()) CopyJsonString(cached, "sessionId", login.sessionId);
+    if (login.sessionKey.empty()) CopyJsonString(cached, "sessionKey", login.sessionKey);
+    if (login.opId.empty()) CopyJsonString(cached, "qrmobile_opid", login.opId);
+    if (login.opGameId.empty()) CopyJsonString(cached, "qrmobile_opgameid", login.opGameId);
+    CopyJsonString(cached, "sequence", sequence);
+  }
+  long long counted = 0;
+  try {
+    counted = std::stoll(sequence);
+  } catch (const std::exception&) {
+    counted = 0;
+  }
+  MobileGameSession next{login.sessionId, login.sessionKey, login.token, login.uuid, std::to_string(counted + 1),
+                         login.loginTs, login.opId, login.opGameId};
+  {
+    std::lock_guard<std::mutex> lock(sessionLock_);
+    if (next.loginTs.empty()) next.loginTs = session_.loginTs;
+    session_ = next;
+  }
+  config->userId.Set(next.uuid);
+  config->brandSdkToken.Set(next.token);
+  config->qrMobileOpGameId.Set(next.opGameId);
+  if (!IsAutoLoginOn(HardConfigPath())) {
+    ClearUserCache(next.uuid);
+    return LoginOutcome::kAccepted;
+  }
+  Json::Value record(Json::objectValue);
+  record["sessionId"] = next.sessionId;
+  record["sessionKey"] = next.sessionKey;
+  record["uuid"] = next.uuid;
+  record["token"] = next.token;
+  record["sequence"] = next.sequence;
+  record["qrmobile_opid"] = next.opId;
+  record["qrmobile_opgameid"] = next.opGameId;
+  record["device_id"] = config->deviceId;
+  cache_.WriteUser(next.uuid, record);
+  cache_.UpdateAccount(next.uuid, login.username, std::time(nullptr));
+  return LoginOutcome::kAccepted;
+}
+
+void MobileGameChannelState::AnswerLogin(const std::string& reply, const PageReply& page) {
+  const bool blocked = OnLoginResult(reply, true) == LoginOutcome::kBlocked;
+  if (page) page(blocked ? std::string(kMobileGameMinorReply) : reply);
+}
+
+bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
+                                       GameMessageSink* sink) {
+  const MobileGameSession current = session();
+  if (!startedOnce_ && current.loginTs.size() > 10) {
+    if (std::time(nullptr) - LoginSeconds(current.loginTs) < kMobileGameFreshLoginSeconds) {
+      startedOnce_ = true;
+      return CommonChannelState::StartGame(bridge, gameConfig, sink);
+    }
+    WriteLog(L"[mobilegame hall] login token timeout: %s", Utf8ToWide(current.loginTs).c_str());
+  }
+  startedOnce_ = true;
+  long long sequence = 0;
+  try {
+    sequence = std::stoll(current.sequence);
+  } catch (const std::exception&) {
+    sequence = 0;
+  }
+  PageFormParams params = BaseParams(true);
+  params["sessionId"] = current.sessionId;
+  AddDevice(params);
+  params["sequence"] = std::to_string(sequence + 1);
+  params["captcha_key"] = "";
+  const UiTaskPoster ui = uiTasks_.poster();
+  PostAccount("/V4s/verify", params, current.sessionKey, nullptr, false,
+              [this, ui, bridge, gameConfig, sink](const std::string& reply, const PageReply&) {
+                const bool accepted = OnLoginResult(reply, false) == LoginOutcome::kAccepted;
+                ui.Post([this, accepted, bridge, gameConfig, sink] {
+                  if (accepted) {
+                    CommonChannelState::StartGame(bridge, gameConfig, sink);
+                  } else {
+                    OpenLoginPage();
+                  }
+                });
+              });
+  return true;
+}
+
+void MobileGameChannelState::OnRevGameClosed() {
+  if (RestartLoginSetting(host().GetWorkDir()) == "no") {
+    host().ExitApp(true, true);
+  } else {
+    host().RestartApp(L"");
+  }
+}
+
+void MobileGameChannelState::OnExitApp() {
+  WebLoginBridge::GetInstance().GetBrowserWnd();
+  // Before the launcher window exists only the browser's loop runs: the thread's quit ends it.
+  if (!host().GetMainWnd()) PostQuitMessage(0);
+}
+
+void MobileGameChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
+
+void MobileGameChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  if (openMode == 1) {
+    OpenGameWebWnd(WebLoginBridge::GetInstance(), paramsJson);
+    return;
+  }
+  CommonChannelState::OpenUrl(paramsJson, openMode);
+}
+
+void MobileGameChannelState::Pay(const std::string& paramsJson) {
+  WriteLog(L"[mobilegame hall] pay data params: %s", Utf8ToWide(MaskSecrets(paramsJson)).c_str());
+  Json::Value params;
+  if (!ParseJsonObject(paramsJson, params)) {
+    WriteLog(L"%s", L"[mobilegame hall] parse pay data error!");
+    return;
+  }
+  std::string cmd;
+  std::string param;
+  CopyJsonString(params, "cmd", cmd);
+  CopyJsonString(params, "param", param);
+  if (cmd.empty() || param.empty()) {
+    WriteLog(L"%s", L"[mobilegame hall] json_param may be null!");
+    return;
+  }
+  if (cmd == "payqr") {
+    PayQr(params, param);
+    return;
+  }
+  if (cmd != "pay") return;
+  const MobileGameSession current = session();
+  PageFormParams signedParams{{"sign", ""},
+                                {"app_id", config->brandSdkAppId},
+                                {"sessionId", current.sessionId},
+                                {"sequence", current.sequence}};
+  SignPageForm(signedParams, current.sessionKey);
+  const std::string charge = chargeUrl();
+  Json::Value page(Json::objectValue);
+  page["url"] = charge + param + "&sessionId=" + current.sessionId + "&sequence=" + current.sequence +
+                "&ticket=" + signedParams["sign"] + "&channel_id=" + config->opId;
+  page["width"] = "1000";
+  page["height"] = "600";
+  OnOpenNewWeb(WriteCompactJson(page), nullptr);
+}
+
+std::string MobileGameChannelState::BuildGameParams() {
+  if (!config) return "";
+  const GameConfig& game = *config;
+  Json::Value params = PageChannelGameParams(game);
+  params["dravo_sdk_token"] = game.brandSdkToken.Get();
+  if (game.gameId == kMobileGameQrOpGameId) {
+    params["dravo_sdk_qrmobile_opid"] = session().opId;
+    params["dravo_sdk_qrmobile_opgameid"] = game.qrMobileOpGameId.Get();
+  }
+  return WriteCompactJson(params);
+}
+
+}  // namespace GAMELAUNCHER

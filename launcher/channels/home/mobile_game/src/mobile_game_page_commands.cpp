@@ -1,0 +1,258 @@
+// The login page's commands: the account flows and what the launcher answers itself.
+#include <json/value.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "channels/home/mobile_game/mobile_game_channel_state.h"
+#include "channels/home/mobile_game/mobile_game_settings.h"
+#include "core/app/browser/web_login_bridge.h"
+#include "core/app/context/channel_host.h"
+#include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_login_switches.h"
+#include "channels/page_login/page_update_status.h"
+#include "core/base/json/json_text.h"
+#include "support/system/device_id.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+// A page argument: the member's string, "" when the text is no object or the member no string.
+std::string PageArgument(const std::string& arguments, const char* name) {
+  Json::Value root;
+  std::string value;
+  if (ParseJsonObject(arguments, root)) CopyJsonString(root, name, value);
+  return value;
+}
+
+bool StatusIsZero(const Json::Value& root) {
+  int32_t status = -1;
+  return JsonWholeInt32(root["status"], status) && status == 0;
+}
+
+}  // namespace
+
+void MobileGameChannelState::OnLogin(const std::string& arguments, const PageReply& reply) {
+  PageFormParams params = BaseParams(true);
+  params["username"] = PageArgument(arguments, "username");
+  params["password"] = PageArgument(arguments, "password");
+  params["device_id"] = config->deviceId;
+  params["os"] = config->os;
+  params["channel"] = config->opId;
+  params["captcha"] = "";
+  params["captcha_key"] = "";
+  PostAccount("/V4s/login", params, config->brandSdkAppKey, reply, false,
+              [this](const std::string& answer, const PageReply& page) { AnswerLogin(answer, page); });
+}
+
+void MobileGameChannelState::OnGetMobileCode(const std::string& arguments, const PageReply& reply) {
+  const std::string phone = PageArgument(arguments, "phonenum");
+  PageFormParams params = BaseParams(true);
+  params["mobile"] = phone;
+  AddDevice(params);
+  PostAccount("/V4s/getUserTypeByMobile", params, config->brandSdkAppKey, reply, false,
+              [this, phone](const std::string& answer, const PageReply& page) { OnUserTypeReply(phone, answer, page); });
+}
+
+void MobileGameChannelState::OnUserTypeReply(const std::string& phone, const std::string& reply, const PageReply& page) {
+  Json::Value root;
+  if (!ParseJsonObject(reply, root) || !StatusIsZero(root)) {
+    if (page) page(reply);
+    return;
+  }
+  int32_t type = 0;
+  if (root["data"].isObject() && JsonWholeInt32(root["data"]["type"], type)) userType_ = type;
+  PageFormParams params = BaseParams(true);
+  params["mobile"] = phone;
+  params["uuid"] = "0";
+  params["type"] = userType_ != 0 ? "4" : "1";
+  params["info"] = "";
+  PostAccount("/V4s/sendCode", params, config->brandSdkAppKey, page, true);
+}
+
+void MobileGameChannelState::OnPhoneLogin(const std::string& arguments, const PageReply& reply) {
+  const std::string phone = PageArgument(arguments, "phonenum");
+  PageFormParams params = BaseParams(true);
+  params["mobile"] = phone;
+  params["uuid"] = "0";
+  params["type"] = userType_ != 0 ? "4" : "1";
+  params["code"] = PageArgument(arguments, "mobilecode");
+  params["version"] = "2.0";
+  PostAccount("/V4s/checkCode", params, config->brandSdkAppKey, reply, false,
+              [this, phone](const std::string& answer, const PageReply& page) { OnCheckCodeReply(phone, answer, page); });
+}
+
+void MobileGameChannelState::OnCheckCodeReply(const std::string& phone, const std::string& reply, const PageReply& page) {
+  Json::Value root;
+  std::string codeKey;
+  if (ParseJsonObject(reply, root) && root["data"].isObject()) CopyJsonString(root["data"], "mobile_code_key", codeKey);
+  if (!root.isObject() || !StatusIsZero(root) || codeKey.empty()) {
+    if (page) page(reply);
+    return;
+  }
+  PageFormParams params = BaseParams(true);
+  params["mobile_code_key"] = codeKey;
+  AddDevice(params);
+  params["captcha_key"] = "";
+  if (userType_ != 0) {
+    params["mobile"] = phone;
+    params["captcha"] = "";
+    PostAccount("/V4s/verifyBySms", params, config->brandSdkAppKey, page, true,
+                [this](const std::string& answer, const PageReply&) { OnLoginResult(answer, false); });
+    return;
+  }
+  params["username"] = phone;
+  params["type"] = "10";
+  params["password"] = "";
+  params["captcha"] = "";
+  PostAccount("/V4s/register", params, config->brandSdkAppKey, page, false,
+              [this](const std::string& answer, const PageReply& next) { OnPhoneRegisterReply(answer, next); });
+}
+
+void MobileGameChannelState::OnPhoneRegisterReply(const std::string& reply, const PageReply& page) {
+  Json::Value root;
+  if (!ParseJsonObject(reply, root) || !StatusIsZero(root)) {
+    if (page) page(reply);
+    return;
+  }
+  Json::Value login(Json::objectValue);
+  std::string username;
+  std::string password;
+  if (root["data"].isObject()) {
+    CopyJsonString(root["data"], "username", username);
+    CopyJsonString(root["data"], "password", password);
+  }
+  login["username"] = username;
+  login["password"] = password.empty() ? "" : Md5Hex(password);
+  OnLogin(WriteCompactJson(login), page);
+}
+
+void MobileGameChannelState::OnSmallLogin(const std::string& /*arguments*/, const PageReply& reply) {
+  MobileGameCachedSession cached;
+  if (!host().IsMultiOpen()) {
+    cache_.ReadSession(cache_.LastUuid(), config->deviceId, config->gameId == kMobileGameQrOpGameId, cached);
+  }
+  PageFormParams params = BaseParams(true);
+  params["sessionId"] = cached.sessionId;
+  AddDevice(params);
+  params["sequence"] = cached.sequence;
+  params["captcha_key"] = "";
+  PostAccount("/V4s/verify", params, cached.sessionKey, reply, false,
+              [this](const std::string& answer, const PageReply& page) { AnswerLogin(answer, page); });
+}
+
+void MobileGameChannelState::OnVerifyToken(const std::string& /*arguments*/, const PageReply& reply) {
+  PageFormParams params = BaseParams(false);
+  params["token"] = session().token;
+  PostAccount("/v4/verifyToken", params, config->brandSdkAppKey, reply, true);
+}
+
+void MobileGameChannelState::OnRegister(const std::string& arguments, const PageReply& reply) {
+  PageFormParams params = BaseParams(true);
+  params["username"] = PageArgument(arguments, "username");
+  params["password"] = PageArgument(arguments, "password");
+  params["type"] = PageArgument(arguments, "type");
+  params["mobile_code_key"] = PageArgument(arguments, "mobilecode");
+  AddDevice(params);
+  params["captcha_key"] = "";
+  params["captcha"] = "";
+  PostAccount("/V4s/register", params, config->brandSdkAppKey, reply, true);
+}
+
+void MobileGameChannelState::OnCheckUserIsRealName(const std::string& /*arguments*/, const PageReply& reply) {
+  PageFormParams params = BaseParams(true);
+  params["session_id"] = session().sessionId;
+  AddDevice(params);
+  PostAccount("/V4s/chkAdUser", params, config->brandSdkAppKey, reply, true);
+}
+
+void MobileGameChannelState::OnRealNameVerification(const std::string& arguments, const PageReply& reply) {
+  PageFormParams params = BaseParams(true);
+  params["real_name"] = PageArgument(arguments, "realname");
+  params["id_card"] = PageArgument(arguments, "cardid");
+  params["id_type"] = PageArgument(arguments, "typeid");
+  params["session_id"] = session().sessionId;
+  params["device_id"] = "";
+  params["os"] = "";
+  params["channel_id"] = "";
+  PostAccount("/V4s/setRealName", params, config->brandSdkAppKey, reply, true);
+}
+
+void MobileGameChannelState::OnGetResources(const std::string& /*arguments*/, const PageReply& reply) {
+  // Three-blank indentation, as the mobile page reads it.
+  if (reply) reply(WriteStyledJson(PageResources(config.get(), exeDir())));
+}
+
+void MobileGameChannelState::OnSet(const std::string& /*arguments*/, const PageReply& /*reply*/) {
+  const std::wstring folderName = GetInstallFolderName();
+  if (!folderName.empty()) config->sdkFolderName = folderName;
+  settings_.Show(nullptr, host(), config, [] { WebLoginBridge::GetInstance().ReloadLoginPage(); });
+}
+
+void MobileGameChannelState::OnIntoGameStatus(const std::string& /*arguments*/, const PageReply& reply) {
+  if (!ShowStartProgress()) {
+    if (reply) reply(MakeStatusReply(kPageIntoGame));
+    return;
+  }
+  const int32_t installed = config->verCode.load();
+  if (installed == 0) {
+    if (reply) reply(MakeStatusReply(kPageDownloadGame));
+    return;
+  }
+  const std::string url = PageStatusQueryUrl(*config, installed, static_cast<uint32_t>(std::time(nullptr)));
+  requests_.Run([url, installed, reply] {
+    const std::string status = RunPageStatusQuery(url, installed, L"[mobilegame hall]");
+    if (reply) reply(MakeStatusReply(status));
+  });
+}
+
+void MobileGameChannelState::OnIntoGame(const std::string& /*arguments*/, const PageReply& /*reply*/) {
+  enterGameRequested_ = true;
+  RequestConfig();
+  host().CreateMainWnd();
+}
+
+void MobileGameChannelState::RequestConfig() {
+  PageFormParams params = BaseParams(true);
+  params["version"] = "V4";
+  PostAccount("/V4s/config", params, session().sessionKey, nullptr, false,
+              [this](const std::string& answer, const PageReply&) { OnConfigReply(answer); });
+}
+
+void MobileGameChannelState::OnConfigReply(const std::string& reply) {
+  Json::Value root;
+  if (!ParseJsonText(reply, root) || !root.isObject() || !root["data"].isArray()) return;
+  for (const Json::Value& entry : root["data"]) {
+    if (!entry.isObject() || !entry["key"].isString() || entry["key"].asString() != "gameChargeUrl") continue;
+    if (!entry["value"].isString()) continue;
+    std::lock_guard<std::mutex> lock(sessionLock_);
+    chargeUrl_ = entry["value"].asString();
+    return;
+  }
+}
+
+void MobileGameChannelState::OnLogout(const std::string& /*arguments*/, const PageReply& reply) {
+  Json::Value answer(Json::objectValue);
+  answer["desc"] = "\xE6\x88\x90\xE5\x8A\x9F";
+  answer["status"] = 0;
+  if (reply) reply(WriteCompactJson(answer));
+  ClearUserCache(session().uuid);
+}
+
+void MobileGameChannelState::OnClose(const std::string& /*arguments*/, const PageReply& /*reply*/) {
+  host().ExitApp(true, true);
+}
+
+void MobileGameChannelState::OnOpenNewWeb(const std::string& arguments, const PageReply& /*reply*/) {
+  OpenPageNewWeb(WebLoginBridge::GetInstance(), arguments);
+}
+
+void MobileGameChannelState::OnGetAutoLoginStatus(const std::string& /*arguments*/, const PageReply& reply) {
+  if (reply) reply(AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
+}
+
+void MobileGameChannelState::OnSetAutoLoginStatus(const std::string& arguments, const PageReply& /*reply*/) {
+  SetAutoLogin(HardConfigPath(), AutoLoginRequested(arguments));
+}
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,183 @@
+#include "channels/home/mobile_game/mobile_game_qr_pay_wnd.h"
+
+#include <json/value.h>
+
+#include <ctime>
+#include <utility>
+
+#include "channels/home/mobile_game/mobile_game_files.h"
+#include "channels/home/mobile_game/mobile_game_settings.h"
+#include "core/base/json/json_text.h"
+#include "support/log/launcher_log.h"
+#include "support/net/http_client.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr DWORD kQrPayWndStyle = WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
+// lParam 1: the image file is in place.
+constexpr UINT kQrImageFetchedMessage = kMobileGamePayStateMessage + 1;
+constexpr int kCodePage = 0;
+constexpr int kLoadingPage = 1;
+constexpr int kPaidPage = 2;
+constexpr int kFailedPage = 3;
+
+std::wstring TempFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  const DWORD length = GetTempPathW(MAX_PATH, folder);
+  if (length == 0 || length >= MAX_PATH) {
+    WriteLog(L"[mobilegame hall] get qr tmp path error: %d", static_cast<int>(GetLastError()));
+    return L"C:\\";
+  }
+  return folder;
+}
+
+// Fetches the image into the file, readable by this user only; false when it could not be.
+bool FetchQrImage(const std::string& url, const std::wstring& path) {
+  HttpClient client;
+  std::string image;
+  if (client.Get(url, image, L"", "", static_cast<int>(kMobileGameRequestBound.count())) != kHttpOk || image.empty()) {
+    return false;
+  }
+  return WriteMobileGameFile(path, image);
+}
+
+}  // namespace
+
+MobileGameQrPayWnd::MobileGameQrPayWnd(std::function<void()> stopPolls,
+                                       std::function<void(const std::string&)> postGameEvent, std::string imageFileStem)
+    : stopPolls_(std::move(stopPolls)),
+      postGameEvent_(std::move(postGameEvent)),
+      imageFileStem_(std::move(imageFileStem)),
+      imageFetch_(OwnedWorkerSettings{L"mobile game QR image", std::chrono::milliseconds(2000), nullptr}) {}
+
+MobileGameQrPayWnd::~MobileGameQrPayWnd() {
+  imageFetch_.RequestStop();
+  imageFetch_.Join();
+  if (!imagePath_.empty()) DeleteFileW(imagePath_.c_str());
+}
+
+void MobileGameQrPayWnd::Open(HWND parent, const std::wstring& gameName) {
+  opened_ = true;
+  gameName_ = gameName;
+  Create(parent, L"\x652F\x4ED8\x4E2D\x5FC3", kQrPayWndStyle, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+         CW_USEDEFAULT);
+  ShowWindow(false);
+}
+
+void MobileGameQrPayWnd::InitWindow() {
+  SetText(L"game_name_lable", L"\x6253\x5F00 <c #E44B52>" + gameName_ + L"</c> \x624B\x673A\x7AEF\x626B\x4E00\x626B\x652F\x4ED8");
+}
+
+void MobileGameQrPayWnd::SetText(const wchar_t* control, const std::wstring& text) {
+  if (DuiLib::CControlUI* found = m_pm.FindControl(control)) found->SetText(text.c_str());
+}
+
+void MobileGameQrPayWnd::SelectPage(int page) {
+  if (auto* tabs = dynamic_cast<DuiLib::CTabLayoutUI*>(m_pm.FindControl(L"qrpay_tablayout"))) tabs->SelectItem(page);
+}
+
+void MobileGameQrPayWnd::SetProductInfo(const std::wstring& productName, const std::wstring& price) {
+  SetText(L"product_name_lable", L"\x5546\x54C1\x540D\x79F0\xFF1A" + productName);
+  SetText(L"product_price_lable", L"\xA5" + price);
+}
+
+void MobileGameQrPayWnd::SetQrImage(const std::string& pngUrl) {
+  payState_ = kLoading;
+  SelectPage(kLoadingPage);
+  if (imagePath_.empty()) {
+    imagePath_ = TempFolder() + AnsiToWide(imageFileStem_ + "_qrpayinfo_" +
+                                           std::to_string(static_cast<long long>(std::time(nullptr))) + ".png");
+  }
+  const HWND window = GetHWND();
+  const std::wstring path = imagePath_;
+  imageFetch_.Start([window, pngUrl, path] {
+    const bool fetched = FetchQrImage(pngUrl, path);
+    if (!fetched) {
+      WriteLog(L"[mobilegame hall] download qr png error: %s, path:%s", Utf8ToWide(pngUrl).c_str(), path.c_str());
+    }
+    PostMessageW(window, kQrImageFetchedMessage, 0, fetched ? 1 : 0);
+  });
+  CenterWindow();
+  ShowWindow(true, true);
+}
+
+void MobileGameQrPayWnd::OnImageFetched(bool fetched) {
+  imageFetch_.Join();
+  if (!fetched) return;
+  if (DuiLib::CControlUI* image = m_pm.FindControl(L"qrshow_ctrl")) image->SetBkImage(imagePath_.c_str());
+  payState_ = kCodeShown;
+  SelectPage(kCodePage);
+}
+
+void MobileGameQrPayWnd::OnPayState(int state) {
+  payState_ = state;
+  switch (state) {
+    case kLoading:
+      SelectPage(kLoadingPage);
+      break;
+    case kPaid:
+      SelectPage(kPaidPage);
+      ReportPayState(0, "success.");
+      break;
+    case kFailed:
+      SelectPage(kFailedPage);
+      ReportPayState(101, "QR code invalid!");
+      break;
+    default:
+      SelectPage(kCodePage);
+  }
+}
+
+void MobileGameQrPayWnd::ReportPayState(int code, const std::string& msg) {
+  Json::Value event(Json::objectValue);
+  event["qr_paystate"] = code;
+  event["msg"] = msg;
+  std::string text = WriteTabStyledJson(event);
+  std::string oneLine;
+  for (char c : text) {
+    if (c != '\n') oneLine += c;
+  }
+  postGameEvent_(oneLine);
+}
+
+void MobileGameQrPayWnd::OnClick(DuiLib::TNotifyUI& msg) {
+  if (msg.pSender != nullptr && msg.pSender->GetName() == L"closebtn") {
+    WriteLog(L"%s", L"[Mobile Channel QRPayInfoWnd] click closebtn! ");
+    Close(1);
+    return;
+  }
+  WndBase::OnClick(msg);
+}
+
+LRESULT MobileGameQrPayWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  stopPolls_();
+  if (payState_ == kCodeShown) {
+    ReportPayState(100, "user cancels payment!");
+  } else if (payState_ == kNothingYet || payState_ == kLoading) {
+    ReportPayState(102, "QR pay unknow error!");
+  }
+  return WndBase::OnClose(uMsg, wParam, lParam, bHandled);
+}
+
+LRESULT MobileGameQrPayWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  if (uMsg == kMobileGamePayStateMessage) {
+    OnPayState(static_cast<int>(wParam));
+    bHandled = TRUE;
+    return 0;
+  }
+  if (uMsg == kQrImageFetchedMessage) {
+    OnImageFetched(lParam == 1);
+    bHandled = TRUE;
+    return 0;
+  }
+  return WndBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
+}
+
+void MobileGameQrPayWnd::OnFinalMessage(HWND hWnd) {
+  opened_ = false;
+  WndBase::OnFinalMessage(hWnd);
+}
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,78 @@
+#include "channels/home/mobile_game/mobile_game_requests.h"
+
+#include <json/value.h>
+
+#include <utility>
+
+#include "channels/home/mobile_game/mobile_game_settings.h"
+#include "core/base/json/json_text.h"
+#include "support/log/launcher_log.h"
+#include "support/net/http_client.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+
+std::string PostMobileGameForm(const std::string& url, const PageFormParams& params,
+                               const std::atomic<bool>& stop) {
+  HttpClient client;
+  client.SetPostTimeouts(kMobileGameConnectSeconds, kMobileGameRequestBound.count(), kMobileGameRequestBound);
+  client.SetPostCancelCheck([&stop] { return stop.load(); });
+  std::string reply;
+  const int result = client.PostMultipart(url, params, {}, reply);
+  if (result == kHttpOk) return reply;
+  WriteLog(L"[mobilegame hall] request error url:%s, error code: %d", Utf8ToWide(url).c_str(), result);
+  return kMobileGameNetErrorReply;
+}
+
+MobileGameRequests::MobileGameRequests()
+    : worker_(OwnedWorkerSettings{L"mobile game requests", std::chrono::milliseconds(2000), nullptr}) {
+  worker_.Start([this] { RunJobs(); });
+}
+
+MobileGameRequests::~MobileGameRequests() { Stop(); }
+
+bool MobileGameRequests::Post(MobileGameRequest request) {
+  return Run([this, request = std::move(request)] {
+    const std::string reply = PostMobileGameForm(request.url, request.params, worker_.signal().flag());
+    if (worker_.signal().requested()) return;
+    if (request.handler) request.handler(reply, request.page);
+    if (request.forwardReply && request.page) request.page(reply);
+  });
+}
+
+bool MobileGameRequests::Run(std::function<void()> job) {
+  {
+    auto lock = worker_.signal().Guard();
+    if (stopped_) return false;
+    jobs_.push_back(std::move(job));
+  }
+  worker_.signal().Wake();
+  return true;
+}
+
+void MobileGameRequests::Stop() {
+  std::deque<std::function<void()>> dropped;
+  {
+    auto lock = worker_.signal().Guard();
+    stopped_ = true;
+    dropped.swap(jobs_);
+  }
+  worker_.RequestStop();
+  worker_.Join();
+}
+
+void MobileGameRequests::RunJobs() {
+  const StopSignal& signal = worker_.signal();
+  while (true) {
+    std::function<void()> job;
+    {
+      auto lock = signal.Guard();
+      if (!signal.Wait(lock, [this] { return !jobs_.empty(); })) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
+}
+
+}  // namespace GAMELAUNCHER
