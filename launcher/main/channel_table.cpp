@@ -36,6 +36,8 @@
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
 #include "channels/store/epic/epic_settings.h"
+#include "channels/store/publisher/pelmor_channel_state.h"
+#include "channels/store/publisher/pelmor_launcher_wnd.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -92,6 +94,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallDravon); }, WebLoginHallTraits()},
       {kDvT3ChannelId, [] { return std::make_unique<GameHallDvT3ChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }, WebLoginHallTraits()},
+      {kPelMorChannelId, [] { return std::make_unique<PelMorChannelState>(); },
+       [] { return std::make_unique<PelMorLauncherWnd>(); }},
   };
 }
 

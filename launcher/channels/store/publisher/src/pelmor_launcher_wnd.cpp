@@ -1,0 +1,54 @@
+#include "channels/store/publisher/pelmor_launcher_wnd.h"
+
+#include <utility>
+
+#include "channels/store/publisher/pelmor_sdk_helper.h"
+#include "core/app/windows/window_messages.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+constexpr DWORD kWindowStyle = WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
+
+}  // namespace
+
+DUI_BEGIN_MESSAGE_MAP(PelMorLauncherWnd, LauncherWndBase)
+DUI_ON_CLICK_CTRNAME(L"closebtn", OnCloseClick)
+DUI_ON_CLICK_CTRNAME(L"retrybtn", OnRetryClick)
+DUI_END_MESSAGE_MAP()
+
+PelMorLauncherWnd::PelMorLauncherWnd(LauncherWndHost* host) : LauncherWndBase(host) {
+  keepCloseButton_ = true;
+  // The close button or the game's exit ends this launcher, not the title bar's close.
+  ignoreSystemClose_ = true;
+}
+
+bool PelMorLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
+  LauncherWndBase::CreateWnd(std::move(config));
+  const DWORD style = wndVisible() != 0 ? kWindowStyle | WS_VISIBLE : kWindowStyle;
+  Create(nullptr, title().c_str(), style, WS_EX_LEFT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  return IsWindow(m_hWnd) != FALSE;
+}
+
+void PelMorLauncherWnd::InitWindow() {
+  LauncherWndBase::InitWindow();
+  host().BindInstanceWnd(m_hWnd, kActivateMessage, kCommandLineMessage);
+}
+
+LRESULT PelMorLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
+  return HandleLauncherMessage(uMsg, wParam, lParam, bHandled);
+}
+
+void PelMorLauncherWnd::OnCommandLine(std::wstring commandLine) {
+  PelMorSdkHelper::GetInstance().HandleCommandLine(commandLine);
+}
+
+void PelMorLauncherWnd::OnCloseClick(DuiLib::TNotifyUI& /*msg*/) { host().ExitApp(true, true); }
+
+void PelMorLauncherWnd::OnRetryClick(DuiLib::TNotifyUI& /*msg*/) {
+  // Back from the error layout to the progress, then the whole start again.
+  PostRefresh(0);
+  host().StartProgram();
+}
+
+}  // namespace GAMELAUNCHER
