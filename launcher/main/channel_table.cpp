@@ -36,6 +36,7 @@
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
 #include "channels/store/epic/epic_settings.h"
+#include "channels/store/ms_store/microsoft_store_channel_state.h"
 #include "channels/store/publisher/pelmor_channel_state.h"
 #include "channels/store/publisher/pelmor_launcher_wnd.h"
 
@@ -96,6 +97,8 @@ ChannelTable LauncherChannelTable() {
        [] { return NewHallLauncherWnd(HallWndKind::GameHallDvT3); }, WebLoginHallTraits()},
       {kPelMorChannelId, [] { return std::make_unique<PelMorChannelState>(); },
        [] { return std::make_unique<PelMorLauncherWnd>(); }},
+      {kMicrosoftStoreChannelId, [] { return std::make_unique<MicrosoftStoreChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::MicrosoftStore); }, BrowserModeTraits(), ChannelHooks()},
   };
 }
 

@@ -41,6 +41,8 @@ constexpr HallWndRow kHallWndRows[] = {
      Close::KillGameReportQuit, false, false},
     {HallWndKind::GameHallDvT3, L"GameHallDvT3LauncherWnd", 3235, L"XML_Dravon_LAUNCHER", true, Pictures::Images,
      Close::ReportQuit, false, false},
+    {HallWndKind::MicrosoftStore, L"MicrosoftStoreLancherWnd", 2830, L"XML_MICROSOFTSTORE_LAUNCHER", false,
+     Pictures::Images, Close::ReportQuit, false, false},
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ enum class HallWndKind {
   DravonPC,
   GameHallDravon,
   GameHallDvT3,
+  MicrosoftStore,
 };
 
 // What "closebtn" does.
