@@ -55,11 +55,7 @@ void PelMorChannelState::OnRevGameClosed() {
 }
 
 void PelMorChannelState::OnRevKickedOut() {
-  if (IsWndVisible() == 0) {
-    host().ExitApp(true, true);
-    return;
-  }
-  ShowRestartNoticeThenExit(L"invalid user token");
+  ShowRestartNoticeUnlessHidden(L"invalid user token");
 }
 
 void PelMorChannelState::OnExitApp() { PelmorSDKPC::PelmorSDK::shutdown(); }

@@ -96,21 +96,44 @@ TEST(MsStoreRun, ThePageLogsInTheGameRunsAndAPaymentErrorOffersTheDesktopClient)
   EXPECT_EQ(run.SecretsInLogs({kStoreCookie}), std::vector<std::string>());
 }
 
-TEST(MsStoreRun, ARegisteredDesktopClientTakesThePlayerAndTheStartUpEnds) {
-  kit::ChannelRun run = StoreRun(json::array());
-  run.installation.PlaceBrowserHost(PageScript(json::array({{{"login", {{"code", 2}}}}})).dump());
-  const std::string client = run.installation.world.Path("veltrove/VELTROVE.EXE");
-  kit::PlaceFlashCompanion(client);
-  GAMELAUNCHER::RegisterDesktopClient(false, true, GAMELAUNCHER::Utf8ToWide(client));
-  const std::string scriptLog = PlayScript(run, kApplySteps);
+TEST(MsStoreRun, ARegisteredDesktopClientIsOfferedAtStartUp) {
+  struct Case {
+    const char* name;
+    const char* button;
+    int exitCode;      // the player who takes the client ends the start-up without the failure box
+    bool clientStarts;
+    bool pageOpens;    // the player who declines gets the page, closed here
+  } cases[] = {
+      {"taken", "btn_apply", 151, true, false},
+      {"declined", "btn_cancle", 159, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRun run = StoreRun(json::array());
+    run.installation.PlaceBrowserHost(PageScript(json::array({{{"login", {{"code", 1}}}}}), "untilIdle").dump());
+    const std::string client = run.installation.world.Path("veltrove/VELTROVE.EXE");
+    kit::PlaceFlashCompanion(client);
+    GAMELAUNCHER::RegisterDesktopClient(false, true, GAMELAUNCHER::Utf8ToWide(client));
+    const std::string scriptLog = PlayScript(run, std::string(R"(
+      <Wait window="CheckVeltroveShowClass" control="btn_apply" timeout="90000"/>
+      <Click window="CheckVeltroveShowClass" control=")") + c.button + R"("/>)");
 
-  const std::string errors = run.installation.world.Path("errors.txt");
-  EXPECT_EQ(run.installation.RunKeepingErrors(errors, {}, std::chrono::seconds(60)), 151) << kit::ReadFile(scriptLog);
-  ASSERT_TRUE(kit::WaitUntil([&] { return !kit::FlashCompanionStarts(client).empty(); }));
-  EXPECT_EQ(kit::FlashCompanionStarts(client)[0]["args"], json::array({"/gameid=408"}));
-  EXPECT_EQ(kit::ReadFile(errors).find("Program initialization failed"), std::string::npos) << "no failure box";
-  for (const std::string& line : run.installation.BrowserHostCalls()) {
-    EXPECT_NE(json::parse(line).value("call", ""), "OpenLoginWnd") << "the page must not open";
+    const std::string errors = run.installation.world.Path("errors.txt");
+    EXPECT_EQ(run.installation.RunKeepingErrors(errors, {}, std::chrono::seconds(60)), c.exitCode)
+        << kit::ReadFile(scriptLog);
+    EXPECT_TRUE(ScriptEnded(scriptLog)) << kit::ReadFile(scriptLog);
+    EXPECT_EQ(kit::ReadFile(errors).find("Program initialization failed"), std::string::npos) << "no failure box";
+    if (c.clientStarts) {
+      ASSERT_TRUE(kit::WaitUntil([&] { return !kit::FlashCompanionStarts(client).empty(); }));
+      EXPECT_EQ(kit::FlashCompanionStarts(client)[0]["args"], json::array({"/gameid=408"}));
+    } else {
+      EXPECT_TRUE(kit::FlashCompanionStarts(client).empty());
+    }
+    bool pageOpened = false;
+    for (const std::string& line : run.installation.BrowserHostCalls()) {
+      pageOpened = pageOpened || json::parse(line).value("call", "") == "OpenLoginWnd";
+    }
+    EXPECT_EQ(pageOpened, c.pageOpens);
   }
 }
 
