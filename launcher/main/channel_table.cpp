@@ -43,6 +43,9 @@
 #include "channels/store/r2games/r2games_channel_state.h"
 #include "channels/store/r2games/r2games_launcher_wnd.h"
 #include "channels/store/r2games/r2games_settings.h"
+#include "channels/store/ms_store/microsoft_store_channel_state.h"
+#include "channels/store/publisher/pelmor_channel_state.h"
+#include "channels/store/publisher/pelmor_launcher_wnd.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -105,6 +108,10 @@ ChannelTable LauncherChannelTable() {
        [] { return std::make_unique<R2GamesLauncherWnd>(); }},
       {kMobileGameChannelId, [] { return std::make_unique<MobileGameChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHallMobileGame); }, BrowserModeTraits()},
+      {kPelMorChannelId, [] { return std::make_unique<PelMorChannelState>(); },
+       [] { return std::make_unique<PelMorLauncherWnd>(); }},
+      {kMicrosoftStoreChannelId, [] { return std::make_unique<MicrosoftStoreChannelState>(); },
+       [] { return NewHallLauncherWnd(HallWndKind::MicrosoftStore); }, BrowserModeTraits(), ChannelHooks()},
   };
 }
 

@@ -97,8 +97,9 @@ HWND BrowserHostStandIn::GetWnd() {
   return pages_.empty() ? nullptr : pages_.front().window;
 }
 
-void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
-  record_.Write({{"call", "OpenLoginWnd"}, {"url", WideText(url)}});
+bool BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
+  record_.Write({{"call", "OpenLoginWnd"}, {"url", WideText(url)}, {"opened", script_.loginWndOpens}});
+  if (!script_.loginWndOpens) return false;
   for (const LoginWindowStep& step : script_.loginWnd) {
     loop_.Post([this, step, login, cookie] {
       if (step.kind == LoginWindowStep::Kind::Login) {
@@ -117,6 +118,7 @@ void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback
       }
     });
   }
+  return true;
 }
 
 HWND BrowserHostStandIn::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {

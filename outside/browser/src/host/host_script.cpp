@@ -63,7 +63,8 @@ std::vector<PageCommand> ParsePageCommands(const nlohmann::json& commands, const
 }  // namespace
 
 HostScript ParseHostScript(const nlohmann::json& value) {
-  ScriptObject script(value, "script", {"create", "init", "loop", "loginPage", "reloadedPage", "loginWnd"});
+  ScriptObject script(value, "script", {"create", "init", "loop", "loginPage", "reloadedPage", "loginWnd",
+                                          "loginWndOpens"});
   HostScript parsed;
   parsed.create = script.Bool("create", true);
   parsed.init = script.Int("init", 0);
@@ -74,6 +75,7 @@ HostScript ParseHostScript(const nlohmann::json& value) {
   parsed.loopUntilIdle = loop == "untilIdle";
   parsed.loginPage = ParsePageCommands(script.Array("loginPage"), "script.loginPage");
   parsed.reloadedPage = ParsePageCommands(script.Array("reloadedPage"), "script.reloadedPage");
+  parsed.loginWndOpens = script.Bool("loginWndOpens", true);
   nlohmann::json steps = script.Array("loginWnd");
   for (size_t i = 0; i < steps.size(); ++i) {
     parsed.loginWnd.push_back(ParseLoginWindowStep(steps[i], At("script.loginWnd", i)));

@@ -34,6 +34,7 @@ struct HostScript {
   bool loopUntilIdle = false;  // RunLoop also ends when the pages have nothing left to do
   std::vector<PageCommand> loginPage;
   std::vector<PageCommand> reloadedPage;  // sent again by a login page the launcher navigated
+  bool loginWndOpens = true;  // OpenLoginWnd opens its window and runs loginWnd
   std::vector<LoginWindowStep> loginWnd;
 };
 

@@ -9,8 +9,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr DWORD kWindowStyle = WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
-
 // The picture holds the normal face in its left half and the hot face in its right half.
 std::wstring PictureFace(const wchar_t* picture, LONG left, LONG width, LONG height) {
   wchar_t text[160];
@@ -37,9 +35,7 @@ HallLauncherWnd::HallLauncherWnd(HallWndKind kind, LauncherWndHost* host)
 
 bool HallLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
   LauncherWndBase::CreateWnd(std::move(config));
-  const DWORD style = wndVisible() != 0 ? kWindowStyle | WS_VISIBLE : kWindowStyle;
-  Create(nullptr, title().c_str(), style, 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
-  return IsWindow(m_hWnd) != FALSE;
+  return CreatePopupWindow();
 }
 
 void HallLauncherWnd::ShowLauncher(const bool& show) {

@@ -47,6 +47,8 @@ constexpr HallWndRow kHallWndRows[] = {
      false},
     {HallWndKind::GameHallMobileGame, L"GameHallMobileGameLauncherWnd", 3281, L"XML_Dravon_LAUNCHER", true,
      Pictures::Images, Close::KillGameReportQuit, false, false},
+    {HallWndKind::MicrosoftStore, L"MicrosoftStoreLancherWnd", 2830, L"XML_MICROSOFTSTORE_LAUNCHER", false,
+     Pictures::Images, Close::ReportQuit, false, false},
 };
 
 }  // namespace

@@ -45,11 +45,7 @@ bool VeltroveChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, st
 void VeltroveChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
 void VeltroveChannelState::OnRevKickedOut() {
-  if (IsWndVisible() == 0) {
-    host().ExitApp(true, true);
-    return;
-  }
-  ShowRestartNoticeThenExit(L"invalid user token");
+  ShowRestartNoticeUnlessHidden(L"invalid user token");
 }
 
 void VeltroveChannelState::OnExitApp() {

@@ -31,11 +31,7 @@ void EpicChannelState::OnRevGameClosed() {
 }
 
 void EpicChannelState::OnRevKickedOut() {
-  if (IsWndVisible() == 0) {
-    host().ExitApp(true, true);
-    return;
-  }
-  ShowRestartNoticeThenExit(L"invalid user token");
+  ShowRestartNoticeUnlessHidden(L"invalid user token");
 }
 
 bool EpicChannelState::HandleArgs(int* /*errorCode*/, ChannelContext* /*ctx*/) { return true; }

@@ -5,11 +5,6 @@
 #include "core/app/windows/window_messages.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-constexpr DWORD kWindowStyle = WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
-
-}  // namespace
 
 DUI_BEGIN_MESSAGE_MAP(EpicLauncherWnd, LauncherWndBase)
 DUI_ON_CLICK_CTRNAME(L"closebtn", OnCloseClick)
@@ -23,9 +18,7 @@ EpicLauncherWnd::EpicLauncherWnd(LauncherWndHost* host) : LauncherWndBase(host) 
 
 bool EpicLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
   LauncherWndBase::CreateWnd(std::move(config));
-  const DWORD style = wndVisible() != 0 ? kWindowStyle | WS_VISIBLE : kWindowStyle;
-  Create(nullptr, title().c_str(), style, WS_EX_LEFT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
-  return IsWindow(m_hWnd) != FALSE;
+  return CreatePopupWindow();
 }
 
 void EpicLauncherWnd::InitWindow() {

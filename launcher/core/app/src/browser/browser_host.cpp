@@ -61,9 +61,7 @@ bool BrowserHost::OpenPayWnd(const std::wstring& url, int width, int height) {
 }
 
 bool BrowserHost::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
-  if (!host_) return false;
-  host_->OpenLoginWnd(url, std::move(login), std::move(cookie));
-  return true;
+  return host_ && host_->OpenLoginWnd(url, std::move(login), std::move(cookie));
 }
 
 HWND BrowserHost::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {

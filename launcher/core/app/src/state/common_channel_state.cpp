@@ -186,6 +186,14 @@ void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool en
                     L"XML_MSGBOX", std::move(closed), 0);
 }
 
+void CommonChannelState::ShowRestartNoticeUnlessHidden(const wchar_t* cause) {
+  if (IsWndVisible() == 0) {
+    host().ExitApp(true, true);
+    return;
+  }
+  ShowRestartNoticeThenExit(cause);
+}
+
 void CommonChannelState::PostToLauncherWnd(UINT message, WPARAM wParam) {
   UseLauncherWnd([&](LauncherWndBase& window) {
     if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);

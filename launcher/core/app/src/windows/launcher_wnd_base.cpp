@@ -21,6 +21,7 @@ constexpr UINT_PTR kRetryTimerId = 3;
 constexpr UINT kRetryPeriodMs = 50;
 constexpr UINT_PTR kConnectTimeoutTimerId = 4;
 constexpr UINT kConnectTimeoutMs = 60000;
+constexpr DWORD kPopupStyle = WS_POPUPWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
 
 int ClampedToInt(std::int64_t value) {
   return static_cast<int>(std::min<std::int64_t>(value, std::numeric_limits<int>::max()));
@@ -71,6 +72,12 @@ void LauncherWndBase::SetDescText(const std::wstring& text) {
 bool LauncherWndBase::CreateWnd(std::shared_ptr<WndConfig> config) {
   if (config) config_ = std::move(config);
   return true;
+}
+
+bool LauncherWndBase::CreatePopupWindow() {
+  const DWORD style = wndVisible() != 0 ? kPopupStyle | WS_VISIBLE : kPopupStyle;
+  Create(nullptr, title().c_str(), style, WS_EX_LEFT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  return IsWindow(m_hWnd) != FALSE;
 }
 
 void LauncherWndBase::ShowLauncher(const bool& show) {

@@ -28,6 +28,7 @@
 #include "kit/placed_program.h"
 #include "kit/services_process.h"
 #include "kit/wait.h"
+#include "support/shell/url_opening.h"
 
 namespace kit {
 
@@ -44,6 +45,10 @@ struct ChannelStateStart {
 
 template <class State>
 inline constexpr int kFixedWndVisible = 1;
+
+// A channel that ignores the addresses its game asks to open specialises it to false.
+template <class State>
+inline constexpr bool kOpensGameAddresses = true;
 
 // custom.dat of exactly size bytes: an object with the title and a padding key.
 inline std::string CustomDataOfSize(size_t size) {
@@ -266,6 +271,14 @@ TYPED_TEST_P(InheritedChannelBehaviour, OnlyWebAddressesTheGameSendsAreOpened) {
       {"a url list", R"({"url":["https://pay.example/"]})", nullptr},
       {"not JSON", R"(https://pay.example/)", nullptr},
   };
+  if (!kOpensGameAddresses<TypeParam>) {
+    // Nothing of the game's opens; a marker opened after them shows they had their time.
+    for (const OpenedUrlLog::Case& c : cases) this->state.OpenUrl(c.params, 0);
+    GAMELAUNCHER::OpenWebAddress("http://marker.test/after");
+    ASSERT_TRUE(opened.WaitForAll({"http://marker.test/after"}));
+    EXPECT_EQ(opened.Urls(), std::vector<std::string>{"http://marker.test/after"});
+    return;
+  }
   opened.ExpectOnlyTheirAddresses([this](const std::string& params) { this->state.OpenUrl(params, 0); }, cases,
                                   "http://marker.test/");
 }

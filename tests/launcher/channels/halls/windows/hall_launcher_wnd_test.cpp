@@ -90,7 +90,7 @@ std::vector<std::string> CloseCalls(HallCloseKind kind) {
 }
 
 TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
-  ASSERT_EQ(AllHallRows().size(), 18u);
+  ASSERT_EQ(AllHallRows().size(), 19u);
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << row.channelId);
     EXPECT_STREQ(HallWndRowOf(row.kind).className, row.className) << "the rows keep the order of the kinds";

@@ -145,7 +145,7 @@ TEST(BrowserHost, EveryUrlReachesTheLibraryAsGiven) {
        {{"call", "OpenPayWnd"}, {"url", "https://pay.example/o=7"}, {"width", 1024}, {"height", 768}}},
       {"login window",
        [](BrowserHost& h) { EXPECT_TRUE(h.OpenLoginWnd(L"https://store.example/login", {}, {})); },
-       {{"call", "OpenLoginWnd"}, {"url", "https://store.example/login"}}},
+       {{"call", "OpenLoginWnd"}, {"url", "https://store.example/login"}, {"opened", true}}},
       {"login page",
        [](BrowserHost& h) { EXPECT_NE(h.OpenLoginPage(L"file:///g/res/html/login.html", {}), nullptr); },
        {{"call", "OpenLoginPage"}, {"url", "file:///g/res/html/login.html"}}},
@@ -321,6 +321,17 @@ TEST(BrowserHost, TheLoginWindowDeliversItsCookieAndLoginValues) {
   EXPECT_EQ(delivered.spareNumber1, 3);
   EXPECT_EQ(delivered.spareNumber2, -4);
   EXPECT_EQ(Lines(loaded.Record(), "Cookie")[0]["result"], false);
+}
+
+TEST(BrowserHost, ALoginWindowThatCannotOpenSaysSoAndCallsNothing) {
+  LoadedHost loaded(R"({"loop": "untilIdle", "loginWndOpens": false, "loginWnd": [{"login": {"code": 2}}]})");
+  ASSERT_TRUE(loaded.loaded);
+  int calls = 0;
+  EXPECT_FALSE(loaded.host.OpenLoginWnd(
+      L"https://store.example/login",
+      [&](const int&, const std::string&, const QLKITDLL::tag_userMsg&) { return ++calls > 0; }, {}));
+  loaded.host.RunLoop();
+  EXPECT_EQ(calls, 0);
 }
 
 TEST(BrowserHost, TheLoopEndsOnShutdown) {

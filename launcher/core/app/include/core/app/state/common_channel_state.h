@@ -90,6 +90,9 @@ class CommonChannelState : public ChannelState {
   // window; every way it closes ends the launcher, notifying the channel, and with endGameFirst
   // the game's process before it.
   void ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst = false);
+  // Without a visible launcher window the launcher ends at once, notifying the channel; with one,
+  // ShowRestartNoticeThenExit(cause).
+  void ShowRestartNoticeUnlessHidden(const wchar_t* cause);
   // "Please restart the game.", "cause:" and the cause, each in the current language.
   static std::wstring RestartNoticeText(const wchar_t* cause);
   // Runs action on the launcher window, when there is one; false without one.

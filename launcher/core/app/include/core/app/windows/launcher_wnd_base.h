@@ -68,6 +68,9 @@ class LauncherWndBase : public WndBase {
   virtual void OnBeforeClose();
   // WM_DESTROY: ends the thread's message loop.
   virtual void OnWndDestroy();
+  // The launcher's borderless pop-up with the kept title, shown unless the settings hide it; true
+  // when the window exists. A derived CreateWnd calls it after LauncherWndBase::CreateWnd.
+  bool CreatePopupWindow();
   // Applies the stored values to the progress area (mask: window_messages.h).
   virtual void RefreshProgress(const int& mask);
   virtual void OnHallConnect(const bool& /*ok*/) {}

@@ -34,6 +34,7 @@ enum class HallWndKind {
   DmmLobby,
   R2Games,
   GameHallMobileGame,
+  MicrosoftStore,
 };
 
 // What "closebtn" does.

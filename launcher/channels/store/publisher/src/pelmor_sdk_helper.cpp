@@ -1,0 +1,124 @@
+#include "channels/store/publisher/pelmor_sdk_helper.h"
+
+#include <vector>
+
+#include "channels/store/publisher/publisher_settings.h"
+#include "pelmorsdkpc/pelmor_sdk.h"
+#include "support/log/launcher_log.h"
+#include "support/text/command_line_switches.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+
+using PelmorSDKPC::PelmorSDK;
+using PelmorSDKPC::PLSDKGameInfo;
+using PelmorSDKPC::PLSDKResult;
+using PelmorSDKPC::PLSDKUserInfo;
+
+PelMorSdkHelper& PelMorSdkHelper::GetInstance() {
+  static PelMorSdkHelper helper;
+  return helper;
+}
+
+void PelMorSdkHelper::SetAppKey(const std::string& appKey) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  appKey_ = appKey;
+}
+
+void PelMorSdkHelper::InitSdk(HWND notifyWnd, bool withLog) {
+  PelmorSDK::setLoginCallback(
+      [this, notifyWnd](const PLSDKResult<PLSDKUserInfo>& result) { OnLoginResult(notifyWnd, result); });
+  if (withLog) PelmorSDK::setLogCallback(WritePelMorLog);
+  PelmorSDK::init(kPelMorSdkConfigPath,
+                  [this, notifyWnd](bool ok, const std::string& message) { OnInitResult(notifyWnd, ok, message); });
+}
+
+void PelMorSdkHelper::LoginGame(HWND notifyWnd) {
+  std::string appKey;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    appKey = appKey_;
+  }
+  PelmorSDK::loginGame(appKey, [this, notifyWnd](const PLSDKResult<PLSDKGameInfo>& result) {
+    OnLoginGameResult(notifyWnd, result);
+  });
+}
+
+void PelMorSdkHelper::HandleCommandLine(const std::wstring& commandLine) {
+  const std::string url = SchemeCallbackOf(commandLine, PelmorSDK::URL_SCHEME);
+  if (!url.empty()) PelmorSDK::handleUrlCallback(url);
+}
+
+void PelMorSdkHelper::InitiatePayment(const std::string& serverId, const std::string& roleId) {
+  PelmorSDK::initiatePayment(serverId, roleId);
+}
+
+std::string PelMorSdkHelper::userName() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return userName_;
+}
+
+std::string PelMorSdkHelper::userEmail() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return userEmail_;
+}
+
+std::string PelMorSdkHelper::accountId() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return accountId_;
+}
+
+std::string PelMorSdkHelper::gameAccessToken() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return gameAccessToken_;
+}
+
+void PelMorSdkHelper::OnInitResult(HWND notifyWnd, bool ok, const std::string& message) {
+  if (ok) {
+    WritePelMorLog("Pelmor SDK initialized successfully: " + message);
+    PelmorSDK::login();
+    return;
+  }
+  WritePelMorLog("Failed to initialize Pelmor SDK: " + message);
+  PostMessageW(notifyWnd, kPelMorLoginResultMessage, 0, 0);
+}
+
+void PelMorSdkHelper::OnLoginResult(HWND notifyWnd, const PLSDKResult<PLSDKUserInfo>& result) {
+  if (result.success) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      userName_ = result.data.userName;
+      userEmail_ = result.data.email;
+    }
+    WritePelMorLog("Login Success: " + result.data.userID);
+  } else {
+    WritePelMorLog("Login Failed: " + result.error);
+  }
+  PostMessageW(notifyWnd, kPelMorLoginResultMessage, result.success ? 1 : 0, 0);
+}
+
+void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const PLSDKResult<PLSDKGameInfo>& result) {
+  if (result.success) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      accountId_ = result.data.accountId;
+      gameAccessToken_ = result.data.accessToken;
+    }
+    WritePelMorLog("LoginGame Success: " + result.data.accountId);
+  } else {
+    WritePelMorLog("LoginGame Failed: " + result.error);
+  }
+  PostMessageW(notifyWnd, kPelMorGameLoginResultMessage, result.success ? 1 : 0, 0);
+}
+
+std::string SchemeCallbackOf(const std::wstring& commandLine, const std::string& scheme) {
+  const std::vector<std::wstring> args = SplitCommandLine(commandLine);
+  if (args.size() < 2) return "";
+  std::string url = WideToUtf8(args[1]);
+  const std::string prefix = scheme + "://";
+  return url.compare(0, prefix.size(), prefix) == 0 ? url : "";
+}
+
+void WritePelMorLog(const std::string& line) { WriteLog(L"%s", Utf8ToWide(line).c_str()); }
+
+}  // namespace GAMELAUNCHER

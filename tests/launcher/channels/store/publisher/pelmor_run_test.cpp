@@ -1,0 +1,190 @@
+// dvLauncher for the publisher channel (3861) as a real process, signing in through the SDK: a
+// scripted person clicks the sign-in button; the SDK opens its page in the browser stand-in, which
+// follows the page's redirect to the SDK's URL scheme; the shell starts a second dvLauncher with
+// the link, which hands it to the first and ends with 149; the first exchanges the code, and the
+// window shows the player. The start-game click logs into the game, whose account id and token
+// reach the game; the game's payment opens the SDK's payment page, whose return link reaches the SDK
+// through the hidden launcher window; the game's exit (409) shuts the SDK down and ends the run with 0.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "kit/channel_run.h"
+#include "kit/hmac_hex.h"
+#include "kit/temp_world.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr char kPelMorAppKey[] = "appkey-3861-5e7d9c1b3a";
+constexpr char kPelMorCodeKey[] = "codekey-3861-8f6e4d2c0b";
+constexpr char kPelMorToken[] = "token-3861-a1b2c3d4e5f6";
+constexpr char kPelMorGameToken[] = "gametoken-3861-0f9e8d7c6b";
+constexpr char kPelMorDevKey[] = "devkey3861Pq3Rs5Tu7Vw9X";
+
+// The publisher's identity, game and payment services: the page sends the browser back to the
+// return address with a code bound to the nonce it was given; the exchange takes only that pair.
+// The game login answers late, so that a second click meets it still running.
+json PelMorRoutes() {
+  return json::array({
+      {{"method", "GET"},
+       {"path", "/login"},
+       {"replies",
+        {{{"status", 302},
+          {"fromQuery", true},
+          {"codeKey", kPelMorCodeKey},
+          {"headers", {{"Location", "{{query.reditectTo}}&code={{code}}"}}}}}}},
+      {{"method", "POST"},
+       {"path", "/api/oauth2/token"},
+       {"codeCheck", {{"key", kPelMorCodeKey}}},
+       {"replies",
+        {{{"headers", {{"Content-Type", "application/json"}}}, {"body", json{{"access_token", kPelMorToken}}.dump()}}}}},
+      {{"method", "GET"},
+       {"path", "/api/oauth2/user-info"},
+       {"replies", {{{"body", json{{"user_id", 1001}, {"username", "Ann"}, {"email", "ann@example.com"}}.dump()}}}}},
+      {{"method", "POST"},
+       {"prefix", "/api/v1/apps/"},
+       {"replies",
+        {{{"delayMs", 1500},
+          {"body", json{{"data", {{"account", {{"account_id", 77}}}}}, {"access_token", kPelMorGameToken}}.dump()}}}}},
+      {{"method", "GET"}, {"path", "/pay"}, {"replies", {{{"body", "<html>pay</html>"}}}}},
+  });
+}
+
+// A run of the channel whose game sends the commands; the SDK's configuration beside dvLauncher
+// points at the services, its log in the world; the browser stand-in is the shell's web handler.
+struct PelMorRun {
+  explicit PelMorRun(const json& commands)
+      : run(kit::ChannelRunSetup{"3861", json{{"op_app_key", kPelMorAppKey}},
+                                 json{{"commands", commands}, {"stay_open", true}, {"on_close", {{{"cmd", 409}}}}},
+                                 true, PelMorRoutes()}) {
+    kit::TempWorld& world = run.installation.world;
+    const std::string services = run.installation.services().url();
+    sdkLog = world.Path("sdk.log");
+    world.WriteFile("game/app/service/pelmor-service.json",
+                    json{{"id_base_url", services},
+                         {"id_app_key", kPelMorAppKey},
+                         {"game_base_url", services + "/"},
+                         {"web_auth_url", services + "/login"},
+                         {"web_payment_url", services + "/pay"},
+                         {"appsflyer_dev_key", kPelMorDevKey},
+                         {"appsflyer_app_id", "id3861"},
+                         {"logging", {{"file_path", sdkLog}, {"async", false}}}}
+                        .dump());
+    // Tracking posts go to the services too (unrouted), never to the real service.
+    world.SetEnv("PLSDK_TRACKING_EVENTS_URL", services);
+    browserRecord = world.Path("browser.record");
+    world.SetEnv("DV_BROWSER_RECORD", browserRecord);
+    world.SetEnv("DV_WIN32_URL_HANDLER", DV_WEB_BROWSER_PROGRAM);
+    scriptLog = world.Path("script.log");
+    world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+  }
+
+  void Script(const std::string& steps) {
+    run.installation.world.SetEnv("DV_DUILIB_SCRIPT",
+                                  run.installation.world.WriteFile("script.xml", "<Script>" + steps + "</Script>"));
+  }
+  // prefix: every path that begins with path.
+  std::vector<kit::ServicesRequest> RequestsTo(const std::string& path, bool prefix = false) const {
+    std::vector<kit::ServicesRequest> found;
+    for (const kit::ServicesRequest& request : run.installation.services().requests()) {
+      if (prefix ? request.path.rfind(path, 0) == 0 : request.path == path) found.push_back(request);
+    }
+    return found;
+  }
+  // The code the page issued, which the logs must not show either.
+  std::string IssuedCode() const {
+    const std::vector<kit::ServicesRequest> pages = RequestsTo("/login");
+    std::smatch nonce;
+    if (pages.empty() || !std::regex_search(pages[0].query, nonce, std::regex("(?:^|&)nonce=([0-9a-f]{32})"))) {
+      return "";
+    }
+    return kit::SignInCodeFor(kPelMorCodeKey, nonce[1].str());
+  }
+  std::vector<std::string> Secrets() const {
+    return {kPelMorAppKey, kPelMorToken, kPelMorGameToken, kPelMorDevKey, IssuedCode()};
+  }
+  bool ScriptDone() const {
+    const std::vector<std::string> lines = kit::WholeLines(scriptLog);
+    return std::find(lines.begin(), lines.end(), "[script] script done") != lines.end();
+  }
+
+  kit::ChannelRun run;
+  std::string sdkLog;
+  std::string browserRecord;
+  std::string scriptLog;
+};
+
+constexpr char kSignInSteps[] = R"(
+  <Wait window="PelMorStartLoginClass" control="loginbtn" text="Pelmor login"/>
+  <Click window="PelMorStartLoginClass" control="loginbtn"/>
+  <Wait window="PelMorStartLoginClass" control="usernamelabel" text="User Name: Ann" timeout="60000"/>
+  <Wait window="PelMorStartLoginClass" control="useremaillabel" text="User Email: ann@example.com"/>)";
+
+TEST(PelMorRun, SignInThroughTheBrowserAndASecondLaunchThenTheGameAndItsPayment) {
+  const json pay = {{"cmd", 264}, {"params", json{{"server_id", "s1"}, {"role_id", "hero 1"}}.dump()}};
+  PelMorRun world(json::array({pay}));
+  // An impatient player clicks "start game" twice: one game login.
+  world.Script(std::string(kSignInSteps) + R"(
+    <Click window="PelMorStartLoginClass" control="startgamebtn"/>
+    <Click window="PelMorStartLoginClass" control="startgamebtn"/>)");
+
+  kit::ChildProcess launcher = world.run.StartLauncher();
+  HWND game = nullptr;
+  ASSERT_TRUE(kit::WaitUntil([&] { return (game = FindWindowW(L"DvDemoGameWindow", nullptr)) != nullptr; },
+                             std::chrono::seconds(90)))
+      << kit::ReadFile(world.scriptLog);
+  EXPECT_TRUE(world.ScriptDone()) << kit::ReadFile(world.scriptLog);
+  const json params = world.run.ReceivedParams();
+  ASSERT_TRUE(params.is_object()) << "the game did not start";
+  EXPECT_EQ(params.value("user_id", ""), "77");
+  EXPECT_EQ(params.value("user_key", ""), kPelMorGameToken);
+  EXPECT_EQ(params.value("bind_flag", ""), "-1");
+  // The second launch the browser started forwarded the return link: only this process held the
+  // nonce the exchange was checked against.
+  EXPECT_EQ(world.RequestsTo("/api/oauth2/token").size(), 1u);
+  EXPECT_TRUE(world.run.installation.LogContains("Login Success: 1001"));
+  EXPECT_TRUE(world.run.installation.LogContains("LoginGame Success: 77"));
+  EXPECT_EQ(world.RequestsTo("/api/v1/apps/", true).size(), 1u);
+
+  // The payment page opens in the browser.
+  ASSERT_TRUE(kit::WaitUntil([&] { return !world.RequestsTo("/pay").empty(); }, std::chrono::seconds(30)));
+  EXPECT_NE(world.RequestsTo("/pay")[0].query.find("server_id=s1&character_id=hero%201"), std::string::npos);
+  // Its return while the game runs: the second launch hands it over and ends with 149; the hidden
+  // launcher window gives it to the SDK.
+  EXPECT_EQ(world.run.RunLauncher({"com.pelmor.launcher://payment?type=payment&status=done"}), 149);
+  EXPECT_TRUE(kit::WaitUntil(
+      [&] { return world.run.installation.LogContains("Handling URL callback: com.pelmor.launcher://payment"); }));
+
+  PostMessageW(game, WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+  EXPECT_TRUE(world.run.installation.LogContains("[PLSDK] [PLSDKSdkManager] Shutting down PLSDK..."));
+  ASSERT_FALSE(world.IssuedCode().empty());
+  EXPECT_EQ(world.run.SecretsInLogs(world.Secrets(), {world.sdkLog, world.scriptLog}), std::vector<std::string>());
+}
+
+// The player signs in, then closes the window instead of starting the game: start-up fails with
+// 151, and the SDK, whose sign-in threads ran, is shut down before the process ends.
+TEST(PelMorRun, AClosedSignInWindowEndsTheRunAndShutsTheSdkDown) {
+  PelMorRun world(json::array({{{"cmd", 409}}}));
+  world.Script(std::string(kSignInSteps) + R"(
+    <Click window="PelMorStartLoginClass" control="closebtn"/>)");
+
+  EXPECT_EQ(world.run.RunLauncher({}, std::chrono::seconds(120)), 151) << kit::ReadFile(world.scriptLog);
+  EXPECT_TRUE(world.ScriptDone()) << kit::ReadFile(world.scriptLog);
+  EXPECT_FALSE(world.run.ReceivedParams().is_object()) << "the game must not start";
+  EXPECT_TRUE(world.run.installation.LogContains("handle args failed"));
+  EXPECT_TRUE(world.run.installation.LogContains("[PLSDK] [PLSDKSdkManager] Shutting down PLSDK..."));
+  EXPECT_TRUE(world.RequestsTo("/api/v1/apps/", true).empty());
+  EXPECT_EQ(world.run.SecretsInLogs(world.Secrets(), {world.sdkLog, world.scriptLog}),
+            std::vector<std::string>());
+}
+
+}  // namespace
