@@ -36,6 +36,8 @@
 #include "channels/store/epic/epic_launcher_wnd.h"
 #include "channels/store/epic/epic_relaunch.h"
 #include "channels/store/epic/epic_settings.h"
+#include "channels/store/mg/mg_channel_state.h"
+#include "channels/store/mg/mg_launcher_wnd.h"
 #include "channels/store/steam/steam_channel_state.h"
 #include "channels/store/steam/steam_launcher_wnd.h"
 
@@ -66,6 +68,9 @@ ChannelTable LauncherChannelTable() {
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
       {kSteamChannelId, [] { return std::make_unique<SteamChannelState>(); },
        [] { return std::make_unique<SteamLauncherWnd>(); }},
+      {kMgChannelId, [] { return std::make_unique<MgChannelState>(); }, [] { return std::make_unique<MgLauncherWnd>(); }},
+      {kMgOtherChannelId, [] { return std::make_unique<MgChannelState>(); },
+       [] { return std::make_unique<MgLauncherWnd>(); }},
       {kTencentLobbyChannelId, [] { return std::make_unique<TencentLobbyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::TencentLobby); }, ChannelTraits(), ChannelHooks()},
       {kHall2144ChannelId, [] { return std::make_unique<GameHall2144ChannelState>(); },
