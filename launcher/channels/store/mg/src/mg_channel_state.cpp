@@ -11,6 +11,7 @@
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
+#include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -114,7 +115,8 @@ bool MgChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   const auto answer = initWait_->End(initWaitBound_);
   initOk_ = answer && IsOk(answer->first, answer->second);
   if (answer && !initOk_) {
-    WriteLog(L"%s MG Init result --- code: %d; result: %s", kLog, answer->first, Utf8ToWide(answer->second).c_str());
+    WriteLog(L"%s MG Init result --- code: %d; result: %s", kLog, answer->first,
+             Utf8ToWide(MaskSecrets(answer->second)).c_str());
   }
   if (!initOk_) {
     WriteLog(L"%s Microsoft MG init or callback Failed!", kLog);
@@ -200,7 +202,8 @@ void MgChannelState::Pay(const std::string& paramsJson) {
 }
 
 void MgChannelState::OnMgResult(const std::string& action, int code, const std::string& text) {
-  const std::wstring wideText = Utf8ToWide(text);
+  // The SDK's texts may hold the player's session.
+  const std::wstring wideText = Utf8ToWide(MaskSecrets(text));
   if (action == "MG_Login") {
     WriteLog(L"%s MG Login result --- code: %d; result: %s", kLog, code, wideText.c_str());
     SendToGame(action, code, text);

@@ -22,9 +22,10 @@ struct MgCallbackRoute {
   std::shared_ptr<const MgResultCallback> callback;
 };
 
+// Never destroyed: the bridge that clears it may go with the application's own static objects.
 MgCallbackRoute& Route() {
-  static MgCallbackRoute route;
-  return route;
+  static MgCallbackRoute* const route = new MgCallbackRoute;
+  return *route;
 }
 
 // Loaded once and freed only at the process's end.
