@@ -153,6 +153,8 @@ TEST(SteamRun, TheGamesBindingRunsInTheWindowOverTheDisabledGameAndItsResultReac
   PostMessageW(game, WM_CLOSE, 0, 0);
   EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
 
+  EXPECT_NE(kit::ReadFile(steam.scriptLog).find("script done"), std::string::npos)
+      << "the player never saw the first post fail: " << kit::ReadFile(steam.scriptLog);
   const std::string events = steam.Events();
   ASSERT_EQ(events.find('\n'), events.size() - 1) << "one line: " << events;
   const Json result = Json::parse(events, nullptr, false);
