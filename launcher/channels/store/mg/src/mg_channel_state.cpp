@@ -78,7 +78,9 @@ MgChannelState::MgChannelState(MgChannelParts parts)
       sdk_(parts.sdkLibrary.empty() ? exeDir() + kMgSdkLibrary : parts.sdkLibrary) {}
 
 MgChannelState::~MgChannelState() {
-  if (IsWindow(topWnd_)) PostMessageW(topWnd_, WM_CLOSE, 0, 0);
+  // The message loop may have ended: a posted close would never be handled.
+  if (IsWindow(topWnd_)) DestroyWindow(topWnd_);
+  if (IsWindow(boxWnd_)) DestroyWindow(boxWnd_);
 }
 
 bool MgChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameConfig) {
@@ -156,7 +158,7 @@ bool MgChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::sha
 }
 
 void MgChannelState::OnRevGameClosed() {
-  if (IsWindow(topWnd_)) PostMessageW(topWnd_, WM_CLOSE, 0, 0);
+  if (IsWindow(topWnd_)) DestroyWindow(topWnd_);
   topWnd_ = nullptr;
   host().ExitApp(true, true);
 }
@@ -193,7 +195,8 @@ void MgChannelState::Pay(const std::string& paramsJson) {
     const unsigned privileges = TokenPrivilegeCount();
     WriteLog(L"%s Windows User Privileg list count: %d", kLog, static_cast<int>(privileges));
     if (privileges > kMgMaxPayPrivileges) {
-      MgBoxShowWnd::Show();
+      if (IsWindow(boxWnd_)) DestroyWindow(boxWnd_);
+      boxWnd_ = MgBoxShowWnd::Show();
       return;
     }
   }

@@ -30,14 +30,15 @@ DUI_ON_CLICK_CTRNAME(L"btn_apply", OnApply)
 DUI_ON_CLICK_CTRNAME(L"btn_cancle", OnCancel)
 DUI_END_MESSAGE_MAP()
 
-void MgBoxShowWnd::Show() {
+HWND MgBoxShowWnd::Show() {
   auto box = std::make_unique<MgBoxShowWnd>();
   HWND hwnd = box->Create(nullptr, L"MicrosoftMGBoxShowWnd", kPopupStyle, WS_EX_TOPMOST, CW_USEDEFAULT,
                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
-  if (hwnd == nullptr) return;
+  if (hwnd == nullptr) return nullptr;
   MgBoxShowWnd& shown = *box.release();  // deletes itself from here on
   shown.CenterWindow();
   shown.ShowWindow(true, true);
+  return hwnd;
 }
 
 LRESULT MgBoxShowWnd::HandleCustomMessage(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/, BOOL& bHandled) {

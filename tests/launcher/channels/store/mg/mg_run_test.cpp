@@ -114,9 +114,12 @@ TEST(MgRun, AnSdkThatNeverAnswersFailsTheStartAfterTheWait) {
 }
 
 TEST(MgRun, AnOnlyMicrosoftPaymentFromAnElevatedTokenShowsTheBoxAndNoStore) {
-  kit::ChannelRun run(MgSetup("3283", Json::array({{{"cmd", 264}, {"params", R"({"isOnlyMsPay":"1","sku":"gem"})"},
-                                                    {"delay_ms", 1000}},
-                                                   {{"cmd", 409}, {"delay_ms", 200}}})));
+  kit::ChannelRunSetup setup = MgSetup("3283", Json::array({{{"cmd", 264},
+                                                             {"params", R"({"isOnlyMsPay":"1","sku":"gem"})"},
+                                                             {"delay_ms", 1000}}}));
+  setup.gameScript["stay_open"] = true;
+  setup.gameScript["on_close"] = Json::array({{{"cmd", 409}}});
+  kit::ChannelRun run(setup);
   kit::PlaceMgSdk(run.installation.appDir(), R"({"setup": {"text": "1"}, "store": {"text": "closed"}})");
   kit::TempWorld& world = run.installation.world;
   world.SetEnv("DV_WIN32_ELEVATED", "1");
@@ -126,11 +129,16 @@ TEST(MgRun, AnOnlyMicrosoftPaymentFromAnElevatedTokenShowsTheBoxAndNoStore) {
   <Click window="MicrosoftMGBoxShowClass" control="btn_cancle"/>
 </Script>)"));
   world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+  kit::ChildProcess launcher = run.StartLauncher();
 
-  EXPECT_EQ(run.RunLauncher({}, std::chrono::seconds(90)), 0);
+  EXPECT_TRUE(kit::WaitUntil([&] { return kit::ReadFile(scriptLog).find("script done") != std::string::npos; },
+                             std::chrono::seconds(60)))
+      << kit::ReadFile(scriptLog);
+  HWND game = FindWindowW(L"DvDemoGameWindow", nullptr);
+  ASSERT_NE(game, nullptr);
+  PostMessageW(game, WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
 
-  const std::string steps = kit::ReadFile(scriptLog);
-  EXPECT_NE(steps.find("step 2 done"), std::string::npos) << steps;
   EXPECT_FALSE(Called(SdkCalls(run), "OpenMgStore")) << "the store opened";
   EXPECT_TRUE(run.installation.LogContains("Windows User Privileg list count:"));
   EXPECT_TRUE(run.OpenedLinks().empty()) << "a page opened";

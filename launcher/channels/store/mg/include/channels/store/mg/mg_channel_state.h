@@ -85,7 +85,10 @@ class MgChannelState : public CommonChannelState {
   MgSdkBridge sdk_;
   const std::shared_ptr<MgInitWait> initWait_ = std::make_shared<MgInitWait>();
   std::weak_ptr<GameStartBridge> game_;
-  HWND topWnd_ = nullptr;  // by handle: the window deletes its object itself
+  // By handle: the windows delete their objects themselves. Those still open when the state goes
+  // are destroyed with it.
+  HWND topWnd_ = nullptr;
+  HWND boxWnd_ = nullptr;
   bool initOk_ = false;
   UiTaskOwner tasks_;  // last: queued answers go first
 };

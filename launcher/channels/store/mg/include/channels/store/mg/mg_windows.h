@@ -26,8 +26,8 @@ class MgLoginTopWnd : public DuiLib::WindowImplBase {
 
 class MgBoxShowWnd : public WndBase {
  public:
-  // Shows a new box, centred, in front; returns at once.
-  static void Show();
+  // Shows a new box, centred, in front; returns at once with its handle (null: none was made).
+  static HWND Show();
 
  protected:
   DuiLib::LPCTSTR GetWindowClassName() const override { return L"MicrosoftMGBoxShowClass"; }
