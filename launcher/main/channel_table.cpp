@@ -46,6 +46,10 @@
 #include "channels/store/ms_store/microsoft_store_channel_state.h"
 #include "channels/store/publisher/pelmor_channel_state.h"
 #include "channels/store/publisher/pelmor_launcher_wnd.h"
+#include "channels/store/mg/mg_channel_state.h"
+#include "channels/store/mg/mg_launcher_wnd.h"
+#include "channels/store/steam/steam_channel_state.h"
+#include "channels/store/steam/steam_launcher_wnd.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -72,6 +76,11 @@ ChannelTable LauncherChannelTable() {
   return {
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },
        [] { return std::make_unique<EpicLauncherWnd>(); }, ChannelTraits(), ChannelHooks{RelaunchInEpic}},
+      {kSteamChannelId, [] { return std::make_unique<SteamChannelState>(); },
+       [] { return std::make_unique<SteamLauncherWnd>(); }},
+      {kMgChannelId, [] { return std::make_unique<MgChannelState>(); }, [] { return std::make_unique<MgLauncherWnd>(); }},
+      {kMgOtherChannelId, [] { return std::make_unique<MgChannelState>(); },
+       [] { return std::make_unique<MgLauncherWnd>(); }},
       {kTencentLobbyChannelId, [] { return std::make_unique<TencentLobbyChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::TencentLobby); }, ChannelTraits(), ChannelHooks()},
       {kHall2144ChannelId, [] { return std::make_unique<GameHall2144ChannelState>(); },

@@ -58,6 +58,14 @@ std::vector<nlohmann::json> LenovoSdkRecord(const std::string& folder) {
   return WithoutPids(RecordLines(folder + "/PCGameSDK.record"));
 }
 
+std::string PlaceMgSdk(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_MG_SDK_LIBRARY, folder, "MgSDKCSharpDLL", script);
+}
+
+std::vector<nlohmann::json> MgSdkRecord(const std::string& folder) {
+  return WithoutPids(RecordLines(folder + "/MgSDKCSharpDLL.record"));
+}
+
 std::string PlaceHall360Library(const std::string& folder, const std::string& script) {
   return PlaceLibrary(DV_HALL360_LIBRARY, folder, "360GameLauncher", script);
 }

@@ -17,6 +17,10 @@ std::string ProcessFolder(const std::string& name);
 std::string PlaceLenovoSdk(const std::string& folder, const std::string& script);
 // What the library recorded, without process ids.
 std::vector<nlohmann::json> LenovoSdkRecord(const std::string& folder);
+// The MG SDK stand-in (outside/store/mg_sdk) as folder/MgSDKCSharpDLL.dll with the script; its path.
+std::string PlaceMgSdk(const std::string& folder, const std::string& script);
+// Its record's lines, without their process ids.
+std::vector<nlohmann::json> MgSdkRecord(const std::string& folder);
 
 // "360GameLauncher.dll" in the folder (a copy) with the script beside it; its path.
 std::string PlaceHall360Library(const std::string& folder, const std::string& script);

@@ -67,7 +67,8 @@ Json ChannelRun::GameFields(const std::string& opId) {
               {"dravo_sdk_token", "token-1"}};
 }
 
-ChannelRun::ChannelRun(const ChannelRunSetup& setup) {
+ChannelRun::ChannelRun(const ChannelRunSetup& setup)
+    : installation(setup.launcherProgram.empty() ? std::string(DV_LAUNCHER_PROGRAM) : setup.launcherProgram) {
   TempWorld& world = installation.world;
   installation.PlaceCrashWatcher();
   installation.PlacePlayhost();

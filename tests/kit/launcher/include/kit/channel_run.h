@@ -33,6 +33,8 @@ struct ChannelRunSetup {
   // Fields of init.dat that name a path on the services, as {"main_domain": "/"}: their value is
   // the services' address of the path.
   std::map<std::string, std::string> servicesFields = {};
+  // Another build of the process entry (a test table of channels); "": dvLauncher.
+  std::string launcherProgram = "";
 };
 
 class ChannelRun {

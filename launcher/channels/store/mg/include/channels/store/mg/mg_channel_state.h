@@ -1,0 +1,99 @@
+// The MG channel's state (channel ids kMgChannelId and kMgOtherChannelId): the game is a packaged
+// Windows application and the MG SDK library signs the player in. The start-up starts the SDK and
+// waits, bounded, for its answer, then places the desktop shortcut once; the launcher window
+// starts the program. The game's MG requests (sign-in, rating, bubble, purchase) go to the SDK and
+// its answers back to the game as MG callback messages, while the transparent top window keeps
+// the SDK's windows in front; the SDK's anti-addiction stop closes the game.
+//
+// Threads: UI thread. The SDK's answers arrive on its threads and are handed to the UI thread,
+// apart from the start-up answer, which the waiting start-up takes (a late one is dropped).
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "channels/store/mg/mg_sdk_bridge.h"
+#include "channels/store/mg/mg_settings.h"
+#include "core/app/state/common_channel_state.h"
+#include "core/base/tasks/ui_tasks.h"
+
+namespace GAMELAUNCHER {
+
+class GameStartBridge;
+
+struct MgChannelParts {
+  CommonChannelParts common;
+  std::wstring sdkLibrary;  // "": kMgSdkLibrary in the executable's folder
+  std::chrono::milliseconds initWait = kMgInitWait;
+};
+
+// The start-up's wait for the SDK's first answer: taken under a lock while the start-up waits,
+// dropped afterwards.
+class MgInitWait {
+ public:
+  void Begin();
+  // Any thread; false when nobody waits any more.
+  bool Answer(int code, const std::string& text);
+  // The answer, or none when the bound passed first; the wait is over either way.
+  std::optional<std::pair<int, std::string>> End(std::chrono::milliseconds bound);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable answered_;
+  bool waiting_ = false;
+  std::optional<std::pair<int, std::string>> answer_;
+};
+
+class MgChannelState : public CommonChannelState {
+ public:
+  explicit MgChannelState(CommonChannelParts parts = CommonChannelParts());
+  explicit MgChannelState(MgChannelParts parts);
+  ~MgChannelState() override;
+
+  // The common start-up, then the desktop shortcut.
+  bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) override;
+  void Uninit() override {}
+  bool ShowStartProgress() override;
+  void OnAction() override;
+  // On success the launcher window hides.
+  bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
+                 GameMessageSink* sink) override;
+  void OnRevGameClosed() override;
+  void OnRevKickedOut() override;
+  // The exit advertisement; the SDK stays loaded.
+  void OnExitApp() override;
+  void Pay(const std::string& paramsJson) override;
+  void HandleAcMsg(const std::string& action, const std::string& paramsJson) override;
+
+  // No argument after the program: the SDK's start-up and its answer.
+  bool HandleArgs(int* errorCode, ChannelContext* ctx) override;
+  bool LoadResource() override;
+  std::string BuildGameParams() override;
+
+  // An SDK answer, on the UI thread.
+  void OnMgResult(const std::string& action, int code, const std::string& text);
+
+ private:
+  void ShowLoginTopWnd(bool show, bool lockGame);
+  void SendToGame(const std::string& action, int code, const std::string& text);
+
+  const std::chrono::milliseconds initWaitBound_;
+  MgSdkBridge sdk_;
+  const std::shared_ptr<MgInitWait> initWait_ = std::make_shared<MgInitWait>();
+  std::weak_ptr<GameStartBridge> game_;
+  // By handle: the windows delete their objects themselves. Those still open when the state goes
+  // are destroyed with it.
+  HWND topWnd_ = nullptr;
+  HWND boxWnd_ = nullptr;
+  bool initOk_ = false;
+  UiTaskOwner tasks_;  // last: queued answers go first
+};
+
+// The game's message for an SDK answer: {"code", "mg_callback", "msg"} on one line.
+std::string MgCallbackText(const std::string& action, int code, const std::string& text);
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,78 @@
+// The account binding the game asks for with "Steam_LoginBind": the user-types request to the
+// platform's account-union service, then either the bound account reported to the game or the
+// binding window (bind or upgrade mode), whose submits send the bind or upgrade request. The
+// outcome reaches the game through the result callback; code -100 means the player closed the
+// game from the window.
+//
+// One binding runs at a time: each keeps its own copy of its context, and a second one asked for
+// meanwhile is refused (an open window comes to the front). The requests run one at a time on the
+// client's worker; their results reach the UI thread through its task owner, and a result that
+// arrives after the window closed is dropped. The bind and upgrade posts are sent again only when
+// no connection was made, so the service never takes one of them twice.
+//
+// Threads: UI thread; the destructor stops and joins the worker.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "channels/store/steam/account_bind_replies.h"
+#include "channels/store/steam/bind_vtv_wnd.h"
+#include "core/base/tasks/ui_tasks.h"
+#include "support/threads/owned_worker.h"
+#include "windows.h"
+
+namespace GAMELAUNCHER {
+
+struct BindContext {
+  HWND gameWnd = nullptr;  // the binding window's parent
+  std::string opId;
+  std::string gameId;
+  std::string ticket;
+  std::string officialWebUrl;
+};
+
+using BindResultCallback = std::function<void(int code, const std::string& data)>;
+
+class AccountBindClient : public BindVtvWndOwner {
+ public:
+  // origin: the account-union service's scheme and host, without a trailing slash.
+  AccountBindClient(std::string origin, BindResultCallback onResult);
+  ~AccountBindClient() override;
+  AccountBindClient(const AccountBindClient&) = delete;
+  AccountBindClient& operator=(const AccountBindClient&) = delete;
+
+  // Starts a binding with the user-types request; false (logged) while another one runs.
+  bool Start(BindContext context);
+  // Closes an open binding window (its result is dropped).
+  void CloseWindow();
+
+ private:
+  using ReplyHandler = void (AccountBindClient::*)(int requestCode, const std::string& reply);
+
+  bool SendBind(bool isLogin, const std::string& account, const std::string& password,
+                const std::string& passwordAgain) override;
+  bool SendUpgrade(const std::string& account, const std::string& password) override;
+  void CloseGame() override;
+
+  // Posts body to the path on the worker; the handler gets the reply on the UI thread. With
+  // onlyUnsent, a failure after a connection was made is not tried again.
+  bool Send(const char* path, std::string body, bool onlyUnsent, ReplyHandler handler);
+  std::string BodyPrefix() const;
+  void OnUserTypesReply(int requestCode, const std::string& reply);
+  void OnBindReply(int requestCode, const std::string& reply);
+  void OnUpgradeReply(int requestCode, const std::string& reply);
+  void ShowResult(const BindResult& result);
+  void RunWindow(BindWindowMode mode);
+
+  const std::string origin_;
+  const BindResultCallback onResult_;
+  std::optional<BindContext> context_;  // while a binding runs
+  BindVtvWnd* window_ = nullptr;        // while the binding window is open
+  OwnedWorker requests_;
+  UiTaskOwner tasks_;  // last: queued replies go before the rest
+};
+
+}  // namespace GAMELAUNCHER

@@ -1,0 +1,81 @@
+// The MG channel's state: what it inherits runs as the common suite (its start-up's SDK wait left
+// out); here, the game's parameters and the message an SDK answer becomes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "channels/store/mg/mg_channel_state.h"
+#include "core/base/json/json_text.h"
+#include "kit/common_channel_state_suite.h"
+
+namespace GAMELAUNCHER {
+
+// The state past its command line and SDK start-up, for what it inherits.
+class MgStateWithoutItsSdk : public MgChannelState {
+ public:
+  using MgChannelState::MgChannelState;
+  bool HandleArgs(int* /*errorCode*/, ChannelContext* /*ctx*/) override { return true; }
+};
+
+}  // namespace GAMELAUNCHER
+
+namespace kit {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Mg, InheritedChannelBehaviour, GAMELAUNCHER::MgStateWithoutItsSdk);
+
+}  // namespace kit
+
+namespace GAMELAUNCHER {
+namespace {
+
+TEST(MgChannelState, TheGameGetsTheMgKeysAndNoAccount) {
+  kit::ChannelStateWorld place;
+  place.WriteCustomData(R"({"wnd_visible":0})");
+  MgStateWithoutItsSdk state(place.Parts());
+  auto config = std::make_shared<GameConfig>();
+  config->mgPayCallbackId = "pay-cb-1";
+  config->exeExtraParam = "--fast";
+  config->rvnServerId = "s7";
+  config->opGameName = "MgDemoGame";
+  config->collectUrl = "https://collect.example/";
+  ASSERT_TRUE(state.Init(nullptr, config));
+  Json::Value params;
+  ASSERT_TRUE(ParseJsonObject(state.BuildGameParams(), params));
+  EXPECT_EQ(params["mg_paycallback_id"], "pay-cb-1");
+  EXPECT_EQ(params["exe_extra_parame"], "--fast");
+  EXPECT_EQ(params["rvn_server_id"], "s7");
+  EXPECT_EQ(params["op_game_name"], "MgDemoGame");
+  EXPECT_EQ(params["collect_url"], "https://collect.example/");
+  EXPECT_FALSE(params.isMember("user_id"));
+  EXPECT_FALSE(params.isMember("user_key"));
+  EXPECT_FALSE(state.ShowStartProgress()) << "a hidden window shows no start progress";
+  state.Uninit();
+}
+
+TEST(MgCallbackText, IsOneLineWithTheCodeAsANumber) {
+  const std::string text = MgCallbackText("MG_IsRating", 1, "1;rated");
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  Json::Value message;
+  ASSERT_TRUE(ParseJsonObject(text, message));
+  EXPECT_EQ(message["mg_callback"], "MG_IsRating");
+  EXPECT_TRUE(message["code"].isInt());
+  EXPECT_EQ(message["code"], 1);
+  EXPECT_EQ(message["msg"], "1;rated");
+}
+
+TEST(MgInitWait, AnAnswerAfterTheBoundIsDropped) {
+  MgInitWait wait;
+  wait.Begin();
+  EXPECT_FALSE(wait.End(std::chrono::milliseconds(1)).has_value());
+  EXPECT_FALSE(wait.Answer(0, "1")) << "the late answer was taken";
+  wait.Begin();
+  EXPECT_TRUE(wait.Answer(0, "1"));
+  EXPECT_FALSE(wait.Answer(0, "1")) << "a second answer was taken";
+  const auto answer = wait.End(std::chrono::milliseconds(1));
+  ASSERT_TRUE(answer.has_value());
+  EXPECT_EQ(answer->second, "1");
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER

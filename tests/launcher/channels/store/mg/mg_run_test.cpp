@@ -1,0 +1,147 @@
+// Whole runs of channels 3282 and 3283: the real dvLauncher beside the MG SDK stand-in, the
+// services (version, package, reports) and the demo game. 3282: the SDK starts, the desktop
+// shortcut is placed once, the game is installed and started, and its MG sign-in keeps the game
+// locked behind the 1 x 1 top window until the SDK answers; the game's end shows the exit advert.
+// 3283: an SDK that never answers fails the start-up with 102 (151 for the run); an only-Microsoft
+// payment from an elevated token shows the box instead of the store.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/channel_run.h"
+#include "kit/hall_stand_ins.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr char kMgGameName[] = "MgDemoGame";
+constexpr char kMgExitAdvert[] = "advert-8k2";
+constexpr char kMgLoginAnswer[] = R"({"uid":"mg-77","session":"sess-5f1c9a"})";
+constexpr char kMgSession[] = "sess-5f1c9a";
+
+kit::ChannelRunSetup MgSetup(const std::string& opId, Json commands) {
+  kit::ChannelRunSetup setup;
+  setup.opId = opId;
+  setup.initFields = {{"op_app_id", "mg-app-1"}, {"op_game_name", kMgGameName}, {"mg_exit_advertise", kMgExitAdvert}};
+  setup.gameScript = {{"title", "MG game"}, {"events_file", "events.txt"}, {"commands", std::move(commands)}};
+  return setup;
+}
+
+std::vector<std::string> SdkCalls(const kit::ChannelRun& run) {
+  std::vector<std::string> calls;
+  for (const Json& line : kit::MgSdkRecord(run.installation.appDir())) {
+    if (line.contains("call")) calls.push_back(line["call"].get<std::string>());
+  }
+  return calls;
+}
+
+bool Called(const std::vector<std::string>& calls, const std::string& name) {
+  return std::find(calls.begin(), calls.end(), name) != calls.end();
+}
+
+// The packaged game's execution alias, and the desktop, in the run's world.
+std::string PlaceAliasAndDesktop(kit::ChannelRun& run) {
+  kit::TempWorld& world = run.installation.world;
+  world.SetEnv("LOCALAPPDATA", world.Path("local"));
+  world.WriteFile(std::string("local/Microsoft/WindowsApps/") + kMgGameName + ".exe", "alias");
+  std::filesystem::create_directories(world.Path("desktop"));
+  world.SetEnv("XDG_DESKTOP_DIR", world.Path("desktop"));
+  return world.Path(std::string("desktop/") + kMgGameName + ".lnk");
+}
+
+TEST(MgRun, TheSdkStartsTheShortcutIsPlacedAndTheSignInLocksTheGameBehindTheTopWindow) {
+  kit::ChannelRun run(MgSetup("3282", Json::array({{{"cmd", 272}, {"action", "MG_Login"}, {"params", "{}"},
+                                                    {"delay_ms", 1500}},
+                                                   {{"wait_event", true}},
+                                                   {{"cmd", 409}, {"delay_ms", 200}}})));
+  kit::PlaceMgSdk(run.installation.appDir(), Json{{"setup", {{"text", "1"}, {"afterMs", 200}}},
+                                                 {"login", {{"text", kMgLoginAnswer}, {"afterMs", 2000}}}}
+                                                .dump());
+  const std::string link = PlaceAliasAndDesktop(run);
+  kit::ChildProcess launcher = run.StartLauncher();
+
+  HWND top = nullptr;
+  HWND game = nullptr;
+  ASSERT_TRUE(kit::WaitUntil(
+      [&] {
+        top = FindWindowW(L"MGLoginTopWndClass", nullptr);
+        game = FindWindowW(L"DvDemoGameWindow", nullptr);
+        return top && game && IsWindowVisible(top) && !IsWindowEnabled(game);
+      },
+      std::chrono::seconds(60)))
+      << "the game was not locked behind a top window for the sign-in";
+  RECT rect{};
+  GetWindowRect(top, &rect);
+  EXPECT_EQ(rect.right - rect.left, 1);
+  EXPECT_EQ(rect.bottom - rect.top, 1);
+  EXPECT_NE(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_NE(GetWindowLongW(game, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+  EXPECT_TRUE(kit::WaitUntil([&] { return IsWindowEnabled(game) != FALSE && !IsWindowVisible(top); }))
+      << "the answer left the game locked";
+
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+  EXPECT_GT(run.PackageGets(), 0) << "the game was not installed from the services";
+  EXPECT_TRUE(std::filesystem::exists(link)) << "no desktop shortcut";
+  EXPECT_NE(kit::ReadFile(run.installation.Path("hardConfig.ini")).find("DesktopLink=1"), std::string::npos);
+  const Json login = Json::parse(kit::ReadFile(run.GameFolder() + "events.txt"), nullptr, false);
+  EXPECT_EQ(login["mg_callback"], "MG_Login");
+  EXPECT_EQ(login["code"], 0);
+  EXPECT_EQ(login["msg"], kMgLoginAnswer);
+  const std::vector<std::string> calls = SdkCalls(run);
+  EXPECT_TRUE(Called(calls, "LoadMgExitAdvert"));
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ(calls.back(), "OpenExitAdvert") << "the exit advert was not the last call";
+  EXPECT_EQ(run.SecretsInLogs({kMgSession}), std::vector<std::string>());
+}
+
+TEST(MgRun, AnSdkThatNeverAnswersFailsTheStartAfterTheWait) {
+  kit::ChannelRun run(MgSetup("3283", Json::array({{{"cmd", 409}}})));
+  kit::PlaceMgSdk(run.installation.appDir(), "{}");
+  const std::string errors = run.installation.world.Path("errors.txt");
+
+  EXPECT_EQ(run.installation.RunKeepingErrors(errors, {}, std::chrono::seconds(90)), 151) << kit::ReadFile(errors);
+
+  EXPECT_TRUE(run.installation.LogContains("[microsoft MG channel state] Microsoft MG init or callback Failed!"));
+  EXPECT_TRUE(run.installation.LogContains("[common channel] handle args failed(102)."));
+  EXPECT_NE(kit::ReadFile(errors).find("Program initialization failed"), std::string::npos) << kit::ReadFile(errors);
+  EXPECT_FALSE(run.ReceivedParams().is_object());
+}
+
+TEST(MgRun, AnOnlyMicrosoftPaymentFromAnElevatedTokenShowsTheBoxAndNoStore) {
+  kit::ChannelRunSetup setup = MgSetup("3283", Json::array({{{"cmd", 264},
+                                                             {"params", R"({"isOnlyMsPay":"1","sku":"gem"})"},
+                                                             {"delay_ms", 1000}}}));
+  setup.gameScript["stay_open"] = true;
+  setup.gameScript["on_close"] = Json::array({{{"cmd", 409}}});
+  kit::ChannelRun run(setup);
+  kit::PlaceMgSdk(run.installation.appDir(), R"({"setup": {"text": "1"}, "store": {"text": "closed"}})");
+  kit::TempWorld& world = run.installation.world;
+  world.SetEnv("DV_WIN32_ELEVATED", "1");
+  const std::string scriptLog = world.Path("script.log");
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
+  <Wait window="MicrosoftMGBoxShowClass" control="btn_cancle" timeout="60000"/>
+  <Click window="MicrosoftMGBoxShowClass" control="btn_cancle"/>
+</Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+  kit::ChildProcess launcher = run.StartLauncher();
+
+  EXPECT_TRUE(kit::WaitUntil([&] { return kit::ReadFile(scriptLog).find("script done") != std::string::npos; },
+                             std::chrono::seconds(60)))
+      << kit::ReadFile(scriptLog);
+  HWND game = FindWindowW(L"DvDemoGameWindow", nullptr);
+  ASSERT_NE(game, nullptr);
+  PostMessageW(game, WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+
+  EXPECT_FALSE(Called(SdkCalls(run), "OpenMgStore")) << "the store opened";
+  EXPECT_TRUE(run.installation.LogContains("Windows User Privileg list count:"));
+  EXPECT_TRUE(run.OpenedLinks().empty()) << "a page opened";
+}
+
+}  // namespace
