@@ -61,18 +61,21 @@ TEST(MgRun, TheSdkStartsTheShortcutIsPlacedAndTheSignInLocksTheGameBehindTheTopW
                                                    {{"wait_event", true}},
                                                    {{"cmd", 409}, {"delay_ms", 200}}})));
   kit::PlaceMgSdk(run.installation.appDir(), Json{{"setup", {{"text", "1"}, {"afterMs", 200}}},
-                                                 {"login", {{"text", kMgLoginAnswer}, {"afterMs", 2000}}}}
+                                                 {"login", {{"text", kMgLoginAnswer}, {"afterMs", 4000}}}}
                                                 .dump());
   const std::string link = PlaceAliasAndDesktop(run);
   kit::ChildProcess launcher = run.StartLauncher();
 
   HWND top = nullptr;
   HWND game = nullptr;
+  // The whole lock is seen at once: while the answer unlocks, the top window is briefly visible
+  // but no longer topmost.
+  const auto topmost = [](HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
   ASSERT_TRUE(kit::WaitUntil(
       [&] {
         top = FindWindowW(L"MGLoginTopWndClass", nullptr);
         game = FindWindowW(L"DvDemoGameWindow", nullptr);
-        return top && game && IsWindowVisible(top) && !IsWindowEnabled(game);
+        return top && game && IsWindowVisible(top) && !IsWindowEnabled(game) && topmost(top) && topmost(game);
       },
       std::chrono::seconds(60)))
       << "the game was not locked behind a top window for the sign-in";
@@ -80,8 +83,6 @@ TEST(MgRun, TheSdkStartsTheShortcutIsPlacedAndTheSignInLocksTheGameBehindTheTopW
   GetWindowRect(top, &rect);
   EXPECT_EQ(rect.right - rect.left, 1);
   EXPECT_EQ(rect.bottom - rect.top, 1);
-  EXPECT_NE(GetWindowLongW(top, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
-  EXPECT_NE(GetWindowLongW(game, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
   EXPECT_TRUE(kit::WaitUntil([&] { return IsWindowEnabled(game) != FALSE && !IsWindowVisible(top); }))
       << "the answer left the game locked";
 
