@@ -83,6 +83,14 @@ std::vector<ServicesRequest> ServicesProcess::requests() const {
   return requests;
 }
 
+std::vector<ServicesRequest> ServicesProcess::requestsTo(const std::string& path) const {
+  std::vector<ServicesRequest> found;
+  for (const ServicesRequest& request : requests()) {
+    if (request.path == path) found.push_back(request);
+  }
+  return found;
+}
+
 void ServicesProcess::SetScript(const std::string& script) { ReplaceFileWhole(folder_ + "/script.json", script); }
 
 std::optional<int> ServicesProcess::Stop() { return StopStandIn(process_); }

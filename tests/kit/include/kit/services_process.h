@@ -49,6 +49,8 @@ class ServicesProcess {
   std::string url(const std::string& path = "") const;
   // Every request logged so far, in order.
   std::vector<ServicesRequest> requests() const;
+  // Those of them to path, in order.
+  std::vector<ServicesRequest> requestsTo(const std::string& path) const;
   // Replaces the script; the next request the program takes reads it.
   void SetScript(const std::string& script);
   // The program's own folder: its script, request log and ready file.

@@ -26,11 +26,7 @@ inline std::vector<nlohmann::json> HostLinesWhere(const ChannelRun& run, const s
 }
 
 inline std::vector<ServicesRequest> RequestsTo(const ChannelRun& run, const std::string& path) {
-  std::vector<ServicesRequest> found;
-  for (const ServicesRequest& request : run.installation.services().requests()) {
-    if (request.path == path) found.push_back(request);
-  }
-  return found;
+  return run.installation.services().requestsTo(path);
 }
 
 inline bool RestartedAndClosed(const ChannelRun& run) {

@@ -54,13 +54,7 @@ class LoginPageStateWorld {
     return browser.loaded && state->Init(nullptr, config);
   }
   std::string CachePath(const std::string& relative) const { return place.exeDir() + "cache/" + relative; }
-  std::vector<ServicesRequest> RequestsTo(const std::string& path) const {
-    std::vector<ServicesRequest> found;
-    for (const ServicesRequest& request : services.requests()) {
-      if (request.path == path) found.push_back(request);
-    }
-    return found;
-  }
+  std::vector<ServicesRequest> RequestsTo(const std::string& path) const { return services.requestsTo(path); }
   std::vector<nlohmann::json> HostCalls(const std::string& call) const {
     return BrowserHostCalls(place.exeDir(), call);
   }
