@@ -62,8 +62,8 @@ void OpenGameWebWnd(const WebLoginBridge& bridge, const std::string& paramsJson)
   if (ParseJsonObject(paramsJson, params)) {
     CopyJsonString(params, "url", url);
     int32_t given = 0;
-    if (JsonWholeInt32(params["width"], given)) width = given;
-    if (JsonWholeInt32(params["height"], given)) height = given;
+    if (JsonInt32(params["width"], given)) width = given;
+    if (JsonInt32(params["height"], given)) height = given;
   }
   if (!url.empty()) bridge.OpenWebWnd(Utf8ToWide(url), width, height);
 }
@@ -87,7 +87,7 @@ std::string AutoLoginStatusReply(bool on) {
 bool AutoLoginRequested(const std::string& data) {
   Json::Value root;
   int32_t autoLogin = 0;
-  if (!ParseJsonObject(data, root) || !root["autologin"].isIntegral() || !JsonWholeInt32(root["autologin"], autoLogin)) {
+  if (!ParseJsonObject(data, root) || !root["autologin"].isIntegral() || !JsonInt32(root["autologin"], autoLogin)) {
     return false;
   }
   return autoLogin == 1;

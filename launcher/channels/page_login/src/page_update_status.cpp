@@ -47,7 +47,7 @@ std::string PageStatusOf(int result, const std::string& response, int32_t localV
   Json::Value root;
   if (!ParseJsonObject(response, root)) return kPageIntoGame;
   int32_t code = -1;
-  if (!JsonWholeInt32(root["code"], code) || code != 0 || !root["data"].isObject()) return kPageIntoGame;
+  if (!JsonInt32(root["code"], code) || code != 0 || !root["data"].isObject()) return kPageIntoGame;
   const Json::Value& data = root["data"];
   if (ServiceVersionOf(data["interior_version"]) != localVersion) return kPageUpdateGame;
   const Json::Value& files = data["increment_files"];

@@ -21,7 +21,7 @@ SwjoyLoginData ReadSwjoyExchangeReply(const std::string& reply) {
   Json::Value root;
   if (!ParseJsonObject(reply, root)) return login;
   int32_t code = 0;
-  if (JsonWholeInt32(root["code"], code) && code != 1) return login;
+  if (JsonInt32(root["code"], code) && code != 1) return login;
   const Json::Value& data = root["data"];
   if (!data.isObject()) return login;
   login.swMsg = WriteCompactJson(data);

@@ -93,7 +93,7 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
       [this, username, password, registration](const std::string& text, PageReply pageReply) {
         Json::Value answer;
         int32_t status = -1;
-        if (!ParseJsonObject(text, answer) || !JsonWholeInt32(answer["status"], status)) status = -1;
+        if (!ParseJsonObject(text, answer) || !JsonInt32(answer["status"], status)) status = -1;
         if (status == 0) {
           Json::Value next(Json::objectValue);
           next["username"] = username;

@@ -10,7 +10,7 @@ WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
   Json::Value root;
   if (!ParseJsonObject(text, root)) return reply;
   int32_t status = 0;
-  if (JsonWholeInt32(root["status"], status) && status != 0) {
+  if (JsonInt32(root["status"], status) && status != 0) {
     reply.outcome = WangYouLoginReply::Outcome::kRefused;
     reply.status = status;
     if (!CopyJsonString(root, "desc", reply.desc)) reply.desc = "no desc.";

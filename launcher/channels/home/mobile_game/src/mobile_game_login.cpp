@@ -16,7 +16,7 @@ namespace GAMELAUNCHER {
 bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login) {
   Json::Value root;
   int32_t status = -1;
-  if (!ParseJsonObject(reply, root) || !JsonWholeInt32(root["status"], status) || status != 0) return false;
+  if (!ParseJsonObject(reply, root) || !JsonInt32(root["status"], status) || status != 0) return false;
   const Json::Value& data = root["data"];
   if (!data.isObject()) return false;
   MobileGameLogin read;

@@ -27,7 +27,7 @@ std::string PageArgument(const std::string& arguments, const char* name) {
 
 bool StatusIsZero(const Json::Value& root) {
   int32_t status = -1;
-  return JsonWholeInt32(root["status"], status) && status == 0;
+  return JsonInt32(root["status"], status) && status == 0;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void MobileGameChannelState::OnUserTypeReply(const std::string& phone, const std
     return;
   }
   int32_t type = 0;
-  if (root["data"].isObject() && JsonWholeInt32(root["data"]["type"], type)) userType_ = type;
+  if (root["data"].isObject() && JsonInt32(root["data"]["type"], type)) userType_ = type;
   PageFormParams params = BaseParams(true);
   params["mobile"] = phone;
   params["uuid"] = "0";

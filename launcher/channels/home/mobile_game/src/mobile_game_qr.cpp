@@ -32,7 +32,7 @@ void MobileGameChannelState::OnQrIndexReply(const std::string& reply, const Page
   std::string qrCodeId;
   int32_t status = -1;
   if (ParseJsonObject(reply, root)) {
-    if (root["status"].isInt()) JsonWholeInt32(root["status"], status);
+    if (root["status"].isInt()) JsonInt32(root["status"], status);
     if (root["data"].isObject()) CopyJsonString(root["data"], "qrcode_id", qrCodeId);
   }
   if (status != 0) {
@@ -132,7 +132,7 @@ void MobileGameChannelState::StartPayQr(const std::string& order) {
   std::string qrCodeId;
   std::string pngUrl;
   int32_t status = -1;
-  if (ParseJsonObject(order, root) && root["status"].isInt() && JsonWholeInt32(root["status"], status) && status == 0 &&
+  if (ParseJsonObject(order, root) && root["status"].isInt() && JsonInt32(root["status"], status) && status == 0 &&
       root["data"].isObject() && root["data"]["qrcode"].isObject()) {
     CopyJsonString(root["data"], "qrcode_id", qrCodeId);
     CopyJsonString(root["data"]["qrcode"], "png", pngUrl);
@@ -161,7 +161,7 @@ void MobileGameChannelState::HandleAcMsg(const std::string& action, const std::s
   Json::Value root;
   int32_t status = 0;
   if (ParseJsonObject(paramsJson, root) && root["params"].isObject() && root["params"]["status"].isInt()) {
-    JsonWholeInt32(root["params"]["status"], status);
+    JsonInt32(root["params"]["status"], status);
   }
   if (!payWnd_ || !payWnd_->opened()) return;
   const HWND window = payWnd_->GetHWND();

@@ -12,7 +12,7 @@ namespace GAMELAUNCHER {
 bool IsMobileGameQrConfirmed(const std::string& reply) {
   Json::Value root;
   int32_t status = -1;
-  return ParseJsonObject(reply, root) && root["status"].isInt() && JsonWholeInt32(root["status"], status) &&
+  return ParseJsonObject(reply, root) && root["status"].isInt() && JsonInt32(root["status"], status) &&
          status == 0;
 }
 

@@ -17,7 +17,7 @@ constexpr char kRequestError[] = "request error!";
 bool ReadCode(const Json::Value& reply, int& code) {
   const Json::Value& value = reply["code"];
   if (value.isString()) return ParseInt32(value.asCString(), &code) && !value.asString().empty();
-  return JsonWholeInt32(value, code);
+  return JsonInt32(value, code);
 }
 
 int Base64Value(char c) {

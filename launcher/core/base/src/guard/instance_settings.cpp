@@ -17,7 +17,7 @@ constexpr int kAppMaxLimit = 100;
 
 int32_t WholeMember(const Json::Value& object, const char* key) {
   int32_t value = 0;
-  return JsonWholeInt32(object[key], value) ? value : 0;
+  return JsonInt32(object[key], value) ? value : 0;
 }
 
 }  // namespace

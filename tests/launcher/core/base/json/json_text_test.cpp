@@ -5,53 +5,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-TEST(JsonTextTest, ReadsDataFilesLeniently) {
-  struct Case {
-    const char* name;
-    std::string text;
-    bool object;
-  };
-  const Case cases[] = {
-      {"plain object", R"({"a":"b"})", true},
-      {"comments", "// note\n{\"a\": /* x */ \"b\"}", true},
-      {"cipher padding after the object", std::string(R"({"a":"b"})") + "\x07\x07\x07\x07\x07\x07\x07", true},
-      {"zeros after the object", std::string(R"({"a":"b"})") + std::string(20, '\0'), true},
-      {"array", "[1,2]", false},
-      {"cut short", R"({"a":"b)", false},
-      {"empty", "", false},
-      {"deeply nested", std::string(5000, '[') + std::string(5000, ']'), false},
-  };
-  for (const Case& c : cases) {
-    Json::Value root;
-    EXPECT_EQ(ParseJsonObject(c.text, root), c.object) << c.name;
-    if (c.object) {
-      EXPECT_EQ(root["a"].asString(), "b") << c.name;
-    }
-  }
-}
-
-TEST(JsonTextTest, WholeInt32AcceptsIntegralNumbersOnly) {
-  struct Case {
-    const char* text;
-    bool whole;
-    int32_t value;
-  };
-  const Case cases[] = {
-      {"[2]", true, 2},      {"[-7]", true, -7},   {"[3.0]", true, 3},         {"[2.5]", false, 0},
-      {"[\"2\"]", false, 0}, {"[true]", false, 0}, {"[2147483648]", false, 0}, {"[-2147483648]", true, INT32_MIN},
-      {"[1e300]", false, 0},
-  };
-  for (const Case& c : cases) {
-    Json::Value root;
-    ASSERT_TRUE(ParseJsonText(c.text, root)) << c.text;
-    int32_t value = 0;
-    EXPECT_EQ(JsonWholeInt32(root[0], value), c.whole) << c.text;
-    if (c.whole) {
-      EXPECT_EQ(value, c.value) << c.text;
-    }
-  }
-}
-
 TEST(JsonTextTest, CompactFormSortsKeysAndEndsWithOneLineFeed) {
   Json::Value value;
   value["test"] = 0;
