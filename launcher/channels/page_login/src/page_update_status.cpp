@@ -9,9 +9,10 @@
 namespace GAMELAUNCHER {
 namespace {
 
-// A text's leading decimal number, an integer's value, 0 otherwise.
+// A text's leading decimal number, an int's value, 0 otherwise (a larger number too).
 int64_t ServiceVersionOf(const Json::Value& value) {
-  if (value.isIntegral()) return value.asLargestInt();
+  int32_t whole = 0;
+  if (JsonInt32(value, whole)) return whole;
   if (!value.isString()) return 0;
   int64_t number = 0;
   for (char c : value.asString()) {
@@ -47,10 +48,11 @@ std::string PageStatusOf(int result, const std::string& response, int32_t localV
   Json::Value root;
   if (!ParseJsonObject(response, root)) return kPageIntoGame;
   int32_t code = -1;
-  if (!JsonInt32(root["code"], code) || code != 0 || !root["data"].isObject()) return kPageIntoGame;
-  const Json::Value& data = root["data"];
-  if (ServiceVersionOf(data["interior_version"]) != localVersion) return kPageUpdateGame;
-  const Json::Value& files = data["increment_files"];
+  if (!JsonInt32(JsonMember(root, "code"), code) || code != 0) return kPageIntoGame;
+  const Json::Value& data = JsonMember(root, "data");
+  if (!data.isObject()) return kPageIntoGame;
+  if (ServiceVersionOf(JsonMember(data, "interior_version")) != localVersion) return kPageUpdateGame;
+  const Json::Value& files = JsonMember(data, "increment_files");
   return files.isArray() && !files.empty() ? kPageUpdateGame : kPageIntoGame;
 }
 

@@ -22,9 +22,9 @@ int PostToCollection(const std::string& url, const std::string& body, std::strin
 bool ReadReplyCode(const std::string& reply, int& code) {
   Json::Value root;
   if (!ParseJsonObject(reply, root)) return false;
-  const Json::Value& member = root["code"];
-  if (!member.isInt()) return false;
-  code = member.asInt();
+  int32_t number = 0;
+  if (!JsonInt32(JsonMember(root, "code"), number)) return false;
+  code = number;
   return true;
 }
 

@@ -9,12 +9,10 @@ namespace GAMELAUNCHER {
 bool IsHardwareReportAcknowledged(const std::string& reply) {
   Json::Value root;
   if (!ParseJsonObject(reply, root)) return false;
-  const Json::Value& code = root["code"];
-  try {
-    return code.asInt() == 0;
-  } catch (const Json::Exception&) {
-    return false;
-  }
+  // A reply without a code acknowledges too.
+  const Json::Value& code = JsonMember(root, "code");
+  int32_t number = 0;
+  return code.isNull() || (JsonInt32(code, number) && number == 0);
 }
 
 }  // namespace GAMELAUNCHER

@@ -15,42 +15,17 @@ namespace {
 
 constexpr std::size_t kQuotedMd5Length = 34;
 
-bool IsJsonInteger(const Json::Value& value) {
-  return value.type() == Json::intValue || value.type() == Json::uintValue;
-}
-
-std::string IntegerText(const Json::Value& value) {
-  return value.type() == Json::uintValue ? std::to_string(value.asLargestUInt()) : std::to_string(value.asLargestInt());
-}
-
-// A string as it is, an integer as its decimal text; false for anything else.
-bool ReadVersionMember(const Json::Value& object, const char* key, std::string& out) {
-  const Json::Value& value = object[key];
-  if (value.isString()) {
-    out = value.asString();
-    return true;
-  }
-  if (IsJsonInteger(value)) {
-    out = IntegerText(value);
-    return true;
-  }
-  return false;
-}
-
 // The build number becomes the installed ver_code, a 32-bit integer: a string of decimal digits or
 // a JSON integer, kept as the decimal text of its value so that it compares with ver_code. A
 // value that would not read back as itself is refused, or every start would fetch the game again.
 bool ReadInteriorVersion(const Json::Value& value, std::string& out) {
   int32_t number = 0;
-  if (IsJsonInteger(value)) {
-    if (!value.isInt()) return false;
-    number = value.asInt();
-  } else if (value.isString()) {
+  if (value.isString()) {
     const std::string text = value.asString();
     const char* end = text.data() + text.size();
     const std::from_chars_result read = std::from_chars(text.data(), end, number);
     if (text.empty() || read.ec != std::errc() || read.ptr != end) return false;
-  } else {
+  } else if (!JsonInt32(value, number)) {
     return false;
   }
   out = std::to_string(number);
@@ -92,7 +67,7 @@ bool ReadIncrements(const Json::Value& list, const std::string& text, UpdateInfo
       WriteLog(L"request update data error: %S", text.c_str());
       return false;
     }
-    if (!ReadVersionMember(element, "increment_version", entry.version)) {
+    if (!JsonIntegerOrText(JsonMember(element, "increment_version"), entry.version)) {
       WriteLog(L"request update data no ver_code: %S", text.c_str());
       return false;
     }
@@ -149,26 +124,27 @@ ReplyReading ReadUpdateReply(const std::string& text, const RemoteSizeOf& sizeOf
   Json::Value parsed;
   if (!ParseJsonObject(text, parsed)) return reading;
   const Json::Value& root = parsed;
-  const Json::Value& code = root["code"];
-  if (!IsJsonInteger(code)) return reading;
-  reading.code = IntegerText(code);
-  if (reading.code != "0") return reading;
+  int64_t code = 0;
+  if (!JsonInt64(JsonMember(root, "code"), code)) return reading;
+  reading.code = std::to_string(code);
+  if (code != 0) return reading;
 
   UpdateInfo read;
-  const Json::Value& data = root["data"];
+  const Json::Value& data = JsonMember(root, "data");
   if (data.isObject()) {
     CopyJsonString(data, "game_id", read.gameId);
     CopyJsonString(data, "op_id", read.opId);
     CopyJsonString(data, "external_version", read.externalVersion);
-    if (data.isMember("interior_version") && !ReadInteriorVersion(data["interior_version"], read.interiorVersion)) {
+    const Json::Value& interior = JsonMember(data, "interior_version");
+    if (!interior.isNull() && !ReadInteriorVersion(interior, read.interiorVersion)) {
       WriteLog(L"request update data bad interior_version: %S", text.c_str());
       return reading;
     }
     CopyJsonString(data, "url", read.fullUrl);
     if (CopyJsonString(data, "md5", read.fullMd5)) read.fullMd5 = UnquoteMd5(read.fullMd5);
     if (!read.fullUrl.empty()) read.hasPackages = true;
-    if (!ReadSubPackages(data["subpackage_files"], text, read) ||
-        !ReadIncrements(data["increment_files"], text, read)) {
+    if (!ReadSubPackages(JsonMember(data, "subpackage_files"), text, read) ||
+        !ReadIncrements(JsonMember(data, "increment_files"), text, read)) {
       reading.verdict = ReplyVerdict::kBadEntry;
       return reading;
     }

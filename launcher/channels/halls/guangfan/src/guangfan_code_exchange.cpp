@@ -19,21 +19,24 @@ constexpr int kExchangeFailed = 1;
 int StoreLoginData(GameConfig& config, const Json::Value& data) {
   std::string token;
   if (CopyJsonString(data, "token", token)) config.brandSdkToken.Set(token);
-  const Json::Value& loginData = data["login_data"];
+  const Json::Value& loginData = JsonMember(data, "login_data");
   if (!loginData.isObject()) return kExchangeFailed;
   config.loginData.Set(WriteCompactJson(loginData));
-  const Json::Value& loginInfo = loginData["loginResultJson"]["logininfo"];
+  const Json::Value& loginInfo = JsonMember(JsonMember(loginData, "loginResultJson"), "logininfo");
   std::string account;
-  if (!loginInfo.isObject() || !CopyJsonString(loginInfo, "account", account)) return kExchangeFailed;
+  if (!CopyJsonString(loginInfo, "account", account)) return kExchangeFailed;
   config.loginResult.Set(account);
   return 0;
 }
 
 int ReadAnswer(GameConfig& config, const std::string& reply, std::string& page) {
   Json::Value root;
-  if (!ParseJsonObject(reply, root) || !root["code"].isInt()) return kExchangeFailed;
-  const int answer = root["code"].asInt();
-  if (answer == 0) return root["data"].isObject() ? StoreLoginData(config, root["data"]) : kExchangeFailed;
+  int32_t answer = 0;
+  if (!ParseJsonObject(reply, root) || !JsonInt32(JsonMember(root, "code"), answer)) return kExchangeFailed;
+  if (answer == 0) {
+    const Json::Value& data = JsonMember(root, "data");
+    return data.isObject() ? StoreLoginData(config, data) : kExchangeFailed;
+  }
   if (answer == kGuangFanOpenPageCode && CopyJsonString(root, "data", page)) return kGuangFanOpenPageCode;
   return kExchangeFailed;
 }

@@ -54,11 +54,7 @@ void WangYouChannelState::OnShowCaptcha(const std::string& data, PageReply reply
   Json::Value root;
   if (ParseJsonObject(data, root)) {
     CopyJsonString(root, "captcha_key", captchaKey);
-    if (root["type_show"].isIntegral()) {
-      typeShow = std::to_string(root["type_show"].asLargestInt());
-    } else {
-      CopyJsonString(root, "type_show", typeShow);
-    }
+    JsonIntegerOrText(JsonMember(root, "type_show"), typeShow);
   }
   const bool firstShow = typeShow == "0";
   PostSdkRequest(firstShow ? kWangYouShowCaptchaPath : kWangYouRefreshCaptchaPath,
@@ -72,8 +68,8 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
   const bool isObject = ParseJsonObject(data, root);
   if (isObject) {
     CopyJsonString(root, "captcha_type", captchaType);
-    if (root["captcha_params"].isObject()) {
-      captchaParams = WriteCompactJson(root["captcha_params"]);
+    if (JsonMember(root, "captcha_params").isObject()) {
+      captchaParams = WriteCompactJson(JsonMember(root, "captcha_params"));
       if (!captchaParams.empty() && captchaParams.back() == '\n') captchaParams.pop_back();
     } else {
       CopyJsonString(root, "captcha_params", captchaParams);
@@ -93,13 +89,13 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
       [this, username, password, registration](const std::string& text, PageReply pageReply) {
         Json::Value answer;
         int32_t status = -1;
-        if (!ParseJsonObject(text, answer) || !JsonInt32(answer["status"], status)) status = -1;
+        if (!ParseJsonObject(text, answer) || !JsonInt32(JsonMember(answer, "status"), status)) status = -1;
         if (status == 0) {
           Json::Value next(Json::objectValue);
           next["username"] = username;
           next["password"] = password;
           std::string verifyToken;
-          if (answer["data"].isObject()) CopyJsonString(answer["data"], "verify_token", verifyToken);
+          CopyJsonString(JsonMember(answer, "data"), "verify_token", verifyToken);
           next["verify_token"] = verifyToken;
           OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
           return;
@@ -118,21 +114,17 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
 
 void WangYouChannelState::OnSdkConfigReply(const std::string& text) {
   Json::Value root;
-  if (!ParseJsonObject(text, root) || !root["data"].isArray()) return;
-  for (const Json::Value& entry : root["data"]) {
-    if (!entry.isObject() || !entry["key"].isString()) continue;
-    const std::string key = entry["key"].asString();
-    const Json::Value& value = entry["value"];
+  if (!ParseJsonObject(text, root) || !JsonMember(root, "data").isArray()) return;
+  for (const Json::Value& entry : JsonMember(root, "data")) {
+    std::string key;
+    if (!CopyJsonString(entry, "key", key)) continue;
+    const Json::Value& value = JsonMember(entry, "value");
     if (key == "registerCaptchaStatus") {
-      if (value.isIntegral()) {
-        registerCaptchaStatus_ = std::to_string(value.asLargestInt());
-      } else if (value.isString()) {
-        registerCaptchaStatus_ = value.asString();
-      }
-    } else if (key == "registerCaptchaType" && value.isString()) {
-      registerCaptchaType_ = value.asString();
-    } else if (key == "loginCaptchaType" && value.isString()) {
-      loginCaptchaType_ = value.asString();
+      JsonIntegerOrText(value, registerCaptchaStatus_);
+    } else if (key == "registerCaptchaType") {
+      JsonText(value, registerCaptchaType_);
+    } else if (key == "loginCaptchaType") {
+      JsonText(value, loginCaptchaType_);
     }
   }
 }

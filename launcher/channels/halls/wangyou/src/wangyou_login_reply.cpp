@@ -10,13 +10,13 @@ WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
   Json::Value root;
   if (!ParseJsonObject(text, root)) return reply;
   int32_t status = 0;
-  if (JsonInt32(root["status"], status) && status != 0) {
+  if (JsonInt32(JsonMember(root, "status"), status) && status != 0) {
     reply.outcome = WangYouLoginReply::Outcome::kRefused;
     reply.status = status;
     if (!CopyJsonString(root, "desc", reply.desc)) reply.desc = "no desc.";
     return reply;
   }
-  const Json::Value& data = root["data"];
+  const Json::Value& data = JsonMember(root, "data");
   if (data.isObject()) {
     CopyJsonString(data, "sessionId", reply.session.sessionId);
     CopyJsonString(data, "sessionKey", reply.session.sessionKey);
@@ -24,12 +24,7 @@ WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
     CopyJsonString(data, "token", reply.session.token);
     CopyJsonString(data, "username", reply.username);
     if (!CopyJsonString(data, "childrenAccount", reply.account)) CopyJsonString(data, "account", reply.account);
-    const Json::Value& loginTs = data["loginTs"];
-    if (loginTs.isString()) {
-      reply.loginTs = loginTs.asString();
-    } else if (loginTs.isIntegral()) {
-      reply.loginTs = std::to_string(loginTs.asLargestInt());
-    }
+    JsonIntegerOrText(JsonMember(data, "loginTs"), reply.loginTs);
   }
   // Without an account id there is no player, and nothing the cache may be written for.
   if (IsPageFileId(reply.session.uuid)) reply.outcome = WangYouLoginReply::Outcome::kAccepted;

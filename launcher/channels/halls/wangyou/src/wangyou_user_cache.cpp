@@ -48,7 +48,8 @@ void UpdateAccountEntry(Json::Value& entry, const std::string& username, int64_t
 }
 
 bool HasUuid(const Json::Value& entry, const std::string& uuid) {
-  return entry.isObject() && entry["uuid"].isString() && entry["uuid"].asString() == uuid;
+  std::string held;
+  return CopyJsonString(entry, "uuid", held) && held == uuid;
 }
 
 }  // namespace
@@ -145,16 +146,17 @@ void WangYouUserCache::RememberAccount(const std::string& uuid, const std::strin
 std::string WangYouUserCache::ReadAccountList() const {
   Json::Value list;
   if (!ParseJsonText(ReadFileOrEmpty(AccountListPath()), list)) return "";
-  if (list.isObject()) return list["uuid"].isString() ? list["uuid"].asString() : "";
+  if (list.isObject()) return JsonTextOrEmpty(JsonMember(list, "uuid"));
   if (!list.isArray()) return "";
   std::string latest;
   int64_t latestTime = 0;
   for (const Json::Value& entry : list) {
-    if (!entry.isObject() || !entry["uuid"].isString() || !entry["logints"].isIntegral()) continue;
-    const int64_t time = entry["logints"].asInt64();
+    std::string uuid;
+    int64_t time = 0;
+    if (!CopyJsonString(entry, "uuid", uuid) || !JsonInt64(JsonMember(entry, "logints"), time)) continue;
     if (time <= latestTime) continue;
     latestTime = time;
-    latest = entry["uuid"].asString();
+    latest = uuid;
   }
   return latest;
 }

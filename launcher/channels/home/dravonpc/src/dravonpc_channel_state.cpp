@@ -25,8 +25,9 @@ constexpr std::size_t kLinkKeyLength = 16;
 
 // A JSON integer, or a decimal number in a string; false for anything else.
 bool HallNumber(const Json::Value& value, int& out) {
-  if (value.isInt()) {
-    out = value.asInt();
+  int32_t number = 0;
+  if (JsonInt32(value, number)) {
+    out = number;
     return true;
   }
   if (!value.isString()) return false;
@@ -172,9 +173,9 @@ void DravonPcChannelState::OnHallFrame(const std::string& frame) {
 void DravonPcChannelState::OnHallMessage(const std::string& json) {
   Json::Value message;
   int msgId = 0;
-  if (!ParseJsonObject(json, message) || !HallNumber(message["msg_id"], msgId)) return;
+  if (!ParseJsonObject(json, message) || !HallNumber(JsonMember(message, "msg_id"), msgId)) return;
   int errorCode = 0;
-  if (!HallNumber(message["error_code"], errorCode)) errorCode = 0;
+  if (!HallNumber(JsonMember(message, "error_code"), errorCode)) errorCode = 0;
   switch (msgId) {
     case 1: {
       if (errorCode != 0) {
@@ -227,9 +228,9 @@ void DravonPcChannelState::OnHallClosed() {
 void DravonPcChannelState::ShowQrPay(const std::string& qrpayinfo) {
   Json::Value info;
   std::string url;
-  if (ParseJsonObject(qrpayinfo, info) && info["code"].isInt() && info["code"].asInt() == 0 &&
-      info["data"].isObject() && info["data"]["qrcode"].isObject()) {
-    CopyJsonString(info["data"]["qrcode"], "png", url);
+  int32_t code = -1;
+  if (ParseJsonObject(qrpayinfo, info) && JsonInt32(JsonMember(info, "code"), code) && code == 0) {
+    CopyJsonString(JsonMember(JsonMember(info, "data"), "qrcode"), "png", url);
   }
   if (!qrPay_ && config) qrPay_ = std::make_unique<DravonPcQrPay>(config->opId + "_" + config->gameId);
   if (qrPay_) qrPay_->Show(host().GetGameWnd(), url);

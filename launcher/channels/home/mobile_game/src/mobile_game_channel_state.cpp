@@ -181,13 +181,7 @@ MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const
     if (login.opGameId.empty()) CopyJsonString(cached, "qrmobile_opgameid", login.opGameId);
     CopyJsonString(cached, "sequence", sequence);
   }
-  long long counted = 0;
-  try {
-    counted = std::stoll(sequence);
-  } catch (const std::exception&) {
-    counted = 0;
-  }
-  MobileGameSession next{login.sessionId, login.sessionKey, login.token, login.uuid, std::to_string(counted + 1),
+  MobileGameSession next{login.sessionId, login.sessionKey, login.token, login.uuid, NextMobileGameSequence(sequence),
                          login.loginTs, login.opId, login.opGameId};
   {
     std::lock_guard<std::mutex> lock(sessionLock_);
@@ -231,16 +225,10 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
     WriteLog(L"[mobilegame hall] login token timeout: %s", Utf8ToWide(current.loginTs).c_str());
   }
   startedOnce_ = true;
-  long long sequence = 0;
-  try {
-    sequence = std::stoll(current.sequence);
-  } catch (const std::exception&) {
-    sequence = 0;
-  }
   PageFormParams params = BaseParams(true);
   params["sessionId"] = current.sessionId;
   AddDevice(params);
-  params["sequence"] = std::to_string(sequence + 1);
+  params["sequence"] = NextMobileGameSequence(current.sequence);
   params["captcha_key"] = "";
   const UiTaskPoster ui = uiTasks_.poster();
   PostAccount("/V4s/verify", params, current.sessionKey, nullptr, false,

@@ -1,5 +1,8 @@
 #include "channels/home/mobile_game/mobile_game_login.h"
 
+#include <limits>
+#include <stdexcept>
+
 #include <json/value.h>
 
 #include "channels/home/mobile_game/mobile_game_settings.h"
@@ -16,8 +19,8 @@ namespace GAMELAUNCHER {
 bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login) {
   Json::Value root;
   int32_t status = -1;
-  if (!ParseJsonObject(reply, root) || !JsonInt32(root["status"], status) || status != 0) return false;
-  const Json::Value& data = root["data"];
+  if (!ParseJsonObject(reply, root) || !JsonInt32(JsonMember(root, "status"), status) || status != 0) return false;
+  const Json::Value& data = JsonMember(root, "data");
   if (!data.isObject()) return false;
   MobileGameLogin read;
   if (!CopyJsonString(data, "uuid", read.uuid) || !IsPageFileId(read.uuid)) return false;
@@ -30,6 +33,17 @@ bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login) {
   CopyJsonString(data, "loginTs", read.loginTs);
   login = std::move(read);
   return true;
+}
+
+std::string NextMobileGameSequence(const std::string& sequence) {
+  long long counted = 0;
+  try {
+    counted = std::stoll(sequence);
+  } catch (const std::exception&) {
+    counted = 0;
+  }
+  if (counted == std::numeric_limits<long long>::max()) counted = 0;
+  return std::to_string(counted + 1);
 }
 
 std::string MobileGameAntiAddictionBody(const GameConfig& config, const std::string& uuid, std::time_t now) {
@@ -57,10 +71,8 @@ bool IsMobileGamePlayBlocked(const GameConfig& config, const std::string& uuid, 
       continue;
     }
     WriteLog(L"[mobilegame hall] check Anti Addiction msg: %s", Utf8ToWide(MaskSecrets(reply)).c_str());
-    const Json::Value& data = root["data"];
-    if (!data.isArray() || data.empty() || !data[0].isObject()) return false;
-    const Json::Value& isFcm = data[0]["is_fcm"];
-    return isFcm.isInt() && isFcm.asInt() == 1;
+    int32_t isFcm = 0;
+    return JsonInt32(JsonMember(JsonElement(JsonMember(root, "data"), 0), "is_fcm"), isFcm) && isFcm == 1;
   }
   WriteLog(L"[mobilegame hall] check Anti Addiction error: %d, msg: %s", result,
            Utf8ToWide(MaskSecrets(reply)).c_str());

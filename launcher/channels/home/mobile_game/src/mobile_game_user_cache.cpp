@@ -27,7 +27,8 @@ std::string OneLine(const Json::Value& value) {
 }
 
 bool HoldsUuid(const Json::Value& entry, const std::string& uuid) {
-  return entry.isObject() && entry["uuid"].isString() && entry["uuid"].asString() == uuid;
+  std::string held;
+  return CopyJsonString(entry, "uuid", held) && held == uuid;
 }
 
 void Touch(Json::Value& entry, const std::string& username, std::time_t loginTs) {
@@ -151,16 +152,17 @@ std::string MobileGameUserCache::AccountList() const {
 std::string MobileGameUserCache::LastUuid() const {
   Json::Value list;
   if (!ParseJsonText(AccountList(), list)) return "";
-  if (list.isObject()) return list["uuid"].isString() ? list["uuid"].asString() : "";
+  if (list.isObject()) return JsonTextOrEmpty(JsonMember(list, "uuid"));
   if (!list.isArray()) return "";
   std::string last;
-  Json::Int64 latest = 0;
+  int64_t latest = 0;
   for (const Json::Value& entry : list) {
-    if (!entry.isObject() || !entry["uuid"].isString() || !entry["logints"].isIntegral()) continue;
-    const Json::Int64 loginTs = entry["logints"].asInt64();
+    std::string uuid;
+    int64_t loginTs = 0;
+    if (!CopyJsonString(entry, "uuid", uuid) || !JsonInt64(JsonMember(entry, "logints"), loginTs)) continue;
     if (loginTs <= latest) continue;
     latest = loginTs;
-    last = entry["uuid"].asString();
+    last = uuid;
   }
   return last;
 }

@@ -8,12 +8,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-std::string StringMember(const Json::Value& object, const char* key) {
-  std::string text;
-  if (object.isObject()) CopyJsonString(object, key, text);
-  return text;
-}
-
 std::string LoginData(const std::string& userId, const std::string& loginType, const std::string& ticket) {
   Json::Value data;
   data["status"] = 1;
@@ -32,11 +26,13 @@ std::string ReadVeltroveLogin(const Json::Value& message, VeltroveSession& sessi
   CopyJsonString(message, "vtv_id", session.vtvId);
   CopyJsonString(message, "client_id", session.clientId);
   CopyJsonString(message, "msg_id", session.msgId);
-  const Json::Value& code = message["code"];
-  if (!code.isObject() || !code["code"].isInt() || code["code"].asInt() != 0) return "";
-  const Json::Value& data = code["data"];
-  return LoginData(VeltroveUserId(StringMember(data, "account")), StringMember(data, "type"),
-                   StringMember(data.isObject() ? data["game_data"] : Json::Value(), "esdk_ticket"));
+  const Json::Value& answer = JsonMember(message, "code");
+  int32_t code = -1;
+  if (!JsonInt32(JsonMember(answer, "code"), code) || code != 0) return "";
+  const Json::Value& data = JsonMember(answer, "data");
+  return LoginData(VeltroveUserId(JsonTextOrEmpty(JsonMember(data, "account"))),
+                   JsonTextOrEmpty(JsonMember(data, "type")),
+                   JsonTextOrEmpty(JsonMember(JsonMember(data, "game_data"), "esdk_ticket")));
 }
 
 std::string VeltroveUserId(const std::string& account) {

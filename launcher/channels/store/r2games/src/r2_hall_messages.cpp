@@ -62,8 +62,9 @@ std::optional<R2HallNotice> ReadR2HallNotice(const std::string& text) {
   const Json::Value& notice = parsed;
   R2HallNotice read;
   if (!CopyJsonString(notice, "return_action", read.name)) CopyJsonString(notice, "action", read.name);
-  if (notice["code"].isInt()) read.code = notice["code"].asInt();
-  if (notice["data"].isObject()) CopyJsonString(notice["data"], "login_param", read.loginParam);
+  int32_t code = 0;
+  if (JsonInt32(JsonMember(notice, "code"), code)) read.code = code;
+  CopyJsonString(JsonMember(notice, "data"), "login_param", read.loginParam);
   return read;
 }
 

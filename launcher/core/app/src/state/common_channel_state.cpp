@@ -134,9 +134,9 @@ void CommonChannelState::HandleAcMsg(const std::string& action, const std::strin
   if (action != "anti_intercept") return;
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
-  const Json::Value& status = root["forbid_status"];
-  if (!status.isInt() || status.asInt() <= 0) return;
-  const std::wstring text = GetAntiAddictionText(static_cast<unsigned>(status.asInt()));
+  int32_t status = 0;
+  if (!JsonInt32(JsonMember(root, "forbid_status"), status) || status <= 0) return;
+  const std::wstring text = GetAntiAddictionText(static_cast<unsigned>(status));
   // Over the game while it runs, so the player sees it there.
   HWND owner = host().GetGameWnd();
   if (!owner) owner = host().GetMainWnd();

@@ -27,8 +27,8 @@ void CopyRect(const Json::Value& object, const char* key, RECT& out) {
 void ApplyWndConfig(const Json::Value& object, const WndConfigKeys& keys, WndConfig& config) {
   if (!object.isObject()) return;
   if (keys.visible) {
-    const Json::Value& visible = object["wnd_visible"];
-    if (visible.isInt()) config.wnd_visible = visible.asInt() != 0 ? 1 : 0;
+    int32_t visible = 0;
+    if (JsonInt32(JsonMember(object, "wnd_visible"), visible)) config.wnd_visible = visible != 0 ? 1 : 0;
   }
   CopyWide(object, "wnd_title", config.wnd_title);
   CopyWide(object, "progress_bg_color", config.progress_bg_color);

@@ -31,6 +31,10 @@ Json ExchangeRoute(const std::string& code, const Json& reply) {
 
 Json Answer(const Json& body) { return {{"body", body.dump()}}; }
 
+Json LoginDataAnswer(const Json& loginData) {
+  return Answer({{"code", 0}, {"data", {{"token", kExchangeToken}, {"login_data", loginData}}}});
+}
+
 std::string ExchangeLogText(const std::string& path) {
   std::string narrow;
   for (char c : kit::ReadFile(path)) {
@@ -50,6 +54,12 @@ class GuangFanCodeExchangeTest : public testing::Test {
         ExchangeRoute("noaccount",
                       Answer({{"code", 0}, {"data", {{"token", kExchangeToken}, {"login_data", noAccount}}}})),
         ExchangeRoute("textcode", Answer({{"code", "0"}, {"data", {{"login_data", kLoginData}}}})),
+        ExchangeRoute("hugecode", Answer({{"code", 1e19}, {"data", {{"login_data", kLoginData}}}})),
+        ExchangeRoute("resulttext", LoginDataAnswer({{"loginResultJson", "{\"logininfo\":{}}"}})),
+        ExchangeRoute("resultarray", LoginDataAnswer({{"loginResultJson", Json::array({1})}})),
+        ExchangeRoute("resultnumber", LoginDataAnswer({{"loginResultJson", 7}})),
+        ExchangeRoute("infotext", LoginDataAnswer({{"loginResultJson", {{"logininfo", "gf"}}}})),
+        ExchangeRoute("accountnumber", LoginDataAnswer({{"loginResultJson", {{"logininfo", {{"account", 17}}}}}})),
         ExchangeRoute("page", Answer({{"code", 211155}, {"data", "https://gf.example/verify"}})),
         ExchangeRoute("emptypage", Answer({{"code", 211155}, {"data", ""}})),
         ExchangeRoute("pageobject", Answer({{"code", 211155}, {"data", {{"url", "https://gf.example/"}}}})),
@@ -88,6 +98,13 @@ TEST_F(GuangFanCodeExchangeTest, EachAnswerStoresWhatItHolds) {
       // Token and login data stay stored, but without an account there is no login.
       {"noaccount", 1, "", kExchangeToken, noAccount, ""},
       {"textcode", 1, "", "", Json(), ""},
+      {"hugecode", 1, "", "", Json(), ""},
+      // Anything but a text account at the end of the chain is a failed exchange.
+      {"resulttext", 1, "", kExchangeToken, {{"loginResultJson", "{\"logininfo\":{}}"}}, ""},
+      {"resultarray", 1, "", kExchangeToken, {{"loginResultJson", Json::array({1})}}, ""},
+      {"resultnumber", 1, "", kExchangeToken, {{"loginResultJson", 7}}, ""},
+      {"infotext", 1, "", kExchangeToken, {{"loginResultJson", {{"logininfo", "gf"}}}}, ""},
+      {"accountnumber", 1, "", kExchangeToken, {{"loginResultJson", {{"logininfo", {{"account", 17}}}}}}, ""},
       {"page", 211155, "https://gf.example/verify", "", Json(), ""},
       {"emptypage", 211155, "", "", Json(), ""},
       {"pageobject", 1, "", "", Json(), ""},

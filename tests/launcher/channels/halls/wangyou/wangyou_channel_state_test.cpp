@@ -192,6 +192,36 @@ TEST(WangYouState, ThePagesCommandsByName) {
   EXPECT_EQ(quick.texts(), std::vector<std::string>{"{\"desc\":\"Parameter error.\",\"status\":2}"});
 }
 
+// Only a 0, as an integer or text, asks for a new captcha; every other "type_show", one out of any
+// integer's range too, refreshes it.
+TEST(WangYouState, TheCaptchaTypeChoosesShowOrRefresh) {
+  struct Case {
+    const char* typeShow;
+    const char* path;
+  } cases[] = {
+      {"0", "/sdk/v4/showCaptcha"},
+      {"\"0\"", "/sdk/v4/showCaptcha"},
+      {"\"00\"", "/sdk/v4/refreshCaptcha"},
+      {"1e19", "/sdk/v4/refreshCaptcha"},
+      {"18446744073709551615", "/sdk/v4/refreshCaptcha"},
+      {"-9223372036854775809", "/sdk/v4/refreshCaptcha"},
+      {"[0]", "/sdk/v4/refreshCaptcha"},
+      {"{}", "/sdk/v4/refreshCaptcha"},
+  };
+  for (const Case& c : cases) {
+    WangYouStateWorld world(json::array({SignedRoute("/sdk/v4/showCaptcha", wangyou_test::kAppKey,
+                                                     json::array({{{"body", "SHOWN"}}})),
+                                         SignedRoute("/sdk/v4/refreshCaptcha", wangyou_test::kAppKey,
+                                                     json::array({{{"body", "REFRESHED"}}}))}));
+    ASSERT_TRUE(world.Start());
+    PageAnswers answers;
+    const std::string data = std::string(R"({"captcha_key":"K1","type_show":)") + c.typeShow + "}";
+    EXPECT_TRUE(world.state->OnJsCommand("onShowCaptcha", data, answers.Reply())) << c.typeShow;
+    EXPECT_TRUE(answers.WaitFor(1)) << c.typeShow;
+    EXPECT_EQ(world.RequestsTo(c.path).size(), 1u) << c.typeShow;
+  }
+}
+
 // "onSet" opens the settings window over the login page, once; entering the game closes it, and the
 // next "onSet" opens a new one.
 TEST(WangYouState, TheSettingsWindowOpensOverTheLoginPageAndClosesWhenThePlayerEntersTheGame) {

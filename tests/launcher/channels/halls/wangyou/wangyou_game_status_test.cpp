@@ -40,7 +40,13 @@ TEST(WangYouGameStatus, TheServicesAnswerChoosesUpdateOrEnter) {
        kPageUpdateGame},
       {"another version", kHttpOk, R"({"code":0,"data":{"interior_version":13}})", kPageUpdateGame},
       {"a version that is no number", kHttpOk, R"({"code":0,"data":{"interior_version":true}})", kPageUpdateGame},
+      {"a version beyond 64 bits counts as 0", kHttpOk, R"({"code":0,"data":{"interior_version":1e19}})",
+       kPageUpdateGame},
+      {"the largest unsigned version counts as 0", kHttpOk,
+       R"({"code":0,"data":{"interior_version":18446744073709551615}})", kPageUpdateGame},
       {"code 1", kHttpOk, R"({"code":1,"data":{"interior_version":13}})", kPageIntoGame},
+      {"a code beyond 64 bits", kHttpOk, R"({"code":1e19,"data":{"interior_version":12}})", kPageIntoGame},
+      {"data that is no object", kHttpOk, R"({"code":0,"data":"12"})", kPageIntoGame},
       {"no JSON", kHttpOk, "<html>", kPageIntoGame},
       {"no connection", kHttpConnectFailed, "", kPageIntoGame},
   };

@@ -36,6 +36,19 @@ TEST(WangYouLoginReply, TheAccountNameAndLoginTimeInEitherForm) {
   EXPECT_EQ(reply.loginTs, "1700000000123");
 }
 
+// A login time that is no 64-bit integer or text is no login time; the login itself stands.
+TEST(WangYouLoginReply, ALoginTimeOutOfRangeIsLeftOut) {
+  const char* const times[] = {"1e19", "18446744073709551615", "-9223372036854775809", "1.5", "true", "[1]", "{}"};
+  for (const char* time : times) {
+    const WangYouLoginReply reply =
+        ReadWangYouLoginReply(std::string(R"({"status":0,"data":{"uuid":"u1","loginTs":)") + time + "}}");
+    EXPECT_EQ(reply.outcome, Outcome::kAccepted) << time;
+    EXPECT_EQ(reply.loginTs, "") << time;
+  }
+  EXPECT_EQ(ReadWangYouLoginReply(R"({"status":1e19,"data":{"uuid":"u1"}})").outcome, Outcome::kAccepted);
+  EXPECT_EQ(ReadWangYouLoginReply(R"({"status":0,"data":"u1"})").outcome, Outcome::kUnreadable);
+}
+
 TEST(WangYouLoginReply, ARefusedLoginsWarningByKind) {
   GameConfig config;
   config.sguid = "SG";

@@ -98,6 +98,23 @@ TEST_F(MobileGameUserCacheTest, TheListKeepsOneEntryPerAccountAndNamesTheLastLog
   EXPECT_EQ(cache.LastUuid(), "c");
 }
 
+TEST_F(MobileGameUserCacheTest, EntriesWhoseLoginTimeOrIdIsOutOfRangeAreNoLastLogin) {
+  struct Case {
+    const char* name;
+    const char* list;
+    const char* last;
+  } cases[] = {
+      {"the largest unsigned time", R"([{"uuid":"a","logints":18446744073709551615},{"uuid":"b","logints":2}])", "b"},
+      {"a real beyond 64 bits", R"([{"uuid":"a","logints":1e19}])", ""},
+      {"an id that is no text", R"([{"uuid":["a"],"logints":3},"b",{"uuid":"c","logints":1}])", "c"},
+      {"an older object whose id is no text", R"({"uuid":{"a":1}})", ""},
+  };
+  for (const Case& c : cases) {
+    world.WriteFile("cache/USER_INFO_ACCOUNTDATA", c.list);
+    EXPECT_EQ(cache.LastUuid(), c.last) << c.name;
+  }
+}
+
 TEST_F(MobileGameUserCacheTest, ASingleEntryObjectOfAnotherAccountBecomesAnArray) {
   world.WriteFile("cache/USER_INFO_ACCOUNTDATA", R"({"uuid":"old","username":"o","logints":1})");
   cache.UpdateAccount("new", "n", 2);

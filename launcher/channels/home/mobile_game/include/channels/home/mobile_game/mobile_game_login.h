@@ -23,6 +23,9 @@ struct MobileGameLogin {
 // True only for a JSON object whose "status" is the integer 0 and whose "data" holds a uuid that
 // IsPageFileId takes; the other members are copied when they are strings.
 bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login);
+// The sequence after the decimal sequence text (its leading number, as std::stoll reads it); a
+// text that is no number, or whose successor would overflow, counts as 0.
+std::string NextMobileGameSequence(const std::string& sequence);
 
 // The anti-addiction query's form body, its sign last.
 std::string MobileGameAntiAddictionBody(const GameConfig& config, const std::string& uuid, std::time_t now);
