@@ -87,7 +87,8 @@ std::string AutoLoginStatusReply(bool on) {
 bool AutoLoginRequested(const std::string& data) {
   Json::Value root;
   int32_t autoLogin = 0;
-  if (!ParseJsonObject(data, root) || !root["autologin"].isIntegral() || !JsonInt32(root["autologin"], autoLogin)) {
+  if (!ParseJsonObject(data, root) || !JsonMember(root, "autologin").isIntegral() ||
+      !JsonInt32(JsonMember(root, "autologin"), autoLogin)) {
     return false;
   }
   return autoLogin == 1;

@@ -15,7 +15,7 @@ LenovoReply ReadLenovoReply(const std::string& utf8) {
   }
   reply.verdict = LenovoVerdict::kLoggedIn;
   CopyJsonString(root, "age", reply.age);
-  const Json::Value data = root.get("data", Json::Value());
+  const Json::Value& data = JsonMember(root, "data");
   if (data.isObject()) {
     CopyJsonString(data, "tgt", reply.tgt);
     CopyJsonString(data, "token", reply.token);

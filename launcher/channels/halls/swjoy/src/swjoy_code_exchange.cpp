@@ -21,13 +21,13 @@ SwjoyLoginData ReadSwjoyExchangeReply(const std::string& reply) {
   Json::Value root;
   if (!ParseJsonObject(reply, root)) return login;
   int32_t code = 0;
-  if (JsonInt32(root["code"], code) && code != 1) return login;
-  const Json::Value& data = root["data"];
+  if (JsonInt32(JsonMember(root, "code"), code) && code != 1) return login;
+  const Json::Value& data = JsonMember(root, "data");
   if (!data.isObject()) return login;
   login.swMsg = WriteCompactJson(data);
-  const Json::Value& result = data["loginResultJson"];
-  if (!result.isObject() || !result["logininfo"].isObject()) return login;
-  login.ok = CopyJsonString(result["logininfo"], "account", login.swAccount);
+  const Json::Value& result = JsonMember(data, "loginResultJson");
+  if (!result.isObject() || !JsonMember(result, "logininfo").isObject()) return login;
+  login.ok = CopyJsonString(JsonMember(result, "logininfo"), "account", login.swAccount);
   return login;
 }
 

@@ -151,7 +151,7 @@ void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
   }
   if (cmd == "boss_key") {
     int32_t show = 0;
-    if (!JsonInt32(message["show"], show)) return;
+    if (!JsonInt32(JsonMember(message, "show"), show)) return;
     WriteLog(L"[tencent hall] bosskey(%d).", show);
     PostToLauncherWnd(kShowMessage, show != 0 ? 1 : 0);
   } else if (cmd == "bring_to_top") {

@@ -21,8 +21,8 @@ std::optional<std::string> StringMember(const Json::Value& object, const char* n
 
 std::optional<BintangReply> ParseBintangReply(const std::string& text) {
   Json::Value root;
-  if (!ParseJsonObject(text, root) || !root["data"].isObject()) return std::nullopt;
-  const Json::Value& data = root["data"];
+  if (!ParseJsonObject(text, root) || !JsonMember(root, "data").isObject()) return std::nullopt;
+  const Json::Value& data = JsonMember(root, "data");
   return BintangReply{StringMember(data, "nickname"), StringMember(data, "username"), StringMember(data, "auth"),
                       StringMember(data, "account"), StringMember(data, "origin_ad_ext")};
 }

@@ -9,7 +9,7 @@ namespace {
 
 int CodeOf(const Json::Value& root) {
   int32_t code = -1;
-  if (!JsonInt32(root["code"], code)) return -1;
+  if (!JsonInt32(JsonMember(root, "code"), code)) return -1;
   return code;
 }
 

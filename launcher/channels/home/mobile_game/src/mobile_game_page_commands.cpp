@@ -27,7 +27,7 @@ std::string PageArgument(const std::string& arguments, const char* name) {
 
 bool StatusIsZero(const Json::Value& root) {
   int32_t status = -1;
-  return JsonInt32(root["status"], status) && status == 0;
+  return JsonInt32(JsonMember(root, "status"), status) && status == 0;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void MobileGameChannelState::OnUserTypeReply(const std::string& phone, const std
     return;
   }
   int32_t type = 0;
-  if (root["data"].isObject() && JsonInt32(root["data"]["type"], type)) userType_ = type;
+  if (JsonInt32(JsonMember(JsonMember(root, "data"), "type"), type)) userType_ = type;
   PageFormParams params = BaseParams(true);
   params["mobile"] = phone;
   params["uuid"] = "0";
@@ -85,7 +85,7 @@ void MobileGameChannelState::OnPhoneLogin(const std::string& arguments, const Pa
 void MobileGameChannelState::OnCheckCodeReply(const std::string& phone, const std::string& reply, const PageReply& page) {
   Json::Value root;
   std::string codeKey;
-  if (ParseJsonObject(reply, root) && root["data"].isObject()) CopyJsonString(root["data"], "mobile_code_key", codeKey);
+  if (ParseJsonObject(reply, root)) CopyJsonString(JsonMember(root, "data"), "mobile_code_key", codeKey);
   if (!root.isObject() || !StatusIsZero(root) || codeKey.empty()) {
     if (page) page(reply);
     return;
@@ -118,10 +118,8 @@ void MobileGameChannelState::OnPhoneRegisterReply(const std::string& reply, cons
   Json::Value login(Json::objectValue);
   std::string username;
   std::string password;
-  if (root["data"].isObject()) {
-    CopyJsonString(root["data"], "username", username);
-    CopyJsonString(root["data"], "password", password);
-  }
+  CopyJsonString(JsonMember(root, "data"), "username", username);
+  CopyJsonString(JsonMember(root, "data"), "password", password);
   login["username"] = username;
   login["password"] = password.empty() ? "" : Md5Hex(password);
   OnLogin(WriteCompactJson(login), page);
@@ -221,12 +219,12 @@ void MobileGameChannelState::RequestConfig() {
 
 void MobileGameChannelState::OnConfigReply(const std::string& reply) {
   Json::Value root;
-  if (!ParseJsonText(reply, root) || !root.isObject() || !root["data"].isArray()) return;
-  for (const Json::Value& entry : root["data"]) {
-    if (!entry.isObject() || !entry["key"].isString() || entry["key"].asString() != "gameChargeUrl") continue;
-    if (!entry["value"].isString()) continue;
+  if (!ParseJsonText(reply, root) || !JsonMember(root, "data").isArray()) return;
+  for (const Json::Value& entry : JsonMember(root, "data")) {
+    if (JsonTextOrEmpty(JsonMember(entry, "key")) != "gameChargeUrl" || !JsonMember(entry, "value").isString())
+      continue;
     std::lock_guard<std::mutex> lock(sessionLock_);
-    chargeUrl_ = entry["value"].asString();
+    chargeUrl_ = JsonTextOrEmpty(JsonMember(entry, "value"));
     return;
   }
 }

@@ -32,8 +32,8 @@ void MobileGameChannelState::OnQrIndexReply(const std::string& reply, const Page
   std::string qrCodeId;
   int32_t status = -1;
   if (ParseJsonObject(reply, root)) {
-    if (root["status"].isInt()) JsonInt32(root["status"], status);
-    if (root["data"].isObject()) CopyJsonString(root["data"], "qrcode_id", qrCodeId);
+    JsonInt32(JsonMember(root, "status"), status);
+    CopyJsonString(JsonMember(root, "data"), "qrcode_id", qrCodeId);
   }
   if (status != 0) {
     WriteLog(L"[mobilegame hall] qr login error: %s", Utf8ToWide(MaskSecrets(reply)).c_str());
@@ -132,10 +132,10 @@ void MobileGameChannelState::StartPayQr(const std::string& order) {
   std::string qrCodeId;
   std::string pngUrl;
   int32_t status = -1;
-  if (ParseJsonObject(order, root) && root["status"].isInt() && JsonInt32(root["status"], status) && status == 0 &&
-      root["data"].isObject() && root["data"]["qrcode"].isObject()) {
-    CopyJsonString(root["data"], "qrcode_id", qrCodeId);
-    CopyJsonString(root["data"]["qrcode"], "png", pngUrl);
+  if (ParseJsonObject(order, root) && JsonInt32(JsonMember(root, "status"), status) && status == 0 &&
+      JsonMember(JsonMember(root, "data"), "qrcode").isObject()) {
+    CopyJsonString(JsonMember(root, "data"), "qrcode_id", qrCodeId);
+    CopyJsonString(JsonMember(JsonMember(root, "data"), "qrcode"), "png", pngUrl);
   }
   const HWND window = payWnd_->GetHWND();
   if (qrCodeId.empty() || pngUrl.empty()) {
@@ -160,9 +160,7 @@ void MobileGameChannelState::HandleAcMsg(const std::string& action, const std::s
   }
   Json::Value root;
   int32_t status = 0;
-  if (ParseJsonObject(paramsJson, root) && root["params"].isObject() && root["params"]["status"].isInt()) {
-    JsonInt32(root["params"]["status"], status);
-  }
+  if (ParseJsonObject(paramsJson, root)) JsonInt32(JsonMember(JsonMember(root, "params"), "status"), status);
   if (!payWnd_ || !payWnd_->opened()) return;
   const HWND window = payWnd_->GetHWND();
   if (ShowsOnScreen(window) && status > 0) {

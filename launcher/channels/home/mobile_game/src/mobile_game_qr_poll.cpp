@@ -12,8 +12,7 @@ namespace GAMELAUNCHER {
 bool IsMobileGameQrConfirmed(const std::string& reply) {
   Json::Value root;
   int32_t status = -1;
-  return ParseJsonObject(reply, root) && root["status"].isInt() && JsonInt32(root["status"], status) &&
-         status == 0;
+  return ParseJsonObject(reply, root) && JsonInt32(JsonMember(root, "status"), status) && status == 0;
 }
 
 MobileGameQrPoll::MobileGameQrPoll(int limitSeconds, std::chrono::milliseconds interval, Query query, Result result)

@@ -64,8 +64,8 @@ void MicrosoftStoreChannelState::OpenUrl(std::string /*paramsJson*/, int /*openM
 void MicrosoftStoreChannelState::Pay(const std::string& paramsJson) {
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
-  const Json::Value& cmd = root["cmd"];
-  const Json::Value& code = root["microsoftpaycode"];
+  const Json::Value& cmd = JsonMember(root, "cmd");
+  const Json::Value& code = JsonMember(root, "microsoftpaycode");
   if (!cmd.isString() || cmd.asString() != "payerror" || !code.isString()) return;
   OnPayError(code.asString() == "2");
 }

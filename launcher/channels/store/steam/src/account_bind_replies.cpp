@@ -15,7 +15,7 @@ constexpr char kRequestError[] = "request error!";
 
 // The reply's "code": an integer or a decimal number in a string.
 bool ReadCode(const Json::Value& reply, int& code) {
-  const Json::Value& value = reply["code"];
+  const Json::Value& value = JsonMember(reply, "code");
   if (value.isString()) return ParseInt32(value.asCString(), &code) && !value.asString().empty();
   return JsonInt32(value, code);
 }
@@ -43,7 +43,7 @@ BindResult ReadResultReply(const std::string& reply, ReadSuccess readSuccess) {
     CopyJsonString(root, "msg", result.text);
     return result;
   }
-  const Json::Value& data = root["data"];
+  const Json::Value& data = JsonMember(root, "data");
   if (data.isObject()) readSuccess(data, result);
   return result;
 }
@@ -81,7 +81,8 @@ UserTypesOutcome ReadUserTypesReply(int requestCode, const std::string& reply) {
   const bool hasCode = ReadCode(root, code);
   if (!hasCode || code == 0) {
     std::string account;
-    if (root["data"].isObject() && CopyJsonString(root["data"], "vtv_account", account)) outcome.report = {0, account};
+    if (JsonMember(root, "data").isObject() && CopyJsonString(JsonMember(root, "data"), "vtv_account", account))
+      outcome.report = {0, account};
     return outcome;
   }
   if (code == 141242 || code == 141248) outcome.window = BindWindowMode::kUpgrade;

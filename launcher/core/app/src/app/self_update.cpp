@@ -19,7 +19,7 @@ constexpr const wchar_t* kUpgradeParameters = L" /frupgrade=3 ";
 bool PatchrDataAsksForUpdate(const std::string& text) {
   Json::Value root;
   int32_t version = 0;
-  return ParseJsonObject(text, root) && JsonInt32(root.get("ver", Json::Value()), version) && version > 0;
+  return ParseJsonObject(text, root) && JsonInt32(JsonMember(root, "ver"), version) && version > 0;
 }
 
 bool StartSelfUpdaterWhenAsked(const std::wstring& exeDir, const std::wstring& exeParentDir) {

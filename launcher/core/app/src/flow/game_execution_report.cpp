@@ -28,7 +28,7 @@ constexpr int kUploadAttempts = 2;
 std::string DataText(const std::string& reply, const char* key) {
   Json::Value root;
   if (!ParseJsonObject(reply, root)) return "";
-  const Json::Value& data = root["data"];
+  const Json::Value& data = JsonMember(root, "data");
   std::string text;
   if (data.isObject()) CopyJsonString(data, key, text);
   return text;

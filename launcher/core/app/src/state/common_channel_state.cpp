@@ -126,7 +126,7 @@ void CommonChannelState::OnVerifySuccess() { host().ExitApp(false, false); }
 void CommonChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
-  const Json::Value& url = root["url"];
+  const Json::Value& url = JsonMember(root, "url");
   if (url.isString()) OpenWebAddress(url.asString());
 }
 

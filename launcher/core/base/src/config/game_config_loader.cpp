@@ -118,7 +118,7 @@ bool PathNamesAreOneComponent(const Json::Value& root, const GameConfig& config,
     bool mayBeEmpty;
   };
   const Name names[] = {
-      {"exe_name", Utf8ToWide(config.exeName), !root["exe_name"].isString()},
+      {"exe_name", Utf8ToWide(config.exeName), !JsonMember(root, "exe_name").isString()},
       {"dravo_sdk_flodername", config.sdkFolderName, true},
       {"sguid", instanceId, true},
   };
