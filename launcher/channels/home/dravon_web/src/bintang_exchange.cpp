@@ -12,9 +12,9 @@ namespace GAMELAUNCHER {
 namespace {
 
 std::optional<std::string> StringMember(const Json::Value& object, const char* name) {
-  const Json::Value& member = object[name];
-  if (!member.isString()) return std::nullopt;
-  return member.asString();
+  std::string text;
+  if (!CopyJsonString(object, name, text)) return std::nullopt;
+  return text;
 }
 
 }  // namespace

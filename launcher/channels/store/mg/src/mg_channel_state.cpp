@@ -189,8 +189,7 @@ void MgChannelState::HandleAcMsg(const std::string& action, const std::string& p
 
 void MgChannelState::Pay(const std::string& paramsJson) {
   Json::Value params;
-  const bool onlyMs = ParseJsonObject(paramsJson, params) && params["isOnlyMsPay"].isString() &&
-                      params["isOnlyMsPay"].asString() == "1";
+  const bool onlyMs = ParseJsonObject(paramsJson, params) && JsonTextOrEmpty(JsonMember(params, "isOnlyMsPay")) == "1";
   if (onlyMs) {
     const unsigned privileges = TokenPrivilegeCount();
     WriteLog(L"%s Windows User Privileg list count: %d", kLog, static_cast<int>(privileges));

@@ -64,10 +64,9 @@ void MicrosoftStoreChannelState::OpenUrl(std::string /*paramsJson*/, int /*openM
 void MicrosoftStoreChannelState::Pay(const std::string& paramsJson) {
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
-  const Json::Value& cmd = JsonMember(root, "cmd");
-  const Json::Value& code = JsonMember(root, "microsoftpaycode");
-  if (!cmd.isString() || cmd.asString() != "payerror" || !code.isString()) return;
-  OnPayError(code.asString() == "2");
+  std::string code;
+  if (JsonTextOrEmpty(JsonMember(root, "cmd")) != "payerror" || !CopyJsonString(root, "microsoftpaycode", code)) return;
+  OnPayError(code == "2");
 }
 
 bool MicrosoftStoreChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {

@@ -14,8 +14,7 @@ namespace GAMELAUNCHER {
 namespace {
 
 std::string StringMember(const Json::Value& root, const char* key) {
-  const Json::Value& value = root[key];
-  return value.isString() ? value.asString() : "";
+  return JsonTextOrEmpty(JsonMember(root, key));
 }
 
 }  // namespace
