@@ -48,7 +48,8 @@ Json SignedServiceRoute(const std::string& path, const std::string& key, const J
   return {{"method", "POST"}, {"path", path}, {"formSign", {{"key", key}}}, {"replies", replies}};
 }
 
-// The account service: the first login is the player's, a later one is refused.
+// The account service: the first login is the player's, a later one is refused. Its captcha
+// settings hold a status no integer type takes, which the launcher must pass over.
 kit::ChannelRunSetup WangYouRunSetup(long long loginTs, const std::string& verifyReply) {
   kit::ChannelRunSetup setup;
   setup.opId = "3501";
@@ -56,7 +57,8 @@ kit::ChannelRunSetup WangYouRunSetup(long long loginTs, const std::string& verif
                       {"commands", Json::array({{{"cmd", 264}, {"params", kPayRequest}}, {{"cmd", 409}}})}};
   setup.routes = Json::array({
       SignedServiceRoute("/sdk/v4/config", kRunAppKey,
-                         Json::array({{{"body", R"({"status":0,"data":[{"key":"loginCaptchaType","value":"1"}]})"}}})),
+                         Json::array({{{"body", R"({"status":0,"data":[{"key":"loginCaptchaType","value":"1"},)"
+                                                R"({"key":"registerCaptchaStatus","value":1e19}]})"}}})),
       SignedServiceRoute("/sdk/v7/login", kRunAppKey,
                          Json::array({{{"body", RunLoginReply(loginTs)}}, {{"body", R"({"status":201})"}}})),
       SignedServiceRoute("/sdk/v6/verify", kRunSessionKey, Json::array({{{"body", verifyReply}}})),
