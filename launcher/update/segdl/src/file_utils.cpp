@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "posix/file_reading.h"
+#include "posix/file_replacing.h"
 #include "posix/unique_fd.h"
 #include "support/files/native_path.h"
 #include "support/text/text_conversion.h"
@@ -24,26 +25,17 @@ constexpr char kSeparator = '/';
 // Characters a target's file name may not hold (the launcher's packages keep to portable names).
 constexpr const char* kForbiddenNameCharacters = "\"*:<>?|";
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t written = write(fd, data, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    data += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
+// A link at path is never written through: it fails here and is replaced by the new file below.
 bool ExtendOrCut(const std::string& path, int64 size) {
-  posix::UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+  posix::UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644));
   return file && ftruncate(file.get(), static_cast<off_t>(size)) == 0 && file.close();
 }
 
-// For file systems that cannot extend a file by its size alone: a new file whose last byte is
-// written.
+// For file systems that cannot extend a file by its size alone, and in place of whatever else
+// stood at path: a new file whose last byte is written.
 bool RecreateAtSize(const std::string& path, int64 size) {
-  posix::UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+  posix::UniqueFd file(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!file) return false;
   const char zero = 0;
   if (size > 0 && pwrite(file.get(), &zero, 1, static_cast<off_t>(size - 1)) != 1) return false;
@@ -101,13 +93,8 @@ bool SyncDirectory(const std::string& directory) {
 }
 
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes) {
-  const std::string temporary = path + ".tmp";
-  posix::UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (!file) return false;
-  bool written = WriteAll(file.get(), bytes.data(), bytes.size()) && fsync(file.get()) == 0;
-  written = file.close() && written;
-  if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
+  posix::ReplacingFile file(path, 0644);
+  if (!file.valid() || !file.WriteAll(bytes.data(), bytes.size()) || fsync(file.get()) != 0 || !file.Commit()) {
     return false;
   }
   return SyncDirectory(GetDirectory(path));

@@ -20,12 +20,14 @@ bool IsReadWritable(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Replaces an existing target; copies when the two are on different file systems.
 bool RenameFile(const std::string& from, const std::string& to);
-// Makes the file exactly `size` bytes long, creating its folders; bytes below the size remain.
+// Makes the file exactly `size` bytes long, creating its folders; bytes below the size remain. A
+// link or anything else that is no regular file at path is replaced by a new file.
 bool CreateSizedFile(const std::string& path, int64 size);
 // Makes the folder's entries (a rename, a new file) survive a power cut.
 bool SyncDirectory(const std::string& directory);
 // Replaces the file with `bytes` so that a crash at any moment leaves the old file or the new one,
-// whole: a temporary file beside it is written and synced, renamed over it, and the folder synced.
+// whole: a new file beside it is written and synced, renamed over it, and the folder synced. A
+// link at path is replaced, never written through.
 bool ReplaceFileDurably(const std::string& path, const std::string& bytes);
 // The whole file, when it can be read and holds at most `limit` bytes.
 bool ReadSmallFile(const std::string& path, size_t limit, std::string& bytes);

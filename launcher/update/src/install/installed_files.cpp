@@ -1,9 +1,11 @@
 #include "update/install/installed_files.h"
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <system_error>
+
+#include "posix/file_reading.h"
+#include "posix/file_replacing.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -26,17 +28,27 @@ bool StaysInside(const fs::path& relative) {
   return true;
 }
 
+bool ReadRecord(const fs::path& folder, std::string& bytes) {
+  return posix::ReadWholeFile((folder / kInstalledFilesName).string(), bytes, kInstalledFilesLimitBytes,
+                              posix::FinalLink::kRefuse);
+}
+
 }  // namespace
 
 bool HasInstalledFilesRecord(const fs::path& folder) {
-  std::error_code error;
-  return fs::is_regular_file(folder / kInstalledFilesName, error);
+  std::string bytes;
+  return ReadRecord(folder, bytes);
 }
 
 std::vector<fs::path> ReadInstalledFiles(const fs::path& folder) {
   std::vector<fs::path> files;
-  std::ifstream record(folder / kInstalledFilesName, std::ios::binary);
-  for (std::string line; std::getline(record, line);) {
+  std::string bytes;
+  if (!ReadRecord(folder, bytes)) return files;
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    start = end + 1;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const fs::path file(line);
     if (StaysInside(file)) files.push_back(file);
@@ -49,10 +61,9 @@ bool WriteInstalledFiles(const fs::path& folder, std::vector<fs::path> files) {
   files.emplace_back(kVersionFileName);
   std::sort(files.begin(), files.end());
   files.erase(std::unique(files.begin(), files.end()), files.end());
-  std::ofstream record(folder / kInstalledFilesName, std::ios::binary | std::ios::trunc);
-  for (const fs::path& file : files) record << file.generic_string() << '\n';
-  record.close();
-  return !record.fail();
+  std::string record;
+  for (const fs::path& file : files) record += file.generic_string() + '\n';
+  return posix::ReplaceFileWith((folder / kInstalledFilesName).string(), record, 0644);
 }
 
 bool HoldsOnlyForeignFiles(const fs::path& folder) {

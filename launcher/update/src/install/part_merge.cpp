@@ -10,6 +10,7 @@
 #include <new>
 
 #include "native_path.h"
+#include "posix/file_replacing.h"
 #include "posix/unique_fd.h"
 #include "support/files/file_existence.h"
 #include "support/log/launcher_log.h"
@@ -22,7 +23,7 @@ namespace {
 posix::UniqueFd OpenNative(const std::wstring& path, int flags) {
   const std::filesystem::path native = NativePath(path);
   if (native.empty()) return posix::UniqueFd();
-  return posix::UniqueFd(::open(native.c_str(), flags | O_CLOEXEC, 0644));
+  return posix::UniqueFd(::open(native.c_str(), flags | O_CLOEXEC));
 }
 
 std::int64_t ReadSome(int fd, char* buffer, std::size_t capacity) {
@@ -32,18 +33,7 @@ std::int64_t ReadSome(int fd, char* buffer, std::size_t capacity) {
   }
 }
 
-bool WriteAll(int fd, const char* data, std::size_t bytes) {
-  while (bytes > 0) {
-    const ssize_t put = ::write(fd, data, bytes);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    data += put;
-    bytes -= static_cast<std::size_t>(put);
-  }
-  return true;
-}
-
-bool AppendPart(const std::wstring& part, int target, std::size_t blockBytes, std::string& detail) {
+bool AppendPart(const std::wstring& part, posix::ReplacingFile& target, std::size_t blockBytes, std::string& detail) {
   const std::string partText = WideToUtf8(part);
   if (!PathIsFile(part.c_str())) {
     detail = "uzip package of file not exist:" + partText;
@@ -59,7 +49,7 @@ bool AppendPart(const std::wstring& part, int target, std::size_t blockBytes, st
   }
   const bool copied = CopyInBlocks(
       facts.st_size, [&](char* buffer, std::size_t capacity) { return ReadSome(source.get(), buffer, capacity); },
-      [&](const char* data, std::size_t bytes) { return WriteAll(target, data, bytes); }, blockBytes);
+      [&](const char* data, std::size_t bytes) { return target.WriteAll(data, bytes); }, blockBytes);
   if (!copied) {
     detail = "uzip package of copy file error:" + partText;
     WriteLog(L"uzip copy file error: %s\n", part.c_str());
@@ -91,17 +81,17 @@ bool MergeParts(const std::vector<std::wstring>& parts, const std::wstring& targ
     WriteLog(L"uzip delete file error: %s\n", target.c_str());
     return false;
   }
-  posix::UniqueFd merged = OpenNative(target, O_WRONLY | O_CREAT | O_TRUNC);
-  if (!merged) {
+  posix::ReplacingFile merged(NativePath(target).string(), 0644);
+  if (!merged.valid()) {
     const int error = errno;
     detail = "uzip package of create file error:" + targetText + ", code: " + std::to_string(error);
     WriteLog(L"uzip create file error: %d\n", error);
     return false;
   }
   for (const std::wstring& part : parts) {
-    if (!AppendPart(part, merged.get(), blockBytes, detail)) return false;
+    if (!AppendPart(part, merged, blockBytes, detail)) return false;
   }
-  if (!merged.close()) {
+  if (!merged.Commit()) {
     detail = "uzip package of write file error:" + targetText;
     WriteLog(L"uzip write file error: %s\n", target.c_str());
     return false;

@@ -1,6 +1,7 @@
 #include "staged_install.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "folder_walk.h"
 #include "native_path.h"
 #include "posix/unique_fd.h"
 #include "support/log/launcher_log.h"
@@ -29,12 +31,13 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-bool Rename(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  fs::rename(from, to, error);
-  if (error)
-    WriteLog(L"[install] cannot move %s to %s: %S\n", Wide(from).c_str(), Wide(to).c_str(), error.message().c_str());
-  return !error;
+// The file's name moved from one folder to another (a link there is replaced, not followed).
+bool RenameBetween(int fromFolder, int toFolder, const fs::path& file) {
+  const std::string name = file.filename().string();
+  if (::renameat(fromFolder, name.c_str(), toFolder, name.c_str()) == 0) return true;
+  const std::string reason = std::generic_category().message(errno);
+  WriteLog(L"[install] cannot move %s: %S\n", Wide(file).c_str(), reason.c_str());
+  return false;
 }
 
 // What the unzip wrote is on the disk before the record says it is complete.
@@ -85,31 +88,22 @@ int UnzipIntoStaging(InstallRun& run, const std::wstring& zip, const StagedFolde
   return 0;
 }
 
-// True when folder / relative, links followed, is folder or lies in it: a name the player turned
-// into a link does not lead the install elsewhere.
-bool ResolvesInside(const fs::path& folder, const fs::path& relative) {
-  std::error_code error;
-  const fs::path root = fs::weakly_canonical(folder, error);
-  if (error) return false;
-  const fs::path resolved = fs::weakly_canonical(folder / relative, error);
-  if (error) return false;
-  const fs::path inside = resolved.lexically_relative(root);
-  return !inside.empty() && *inside.begin() != "..";
-}
-
 // The file moved from one folder to the same place below another; nothing to do when it is gone
-// (moved before an interruption) or is a folder.
-bool MoveFileBetween(const fs::path& from, const fs::path& to, const fs::path& file) {
-  std::error_code error;
-  const fs::file_status status = fs::symlink_status(from / file, error);
-  if (!fs::exists(status) || fs::is_directory(status)) return true;
-  if (!ResolvesInside(from, file.parent_path())) return true;
-  fs::create_directories((to / file).parent_path(), error);
-  return !error && Rename(from / file, to / file);
+// (moved before an interruption), is a folder, or lies behind a link: a recorded file is only
+// where the install put it.
+bool MoveFileBetween(int from, int to, const fs::path& file) {
+  const posix::UniqueFd fromParent = OpenFolderBelow(from, file.parent_path());
+  struct stat status {};
+  if (!fromParent || ::fstatat(fromParent.get(), file.filename().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      S_ISDIR(status.st_mode)) {
+    return true;
+  }
+  const posix::UniqueFd toParent = MakeFolderBelow(to, file.parent_path());
+  return toParent && RenameBetween(fromParent.get(), toParent.get(), file);
 }
 
 // The folders of the files, deepest first, removed when they were left empty.
-void RemoveEmptiedFolders(const fs::path& folder, const std::vector<fs::path>& files) {
+void RemoveEmptiedFolders(int folder, const std::vector<fs::path>& files) {
   std::vector<fs::path> parents;
   for (const fs::path& file : files) {
     for (fs::path parent = file.parent_path(); !parent.empty(); parent = parent.parent_path()) parents.push_back(parent);
@@ -118,10 +112,8 @@ void RemoveEmptiedFolders(const fs::path& folder, const std::vector<fs::path>& f
     return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
   });
   for (const fs::path& parent : parents) {
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(folder / parent, error)) && ResolvesInside(folder, parent)) {
-      fs::remove(folder / parent, error);  // only an empty folder goes
-    }
+    const posix::UniqueFd above = OpenFolderBelow(folder, parent.parent_path());
+    if (above) ::unlinkat(above.get(), parent.filename().c_str(), AT_REMOVEDIR);  // only an empty folder goes
   }
 }
 
@@ -132,11 +124,16 @@ bool SetRecordedFilesAside(const StagedFolders& folders) {
   const fs::path record(kInstalledFilesName);
   if (!Exists(folders.staging / record) || !Exists(folders.install / record)) return true;
   const std::vector<fs::path> files = ReadInstalledFiles(folders.install);
+  std::error_code error;
+  fs::create_directories(folders.old, error);
+  const posix::UniqueFd install = OpenFolder(folders.install);
+  const posix::UniqueFd old = OpenFolder(folders.old);
+  if (!install || !old) return false;
   for (const fs::path& file : files) {
-    if (file != record && !MoveFileBetween(folders.install, folders.old, file)) return false;
+    if (file != record && !MoveFileBetween(install.get(), old.get(), file)) return false;
   }
-  RemoveEmptiedFolders(folders.install, files);
-  return MoveFileBetween(folders.install, folders.old, record);
+  RemoveEmptiedFolders(install.get(), files);
+  return MoveFileBetween(install.get(), old.get(), record);
 }
 
 // Every staged file renamed over its counterpart, the record last; what was moved before an
@@ -150,13 +147,16 @@ bool MergeIn(const StagedFolders& folders) {
                         [](const fs::path& file) { return file != fs::path(kInstalledFilesName); });
   std::error_code error;
   fs::create_directories(folders.install, error);
-  if (error) return false;
+  const posix::UniqueFd install = OpenFolder(folders.install);
+  const posix::UniqueFd staging = OpenFolder(folders.staging);
+  if (!install || !staging) return false;
   for (const fs::path& folder : subfolders) {
-    fs::create_directories(folders.install / folder, error);
-    if (error) return false;
+    if (!MakeFolderBelow(install.get(), folder)) return false;
   }
   for (const fs::path& file : files) {
-    if (!Rename(folders.staging / file, folders.install / file)) return false;
+    const posix::UniqueFd from = OpenFolderBelow(staging.get(), file.parent_path());
+    const posix::UniqueFd to = MakeFolderBelow(install.get(), file.parent_path());
+    if (!from || !to || !RenameBetween(from.get(), to.get(), file)) return false;
   }
   return RemoveFolderTreeChecked(Wide(folders.staging));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "install/install_fixture.h"
+#include "kit/planted_file.h"
 #include "support/text/text_conversion.h"
 #include "update/install/installed_files.h"
 #include "update/install/unzip_record.h"
@@ -266,6 +267,19 @@ TEST(FullInstallOverOtherFilesTest, OnlyWhatInstallsPutThereIsReplaced) {
                                "\nsaves/../../../outside.txt\nsaves\\..\\..\\..\\outside.txt\ngame.exe\n");
        },
        WithFiles(update_test::NewGame(), {{"saves/slot1.sav", "player's save"}}), kBesideTheGame},
+      {"a packaged folder turned into a link leading out: a folder of the game's replaces it",
+       [](InstallWorld& w) {
+         w.world.WriteFile("games/elsewhere/level.pak", "not the game's");
+         fs::remove_all(w.InstallDir() + "data");
+         fs::create_directory_symlink(w.world.Path("games/elsewhere"), w.InstallDir() + "data");
+       },
+       update_test::NewGame(), WithFiles(kBesideTheGame, {{"games/elsewhere/level.pak", "not the game's"}})},
+      {"a packaged folder deeper down turned into a link leading out",
+       [](InstallWorld& w) {
+         w.world.WriteFile("games/elsewhere/theme.ogg", "not the game's");
+         fs::create_directory_symlink(w.world.Path("games/elsewhere"), w.InstallDir() + "data/music");
+       },
+       update_test::NewGame(), WithFiles(kBesideTheGame, {{"games/elsewhere/theme.ogg", "not the game's"}})},
       {"a recorded folder turned into a link leading out",
        [](InstallWorld& w) {
          w.world.WriteFile("games/elsewhere/slot1.sav", "not the game's");
@@ -286,6 +300,33 @@ TEST(FullInstallOverOtherFilesTest, OnlyWhatInstallsPutThereIsReplaced) {
     EXPECT_EQ(kit::ReadFile(w.InstallDir() + GAMELAUNCHER::kInstalledFilesName),
               ".dvlauncher-installed\ndata/level.pak\ndata/music/theme.ogg\ngame.exe\nver.ini\n")
         << "the next install replaces what this one put there";
+    EXPECT_TRUE(w.OnlyGameAndDownloadFolders());
+  }
+}
+
+// Whatever stands in place of the record, when it is no regular file of a bounded size, is not a
+// record: the folder counts as one without a record (nothing in it is deleted, the package's files
+// replace those of the same names), and the install neither waits nor writes through the plant.
+TEST(FullInstallOverOtherFilesTest, APlantedRecordMakesTheFolderOneWithoutARecord) {
+  for (const kit::Plant plant : kit::kAllPlants) {
+    SCOPED_TRACE(kit::PlantName(plant));
+    InstallWorld w;
+    const std::string record = w.InstallDir() + GAMELAUNCHER::kInstalledFilesName;
+    fs::remove(record);
+    const kit::PlantedFile planted(plant, record, w.world.Path("outside"));
+    EXPECT_FALSE(GAMELAUNCHER::HasInstalledFilesRecord(w.InstallDir()));
+    fs::rename(w.InstallDir() + "ver.ini", w.world.Path("ver.ini.aside"));
+    EXPECT_TRUE(GAMELAUNCHER::HoldsOnlyForeignFiles(w.InstallDir())) << "no record and no ver.ini: a foreign folder";
+    fs::rename(w.world.Path("ver.ini.aside"), w.InstallDir() + "ver.ini");
+
+    bool installed = false;
+    EXPECT_TRUE(planted.Returns([&] {
+      installed = InstallFull(w, w.Package("game_all_package_9", update_test::ZipOf(update_test::NewGame())));
+    }));
+    EXPECT_TRUE(installed);
+    EXPECT_EQ(update_test::ListGame(w.InstallDir()), WithFiles(update_test::NewGame(), {{"saves/slot1.sav", "player's save"}}));
+    EXPECT_TRUE(planted.OutsideUnchanged());
+    EXPECT_EQ(kit::ReadFile(record), ".dvlauncher-installed\ndata/level.pak\ndata/music/theme.ogg\ngame.exe\nver.ini\n");
     EXPECT_TRUE(w.OnlyGameAndDownloadFolders());
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "file_utils.h"
+#include "kit/planted_file.h"
 #include "kit/temp_world.h"
 #include "verbose.h"
 
@@ -74,6 +75,37 @@ TEST(SegdlFileTest, CreateSizedFileCreatesFoldersCutsAndExtendsKeepingBytes) {
   EXPECT_EQ(kit::ReadFile(world.Path("long.bin")), std::string("0123\0\0", 6));
 
   EXPECT_FALSE(segdl::CreateSizedFile(world.root(), 3)) << "a folder cannot become a file";
+}
+
+// The download's target and its index stand in the game's folders, where anyone may plant
+// something in their place: it is replaced, never written through.
+TEST(SegdlFileTest, APlantedTargetOrIndexIsReplaced) {
+  struct Writer {
+    const char* name;
+    const char* plantedAt;  // beside the file written
+    bool (*write)(const std::string& path);
+    std::string bytes;
+  } writers[] = {
+      {"sized target", "", [](const std::string& path) { return segdl::CreateSizedFile(path, 4); },
+       std::string(4, '\0')},
+      {"index", "", [](const std::string& path) { return segdl::ReplaceFileDurably(path, "index"); }, "index"},
+      {"index, plant at its former new-file name", ".tmp",
+       [](const std::string& path) { return segdl::ReplaceFileDurably(path, "index"); }, "index"},
+  };
+  for (const Writer& writer : writers) {
+    for (const kit::Plant plant : kit::kAllPlants) {
+      const std::string name = std::string(writer.name) + ", " + kit::PlantName(plant);
+      kit::TempWorld world;
+      const std::string path = world.Path("dl/file.bin");
+      const kit::PlantedFile planted(plant, path + writer.plantedAt, world.Path("outside"));
+      bool written = false;
+      EXPECT_TRUE(planted.Returns([&] { written = writer.write(path); })) << name;
+      EXPECT_TRUE(written) << name;
+      EXPECT_TRUE(planted.OutsideUnchanged()) << name;
+      EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path))) << name;
+      EXPECT_EQ(kit::ReadFile(path), writer.bytes) << name;
+    }
+  }
 }
 
 TEST(SegdlFileTest, SizesAccessRemovalAndRename) {

@@ -12,22 +12,23 @@
 #include "channels/page_login/page_login_switches.h"
 #include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
-#include "posix/file_reading.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
 const char* const kOlderGameFiles[] = {"BATCH_ROLES", "SERVERLIST", "REC_SERVERLIST", "ROLELIST", "LAST_ROLE"};
 
-std::string ReadFileOrEmpty(const std::string& path) {
-  std::string bytes;
-  if (!posix::ReadWholeFile(path, bytes)) return "";
-  return bytes;
-}
-
 void EnsureFolder(const std::string& path) {
   std::error_code ignored;
   std::filesystem::create_directories(path, ignored);
+}
+
+// An account's folder made when missing; false when a link (or anything but a folder) stands
+// there, which would lead its session record elsewhere.
+bool EnsureAccountFolder(const std::string& path) {
+  EnsureFolder(path);
+  std::error_code error;
+  return std::filesystem::is_directory(std::filesystem::symlink_status(path, error));
 }
 
 std::string Decipher(const std::string& bytes) { return DecipherPageRecord(kWangYouCacheKey, bytes); }
@@ -59,20 +60,19 @@ WangYouUserCache::WangYouUserCache(std::string cacheFolder, std::wstring setting
 
 std::string WangYouUserCache::ReadUserInfo(const std::string& uuid) const {
   if (uuid.empty()) {
-    const std::string text = Decipher(ReadFileOrEmpty(OlderRecordPath()));
+    const std::string text = Decipher(ReadCacheFileOrEmpty(OlderRecordPath()));
     if (!text.empty()) MigrateOlderRecord(text);
     return text;
   }
   if (!IsPageFileId(uuid)) return "";
-  return Decipher(ReadFileOrEmpty(RecordPath(uuid)));
+  return Decipher(ReadCacheFileOrEmpty(RecordPath(uuid)));
 }
 
 void WangYouUserCache::MigrateOlderRecord(const std::string& text) const {
   Json::Value record;
   std::string owner;
   if (ParseJsonObject(text, record) && CopyJsonString(record, "uuid", owner) && IsPageFileId(owner)) {
-    EnsureFolder(cacheFolder_ + owner);
-    if (std::rename(OlderRecordPath().c_str(), RecordPath(owner).c_str()) == 0) {
+    if (EnsureAccountFolder(cacheFolder_ + owner) && std::rename(OlderRecordPath().c_str(), RecordPath(owner).c_str()) == 0) {
       RememberAccount(owner, "", static_cast<int64_t>(std::time(nullptr)));
     }
   }
@@ -92,8 +92,7 @@ bool WangYouUserCache::WriteUserInfo(const WangYouSession& session) const {
   while (!text.empty() && text.back() == '\n') text.pop_back();
   const std::string cipher = Encipher(text);
   if (cipher.empty()) return false;
-  EnsureFolder(cacheFolder_ + session.uuid);
-  return WriteOwnerOnlyFile(RecordPath(session.uuid), cipher);
+  return EnsureAccountFolder(cacheFolder_ + session.uuid) && WriteOwnerOnlyFile(RecordPath(session.uuid), cipher);
 }
 
 WangYouSession WangYouUserCache::ReadSession(const std::string& uuid) const {
@@ -114,7 +113,7 @@ void WangYouUserCache::RememberAccount(const std::string& uuid, const std::strin
   EnsureFolder(cacheFolder_);
   Json::Value list;
   Json::Value updated;
-  if (ParseJsonText(ReadFileOrEmpty(AccountListPath()), list)) {
+  if (ParseJsonText(ReadCacheFileOrEmpty(AccountListPath()), list)) {
     if (list.isArray()) {
       updated = list;
       bool found = false;
@@ -145,7 +144,7 @@ void WangYouUserCache::RememberAccount(const std::string& uuid, const std::strin
 
 std::string WangYouUserCache::ReadAccountList() const {
   Json::Value list;
-  if (!ParseJsonText(ReadFileOrEmpty(AccountListPath()), list)) return "";
+  if (!ParseJsonText(ReadCacheFileOrEmpty(AccountListPath()), list)) return "";
   if (list.isObject()) return JsonTextOrEmpty(JsonMember(list, "uuid"));
   if (!list.isArray()) return "";
   std::string latest;
@@ -163,7 +162,7 @@ std::string WangYouUserCache::ReadAccountList() const {
 
 void WangYouUserCache::ForgetAccount(const std::string& uuid) const {
   if (!IsPageFileId(uuid)) return;
-  const std::string text = ReadFileOrEmpty(AccountListPath());
+  const std::string text = ReadCacheFileOrEmpty(AccountListPath());
   if (text.empty()) return;
   Json::Value list;
   if (!ParseJsonText(text, list)) {

@@ -50,6 +50,7 @@ DravonPcQrPay::DravonPcQrPay(std::string namePrefix)
     : namePrefix_(std::move(namePrefix)), worker_(OwnedWorkerSettings{L"qr image", std::chrono::milliseconds(2000)}) {}
 
 DravonPcQrPay::~DravonPcQrPay() {
+  if (window_ != nullptr) window_->RemoveImage();
   Close();
   worker_.RequestStop();
   worker_.Join();

@@ -10,7 +10,6 @@
 #include "channels/page_login/page_file_id.h"
 #include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
-#include "posix/file_reading.h"
 
 namespace GAMELAUNCHER {
 
@@ -31,9 +30,7 @@ bool KovexUserCache::Write(const std::string& username, const std::string& passw
 }
 
 std::string KovexUserCache::Read() const {
-  std::string bytes;
-  if (!posix::ReadWholeFile(RecordPath(), bytes)) return "";
-  const std::string text = DecipherPageRecord(kKovexCacheKey, bytes);
+  const std::string text = DecipherPageRecord(kKovexCacheKey, ReadCacheFileOrEmpty(RecordPath()));
   Json::Value record;
   std::string deviceId;
   if (!ParseJsonObject(text, record) || !CopyJsonString(record, "device_id", deviceId) || deviceId != deviceId_) {

@@ -1,13 +1,17 @@
 #include "channels/home/mobile_game/mobile_game_qr_pay_wnd.h"
 
 #include <json/value.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
 #include "channels/home/mobile_game/mobile_game_files.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
 #include "core/base/json/json_text.h"
+#include "support/files/native_path.h"
 #include "support/log/launcher_log.h"
 #include "support/net/http_client.h"
 #include "support/text/text_conversion.h"
@@ -31,6 +35,22 @@ std::wstring TempFolder() {
     return L"C:\\";
   }
   return folder;
+}
+
+// A new empty file for the image, readable by this user only, under a name no one can foresee in
+// the shared temp folder; "" when none can be made.
+std::wstring NewImageFile(const std::string& stem) {
+  std::string path = NativePathOf(TempFolder());
+  if (path.empty()) return L"";
+  if (path.back() != '/') path += '/';
+  path += stem + "_qrpayinfo_" + std::to_string(static_cast<long long>(std::time(nullptr))) + "_XXXXXX.png";
+  const int fd = mkstemps(path.data(), 4);
+  if (fd < 0) {
+    WriteLog(L"[mobilegame hall] create qr image file error: %d", errno);
+    return L"";
+  }
+  close(fd);
+  return Utf8ToWide(path);
 }
 
 // Fetches the image into the file, readable by this user only; false when it could not be.
@@ -86,14 +106,11 @@ void MobileGameQrPayWnd::SetProductInfo(const std::wstring& productName, const s
 void MobileGameQrPayWnd::SetQrImage(const std::string& pngUrl) {
   payState_ = kLoading;
   SelectPage(kLoadingPage);
-  if (imagePath_.empty()) {
-    imagePath_ = TempFolder() + AnsiToWide(imageFileStem_ + "_qrpayinfo_" +
-                                           std::to_string(static_cast<long long>(std::time(nullptr))) + ".png");
-  }
+  if (imagePath_.empty()) imagePath_ = NewImageFile(imageFileStem_);
   const HWND window = GetHWND();
   const std::wstring path = imagePath_;
   imageFetch_.Start([window, pngUrl, path] {
-    const bool fetched = FetchQrImage(pngUrl, path);
+    const bool fetched = !path.empty() && FetchQrImage(pngUrl, path);
     if (!fetched) {
       WriteLog(L"[mobilegame hall] download qr png error: %s, path:%s", Utf8ToWide(pngUrl).c_str(), path.c_str());
     }

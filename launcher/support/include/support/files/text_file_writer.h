@@ -5,8 +5,9 @@
 
 namespace GAMELAUNCHER {
 
-// Creates the file's folder when missing, then creates or empties the file and writes text up to
-// its terminating zero with each line feed written as CR LF. Failures are not reported.
+// Creates the file's folder when missing, then replaces the file (a new one renamed over it, so a
+// link there is not written through) with text up to its terminating zero, each line feed written
+// as CR LF. Failures are not reported.
 void WriteTextFile(const char* text, const std::wstring& path);
 
 }  // namespace GAMELAUNCHER

@@ -267,4 +267,36 @@ TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePaymen
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
+// The code's image goes to the shared temp folder under a name no one can foresee: links planted
+// at the names the image once took (game, time) are not written through.
+TEST(MobileGameLauncherProcess, TheQrImageIsANewFileNoPlantedLinkLeadsElsewhere) {
+  kit::LocalHttpServer images;
+  images.server().Get("/qr.png", [](const httplib::Request&, httplib::Response& response) {
+    response.set_content("PNG-BYTES", "image/png");
+  });
+  images.Start();
+  MobileGameRunSetup setup;
+  setup.uuid = "u-run-5";
+  setup.gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}}, PayQrCommand(images.url("/qr.png")),
+                                         {{"wait_event", true}}, {{"cmd", 409}}});
+  MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGame", nullptr, false)}));
+  kit::TempWorld& world = mg.run.installation.world;
+  const std::string outside = world.WriteFile("outside.txt", "not the image");
+  const long long now = static_cast<long long>(std::time(nullptr));
+  for (long long second = now - 5; second <= now + 600; ++second) {
+    const std::string planted = world.Path("tmp/3281_408_qrpayinfo_" + std::to_string(second) + ".png");
+    ASSERT_EQ(::symlink(outside.c_str(), planted.c_str()), 0) << planted;
+  }
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
+    <Wait window="QRPayInfoWndClass" control="qrshow_ctrl" timeout="60000"/>
+    <Click window="QRPayInfoWndClass" control="closebtn"/>
+  </Script>)"));
+
+  EXPECT_EQ(mg.run.RunLauncher(), 0);
+
+  EXPECT_EQ(images.requests().size(), 1u);
+  EXPECT_EQ(kit::ReadFile(outside), "not the image");
+  EXPECT_TRUE(mg.run.installation.LogContains("[Mobile Channel QRPayInfoWnd] click closebtn! "));
+}
+
 }  // namespace

@@ -4,8 +4,9 @@
 // ([LoginInfo] autoLogin) of the work folder.
 //
 // Account ids come from the server and name folders: only [A-Za-z0-9_-]{1,64} is ever used as a
-// path, anything else reads nothing, writes nothing and deletes nothing. Files are read whole and
-// written for the owner only (0600).
+// path, anything else reads nothing, writes nothing and deletes nothing. Files are read whole (a
+// file past the cache files' limit is corrupt) and written for the owner only (0600) as new files
+// renamed over the old ones; a link where an account's folder must be is refused.
 //
 // Threads: no lock of its own; the channel state calls it from the UI thread only.
 #pragma once
