@@ -120,7 +120,7 @@ TEST(TencentLobbyRun, AFloodOfBossKeysDoesNotHoldBackTheGamesClose) {
   ASSERT_TRUE(GameWindowVisible(true)) << "the game did not start";
 
   Json flood = Json::array();
-  for (int i = 0; i < 20000; ++i) flood.push_back({{"send", {{"cmd", "boss_key"}, {"show", (i + 1) % 2}}}});
+  for (int i = 0; i < 20000; ++i) flood.push_back({{"send", {{"cmd", "boss_key"}, {"show", i % 2}}}});
   flood.push_back({{"send", "{\"cmd\":\"flood_end\"}"}});
   lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", flood}}, closeOnExit})}}.dump());
   ASSERT_TRUE(lobby.WaitFor("sent", std::string("{\"cmd\":\"flood_end\"}"), std::chrono::seconds(120)))
