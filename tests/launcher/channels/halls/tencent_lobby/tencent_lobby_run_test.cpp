@@ -117,7 +117,10 @@ TEST(TencentLobbyRun, AFloodOfBossKeysDoesNotHoldBackTheGamesClose) {
   const Json closeOnExit = {{"on", "message"}, {"cmd", "game_exit"}, {"steps", Json::array({{{"close", 1000}}})}};
   kit::QqLobbyProcess lobby(run.installation.world.root(), Json{{"rules", Json::array({closeOnExit})}}.dump());
   kit::ChildProcess launcher = run.StartLauncher(LobbyArgs(lobby.port()));
-  ASSERT_TRUE(GameWindowVisible(true)) << "the game did not start";
+  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
+                             std::chrono::seconds(120)))
+      << "the game did not start";
+  ASSERT_TRUE(GameWindowVisible(true));
 
   Json flood = Json::array();
   for (int i = 0; i < 20000; ++i) flood.push_back({{"send", {{"cmd", "boss_key"}, {"show", i % 2}}}});
