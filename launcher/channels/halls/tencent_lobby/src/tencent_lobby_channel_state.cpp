@@ -153,9 +153,12 @@ void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
     int32_t show = 0;
     if (!JsonInt32(JsonMember(message, "show"), show)) return;
     WriteLog(L"[tencent hall] bosskey(%d).", show);
-    PostToLauncherWnd(kShowMessage, show != 0 ? 1 : 0);
+    pendingShow_ = show != 0;
+    pendingToFront_ = false;
+    PostWindowRequests();
   } else if (cmd == "bring_to_top") {
-    PostToLauncherWnd(kToFrontMessage, 0);
+    pendingToFront_ = true;
+    PostWindowRequests();
     WriteLog(L"%s", L"[tencent hall] rev sc wnd bringtop.");
   } else if (auto game = game_.lock()) {
     game->PostEvent(text);
@@ -172,6 +175,17 @@ void TencentLobbyChannelState::OnLobbyClosed() {
 
 void TencentLobbyChannelState::SendToLobby(const std::string& text) {
   if (connected_ && lobbyClient_) lobbyClient_->Send(text);
+}
+
+void TencentLobbyChannelState::PostWindowRequests() {
+  if (windowRequestsPosted_) return;
+  windowRequestsPosted_ = tasks_.poster().Post([this] {
+    windowRequestsPosted_ = false;
+    if (pendingShow_) PostToLauncherWnd(kShowMessage, *pendingShow_ ? 1 : 0);
+    if (pendingToFront_) PostToLauncherWnd(kToFrontMessage, 0);
+    pendingShow_.reset();
+    pendingToFront_ = false;
+  });
 }
 
 }  // namespace GAMELAUNCHER

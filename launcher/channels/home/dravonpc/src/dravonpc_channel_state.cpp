@@ -40,9 +40,7 @@ bool HallNumber(const Json::Value& value, int& out) {
 }  // namespace
 
 DravonPcChannelState::DravonPcChannelState(CommonChannelParts parts)
-    : CommonChannelState(std::move(parts)),
-      commandLine_(GetCommandLineW()),
-      reader_(LengthHeaderLayout{kDravonPcHeaderSize, 8, kDravonPcMaxBody}) {}
+    : CommonChannelState(std::move(parts)), commandLine_(GetCommandLineW()) {}
 
 // The link goes first: its destructor stops its poll thread, and no event reaches this object after.
 DravonPcChannelState::~DravonPcChannelState() {
@@ -156,18 +154,8 @@ void DravonPcChannelState::OnHallConnected(bool ok) {
 }
 
 void DravonPcChannelState::OnHallBytes(const std::string& bytes) {
-  HallFrames frames = reader_.Feed(bytes);
-  if (frames.oversized) WriteLog(L"%s", L"Error: socket buflen is invalid, frame dropped.");
-  for (const std::string& frame : frames.frames) OnHallFrame(frame);
-}
-
-void DravonPcChannelState::OnHallFrame(const std::string& frame) {
-  const DravonPcFrame decoded = DecodeDravonPcFrame(frame, linkKey_);
-  if (decoded.version != kDravonPcVersion) {
-    WriteLog(L"Error: socket version is not match: %u", decoded.version);
-    return;
-  }
-  OnHallMessage(decoded.text);
+  const bool dropped = reader_.Feed(bytes, linkKey_, [this](const DravonPcFrame& frame) { OnHallMessage(frame.text); });
+  if (dropped) WriteLog(L"%s", L"Error: socket header is invalid, bytes dropped.");
 }
 
 void DravonPcChannelState::OnHallMessage(const std::string& json) {

@@ -26,11 +26,11 @@ HallFrames DelimitedFrameReader::Feed(std::string_view bytes) {
     if (!skipping_ && pending_.size() + part.size() > maxFrame_) {
       pending_.clear();
       skipping_ = true;
-      result.oversized = true;
+      result.dropped = true;
     }
     if (!skipping_) pending_.append(part);
     if (end == std::string_view::npos) break;
-    if (!skipping_) result.frames.push_back(std::move(pending_));
+    if (!skipping_ && !pending_.empty()) result.frames.push_back(std::move(pending_));
     pending_.clear();
     skipping_ = false;
     bytes.remove_prefix(end + 1);
@@ -40,22 +40,43 @@ HallFrames DelimitedFrameReader::Feed(std::string_view bytes) {
 
 LengthHeaderFrameReader::LengthHeaderFrameReader(LengthHeaderLayout layout) : layout_(layout) {}
 
+bool LengthHeaderFrameReader::HeaderValid(std::size_t at) const {
+  return ReadLittleEndian32(pending_, at) == layout_.version &&
+         ReadLittleEndian32(pending_, at + layout_.lengthOffset) <= layout_.maxBody;
+}
+
 HallFrames LengthHeaderFrameReader::Feed(std::string_view bytes) {
   HallFrames result;
+  const std::size_t readStart = pending_.size();
   pending_.append(bytes);
-  while (pending_.size() >= layout_.headerSize) {
-    const std::uint32_t body = ReadLittleEndian32(pending_, layout_.lengthOffset);
-    if (body > layout_.maxBody) {
-      pending_.clear();
-      result.oversized = true;
+  std::size_t at = 0;
+  while (pending_.size() - at >= layout_.headerSize) {
+    if (!HeaderValid(at)) {
+      result.dropped = true;
+      if (at < readStart) {
+        at = readStart;
+        continue;
+      }
+      at = pending_.size();
       break;
     }
-    const std::size_t frame = layout_.headerSize + body;
-    if (pending_.size() < frame) break;
-    result.frames.push_back(pending_.substr(0, frame));
-    pending_.erase(0, frame);
+    const std::size_t frame = layout_.headerSize + ReadLittleEndian32(pending_, at + layout_.lengthOffset);
+    if (pending_.size() - at < frame) break;
+    result.frames.push_back(pending_.substr(at, frame));
+    at += frame;
   }
+  pending_.erase(0, at);
+  heldBeganInLastRead_ = at >= readStart && pending_.size() >= layout_.headerSize;
   return result;
+}
+
+std::string_view LengthHeaderFrameReader::CutShort() const {
+  return heldBeganInLastRead_ ? std::string_view(pending_) : std::string_view();
+}
+
+void LengthHeaderFrameReader::DropHeld() {
+  pending_.clear();
+  heldBeganInLastRead_ = false;
 }
 
 }  // namespace GAMELAUNCHER

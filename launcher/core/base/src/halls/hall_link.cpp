@@ -1,5 +1,6 @@
 #include "core/base/halls/hall_link.h"
 
+#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -8,9 +9,12 @@
 namespace GAMELAUNCHER {
 
 // The callbacks as one unit that is replaced whole, so a delivery runs a consistent set even
-// while Connect or destruction replaces it; the old set is let go outside the lock.
-class HallLink::Callbacks {
+// while Connect or destruction replaces it; the old set is let go outside the lock. Beside them,
+// the events that wait for the owner thread.
+class HallLink::Inbox {
  public:
+  using Call = std::function<void(const HallCallbacks&)>;
+
   void Set(HallCallbacks callbacks) {
     auto next = std::make_shared<const HallCallbacks>(std::move(callbacks));
     std::lock_guard<std::mutex> guard(lock_);
@@ -19,8 +23,10 @@ class HallLink::Callbacks {
 
   void Close() {
     std::shared_ptr<const HallCallbacks> old;
+    std::deque<Waiting> dropped;
     std::lock_guard<std::mutex> guard(lock_);
     current_.swap(old);
+    waiting_.swap(dropped);
   }
 
   // Null once closed.
@@ -29,15 +35,57 @@ class HallLink::Callbacks {
     return current_;
   }
 
+  // True when the caller must ask for a wake-up: none is on its way.
+  bool Push(Call call, std::size_t bytes) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (!current_) return false;
+    waiting_.push_back({std::move(call), bytes});
+    return !std::exchange(wakePending_, true);
+  }
+
+  // Moves the oldest event into call and its size into bytes; false, with no wake-up pending any
+  // more, when none waits.
+  bool Take(Call& call, std::size_t& bytes) {
+    std::lock_guard<std::mutex> guard(lock_);
+    if (waiting_.empty()) {
+      wakePending_ = false;
+      return false;
+    }
+    call = std::move(waiting_.front().call);
+    bytes = waiting_.front().bytes;
+    waiting_.pop_front();
+    return true;
+  }
+
+  // A batch ends: true when events wait and the caller must ask for the next wake-up.
+  bool MoreWaiting() {
+    std::lock_guard<std::mutex> guard(lock_);
+    wakePending_ = !waiting_.empty();
+    return wakePending_;
+  }
+
+  // The wake-up could not be asked for: the next event asks again.
+  void WakeUpLost() {
+    std::lock_guard<std::mutex> guard(lock_);
+    wakePending_ = false;
+  }
+
  private:
+  struct Waiting {
+    Call call;
+    std::size_t bytes;
+  };
+
   std::mutex lock_;
   std::shared_ptr<const HallCallbacks> current_;
+  std::deque<Waiting> waiting_;
+  bool wakePending_ = false;
 };
 
-HallLink::HallLink() : callbacks_(std::make_shared<Callbacks>()) {}
+HallLink::HallLink() : inbox_(std::make_shared<Inbox>()) {}
 
 HallLink::~HallLink() {
-  callbacks_->Close();
+  inbox_->Close();
   if (runner_) runner_->StopThreads(ThreadTimer::kStopThreadsWaitMs);
   manager_.reset();
   runner_.reset();
@@ -50,7 +98,7 @@ bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::Con
     if (runner->error() != 0) return false;
     runner_ = std::move(runner);
   }
-  callbacks_->Set(std::move(callbacks));
+  inbox_->Set(std::move(callbacks));
   if (!manager_) manager_ = std::make_unique<hallnet::Manager>();
   connection_ = open(*manager_);
   if (connection_ == 0) return false;
@@ -79,15 +127,20 @@ bool HallLink::CloseAndWait(std::chrono::milliseconds bound) {
 }
 
 void HallLink::DeliverConnected() {
-  Deliver([](const HallCallbacks& callbacks) {
-    if (callbacks.onConnected) callbacks.onConnected(true);
-  });
+  Deliver(
+      [](const HallCallbacks& callbacks) {
+        if (callbacks.onConnected) callbacks.onConnected(true);
+      },
+      0);
 }
 
 void HallLink::DeliverMessage(std::string message) {
-  Deliver([message = std::move(message)](const HallCallbacks& callbacks) {
-    if (callbacks.onMessage) callbacks.onMessage(message);
-  });
+  const std::size_t bytes = message.size();
+  Deliver(
+      [message = std::move(message)](const HallCallbacks& callbacks) {
+        if (callbacks.onMessage) callbacks.onMessage(message);
+      },
+      bytes);
 }
 
 void HallLink::DeliverClosed() {
@@ -96,15 +149,33 @@ void HallLink::DeliverClosed() {
     ended_ = true;
   }
   endSeen_.notify_all();
-  Deliver([](const HallCallbacks& callbacks) {
-    if (callbacks.onClosed) callbacks.onClosed();
-  });
+  Deliver(
+      [](const HallCallbacks& callbacks) {
+        if (callbacks.onClosed) callbacks.onClosed();
+      },
+      0);
 }
 
-void HallLink::Deliver(std::function<void(const HallCallbacks&)> call) {
-  runner_->Post(0, [callbacks = callbacks_, call = std::move(call)] {
-    if (auto current = callbacks->Current()) call(*current);
-  });
+void HallLink::Deliver(std::function<void(const HallCallbacks&)> call, std::size_t bytes) {
+  if (inbox_->Push(std::move(call), bytes)) AskWakeUp(0);
+}
+
+void HallLink::AskWakeUp(int delayMs) {
+  if (!runner_->Post(delayMs, [this, inbox = inbox_] { TakeBatch(this, inbox); })) inbox_->WakeUpLost();
+}
+
+void HallLink::TakeBatch(HallLink* link, const std::shared_ptr<Inbox>& inbox) {
+  Inbox::Call call;
+  std::size_t bytes = 0;
+  std::size_t taken = 0;
+  for (int events = 0; events < kBatchEvents && taken < kBatchBytes; ++events) {
+    // Closed means the link is being destroyed, maybe by the callback just run: touch nothing.
+    const std::shared_ptr<const HallCallbacks> current = inbox->Current();
+    if (!current || !inbox->Take(call, bytes)) return;
+    call(*current);
+    taken += bytes;
+  }
+  if (inbox->Current() && inbox->MoreWaiting()) link->AskWakeUp(kBatchPauseMs);
 }
 
 }  // namespace GAMELAUNCHER

@@ -107,6 +107,35 @@ TEST(TencentLobbyRun, LinksUpdatesStartsRelaysBothWaysAndTellsTheLobbyTheGameIsO
   EXPECT_EQ(run.SecretsInLogs({kLobbyKey, kPlatformKey}), std::vector<std::string>());
 }
 
+// A lobby that floods the boss key: its messages are taken in batches and the show/hide requests
+// coalesced, so the game's close, coming behind the flood, still ends the launcher in time.
+TEST(TencentLobbyRun, AFloodOfBossKeysDoesNotHoldBackTheGamesClose) {
+  kit::ChannelRunSetup setup = LobbyRunSetup(Json::array({{{"cmd", 257}, {"code", 0}}}));
+  setup.gameScript["stay_open"] = true;
+  setup.gameScript["on_close"] = Json::array({{{"cmd", 409}}});
+  kit::ChannelRun run(setup);
+  const Json closeOnExit = {{"on", "message"}, {"cmd", "game_exit"}, {"steps", Json::array({{{"close", 1000}}})}};
+  kit::QqLobbyProcess lobby(run.installation.world.root(), Json{{"rules", Json::array({closeOnExit})}}.dump());
+  kit::ChildProcess launcher = run.StartLauncher(LobbyArgs(lobby.port()));
+  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
+                             std::chrono::seconds(120)))
+      << "the game did not start";
+  ASSERT_TRUE(GameWindowVisible(true));
+
+  Json flood = Json::array();
+  for (int i = 0; i < 20000; ++i) flood.push_back({{"send", {{"cmd", "boss_key"}, {"show", i % 2}}}});
+  flood.push_back({{"send", "{\"cmd\":\"flood_end\"}"}});
+  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", flood}}, closeOnExit})}}.dump());
+  ASSERT_TRUE(lobby.WaitFor("sent", std::string("{\"cmd\":\"flood_end\"}"), std::chrono::seconds(120)))
+      << "the lobby could not send its flood";
+  HWND game = FindWindowW(L"DvDemoGameWindow", nullptr);
+  ASSERT_NE(game, nullptr);
+  PostMessageW(game, WM_CLOSE, 0, 0);
+
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(30)), 0) << "the game's close waited for the flood";
+  EXPECT_TRUE(lobby.WaitFor("message", kGameExit)) << "the lobby was not told the game is over";
+}
+
 // A lobby that is not there: the link fails, and the player is told to restart the game; the
 // notice's OK ends the launcher, its exit code left as it was.
 TEST(TencentLobbyRun, WithoutALobbyThePlayerGetsTheDisconnectNotice) {

@@ -23,6 +23,18 @@ std::string HallCipher(const std::string& json) {
   return cipher;
 }
 
+// Bytes that are no message of the hall, the same on every run.
+std::string Junk(std::size_t length) {
+  std::string junk;
+  for (std::size_t i = 0; i < length; ++i) junk.push_back(static_cast<char>((i * 37 + 11) % 251));
+  return junk;
+}
+
+// A whole message of the hall, past the bound.
+std::string Oversized() {
+  return HallCipher("{\"msg_id\":\"1\",\"pad\":\"" + std::string(kVeltroveMaxIncoming + 4600, 'x') + "\"}");
+}
+
 std::string Describe(const std::vector<VeltroveIncoming>& incoming) {
   std::string text;
   for (const VeltroveIncoming& one : incoming) text += one.probe ? std::string("<probe>") : one.json;
@@ -46,8 +58,26 @@ TEST(VeltroveMessageReader, CutsTheHallsMessagesOutOfAnyReads) {
       {"two messages in one read", {login + other}, kCodecLogin + kCodecOther},
       {"a login split inside a block", {login.substr(0, 7), login.substr(7)}, kCodecLogin},
       {"a login split at a block", {login.substr(0, 32), login.substr(32)}, kCodecLogin},
-      {"split, its tail merged with the next", {login.substr(0, 40), login.substr(40) + other}, kCodecLogin + kCodecOther},
+      {"split, its tail merged with the next",
+       {login.substr(0, 40), login.substr(40) + other},
+       kCodecLogin + kCodecOther},
       {"a digit byte is no probe and starts nothing", {"5", login}, kCodecLogin},
+      {"a login whose JSON starts with blanks", {HallCipher(" \n\t" + kCodecLogin)}, kCodecLogin},
+      {"a login after sixteen blanks", {HallCipher(std::string(16, ' ') + kCodecLogin)}, kCodecLogin},
+      {"junk answers nothing; the login after it is taken", {Junk(1024), login}, kCodecLogin},
+      {"a junk read of every length up to a block",
+       {Junk(15), probe, login, Junk(2), login},
+       "<probe>" + kCodecLogin + kCodecLogin},
+      {"junk in the read of a login: the read goes", {Junk(40) + login, other}, kCodecOther},
+      {"a probe while a login is half there", {login.substr(0, 7), probe, login.substr(7)}, "<probe>" + kCodecLogin},
+      {"a trailing digit after a login", {login + "7", probe, other}, kCodecLogin + "<probe>" + kCodecOther},
+      {"a message past the bound in one read", {Oversized(), probe, login}, "<probe>" + kCodecLogin},
+      {"a message past the bound over reads",
+       {Oversized().substr(0, kVeltroveMaxIncoming), Oversized().substr(kVeltroveMaxIncoming), probe, login},
+       "<probe>" + kCodecLogin},
+      {"a message past the bound in halves",
+       {Oversized().substr(0, 35000), Oversized().substr(35000), probe, login},
+       "<probe>" + kCodecLogin},
   };
   for (const ReadsCase& c : cases) {
     SCOPED_TRACE(c.name);

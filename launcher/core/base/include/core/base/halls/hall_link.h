@@ -11,6 +11,10 @@
 // - Once destruction has begun no callback starts, a close it causes is not delivered, and
 //   deliveries still waiting are dropped. The poll thread is asked to stop (flag and wakeup) and
 //   waited for before the manager goes.
+// - Events wait in the link's own queue, and the owner thread takes them in batches: one wake-up
+//   is asked for while any wait, and a batch ends after kBatchEvents events or kBatchBytes bytes.
+//   What is left then waits for a timer of kBatchPauseMs, so that a hall's flood lets the
+//   thread's own messages, timers and quit come first.
 #pragma once
 
 #include <atomic>
@@ -35,6 +39,9 @@ struct HallCallbacks {
 class HallLink {
  public:
   static constexpr int kPollWaitMs = 1000;
+  static constexpr int kBatchEvents = 64;
+  static constexpr std::size_t kBatchBytes = 65536;
+  static constexpr int kBatchPauseMs = 1;
 
   HallLink();
   ~HallLink();
@@ -67,12 +74,15 @@ class HallLink {
   void DeliverClosed();
 
  private:
-  class Callbacks;
+  class Inbox;
 
-  void Deliver(std::function<void(const HallCallbacks&)> call);
+  void Deliver(std::function<void(const HallCallbacks&)> call, std::size_t bytes);
+  void AskWakeUp(int delayMs);
+  // On the owner thread: one batch of the waiting events.
+  static void TakeBatch(HallLink* link, const std::shared_ptr<Inbox>& inbox);
 
-  // Shared with the deliveries in flight, so that one that outlives the link finds it closed.
-  const std::shared_ptr<Callbacks> callbacks_;
+  // Shared with the wake-ups in flight, so that one that outlives the link finds it closed.
+  const std::shared_ptr<Inbox> inbox_;
   std::unique_ptr<hallnet::Manager> manager_;
   hallnet::ConnectionId connection_ = 0;
   std::shared_ptr<ThreadTimer> runner_;

@@ -9,12 +9,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "channels/halls/tencent_lobby/tencent_lobby_args.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_settings.h"
 #include "core/app/state/common_channel_state.h"
 #include "core/base/halls/qq_game_ws_client.h"
+#include "core/base/tasks/ui_tasks.h"
 
 namespace GAMELAUNCHER {
 
@@ -55,6 +57,10 @@ class TencentLobbyChannelState : public CommonChannelState {
   void OnLobbyClosed();
   // Sends while the link is up; dropped otherwise.
   void SendToLobby(const std::string& text);
+  // The lobby's show/hide and to-front requests reach the launcher window coalesced: whatever a
+  // flood of them asks, the window gets, once per turn of this thread's loop, the last show/hide
+  // and a to-front when one came after it.
+  void PostWindowRequests();
 
   std::wstring commandLine_;
   LobbyArgs args_;
@@ -62,6 +68,10 @@ class TencentLobbyChannelState : public CommonChannelState {
   bool connected_ = false;
   bool linkBroken_ = false;
   std::weak_ptr<GameStartBridge> game_;
+  std::optional<bool> pendingShow_;
+  bool pendingToFront_ = false;
+  bool windowRequestsPosted_ = false;
+  UiTaskOwner tasks_;  // last: the tasks go before what they use
 };
 
 }  // namespace GAMELAUNCHER

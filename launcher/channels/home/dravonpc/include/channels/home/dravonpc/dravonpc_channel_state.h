@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "channels/home/dravonpc/dravonpc_frame_reader.h"
 #include "channels/home/dravonpc/dravonpc_qr_pay.h"
 #include "core/app/state/common_channel_state.h"
 #include "core/base/halls/game_ws_client.h"
-#include "core/base/halls/hall_frame_readers.h"
 
 namespace Json {
 class Value;
@@ -55,7 +55,6 @@ class DravonPcChannelState : public CommonChannelState {
  private:
   void OnHallConnected(bool ok);
   void OnHallBytes(const std::string& bytes);
-  void OnHallFrame(const std::string& frame);
   void OnHallMessage(const std::string& json);
   void OnHallClosed();
   void OnHallTicket(const Json::Value& message);
@@ -69,7 +68,7 @@ class DravonPcChannelState : public CommonChannelState {
   bool hallConnected_ = false;
   bool hallBroken_ = false;
   std::unique_ptr<GameWsClient> hallClient_;
-  LengthHeaderFrameReader reader_;
+  DravonPcFrameReader reader_;
   bool loginPending_ = false;
   std::string linkKey_;
   std::string ticket_;

@@ -3,7 +3,8 @@
 // as its one-byte keep-alive probe. Nothing marks where a message of the hall ends, and TCP keeps
 // no bounds: one read may hold part of one, or a probe and a message together. The reader keeps
 // what it got and cuts a message where the JSON object of its deciphered text ends (its padding,
-// to the block, goes with it).
+// to the block, goes with it). A probe is a read of one byte, or one byte joined to a message in
+// front of it or after it; bytes that make neither are junk, dropped without an answer.
 //
 // Threads: a reader belongs to the thread that feeds it.
 #pragma once
@@ -23,24 +24,35 @@ bool IsVeltroveProbe(char byte);
 
 struct VeltroveIncoming {
   bool probe = false;
-  std::string json;  // the deciphered text up to the end of its object; empty for a probe
+  std::string json;  // the deciphered JSON object; empty for a probe
 };
 
 class VeltroveMessageReader {
  public:
   explicit VeltroveMessageReader(std::string key);
 
-  // The probes and messages these bytes complete, in order. A byte in front that starts no
-  // message is dropped (answered as a probe when it reads as one); a message whose object has not
-  // ended within kVeltroveMaxIncoming bytes is dropped with everything held.
+  // The probes and messages these bytes complete, in order. A read of one byte is a probe (or,
+  // a digit, nothing), whatever is held. Bytes that start no message, and a message whose object
+  // has not ended within kVeltroveMaxIncoming bytes, are dropped to the end of their read; what an
+  // earlier read left that the next one does not complete is dropped and that read read afresh.
   std::vector<VeltroveIncoming> Feed(std::string_view bytes);
 
  private:
-  // The text of whole blocks deciphered from the front of what is held, up to the bound.
-  std::string DecipherHeld(std::size_t length) const;
+  // kShort: less than a block, nothing to tell yet; kOpen: a message begun, its end not come.
+  enum class Start { kNone, kShort, kOpen, kWhole };
+  struct Found {
+    Start start = Start::kNone;
+    std::size_t length = 0;  // kWhole: the message's bytes, padding included
+    std::string json;        // kWhole: its object
+  };
+
+  // What the held bytes from at hold.
+  Found MessageAt(std::size_t at) const;
+  // The text of whole blocks deciphered from at.
+  std::string Decipher(std::size_t at, std::size_t length) const;
 
   const std::string key_;
-  std::string pending_;
+  std::string held_;
 };
 
 }  // namespace GAMELAUNCHER
