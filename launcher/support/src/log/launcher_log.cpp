@@ -176,8 +176,8 @@ void InitLog(bool enable, bool toFile, const wchar_t* path) {
     HANDLE file = g_file;
     if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) {
       WriteLog(L"--------------- END ------------\n");
-      CloseHandle(file);
-      g_file = INVALID_HANDLE_VALUE;
+      // The END line may have rolled the log over to a new file.
+      CloseHandle(g_file.exchange(INVALID_HANDLE_VALUE));
     }
     g_fileOpen = false;
     return;

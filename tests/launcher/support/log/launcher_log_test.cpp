@@ -138,7 +138,8 @@ TEST_F(LauncherLogTest, ControlCharactersOfValuesAreEscaped) {
     const wchar_t* value;
     const char* shown;
   } cases[] = {
-      {"a forged line", L"7\r\n12-31 23:59:58: [tencent hall] forged", "7\\r\\n12-31 23:59:58: [tencent hall] forged"},
+      // The forged stamp reads as <T> here, inside the one line.
+      {"a forged line", L"7\r\n12-31 23:59:58: [tencent hall] forged", "7\\r\\n<T>[tencent hall] forged"},
       {"tab, bell and escape", L"a\tb\x07" L"c\x1B[2J", "a\\tb\\x07c\\x1B[2J"},
       {"delete and a C1 control", L"x\x7Fy\x85z", "x\\x7Fy\\x85z"},
       {"printable text kept", L"caf\u00e9 \\ \U0001F600", "caf\xC3\xA9 \\ \xF0\x9F\x98\x80"},
