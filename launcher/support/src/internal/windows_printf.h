@@ -13,9 +13,18 @@
 
 namespace GAMELAUNCHER {
 
+// How text and character arguments are written.
+enum class TextArguments {
+  AsGiven,
+  // Control characters other than NUL as "\r", "\n", "\t" or "\xHH" (a log line's values: a
+  // value from outside cannot end the line or forge another).
+  ControlsEscaped,
+};
+
 // Appends the formatted text to out. False on a directive it does not know, on "%n" and on a
 // width or precision above a million; out then holds what came before the directive.
-bool AppendWindowsPrintf(std::wstring& out, const wchar_t* format, va_list args);
+bool AppendWindowsPrintf(std::wstring& out, const wchar_t* format, va_list args,
+                         TextArguments texts = TextArguments::AsGiven);
 bool AppendWindowsPrintf(std::string& out, const char* format, va_list args);
 
 }  // namespace GAMELAUNCHER

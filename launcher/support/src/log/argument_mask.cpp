@@ -1,5 +1,7 @@
 #include "support/log/argument_mask.h"
 
+#include <algorithm>
+
 #include "posix/ascii_case.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
@@ -33,7 +35,53 @@ std::string MaskedArgument(std::string_view argument) {
   return head + MaskFormSecrets(argument.substr(split + 1));
 }
 
+bool EndsAnAddress(wchar_t c) {
+  return c <= L' ' || c == L'"' || c == L'\'' || c == L'<' || c == L'>' || c == L'`';
+}
+
+// The query's items with their values masked.
+std::wstring MaskedQuery(std::wstring_view query) {
+  std::wstring out;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(query.find(L'&', start), query.size());
+    const std::wstring_view item = query.substr(start, end - start);
+    const std::size_t split = item.find(L'=');
+    if (split != std::wstring_view::npos) {
+      out.append(item.substr(0, split + 1));
+      if (split + 1 < item.size()) out += L"***";
+    } else if (!item.empty()) {
+      out += L"***";
+    }
+    if (end == query.size()) return out;
+    out += L'&';
+    start = end + 1;
+  }
+}
+
 }  // namespace
+
+std::wstring MaskUrlQueryValues(std::wstring_view text) {
+  std::wstring out;
+  std::size_t done = 0;
+  for (std::size_t scheme = text.find(L"://"); scheme != std::wstring_view::npos;
+       scheme = text.find(L"://", done)) {
+    std::size_t end = scheme + 3;
+    while (end < text.size() && !EndsAnAddress(text[end])) ++end;
+    if (end > scheme + 3 && text[end - 1] == L',') --end;
+    const std::size_t question = text.find(L'?', scheme);
+    if (question < end) {
+      const std::size_t queryEnd = std::min(text.find(L'#', question), end);
+      out.append(text.substr(done, question + 1 - done));
+      out += MaskedQuery(text.substr(question + 1, queryEnd - question - 1));
+      done = queryEnd;
+    }
+    out.append(text.substr(done, end - done));
+    done = end;
+  }
+  out.append(text.substr(done));
+  return out;
+}
 
 std::string MaskFormSecrets(std::string_view text) {
   std::string out;

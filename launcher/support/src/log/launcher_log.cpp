@@ -1,5 +1,6 @@
 #include "support/log/launcher_log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cwchar>
@@ -7,6 +8,8 @@
 
 #include "internal/utf16_units.h"
 #include "internal/windows_printf.h"
+#include "support/log/argument_mask.h"
+#include "support/log/log_secrets.h"
 #include "support/text/replace_all_in_buffer.h"
 
 namespace GAMELAUNCHER {
@@ -22,10 +25,14 @@ std::atomic<bool> g_enabled{false};
 std::atomic<bool> g_fileOpen{false};
 std::atomic<HANDLE> g_file{INVALID_HANDLE_VALUE};
 std::atomic<HANDLE> g_lock{nullptr};
+std::atomic<std::uint64_t> g_sizeLimit{kDefaultLogSizeLimit};
+const unsigned char kByteOrderMark[] = {0xFF, 0xFE};
 
 // Shared by all threads, touched only while the lock is held, so no message allocates once the
 // buffers have grown.
 struct Buffers {
+  // The path of the file InitLog opened, for the roll-over; empty for an attached file.
+  std::wstring path;
   std::wstring message;
   wchar_t line[kLineUnits];
   unsigned char bytes[kLineUnits * 2];
@@ -42,17 +49,55 @@ bool FormatTooLong(const wchar_t* format) {
   return Utf16Length(format, length) > kMaxFormatUnits;
 }
 
-// Formats into text, which ends at an embedded NUL and is cut to fit a buffer of `units`.
+// Formats into text, which ends at an embedded NUL and is cut to fit a buffer of `units`. The
+// values are escaped and masked before the cut, so a cut never splits an escape or reveals a part
+// of a secret.
 bool FormatInto(std::wstring& text, std::size_t units, const wchar_t* format, va_list args) {
   text.clear();
-  if (!AppendWindowsPrintf(text, format, args)) return false;
+  if (!AppendWindowsPrintf(text, format, args, TextArguments::ControlsEscaped)) return false;
   std::size_t nul = text.find(L'\0');
   if (nul != std::wstring::npos) text.resize(nul);
+  MaskLoggedSecrets(text);
+  text = MaskUrlQueryValues(text);
   if (Utf16Length(text) > units - 1) {
     CutToUtf16Units(text, units - 2);
     text.push_back(L'\n');
   }
   return true;
+}
+
+HANDLE OpenLogFile(const std::wstring& path, DWORD disposition) {
+  return CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+void WriteMark(HANDLE file) {
+  DWORD written = 0;
+  WriteFile(file, kByteOrderMark, sizeof kByteOrderMark, &written, nullptr);
+}
+
+// The file to write `bytes` more to without passing the size limit. A full file moves to the
+// previous file's name and a new one takes its place; when that cannot be done (an attached file
+// has no path) the full file starts afresh.
+HANDLE FileWithRoomFor(HANDLE file, std::size_t bytes, const std::wstring& path) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart <= static_cast<LONGLONG>(sizeof kByteOrderMark) ||
+      static_cast<std::uint64_t>(size.QuadPart) + bytes <= g_sizeLimit) {
+    return file;
+  }
+  if (!path.empty() && MoveFileExW(path.c_str(), (path + L".1").c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    HANDLE fresh = OpenLogFile(path, CREATE_ALWAYS);
+    if (fresh != INVALID_HANDLE_VALUE) {
+      g_file = fresh;
+      CloseHandle(file);
+      WriteMark(fresh);
+      return fresh;
+    }
+  }
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  SetEndOfFile(file);
+  WriteMark(file);
+  return file;
 }
 
 void WriteStampedLine(HANDLE file, const std::wstring& message, Buffers& buffers) {
@@ -76,6 +121,7 @@ void WriteStampedLine(HANDLE file, const std::wstring& message, Buffers& buffers
     buffers.bytes[2 * i] = static_cast<unsigned char>(units[i] & 0xFF);
     buffers.bytes[2 * i + 1] = static_cast<unsigned char>(units[i] >> 8);
   }
+  file = FileWithRoomFor(file, 2 * count, buffers.path);
   SetFilePointer(file, 0, nullptr, FILE_END);
   DWORD written = 0;
   WriteFile(file, buffers.bytes, static_cast<DWORD>(2 * count), &written, nullptr);
@@ -101,8 +147,6 @@ void VWriteLog(const wchar_t* format, va_list args) {
   if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) WriteStampedLine(file, buffers.message, buffers);
   SetEvent(lock);
 }
-
-void WriteLogLine(const wchar_t* text) { WriteLog(L"%s", text); }
 
 // The executable's path with its extension replaced by ".log".
 std::wstring DefaultLogPath() {
@@ -131,9 +175,9 @@ void InitLog(bool enable, bool toFile, const wchar_t* path) {
   if (!toFile) {
     HANDLE file = g_file;
     if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) {
-      WriteLogLine(L"--------------- END ------------\n");
-      CloseHandle(file);
-      g_file = INVALID_HANDLE_VALUE;
+      WriteLog(L"--------------- END ------------\n");
+      // The END line may have rolled the log over to a new file.
+      CloseHandle(g_file.exchange(INVALID_HANDLE_VALUE));
     }
     g_fileOpen = false;
     return;
@@ -141,8 +185,7 @@ void InitLog(bool enable, bool toFile, const wchar_t* path) {
 
   std::wstring name = path ? std::wstring(path) : DefaultLogPath();
   CutToUtf16Units(name, MAX_PATH - 1);
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE file = OpenLogFile(name, OPEN_ALWAYS);
   if (file == INVALID_HANDLE_VALUE) {
     g_fileOpen = false;
     return;
@@ -150,14 +193,15 @@ void InitLog(bool enable, bool toFile, const wchar_t* path) {
   // A file opened over another one replaces it, without an END line; its handle is not kept open.
   HANDLE previous = g_file.exchange(file);
   if (previous && previous != INVALID_HANDLE_VALUE && previous != file) CloseHandle(previous);
+  SharedBuffers().path = name;
   g_fileOpen = true;
   if (GetFileSize(file, nullptr) == 0) {
-    const unsigned char mark[] = {0xFF, 0xFE};
-    DWORD written = 0;
-    WriteFile(file, mark, sizeof mark, &written, nullptr);
-    WriteLogLine(L"--------------- BEGIN ------------\n");
+    WriteMark(file);
+    WriteLog(L"--------------- BEGIN ------------\n");
   }
 }
+
+void SetLogSizeLimit(std::uint64_t bytes) { g_sizeLimit = std::max(bytes, kSmallestLogSizeLimit); }
 
 void WriteLog(const wchar_t* format, ...) {
   va_list args;
@@ -182,6 +226,7 @@ bool AttachLogFile(HANDLE file) {
   // Only a disk file has a size here: event, thread and process handles have none.
   LARGE_INTEGER size{};
   if (file && file != INVALID_HANDLE_VALUE && GetFileSizeEx(file, &size)) {
+    SharedBuffers().path.clear();
     g_file = file;
     g_fileOpen = true;
     return true;

@@ -1,6 +1,7 @@
 #include "support/text/command_line_switches.h"
 
 #include <algorithm>
+#include <cwctype>
 #include <utility>
 
 #include "windows.h"
@@ -33,12 +34,24 @@ std::map<std::wstring, std::wstring> EntryValues(const std::vector<std::wstring>
 
 std::wstring MaskedEntries(const std::wstring& commandLine, wchar_t separator,
                            const std::vector<std::wstring>& secretNames) {
+  const auto namesASecret = [&](const std::wstring& name) {
+    return std::any_of(secretNames.begin(), secretNames.end(), [&](const std::wstring& secret) {
+      return std::equal(name.begin(), name.end(), secret.begin(), secret.end(),
+                        [](wchar_t a, wchar_t b) { return towlower(a) == towlower(b); });
+    });
+  };
   std::wstring shown;
+  bool valueOfTheLastName = false;
   for (const std::wstring& entry : SplitCommandLine(commandLine)) {
     if (!shown.empty()) shown += L' ';
     const auto [name, value] = SplitEntry(entry, separator);
-    const bool secret = std::find(secretNames.begin(), secretNames.end(), name) != secretNames.end();
-    shown += secret && !value.empty() ? name + separator + L"***" : entry;
+    const bool secret = namesASecret(name);
+    if (valueOfTheLastName) {
+      shown += L"***";
+    } else {
+      shown += secret && !value.empty() ? name + separator + L"***" : entry;
+    }
+    valueOfTheLastName = secret && entry.find(separator) == std::wstring::npos;
   }
   return shown;
 }

@@ -348,8 +348,34 @@ void Convert(const std::string& in, std::string& out) { out = in; }
 void Convert(const std::string& in, std::wstring& out) { out = AnsiToWide(in); }
 void Convert(const std::wstring& in, std::string& out) { out = WideToAnsi(in); }
 
+bool IsEscapedControl(wchar_t c) {
+  const unsigned long code = static_cast<unsigned long>(c);
+  return (code != 0 && code < 0x20) || (code >= 0x7F && code <= 0x9F);
+}
+
+void EscapeControls(std::wstring& text) {
+  if (std::find_if(text.begin(), text.end(), IsEscapedControl) == text.end()) return;
+  std::wstring escaped;
+  for (wchar_t c : text) {
+    if (!IsEscapedControl(c)) {
+      escaped.push_back(c);
+    } else if (c == L'\r') {
+      escaped += L"\\r";
+    } else if (c == L'\n') {
+      escaped += L"\\n";
+    } else if (c == L'\t') {
+      escaped += L"\\t";
+    } else {
+      constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+      const unsigned long code = static_cast<unsigned long>(c);
+      escaped += {L'\\', L'x', kHex[code >> 4], kHex[code & 0xF]};
+    }
+  }
+  text = std::move(escaped);
+}
+
 template <class Char>
-bool AppendArgument(std::basic_string<Char>& out, const Directive& d, va_list* args) {
+bool AppendArgument(std::basic_string<Char>& out, const Directive& d, va_list* args, TextArguments texts) {
   constexpr bool kWideFormat = sizeof(Char) == sizeof(wchar_t);
   char c = d.conversion;
   if (c == 's' || c == 'S' || c == 'c' || c == 'C') {
@@ -380,6 +406,9 @@ bool AppendArgument(std::basic_string<Char>& out, const Directive& d, va_list* a
       else
         Convert(std::string(1, ch), piece);
     }
+    if constexpr (kWideFormat) {
+      if (texts == TextArguments::ControlsEscaped) EscapeControls(piece);
+    }
     Directive padding = d;
     if (c == 'c' || c == 'C') padding.precision = -1;
     AppendPadded(out, piece, padding);
@@ -392,7 +421,7 @@ bool AppendArgument(std::basic_string<Char>& out, const Directive& d, va_list* a
 }
 
 template <class Char>
-bool AppendFormatted(std::basic_string<Char>& out, const Char* format, va_list args) {
+bool AppendFormatted(std::basic_string<Char>& out, const Char* format, va_list args, TextArguments texts) {
   if (!format) return false;
   va_list ap;
   va_copy(ap, args);
@@ -408,7 +437,7 @@ bool AppendFormatted(std::basic_string<Char>& out, const Char* format, va_list a
       continue;
     }
     Directive d;
-    if (!ParseDirective(p, &ap, d) || !AppendArgument(out, d, &ap)) {
+    if (!ParseDirective(p, &ap, d) || !AppendArgument(out, d, &ap, texts)) {
       ok = false;
       break;
     }
@@ -419,12 +448,12 @@ bool AppendFormatted(std::basic_string<Char>& out, const Char* format, va_list a
 
 }  // namespace
 
-bool AppendWindowsPrintf(std::wstring& out, const wchar_t* format, va_list args) {
-  return AppendFormatted(out, format, args);
+bool AppendWindowsPrintf(std::wstring& out, const wchar_t* format, va_list args, TextArguments texts) {
+  return AppendFormatted(out, format, args, texts);
 }
 
 bool AppendWindowsPrintf(std::string& out, const char* format, va_list args) {
-  return AppendFormatted(out, format, args);
+  return AppendFormatted(out, format, args, TextArguments::AsGiven);
 }
 
 }  // namespace GAMELAUNCHER

@@ -48,5 +48,28 @@ TEST(ArgumentMaskTest, CommandLineArgumentsNamingASecretOrACodeLoseTheirValues) 
   }
 }
 
+TEST(ArgumentMaskTest, AddressesKeepTheirQueryNamesButNotTheirValues) {
+  struct Case {
+    const char* name;
+    const wchar_t* text;
+    const wchar_t* expected;
+  } cases[] = {
+      {"every value", L"url:https://h.test/a?access_token=T1&uid=42", L"url:https://h.test/a?access_token=***&uid=***"},
+      {"an item without a name, an empty value", L"http://h/?T2&x=&&y=1", L"http://h/?***&x=&&y=***"},
+      {"the fragment kept", L"https://h/p?code=C3#part", L"https://h/p?code=***#part"},
+      {"ends at a blank, a quote or a closing comma",
+       L"{\"u\":\"https://h/?k=V4\"} at https://h/?k=V5, then ?k=kept",
+       L"{\"u\":\"https://h/?k=***\"} at https://h/?k=***, then ?k=kept"},
+      {"several addresses", L"a://x?p=1 b://y/z?q=2&r=3", L"a://x?p=*** b://y/z?q=***&r=***"},
+      {"no query", L"https://h.test/path, code 5", L"https://h.test/path, code 5"},
+      {"a question mark after the address", L"https://h.test/ ?token=kept", L"https://h.test/ ?token=kept"},
+      {"no address", L"plain ?a=1 text", L"plain ?a=1 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MaskUrlQueryValues(c.text), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace GAMELAUNCHER

@@ -12,6 +12,7 @@
 #include "kit/temp_world.h"
 #include "kit/wait.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -117,13 +118,86 @@ TEST_F(LauncherLogTest, ReopeningAppendsWithoutMarkOrBegin) {
   EXPECT_EQ(LogText(), kBegin + "<T>first\r\n" + kEnd + "<T>second\r\n" + kEnd);
 }
 
-TEST_F(LauncherLogTest, ExpansionThatDoesNotFitKeepsBareLineFeeds) {
+// Line feeds come only from the format (at most 300), so the expansion always fits.
+TEST_F(LauncherLogTest, LineFeedsOfAValueAreEscapedSoTheExpansionAlwaysFits) {
   Open();
   std::wstring feeds(2000, L'\n');
   WriteLog(L"%s", feeds.c_str());
   WriteLog(L"after\n");
   Close();
-  EXPECT_EQ(LogText(), kBegin + "<T>" + std::string(2000, '\n') + "<T>after\r\n" + kEnd);
+  std::string escaped;
+  for (int i = 0; i < 1023; ++i) escaped += "\\n";
+  EXPECT_EQ(LogText(), kBegin + "<T>" + escaped + "\r\n<T>after\r\n" + kEnd);
+}
+
+// A value from outside cannot end its line or forge one of its own: its control characters are
+// escaped, in the file and in the debugger output alike; the format's own line feeds stay.
+TEST_F(LauncherLogTest, ControlCharactersOfValuesAreEscaped) {
+  struct Case {
+    const char* name;
+    const wchar_t* value;
+    const char* shown;
+  } cases[] = {
+      // The forged stamp reads as <T> here, inside the one line.
+      {"a forged line", L"7\r\n12-31 23:59:58: [tencent hall] forged", "7\\r\\n<T>[tencent hall] forged"},
+      {"tab, bell and escape", L"a\tb\x07" L"c\x1B[2J", "a\\tb\\x07c\\x1B[2J"},
+      {"delete and a C1 control", L"x\x7Fy\x85z", "x\\x7Fy\\x85z"},
+      {"printable text kept", L"caf\u00e9 \\ \U0001F600", "caf\xC3\xA9 \\ \xF0\x9F\x98\x80"},
+  };
+  Open();
+  for (const Case& c : cases) WriteLog(L"[lobby] id %s.\n", c.value);
+  WriteLog(L"[lobby] byte text %S and char %c.", "n\r\n", L'\n');
+  Close();
+  std::string expected = kBegin;
+  for (const Case& c : cases) expected += std::string("<T>[lobby] id ") + c.shown + ".\r\n";
+  expected += "<T>[lobby] byte text n\\r\\n and char \\n.\r\n";
+  EXPECT_EQ(LogText(), expected + kEnd);
+  EXPECT_NE(DebugText().find("[lobby] id 7\\r\\n12-31"), std::string::npos);
+}
+
+// A value handed to the masker is hidden wherever it stands, in any later line; so are the query
+// values of an address.
+TEST_F(LauncherLogTest, SecretsAndQueryValuesAreMasked) {
+  MaskInLog(std::string("cred-5e1f-login"));
+  MaskInLog(std::wstring(L"cred-5e1f"));  // held by the longer one, which is masked whole
+  MaskInLog(std::string("abc"));          // too short to mask
+  Open();
+  WriteLog(L"[mg] answer %S", R"({"credential":"cred-5e1f-login","auth":"x"} 1|cred-5e1f-login)");
+  WriteLog(L"[mg] part cred-5e1f, short abc");
+  WriteLog(L"%s request error url:%s, error code: %d", L"[page]", L"https://svc.test/api?access_token=AT9&uid=3#top", 28);
+  Close();
+  EXPECT_EQ(LogText(), kBegin + R"(<T>[mg] answer {"credential":"***","auth":"x"} 1|***)" + "\r\n" +
+                           "<T>[mg] part ***, short abc\r\n" +
+                           "<T>[page] request error url:https://svc.test/api?access_token=***&uid=***#top, error code: 28\r\n" +
+                           kEnd);
+}
+
+// At the limit the file moves to ".1" and a new one starts with its mark: the two together keep the
+// newest lines, each under the limit, with no line lost at the turn.
+TEST_F(LauncherLogTest, AFloodRollsOverToOnePreviousFileUnderTheLimit) {
+  SetLogSizeLimit(kSmallestLogSizeLimit);
+  Open();
+  constexpr int kLines = 3000;
+  for (int i = 0; i < kLines; ++i) WriteLog(L"[flood] line %d of the lobby's messages\n", i);
+  Close();
+  SetLogSizeLimit(kDefaultLogSizeLimit);
+  const std::string previousPath = logPath_ + ".1";
+  for (const std::string& path : {logPath_, previousPath}) {
+    SCOPED_TRACE(path);
+    EXPECT_LE(kit::ReadFile(path).size(), kSmallestLogSizeLimit);
+    EXPECT_EQ(kit::ReadFile(path).substr(0, 2), "\xFF\xFE");
+  }
+  const std::string text = Unstamped(ReadUtf16File(previousPath)) + Unstamped(ReadUtf16File(logPath_));
+  std::regex line("<T>\\[flood\\] line (\\d+) of the lobby's messages\r\n");
+  std::vector<int> numbers;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+    numbers.push_back(std::stoi((*it)[1]));
+  }
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.back(), kLines - 1);
+  EXPECT_GT(numbers.front(), 0) << "the oldest lines are gone";
+  for (std::size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
+  EXPECT_NE(text.find(kEnd), std::string::npos);
 }
 
 TEST_F(LauncherLogTest, DebuggerOutputIsUnstamped) {

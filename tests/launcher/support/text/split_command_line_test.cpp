@@ -37,6 +37,10 @@ TEST(MaskedEntries, TheNamedValuesAreHiddenAndAnEmptyOneStaysEmpty) {
       {"an empty value", L"app.exe key= key", L'=', L"app.exe key= key"},
       {"a near name", L"app.exe keys=x -key=y", L'=', L"app.exe keys=x -key=y"},
       {"another separator", L"app.exe key:K uid:1", L':', L"app.exe key:*** uid:1"},
+      {"a name in other case", L"app.exe KEY=S1 Key:S2", L'=', L"app.exe KEY=*** Key:S2"},
+      {"a near name alone hides nothing", L"app.exe /Key S3 uid=1", L'=', L"app.exe /Key S3 uid=1"},
+      {"the value as the next entry", L"app.exe Key S4 uid=1", L'=', L"app.exe Key *** uid=1"},
+      {"two names alone", L"app.exe key key S5", L'=', L"app.exe key *** ***"},
   };
   for (const MaskedCase& c : cases) EXPECT_EQ(MaskedEntries(c.line, c.separator, {L"key"}), c.shown) << c.name;
 }

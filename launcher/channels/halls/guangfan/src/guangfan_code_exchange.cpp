@@ -5,6 +5,7 @@
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/net/http_client.h"
 #include "support/text/text_conversion.h"
@@ -19,6 +20,7 @@ constexpr int kExchangeFailed = 1;
 int StoreLoginData(GameConfig& config, const Json::Value& data) {
   std::string token;
   if (CopyJsonString(data, "token", token)) config.brandSdkToken.Set(token);
+  MaskInLog(token);
   const Json::Value& loginData = JsonMember(data, "login_data");
   if (!loginData.isObject()) return kExchangeFailed;
   config.loginData.Set(WriteCompactJson(loginData));

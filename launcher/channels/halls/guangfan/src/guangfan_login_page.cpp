@@ -9,6 +9,7 @@
 #include "support/crypto/crypto_settings.h"
 #include "support/files/file_reading.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
 
@@ -42,6 +43,10 @@ std::string ReadGfChannelUrl(const std::wstring& exeDir) {
 std::optional<std::string> GuangFanLandingCode(const std::string& address) {
   if (!BeginsWithLoginPrefix(address)) return std::nullopt;
   const std::optional<std::string> code = GetParamValue(QueryOf(address), "code");
+  if (code) {
+    MaskInLog(*code);
+    MaskInLog(UrlDecode(*code));
+  }
   if (!code) {
     WriteLog(L"[gfgame hall DocumentComplete] web login url:%s", Utf8ToWide(address).c_str());
     return std::nullopt;

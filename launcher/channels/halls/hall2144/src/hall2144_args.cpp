@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
@@ -22,6 +23,8 @@ bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144A
     return false;
   }
   args.values = EntryValues(entries, L'=');
+  MaskInLog(args.ValueOf(L"--token"));
+  MaskInLog(args.ValueOf(L"--fcext"));
   return true;
 }
 

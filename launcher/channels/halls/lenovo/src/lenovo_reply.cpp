@@ -1,6 +1,7 @@
 #include "channels/halls/lenovo/lenovo_reply.h"
 
 #include "core/base/json/json_text.h"
+#include "support/log/log_secrets.h"
 
 namespace GAMELAUNCHER {
 
@@ -20,6 +21,8 @@ LenovoReply ReadLenovoReply(const std::string& utf8) {
     CopyJsonString(data, "tgt", reply.tgt);
     CopyJsonString(data, "token", reply.token);
   }
+  MaskInLog(reply.tgt);
+  MaskInLog(reply.token);
   return reply;
 }
 

@@ -9,6 +9,7 @@
 #include "core/base/params/game_params.h"
 #include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
 
@@ -62,6 +63,7 @@ void Game360Ver2ChannelState::Pay(const std::string& paramsJson) {
   if (ParseJsonObject(paramsJson, params)) {
     CopyJsonString(params, "amount", amount);
     CopyJsonString(params, "channel_skey", channelSkey);
+    MaskInLog(channelSkey);
     CopyJsonString(params, "productId", productId);
     CopyJsonString(params, "roleId", roleId);
     CopyJsonString(params, "strExt", strExt);

@@ -8,6 +8,7 @@
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/shell/process_windows.h"
 #include "support/shell/url_opening.h"
 #include "support/shell/window_front.h"
@@ -59,8 +60,10 @@ void GameHall360ChannelState::OnExitApp() {
 }
 
 bool GameHall360ChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[360game lobby channel] handle args:%s ", MaskedHall360CommandLine(commandLine_).c_str());
   const Hall360ArgsResult parsed = ParseHall360Args(commandLine_);
+  MaskInLog(parsed.args.authKey);
+  MaskInLog(parsed.args.extraInfo);
+  WriteLog(L"[360game lobby channel] handle args:%s ", MaskedHall360CommandLine(commandLine_).c_str());
   switch (parsed.fault) {
     case Hall360ArgsFault::kTooFew:
       WriteLog(L"[360game lobby channel] args(%d) ", parsed.count);

@@ -16,6 +16,7 @@
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
 #include "windows.h"
@@ -83,8 +84,9 @@ void GameHallSwjoyChannelState::Pay(const std::string& paramsJson) {
 }
 
 bool GameHallSwjoyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[2144game lobby channel] handle args:%s ", MaskedSwjoyCommandLine(commandLine_).c_str());
   const SwjoyHallArgsResult parsed = ParseSwjoyHallArgs(commandLine_);
+  MaskInLog(parsed.args.token);
+  WriteLog(L"[2144game lobby channel] handle args:%s ", MaskedSwjoyCommandLine(commandLine_).c_str());
   if (parsed.count <= 0) {
     WriteLog(L"[2144game lobby channel] args(%d) ", parsed.count);
     *errorCode = 103;

@@ -9,6 +9,7 @@
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
@@ -74,8 +75,10 @@ void TencentLobbyChannelState::HandleAcMsg(const std::string& action, const std:
 }
 
 bool TencentLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[tencent lobby channel] handle args:%s ", MaskedLobbyCommandLine(commandLine_).c_str());
   const LobbyArgsResult parsed = ParseLobbyArgs(commandLine_);
+  MaskInLog(parsed.args.key);
+  MaskInLog(parsed.args.pfKey);
+  WriteLog(L"[tencent lobby channel] handle args:%s ", MaskedLobbyCommandLine(commandLine_).c_str());
   switch (parsed.fault) {
     case LobbyArgsFault::kTooFew:
       WriteLog(L"[tencent lobby channel] args(%d) ", parsed.count);

@@ -4,6 +4,7 @@
 
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/base64_codecs.h"
 #include "support/text/text_conversion.h"
 
@@ -32,6 +33,8 @@ WangYouCredentials ReadWangYouCredentials(const std::string& data) {
   CopyJsonString(root, "verify_token", credentials.verifyToken);
   CopyJsonString(root, "captcha", credentials.captcha);
   CopyJsonString(root, "captcha_key", credentials.captchaKey);
+  MaskInLog(credentials.password);
+  MaskInLog(credentials.verifyToken);
   return credentials;
 }
 

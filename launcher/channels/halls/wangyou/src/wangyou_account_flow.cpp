@@ -7,6 +7,7 @@
 #include "core/base/json/json_text.h"
 #include "report/ads/ads_report.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/text/base64_codecs.h"
 #include "support/text/text_conversion.h"
@@ -76,6 +77,7 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
     }
     CopyJsonString(root, "username", username);
     CopyJsonString(root, "password", password);
+    MaskInLog(password);
     CopyJsonString(root, "action_type", actionType);
   }
   const bool registration = actionType == "register";
@@ -96,6 +98,7 @@ void WangYouChannelState::OnCaptchaValidate(const std::string& data, PageReply r
           next["password"] = password;
           std::string verifyToken;
           CopyJsonString(JsonMember(answer, "data"), "verify_token", verifyToken);
+          MaskInLog(verifyToken);
           next["verify_token"] = verifyToken;
           OnLogin(WriteTabStyledJson(next), std::move(pageReply), registration);
           return;

@@ -2,6 +2,7 @@
 
 #include "channels/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
+#include "support/log/log_secrets.h"
 
 namespace GAMELAUNCHER {
 
@@ -22,6 +23,8 @@ WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
     CopyJsonString(data, "sessionKey", reply.session.sessionKey);
     CopyJsonString(data, "uuid", reply.session.uuid);
     CopyJsonString(data, "token", reply.session.token);
+    MaskInLog(reply.session.sessionKey);
+    MaskInLog(reply.session.token);
     CopyJsonString(data, "username", reply.username);
     if (!CopyJsonString(data, "childrenAccount", reply.account)) CopyJsonString(data, "account", reply.account);
     JsonIntegerOrText(JsonMember(data, "loginTs"), reply.loginTs);

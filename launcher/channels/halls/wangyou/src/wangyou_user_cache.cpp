@@ -12,6 +12,7 @@
 #include "channels/page_login/page_login_switches.h"
 #include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
+#include "support/log/log_secrets.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -103,6 +104,7 @@ WangYouSession WangYouUserCache::ReadSession(const std::string& uuid) const {
   if (CopyJsonString(record, "device_id", deviceId) && deviceId != deviceId_) return session;
   CopyJsonString(record, "sessionId", session.sessionId);
   CopyJsonString(record, "sessionKey", session.sessionKey);
+  MaskInLog(session.sessionKey);
   CopyJsonString(record, "sequence", session.sequence);
   session.uuid = uuid;
   return session;

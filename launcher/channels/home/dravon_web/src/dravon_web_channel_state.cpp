@@ -9,6 +9,7 @@
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/net/http_client.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
@@ -69,6 +70,7 @@ bool GameHallDravonChannelState::BintangConnect(const std::string& code, std::st
   std::string response;
   const bool transferred = FetchBintangReply(config->bintangUrl, code, response) == kHttpOk;
   const std::optional<BintangReply> reply = transferred ? ParseBintangReply(response) : std::nullopt;
+  if (reply && reply->auth) MaskInLog(*reply->auth);
   if (reply && reply->originAdExt) cpsText = *reply->originAdExt;
   if (reply && reply->account && !reply->account->empty()) {
     cookie_ = BintangCookie(*reply, BintangCookieForm::Dravon);

@@ -11,7 +11,9 @@
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
+#include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
@@ -108,7 +110,9 @@ void DravonPcChannelState::HandleAcMsg(const std::string& action, const std::str
 
 bool DravonPcChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   const DravonPcArgs args = ParseDravonPcArgs(commandLine_);
-  if (args.enoughEntries) WriteLog(L"[Dravongame channel] handle args:%s ", commandLine_.c_str());
+  if (args.enoughEntries) {
+    WriteLog(L"[Dravongame channel] handle args:%s ", MaskCommandLineSecrets(commandLine_).c_str());
+  }
   gameAltIndex_ = args.gameAltIndex;
   if (args.enoughEntries && !args.port.empty()) {
     hallClient_ = std::make_unique<GameWsClient>();
@@ -196,6 +200,7 @@ void DravonPcChannelState::OnHallTicket(const Json::Value& message) {
   std::string account;
   if (CopyJsonString(message, "user_account", account) && config) config->userId.Set(account);
   CopyJsonString(message, "user_ticketdata", ticket_);
+  MaskInLog(ticket_);
   if (loginPending_ && !ticket_.empty()) {
     loginPending_ = false;
     ForwardTicket();

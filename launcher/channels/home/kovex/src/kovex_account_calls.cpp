@@ -6,6 +6,7 @@
 #include "core/base/json/json_text.h"
 #include "support/crypto/md5.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
 
@@ -52,6 +53,8 @@ KovexAccountParams ReadKovexAccountParams(const std::string& data) {
   CopyJsonString(root, "phone", params.phone);
   CopyJsonString(root, "phoneAreaCode", params.phoneAreaCode);
   CopyJsonString(root, "vfCode", params.vfCode);
+  MaskInLog(params.password);
+  MaskInLog(params.vfCode);
   return params;
 }
 

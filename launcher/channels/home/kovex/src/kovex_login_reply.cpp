@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/base/json/json_text.h"
+#include "support/log/log_secrets.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -40,6 +41,7 @@ KovexLoginReply ReadKovexLoginReply(const std::string& text, int expectedCode) {
   }
   reply.outcome = KovexLoginReply::Outcome::kAccepted;
   CopyJsonString(root, "accessToken", reply.accessToken);
+  MaskInLog(reply.accessToken);
   CopyJsonString(root, "userId", reply.userId);
   CopyJsonString(root, "timestamp", reply.timestamp);
   reply.pageText = PageText(root, 0);

@@ -9,6 +9,7 @@
 #include "channels/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/net/http_client.h"
 #include "support/system/device_id.h"
@@ -27,6 +28,8 @@ bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login) {
   CopyJsonString(data, "sessionId", read.sessionId);
   CopyJsonString(data, "sessionKey", read.sessionKey);
   CopyJsonString(data, "token", read.token);
+  MaskInLog(read.sessionKey);
+  MaskInLog(read.token);
   CopyJsonString(data, "username", read.username);
   CopyJsonString(data, "opId", read.opId);
   CopyJsonString(data, "opgameId", read.opGameId);

@@ -10,6 +10,7 @@
 #include "support/files/directory_creation.h"
 #include "support/files/directory_removal.h"
 #include "support/files/file_existence.h"
+#include "support/log/log_secrets.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -184,6 +185,7 @@ bool MobileGameUserCache::ReadSession(const std::string& uuid, const std::string
   }
   CopyJsonString(cache, "sessionId", out.sessionId);
   CopyJsonString(cache, "sessionKey", out.sessionKey);
+  MaskInLog(out.sessionKey);
   CopyJsonString(cache, "sequence", out.sequence);
   return true;
 }

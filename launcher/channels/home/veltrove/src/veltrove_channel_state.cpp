@@ -9,6 +9,7 @@
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
+#include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
@@ -90,7 +91,7 @@ void VeltroveChannelState::OnRevLoginRequest() {
 }
 
 bool VeltroveChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[vtvgame lobby channel] handle args:%s ", commandLine_.c_str());
+  WriteLog(L"[vtvgame lobby channel] handle args:%s ", MaskCommandLineSecrets(commandLine_).c_str());
   const VeltroveArgsResult parsed = ParseVeltroveArgs(commandLine_);
   switch (parsed.fault) {
     case VeltroveArgsFault::kTooFew:

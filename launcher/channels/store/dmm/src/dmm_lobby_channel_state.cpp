@@ -10,6 +10,7 @@
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/shell/url_opening.h"
 #include "support/text/string_replace.h"
 #include "support/text/text_conversion.h"
@@ -93,8 +94,9 @@ bool DmmLobbyChannelState::AskPlayer(const std::wstring& content) {
 }
 
 bool DmmLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[dmm lobby channel] handle args:%s ", MaskedDmmCommandLine(commandLine_).c_str());
   const DmmArgsResult parsed = ParseDmmArgs(commandLine_);
+  MaskInLog(parsed.args.onetimeToken);
+  WriteLog(L"[dmm lobby channel] handle args:%s ", MaskedDmmCommandLine(commandLine_).c_str());
   switch (parsed.fault) {
     case DmmArgsFault::kTooFew:
       WriteLog(L"[dmm lobby channel] args(%d) ", parsed.count);

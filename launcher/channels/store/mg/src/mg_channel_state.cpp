@@ -1,5 +1,7 @@
 #include "channels/store/mg/mg_channel_state.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
+#include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
 
@@ -23,6 +27,30 @@ constexpr int kSdkStartFailed = 102;
 constexpr wchar_t kLog[] = L"[microsoft MG channel state]";
 
 bool IsOk(int code, const std::string& text) { return code == 0 && !text.empty() && text[0] == '1'; }
+
+void MaskJsonStringsInLog(const Json::Value& value) {
+  if (value.isString()) {
+    MaskInLog(value.asString());
+  } else if (value.isObject() || value.isArray()) {
+    for (const Json::Value& member : value) MaskJsonStringsInLog(member);
+  }
+}
+
+// The login answer is the player's credential, whatever its members are called: the whole text and
+// each of its values (the string values of a JSON answer, the fields of a "1|..." one) are masked.
+void MaskLoginAnswerInLog(const std::string& text) {
+  MaskInLog(text);
+  Json::Value root;
+  if (ParseJsonText(text, root)) {
+    MaskJsonStringsInLog(root);
+    return;
+  }
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('|', start), text.size());
+    MaskInLog(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+  }
+}
 
 MgChannelParts WithDefaultSdk(CommonChannelParts common) {
   MgChannelParts parts;
@@ -92,7 +120,7 @@ bool MgChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameC
 bool MgChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   int count = 0;
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-  WriteLog(L"%s handle args:%s ", kLog, GetCommandLineW());
+  WriteLog(L"%s handle args:%s ", kLog, MaskCommandLineSecrets(GetCommandLineW()).c_str());
   if (args) LocalFree(args);
   if (!args || count < 1) {
     WriteLog(L"%s args(%d) ", kLog, count);
@@ -205,6 +233,7 @@ void MgChannelState::Pay(const std::string& paramsJson) {
 
 void MgChannelState::OnMgResult(const std::string& action, int code, const std::string& text) {
   // The SDK's texts may hold the player's session.
+  if (action == "MG_Login") MaskLoginAnswerInLog(text);
   const std::wstring wideText = Utf8ToWide(MaskSecrets(text));
   if (action == "MG_Login") {
     WriteLog(L"%s MG Login result --- code: %d; result: %s", kLog, code, wideText.c_str());

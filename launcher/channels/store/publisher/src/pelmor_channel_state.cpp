@@ -9,6 +9,7 @@
 #include "core/base/params/game_params.h"
 #include "pelmorsdkpc/pelmor_sdk.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -72,6 +73,7 @@ bool PelMorChannelState::HandleArgs(int* /*errorCode*/, ChannelContext* /*ctx*/)
     return false;
   }
   config->userId.Set(login->accountId);
+  MaskInLog(login->accessToken);
   config->userKey.Set(login->accessToken);
   loggedIn_ = true;
   return true;

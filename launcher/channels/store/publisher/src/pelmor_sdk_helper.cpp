@@ -5,6 +5,7 @@
 #include "channels/store/publisher/publisher_settings.h"
 #include "pelmorsdkpc/pelmor_sdk.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/command_line_switches.h"
 #include "support/text/text_conversion.h"
 
@@ -103,6 +104,7 @@ void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const PLSDKResult<PLSDKG
       std::lock_guard<std::mutex> lock(mutex_);
       accountId_ = result.data.accountId;
       gameAccessToken_ = result.data.accessToken;
+      MaskInLog(gameAccessToken_);
     }
     WritePelMorLog("LoginGame Success: " + result.data.accountId);
   } else {

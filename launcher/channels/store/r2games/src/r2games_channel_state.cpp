@@ -9,6 +9,7 @@
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
+#include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
@@ -101,7 +102,7 @@ void R2GamesChannelState::HandleAcMsg(const std::string& action, const std::stri
 }
 
 bool R2GamesChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[vtvgame lobby channel] handle args:%s ", commandLine_.c_str());
+  WriteLog(L"[vtvgame lobby channel] handle args:%s ", MaskCommandLineSecrets(commandLine_).c_str());
   const R2GamesArgsResult parsed = ParseR2GamesArgs(commandLine_);
   switch (parsed.fault) {
     case R2GamesArgsFault::kTooFew:

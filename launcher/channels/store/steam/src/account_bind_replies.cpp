@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/base/json/json_text.h"
+#include "support/log/log_secrets.h"
 #include "support/text/number_parse.h"
 
 namespace GAMELAUNCHER {
@@ -95,6 +96,7 @@ BindResult ReadBindReply(int requestCode, const std::string& reply) {
   return ReadResultReply(reply, [](const Json::Value& data, BindResult& result) {
     std::string ticket;
     if (!CopyJsonString(data, "esdk_ticket", ticket) || ticket.empty()) return;
+    MaskInLog(ticket);
     Json::Value decoded;
     std::string userId;
     if (ParseJsonObject(DecodeEsdkTicket(ticket), decoded) && CopyJsonString(decoded, "esdk_user_id", userId) &&

@@ -9,6 +9,7 @@
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/launcher_log.h"
+#include "support/log/log_secrets.h"
 #include "support/text/number_parse.h"
 
 namespace GAMELAUNCHER {
@@ -53,6 +54,7 @@ bool SteamChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> ga
 
 bool SteamChannelState::HandleArgs(int* /*errorCode*/, ChannelContext* /*ctx*/) {
   ticket_ = client_.GetTicket();
+  MaskInLog(ticket_);
   userId_ = ticket_.empty() ? std::string() : client_.GetUserId();
   if (ticket_.empty() || userId_.empty()) {
     WriteLog(L"%s", ticket_.empty() ? L"get steam ticket is empty!" : L"get steam user id is empty!");

@@ -8,6 +8,7 @@
 #include "core/app/push/push_wnd.h"
 #include "core/app/start/game_windows.h"
 #include "core/base/config/init_data.h"
+#include "core/base/config/launcher_settings.h"
 #include "core/base/guard/instance_guard.h"
 #include "report/crash/crash_capture.h"
 #include "report/events/client_event_record.h"
@@ -59,6 +60,7 @@ void LauncherApp::InitLogFile(std::wstring prefix, const std::wstring& folder) {
   if (!DirectoryExists(logFolder)) CreateDirectoryTree(logFolder);
   if (prefix.empty()) prefix = L"main_";
   logPath_ = logFolder + prefix + GetTimestampCompact() + L"_log.txt";
+  SetLogSizeLimit(LogSizeLimit());
   InitLog(true, true, logPath_.c_str());
 }
 

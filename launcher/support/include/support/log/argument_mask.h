@@ -14,5 +14,9 @@ std::string MaskFormSecrets(std::string_view text);
 // rule for each "name=value" or "name:value" argument ("--token=T", "key:K"); a value kept has
 // its own form items masked (an address with a query).
 std::wstring MaskCommandLineSecrets(const std::wstring& commandLine);
+// The text with every address in it ("scheme://...", up to a blank, a quote or an angle bracket)
+// keeping its query's names and showing each value as ***: "?a=1&token" becomes "?a=***&***". A
+// comma that ends the address is no part of it.
+std::wstring MaskUrlQueryValues(std::wstring_view text);
 
 }  // namespace GAMELAUNCHER

@@ -16,7 +16,8 @@ std::pair<std::wstring, std::wstring> SplitEntry(const std::wstring& entry, wcha
 // The entries after the program by name, each split by SplitEntry; a later entry of a name wins.
 std::map<std::wstring, std::wstring> EntryValues(const std::vector<std::wstring>& entries, wchar_t separator);
 // The command line's entries as split, joined by blanks, with the value of each entry named in
-// secretNames replaced by *** (an empty value stays empty): what a log may show of the line.
+// secretNames (without case) replaced by *** (an empty value stays empty), and the entry after a
+// name given alone ("/token T") shown as ***: what a log may show of the line.
 std::wstring MaskedEntries(const std::wstring& commandLine, wchar_t separator,
                            const std::vector<std::wstring>& secretNames);
 

@@ -175,4 +175,31 @@ TEST(KovexRun, APageRequestForALocalFileIsRefused) {
   EXPECT_FALSE(kovex.run.installation.LogContains("root:"));
 }
 
+// A relayed request that fails is logged with its address, the query's values masked: a token the
+// page put in the address or in the GET parameters stays out of the log.
+TEST(KovexRun, AFailedPageRequestLogsItsAddressWithoutTheQueryValues) {
+  struct RelayCase {
+    const char* name;
+    Json request;
+    const char* secret;
+  } cases[] = {
+      {"a token in the address", {{"url", "http://127.0.0.1:1/api?uid=3&access_token=relay-at-5d20e"}}, "relay-at-5d20e"},
+      {"a token in the GET parameters",
+       {{"url", "http://127.0.0.1:1/api"}, {"method", "GET"}, {"param", "access_token=relay-at-6e31f"}},
+       "relay-at-6e31f"},
+  };
+  for (const RelayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    KovexRun kovex(Json::array());
+    kovex.run.installation.PlaceBrowserHost(
+        Json{{"loginPage", Json::array({{{"command", "onH5RequestData"}, {"arguments", c.request.dump()}, {"awaitReply", true}},
+                                        {{"command", "onClose"}}})}}
+            .dump());
+    EXPECT_TRUE(kovex.run.RunLauncher({}, std::chrono::seconds(60)).has_value()) << "the launcher did not end";
+    ASSERT_EQ(kovex.HostLinesWhere("event", "PageReply").size(), 1u);
+    EXPECT_TRUE(kovex.run.installation.LogContains("request error url:http://127.0.0.1:1/api?")) << "no failure line";
+    EXPECT_EQ(kovex.run.SecretsInLogs({c.secret}), std::vector<std::string>());
+  }
+}
+
 }  // namespace

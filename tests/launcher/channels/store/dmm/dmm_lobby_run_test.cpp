@@ -97,4 +97,28 @@ TEST(DmmLobbyRun, ALineWithoutBothSlashedNamesRefusesTheStart) {
   }
 }
 
+// However the token is given, the log never shows it: a name in other case (a refused start) or a
+// token as the entry after its name.
+TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesTheLogInTheClear) {
+  struct TokenCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* token;
+  };
+  const TokenCase cases[] = {
+      {"a name in capitals", {"/viewer_id=123", "/ONETIME_TOKEN=dmm-upper-71c2e"}, "dmm-upper-71c2e"},
+      {"the token apart from its name", {"/viewer_id=123", "/onetime_token", "dmm-apart-83d1f"}, "dmm-apart-83d1f"},
+  };
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRunSetup setup;
+    setup.opId = "3166";
+    setup.gameScript = {{"commands", Json::array({{{"cmd", 409}}})}};
+    kit::ChannelRun run(setup);
+    EXPECT_TRUE(run.RunLauncher(c.args).has_value()) << "the launcher did not end";
+    EXPECT_TRUE(run.installation.LogContains("[dmm lobby channel] handle args:")) << "no line to search";
+    EXPECT_EQ(run.SecretsInLogs({c.token}), std::vector<std::string>());
+  }
+}
+
 }  // namespace

@@ -101,6 +101,36 @@ TEST(MgRun, TheSdkStartsTheShortcutIsPlacedAndTheSignInLocksTheGameBehindTheTopW
   EXPECT_EQ(run.SecretsInLogs({kMgSession}), std::vector<std::string>());
 }
 
+// The login answer is masked by its values, whatever its members are called and whether or not it
+// is JSON: the game gets it whole, the log never shows its secrets.
+TEST(MgRun, TheLoginAnswerNeverReachesTheLogInTheClear) {
+  struct AnswerCase {
+    const char* name;
+    std::string answer;
+    std::vector<std::string> secrets;
+  } cases[] = {
+      {"members named otherwise", R"({"uid":"mg-78","credential":"cred-61d0b","auth":"auth-92e7f"})",
+       {"cred-61d0b", "auth-92e7f"}},
+      {"a nested value", R"({"data":{"grant":"grant-4c1a8"}})", {"grant-4c1a8"}},
+      {"no JSON", "1|plain-secret-3b9d", {"plain-secret-3b9d"}},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRun run(MgSetup("3282", Json::array({{{"cmd", 272}, {"action", "MG_Login"}, {"params", "{}"}},
+                                                     {{"wait_event", true}},
+                                                     {{"cmd", 409}, {"delay_ms", 200}}})));
+    kit::PlaceMgSdk(run.installation.appDir(),
+                    Json{{"setup", {{"text", "1"}, {"afterMs", 0}}}, {"login", {{"text", c.answer}, {"afterMs", 0}}}}
+                        .dump());
+    PlaceAliasAndDesktop(run);
+    EXPECT_EQ(run.RunLauncher(), 0);
+    const Json login = Json::parse(kit::ReadFile(run.GameFolder() + "events.txt"), nullptr, false);
+    EXPECT_EQ(login["msg"], c.answer);
+    EXPECT_TRUE(run.installation.LogContains("MG Login result --- code: 0; result: ")) << "no login line to search";
+    EXPECT_EQ(run.SecretsInLogs(c.secrets), std::vector<std::string>());
+  }
+}
+
 TEST(MgRun, AnSdkThatNeverAnswersFailsTheStartAfterTheWait) {
   kit::ChannelRun run(MgSetup("3283", Json::array({{{"cmd", 409}}})));
   kit::PlaceMgSdk(run.installation.appDir(), "{}");

@@ -2,8 +2,11 @@
 // service ("update_url"); the default below serves installations that name none.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+
+#include "support/log/launcher_log.h"
 
 namespace GAMELAUNCHER {
 
@@ -15,6 +18,15 @@ inline constexpr char kAntiAddictionBaseUrl[] = "https://aas.dravon.example/";
 inline std::string AntiAddictionBaseUrl() {
   const char* value = std::getenv("DV_ANTI_ADDICTION_BASE_URL");
   return value != nullptr && *value != '\0' ? std::string(value) : std::string(kAntiAddictionBaseUrl);
+}
+// The size in bytes a launcher log file may reach: kDefaultLogSizeLimit, unless DV_LOG_SIZE_LIMIT
+// gives a whole number of bytes (a test that floods the log).
+inline std::uint64_t LogSizeLimit() {
+  const char* value = std::getenv("DV_LOG_SIZE_LIMIT");
+  if (value == nullptr || *value == '\0') return kDefaultLogSizeLimit;
+  char* end = nullptr;
+  const unsigned long long bytes = std::strtoull(value, &end, 10);
+  return *end == '\0' && bytes > 0 ? bytes : kDefaultLogSizeLimit;
 }
 // Handed to the game as "sdk_version" and carried by every client-event record.
 inline constexpr char kLauncherVersion[] = "1.2.5.1003";

@@ -1,0 +1,87 @@
+// Whole runs of channel 3127 that test the launcher log against what the lobby and its command
+// line hand it: a flood of lobby messages leaves the log under its (shortened) size limit with the
+// newest lines kept, and a line end inside the lobby's id cannot forge a log line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "kit/channel_run.h"
+#include "kit/qq_lobby_process.h"
+#include "kit/wait.h"
+#include "windows.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::uintmax_t kShortLogLimit = 64 * 1024;
+constexpr int kFloodMessages = 1000;
+
+kit::ChannelRunSetup LobbyRunSetup() {
+  kit::ChannelRunSetup setup;
+  setup.opId = "3127";
+  setup.gameScript = {{"title", "Lobby game"}, {"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}};
+  return setup;
+}
+
+std::vector<std::string> LobbyArgs(const std::string& id, int port) {
+  return {"id=" + id, "key=lobby-key-2c4e", "port=" + std::to_string(port), "pfkey=pf-key-8d1b"};
+}
+
+std::string FloodMessage(int number) {
+  return Json{{"cmd", "note"}, {"n", number}, {"pad", std::string(200, 'p')}}.dump();
+}
+
+TEST(TencentLobbyLogRun, AFloodOfLobbyMessagesLeavesTheLogUnderItsLimitWithTheNewestLines) {
+  kit::ChannelRun run(LobbyRunSetup());
+  run.installation.world.SetEnv("DV_LOG_SIZE_LIMIT", std::to_string(kShortLogLimit));
+  kit::QqLobbyProcess lobby(run.installation.world.root(),
+                            R"({"rules":[{"on":"message","cmd":"game_exit","steps":[{"close":1000}]}]})");
+  kit::ChildProcess launcher = run.StartLauncher(LobbyArgs("7", lobby.port()));
+  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
+                             std::chrono::seconds(60)))
+      << "the game did not start";
+
+  Json flood = Json::array();
+  for (int i = 0; i < kFloodMessages; ++i) flood.push_back({{"send", FloodMessage(i)}});
+  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", flood}},
+                                              {{"on", "message"},
+                                               {"cmd", "game_exit"},
+                                               {"steps", Json::array({{{"close", 1000}}})}}})}}
+                      .dump());
+  const std::string newest = "\"n\":" + std::to_string(kFloodMessages - 1) + ",";
+  EXPECT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains(newest); }, std::chrono::seconds(90)))
+      << "the last lobby message was not logged";
+  PostMessageW(FindWindowW(L"DvDemoGameWindow", nullptr), WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(run.installation.Path("log"))) {
+    files.push_back(entry.path().filename().string());
+    EXPECT_LE(entry.file_size(), kShortLogLimit) << entry.path();
+  }
+  ASSERT_EQ(files.size(), 2u) << "one log file and one previous file";
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files[0] + ".1", files[1]);
+  EXPECT_TRUE(run.installation.LogContains(newest));
+  EXPECT_TRUE(run.installation.LogContains("--------------- END ------------"));
+  EXPECT_FALSE(run.installation.LogContains("\"n\":0,")) << "the oldest lines were kept";
+}
+
+// The lobby starts the launcher with an id holding CR LF and a forged line: the id is refused, and
+// its log line shows the line end escaped.
+TEST(TencentLobbyLogRun, ALineEndInTheLobbyIdIsEscapedInTheLog) {
+  kit::ChannelRun run(LobbyRunSetup());
+  const std::string forged = "12-15 00:00:00: [tencent hall] connect success. ";
+  EXPECT_EQ(run.RunLauncher(LobbyArgs("7\r\n" + forged, 4567)), 151);
+
+  const std::vector<std::string> lines = run.installation.LogLines();
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(forged, 0) == 0; }))
+      << "the id forged a line of its own";
+  EXPECT_TRUE(run.installation.LogContains("id=7\\r\\n" + forged)) << "the id was not logged escaped";
+}
+
+}  // namespace
