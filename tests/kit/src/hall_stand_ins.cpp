@@ -62,6 +62,10 @@ std::string PlaceMgSdk(const std::string& folder, const std::string& script) {
   return PlaceLibrary(DV_MG_SDK_LIBRARY, folder, "MgSDKCSharpDLL", script);
 }
 
+std::string PlaceMgSdkWithoutLoginEvent(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_MG_SDK_WITHOUT_LOGIN_EVENT_LIBRARY, folder, "MgSDKCSharpDLL", script);
+}
+
 std::vector<nlohmann::json> MgSdkRecord(const std::string& folder) {
   return WithoutPids(RecordLines(folder + "/MgSDKCSharpDLL.record"));
 }

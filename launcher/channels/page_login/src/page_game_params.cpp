@@ -18,7 +18,10 @@ Json::Value PageChannelGameParams(const GameConfig& config) {
 }
 
 std::string PageChannelGameParamsWithLogin(const GameConfig& config, const Json::Value& login) {
-  Json::Value params = PageChannelGameParams(config);
+  return PageChannelGameParamsWithLogin(PageChannelGameParams(config), login);
+}
+
+std::string PageChannelGameParamsWithLogin(Json::Value params, const Json::Value& login) {
   std::string loginText = WriteCompactJson(login);
   if (!loginText.empty() && loginText.back() == '\n') loginText.pop_back();
   params["dravo_sdk_loginRSAJsonData"] = loginText;

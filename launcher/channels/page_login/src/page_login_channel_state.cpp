@@ -118,13 +118,10 @@ bool PageLoginChannelState::IsFreshLogin(const std::string& timestamp, int64_t f
   return false;
 }
 
-void PageLoginChannelState::StartGameIfAccepted(bool accepted, std::shared_ptr<GameStartBridge> bridge,
+void PageLoginChannelState::StartGameAfterCheck(bool accepted, std::shared_ptr<GameStartBridge> bridge,
                                                 std::shared_ptr<GameConfig> gameConfig, GameMessageSink* sink) {
-  if (!accepted) {
-    WriteLog(L"%s the login was not accepted again, the game does not start.", logTag_);
-    OnRevKickedOut();
-    return;
-  }
+  // The game checks its own login: a refusal, or a service out of reach, does not keep it back.
+  if (!accepted) WriteLog(L"%s the login was not accepted again; the game starts all the same.", logTag_);
   CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
 }
 

@@ -19,6 +19,8 @@ std::string PlaceLenovoSdk(const std::string& folder, const std::string& script)
 std::vector<nlohmann::json> LenovoSdkRecord(const std::string& folder);
 // The MG SDK stand-in (outside/store/mg_sdk) as folder/MgSDKCSharpDLL.dll with the script; its path.
 std::string PlaceMgSdk(const std::string& folder, const std::string& script);
+// The same SDK built without "LoginCompleteEvents", placed as PlaceMgSdk places it.
+std::string PlaceMgSdkWithoutLoginEvent(const std::string& folder, const std::string& script);
 // Its record's lines, without their process ids.
 std::vector<nlohmann::json> MgSdkRecord(const std::string& folder);
 

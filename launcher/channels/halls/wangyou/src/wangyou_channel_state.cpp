@@ -32,7 +32,7 @@ bool WangYouChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std
                 [this, bridge, gameConfig, sink](const std::string& text, PageReply) {
                   const bool accepted =
                       HandleLoginReply(WangYouLoginKind::kQuickLogin, text) == WangYouLoginReply::Outcome::kAccepted;
-                  StartGameIfAccepted(accepted, bridge, gameConfig, sink);
+                  StartGameAfterCheck(accepted, bridge, gameConfig, sink);
                 });
   return true;
 }

@@ -233,7 +233,7 @@ void DravonPcChannelState::ForwardTicket() {
   Json::Value event;
   event["cmd"] = "exeToGameLogin";
   event["data"] = ticket_;
-  if (auto game = game_.lock()) game->PostEvent(WriteCompactJson(event));
+  if (auto game = game_.lock()) game->PostEvent(WriteOneLineJson(event));
 }
 
 bool DravonPcChannelState::SendHallMessage(int msgId, std::uint32_t flags, const std::string& key,
@@ -245,10 +245,7 @@ bool DravonPcChannelState::SendHallMessage(int msgId, std::uint32_t flags, const
   body["game_altIndex"] = gameAltIndex_;
   body["msg_id"] = msgId;
   if (!key.empty()) body[key] = value;
-  std::string json = WriteCompactJson(body);
-  // The compact writer's line end is not part of a frame's text.
-  if (!json.empty() && json.back() == '\n') json.pop_back();
-  const std::string frame = EncodeDravonPcFrame(json, flags, linkKey_);
+  const std::string frame = EncodeDravonPcFrame(WriteOneLineJson(body), flags, linkKey_);
   if (frame.empty()) return false;
   return hallClient_->Send(frame, static_cast<unsigned>(frame.size()));
 }

@@ -27,7 +27,7 @@ bool KovexChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::
   }
   AccountLogin(credentials_, KovexLoginType::kAutomatic,
                [this, bridge, gameConfig, sink](const KovexLoginReply& reply) {
-                 StartGameIfAccepted(reply.outcome == KovexLoginReply::Outcome::kAccepted, bridge, gameConfig, sink);
+                 StartGameAfterCheck(reply.outcome == KovexLoginReply::Outcome::kAccepted, bridge, gameConfig, sink);
                });
   return true;
 }
@@ -45,7 +45,9 @@ std::string KovexChannelState::BuildGameParams() {
   login["userId"] = UrlDecode(config->userId.Get());
   login["accessToken"] = config->brandSdkToken.Get();
   login["timestamp"] = loginTimestamp_;
-  return PageChannelGameParamsWithLogin(*config, login);
+  Json::Value params = PageChannelGameParams(*config);
+  params["other_opgameid"] = config->opGameIdOther;
+  return PageChannelGameParamsWithLogin(std::move(params), login);
 }
 
 }  // namespace GAMELAUNCHER

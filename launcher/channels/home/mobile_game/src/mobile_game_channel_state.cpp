@@ -233,14 +233,13 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
   const UiTaskPoster ui = uiTasks_.poster();
   PostAccount("/V4s/verify", params, current.sessionKey, nullptr, false,
               [this, ui, bridge, gameConfig, sink](const std::string& reply, const PageReply&) {
-                const bool accepted = OnLoginResult(reply, false) == LoginOutcome::kAccepted;
-                ui.Post([this, accepted, bridge, gameConfig, sink] {
-                  if (accepted) {
-                    CommonChannelState::StartGame(bridge, gameConfig, sink);
-                  } else {
-                    OpenLoginPage();
-                  }
-                });
+                // The game checks its own login: a refusal, or a service out of reach, does not
+                // keep it back.
+                if (OnLoginResult(reply, false) != LoginOutcome::kAccepted) {
+                  WriteLog(L"%s",
+                           L"[mobilegame hall] the session was not accepted again; the game starts all the same.");
+                }
+                ui.Post([this, bridge, gameConfig, sink] { CommonChannelState::StartGame(bridge, gameConfig, sink); });
               });
   return true;
 }

@@ -67,12 +67,8 @@ void DmmLobbyChannelState::HandleAcMsg(const std::string& action, const std::str
 }
 
 void DmmLobbyChannelState::AskPurchase(const std::string& params) {
+  // Without the points the brackets stay empty: the player sees so and decides.
   const std::string points = DmmPayAskPoints(params);
-  // Without a number of points there is nothing the player could agree to.
-  if (points.empty()) {
-    WriteLog(L"%s", L"[dmm hall] pay ask without points, nothing asked.");
-    return;
-  }
   std::wstring content = LanguageText(L"Purchase with [XXX] DMM points?");
   ReplaceAllW(content, L"[XXX]", L"[" + AnsiToWide(points) + L"]");
   if (!AskPlayer(content)) return;

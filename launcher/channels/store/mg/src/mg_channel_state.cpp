@@ -108,7 +108,9 @@ MgChannelState::MgChannelState(MgChannelParts parts)
 MgChannelState::~MgChannelState() {
   // The message loop may have ended: a posted close would never be handled.
   if (IsWindow(topWnd_)) DestroyWindow(topWnd_);
-  if (IsWindow(boxWnd_)) DestroyWindow(boxWnd_);
+  for (HWND box : boxWnds_) {
+    if (IsWindow(box)) DestroyWindow(box);
+  }
 }
 
 bool MgChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameConfig) {
@@ -191,7 +193,7 @@ void MgChannelState::OnRevGameClosed() {
   host().ExitApp(true, true);
 }
 
-void MgChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
+void MgChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true, L"Warning"); }
 
 void MgChannelState::OnExitApp() { sdk_.OpenExitAdvert(); }
 
@@ -222,8 +224,10 @@ void MgChannelState::Pay(const std::string& paramsJson) {
     const unsigned privileges = TokenPrivilegeCount();
     WriteLog(L"%s Windows User Privileg list count: %d", kLog, static_cast<int>(privileges));
     if (privileges > kMgMaxPayPrivileges) {
-      if (IsWindow(boxWnd_)) DestroyWindow(boxWnd_);
-      boxWnd_ = MgBoxShowWnd::Show();
+      // One more box per refusal; those the player closed are forgotten.
+      boxWnds_.erase(std::remove_if(boxWnds_.begin(), boxWnds_.end(), [](HWND box) { return !IsWindow(box); }),
+                     boxWnds_.end());
+      if (HWND box = MgBoxShowWnd::Show()) boxWnds_.push_back(box);
       return;
     }
   }

@@ -45,13 +45,13 @@ void MgLauncherWnd::OnReadyToStart() { host().StartProgram(); }
 
 void MgLauncherWnd::OnHallConnect(const bool& ok) {
   ready_ = ok;
-  if (!ok) ShowExitNotice(L"disconnect");
+  if (!ok) ShowExitNotice(L"disconnect", L"Warning");
 }
 
 void MgLauncherWnd::OnHallDisconnect(const bool& wasConnected) {
   ready_ = false;
   StopStartPoll();
-  if (!wasConnected) ShowExitNotice(L"disconnect");
+  if (!wasConnected) ShowExitNotice(L"disconnect", L"Warning");
 }
 
 void MgLauncherWnd::OnWindowInit() {
@@ -61,9 +61,12 @@ void MgLauncherWnd::OnWindowInit() {
 }
 
 void MgLauncherWnd::PlaceButton(const wchar_t* name, const RECT& rect, const wchar_t* image) {
-  auto* button = static_cast<DuiLib::CButtonUI*>(m_pm.FindControl(name));
+  DuiLib::CControlUI* control = m_pm.FindControl(name);
+  if (!control) return;
+  control->SetPos(rect);
+  // A skin may make the control another kind, which has no pictures to set.
+  auto* button = dynamic_cast<DuiLib::CButtonUI*>(control);
   if (!button) return;
-  button->SetPos(rect);
   const LONG width = rect.right - rect.left;
   const LONG height = rect.bottom - rect.top;
   button->SetNormalImage(ImageSource(image, 0, width, height).c_str());

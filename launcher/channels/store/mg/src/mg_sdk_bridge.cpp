@@ -93,11 +93,12 @@ bool MgSdkBridge::Init(const std::string& appId, MgResultCallback callback) {
     Route().callback = std::make_shared<const MgResultCallback>(std::move(callback));
   }
   if (!Library().loaded()) {
-    // Every export the launcher calls; the anti-addiction event is optional.
+    // Every export the launcher calls, but for the sign-in's event, whose absence the sign-in
+    // reports, and the optional anti-addiction event.
     const auto failure = Library().Load(
-        libraryPath_, {"InitCompleteEvents", "SetupAsync", "LoginCompleteEvents", "OpenMgLogin", "PayWindowCloseEvent",
-                       "OpenMgStore", "IsRatingReviewEvents", "IsRatingReview", "ShowRatingReviewEvents",
-                       "ShowRatingReview", "IsOpenMgBubble", "OpenMgBubble", "LoadMgExitAdvert", "OpenExitAdvert"});
+        libraryPath_, {"InitCompleteEvents", "SetupAsync", "OpenMgLogin", "PayWindowCloseEvent", "OpenMgStore",
+                       "IsRatingReviewEvents", "IsRatingReview", "ShowRatingReviewEvents", "ShowRatingReview",
+                       "IsOpenMgBubble", "OpenMgBubble", "LoadMgExitAdvert", "OpenExitAdvert"});
     if (failure) {
       NotifyResult("MG_init", -1, failure->kind == PartnerLibraryFailure::Kind::kExportMissing
                                       ? "load init function failed!"
@@ -114,7 +115,12 @@ bool MgSdkBridge::Init(const std::string& appId, MgResultCallback callback) {
 bool MgSdkBridge::Login() {
   if (!loaded_) return false;
   if (auto antiAddiction = ExportOf<RegisterFn>("AntiAddictionCloseGameEvent")) antiAddiction(OnAntiAddictionCloseGame);
-  ExportOf<RegisterFn>("LoginCompleteEvents")(OnLoginComplete);
+  const auto loginComplete = ExportOf<RegisterFn>("LoginCompleteEvents");
+  if (!loginComplete) {
+    NotifyResult("MG_Login", -1, "load login function is failed!");
+    return false;
+  }
+  loginComplete(OnLoginComplete);
   ExportOf<PlainFn>("OpenMgLogin")();
   return true;
 }

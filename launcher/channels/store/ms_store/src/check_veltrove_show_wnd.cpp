@@ -32,12 +32,10 @@ int CheckVeltroveShowWnd::ShowIfClientInstalled(std::wstring& outPath) {
   return static_cast<int>(wnd.release()->ShowModal());  // deletes itself from here on
 }
 
-HWND CheckVeltroveShowWnd::ShowPayBlocked(const std::wstring& launchArgs) {
+void CheckVeltroveShowWnd::ShowPayBlocked(const std::wstring& launchArgs) {
   std::unique_ptr<CheckVeltroveShowWnd> wnd(new CheckVeltroveShowWnd(Mode::PayBlocked, launchArgs));
-  if (!wnd->Make(WS_EX_TOPMOST)) return nullptr;
-  CheckVeltroveShowWnd& window = *wnd.release();  // deletes itself from here on
-  window.ShowWindow(true, true);
-  return window.GetHWND();
+  if (!wnd->Make(WS_EX_TOPMOST)) return;
+  wnd.release()->ShowWindow(true, true);  // deletes itself from here on
 }
 
 bool CheckVeltroveShowWnd::Make(DWORD exStyle) {

@@ -13,7 +13,6 @@
 #include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/process_launch.h"
-#include "support/shell/window_front.h"
 #include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
@@ -139,11 +138,7 @@ bool MicrosoftStoreChannelState::OnWebCookie(const std::string& /*name*/, const 
 
 void MicrosoftStoreChannelState::OnPayError(bool codeIs2) {
   if (codeIs2 && ProcessPrivilegeCount().value_or(0) <= kStandardUserPrivileges) return;
-  if (IsWindow(payBlockedWnd_)) {
-    BringWindowToFront(payBlockedWnd_, false);
-    return;
-  }
-  payBlockedWnd_ = CheckVeltroveShowWnd::ShowPayBlocked(DesktopClientArgs(config->gameId));
+  CheckVeltroveShowWnd::ShowPayBlocked(DesktopClientArgs(config->gameId));
 }
 
 std::string MicrosoftStoreChannelState::BuildGameParams() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "core/base/json/json_text.h"
 #include "support/log/log_secrets.h"
@@ -14,11 +15,22 @@ constexpr char kRequestFailed[] = "Request failed!";
 constexpr char kDataError[] = "data error!";
 constexpr char kRequestError[] = "request error!";
 
-// The reply's "code": an integer or a decimal number in a string.
-bool ReadCode(const Json::Value& reply, int& code) {
+// The reply's "code", when it has one: a JSON integer, or a string.
+enum class CodeKind {
+  kNone,     // missing, or of another type (a number with a fraction part too)
+  kCode,     // code holds it
+  kUnknown,  // an integer out of range, or a string that is no decimal number
+};
+
+CodeKind ReadCode(const Json::Value& reply, int& code) {
   const Json::Value& value = JsonMember(reply, "code");
-  if (value.isString()) return ParseInt32(value.asCString(), &code) && !value.asString().empty();
-  return JsonInt32(value, code);
+  if (value.type() == Json::intValue || value.type() == Json::uintValue)
+    return JsonInt32(value, code, WholeReals::kRefused) ? CodeKind::kCode : CodeKind::kUnknown;
+  if (value.type() != Json::stringValue) return CodeKind::kNone;
+  const std::string text = value.asString();
+  const std::size_t digits = text.rfind('-', 0) == 0 ? 1 : 0;
+  const bool decimal = text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+  return decimal && ParseInt32(text.c_str(), &code) ? CodeKind::kCode : CodeKind::kUnknown;
 }
 
 int Base64Value(char c) {
@@ -38,7 +50,7 @@ BindResult ReadResultReply(const std::string& reply, ReadSuccess readSuccess) {
   Json::Value root;
   if (!ParseJsonObject(reply, root)) return result;
   int code = -1;
-  if (!ReadCode(root, code)) return result;
+  if (ReadCode(root, code) != CodeKind::kCode) return result;
   if (code != 0) {
     result.code = code;
     CopyJsonString(root, "msg", result.text);
@@ -79,8 +91,9 @@ UserTypesOutcome ReadUserTypesReply(int requestCode, const std::string& reply) {
   Json::Value root;
   if (!ParseJsonObject(reply, root)) return outcome;
   int code = 0;
-  const bool hasCode = ReadCode(root, code);
-  if (!hasCode || code == 0) {
+  const CodeKind kind = ReadCode(root, code);
+  if (kind == CodeKind::kUnknown) return outcome;
+  if (kind == CodeKind::kNone || code == 0) {
     std::string account;
     if (JsonMember(root, "data").isObject() && CopyJsonString(JsonMember(root, "data"), "vtv_account", account))
       outcome.report = {0, account};

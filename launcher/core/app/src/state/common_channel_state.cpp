@@ -176,13 +176,13 @@ std::wstring CommonChannelState::RestartNoticeText(const wchar_t* cause) {
   return LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(cause);
 }
 
-void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst) {
+void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst, const wchar_t* title) {
   MsgBoxCallback closed = [this, endGameFirst](std::wstring, std::wstring, std::wstring&, int) {
     if (endGameFirst) host().CloseGame(true);
     host().ExitApp(true, true);
     return 0;
   };
-  host().ShowMsgBox(LanguageText(L"Notice"), RestartNoticeText(cause), LanguageText(L"OK"), L"", host().GetMainWnd(),
+  host().ShowMsgBox(LanguageText(title), RestartNoticeText(cause), LanguageText(L"OK"), L"", host().GetMainWnd(),
                     L"XML_MSGBOX", std::move(closed), 0);
 }
 

@@ -205,7 +205,7 @@ void LauncherWndBase::ExitWithNotice(int32_t exitCode, const wchar_t* cause) {
   ShowExitNotice(cause);
 }
 
-void LauncherWndBase::ShowExitNotice(const wchar_t* cause) {
+void LauncherWndBase::ShowExitNotice(const wchar_t* cause, const wchar_t* title) {
   StopStartPoll();
   // The host outlives the window, which may be gone when the box closes.
   LauncherWndHost& host = host_;
@@ -214,7 +214,7 @@ void LauncherWndBase::ShowExitNotice(const wchar_t* cause) {
     return 0;
   };
   // This window is the launcher's main window.
-  host_.ShowMsgBox(LanguageText(L"Notice"),
+  host_.ShowMsgBox(LanguageText(title),
                    LanguageText(L"Please restart the game.") + LanguageText(L"cause:") + LanguageText(cause),
                    LanguageText(L"OK"), L"", IsLive() ? m_hWnd : GetDesktopWindow(), L"XML_MSGBOX", std::move(closed),
                    0);

@@ -11,6 +11,12 @@ std::string WriteCompactJson(const Json::Value& value) {
   return Json::writeString(builder, value) + "\n";
 }
 
+std::string WriteOneLineJson(const Json::Value& value) {
+  std::string text = WriteCompactJson(value);
+  text.pop_back();
+  return text;
+}
+
 std::string WriteStyledJson(const Json::Value& value) { return Json::StyledWriter().write(value); }
 
 std::string WriteTabStyledJson(const Json::Value& value) { return value.toStyledString(); }

@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "UIlib.h"
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/linked_demo_game.h"
 #include "kit/skinned_installation.h"
 #include "support/crypto/md5.h"
 #include "wangyou_state_world.h"
@@ -124,42 +127,56 @@ TEST(WangYouState, ALogoutBeforeAnyLoginKeepsTheCache) {
   EXPECT_EQ(cache.ReadAccountList(), "u1");
 }
 
-// The verification before a late start: only an accepted one starts the game, the others end the
-// run with the notice.
-TEST(WangYouState, AnOldLoginIsVerifiedAndARefusedVerificationStartsNoGame) {
+// Records the thread that builds the game's parameters, which the game start does.
+class ThreadNotingWangYouState : public WangYouChannelState {
+ public:
+  using WangYouChannelState::WangYouChannelState;
+  std::string BuildGameParams() override {
+    startThread = std::this_thread::get_id();
+    return WangYouChannelState::BuildGameParams();
+  }
+  std::atomic<std::thread::id> startThread{};
+};
+
+// The verification before a late start: whatever the service says, or when it cannot be reached,
+// the game starts (it checks its own login), on the UI thread and without a notice.
+TEST(WangYouState, AnOldLoginIsVerifiedAndTheGameStartsWhateverTheVerificationSays) {
   struct Case {
     const char* name;
     long long loginAge;
     json verifyReplies;
     std::size_t verifications;
-    std::size_t notices;
+    const char* sequence;  // the session's count in the cache afterwards
   } cases[] = {
-      {"fresh", 10, json::array({{{"body", "{}"}}}), 0, 0},
-      {"old, accepted", 600, json::array({{{"body", LoginReplyBody("u1", NowSeconds())}}}), 1, 0},
-      {"old, refused", 600, json::array({{{"body", R"({"status":5,"desc":"expired"})"}}}), 1, 1},
-      {"old, no JSON", 600, json::array({{{"body", "oops"}}}), 1, 1},
+      {"fresh", 10, json::array({{{"body", "{}"}}}), 0, "1"},
+      {"old, accepted", 600, json::array({{{"body", LoginReplyBody("u1", NowSeconds())}}}), 1, "2"},
+      {"old, refused", 600, json::array({{{"body", R"({"status":5,"desc":"expired"})"}}}), 1, "1"},
+      {"old, no JSON", 600, json::array({{{"body", "oops"}}}), 1, "1"},
+      {"old, the service out of reach", 600, json::array({{{"action", "reset"}}}), 1, "1"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     WangYouStateWorld world(
         LoginRoutes(json::array({{{"body", LoginReplyBody("u1", NowSeconds() - c.loginAge)}}}), c.verifyReplies));
-    ASSERT_TRUE(world.Start()) << c.name;
+    auto state = std::make_unique<ThreadNotingWangYouState>(world.place.Parts());
+    ThreadNotingWangYouState& noting = *state;
+    world.state = std::move(state);
+    world.state->UseBridge(world.browser.bridge);
+    ASSERT_TRUE(world.state->Init(nullptr, world.config));
     PageAnswers answers;
     LogIn(world, answers);
-    EXPECT_TRUE(world.state->StartGame(nullptr, world.config, nullptr) || c.loginAge < 120) << c.name;
+    kit::LinkedDemoGame game(world.place.world, R"({"stay_open": false})");
+    game.Configure(*world.config);
+    EXPECT_TRUE(world.state->StartGame(game.bridge, world.config, &game.sink));
+    ASSERT_TRUE(kit::PumpUntil([&] { return noting.startThread.load() != std::thread::id(); }))
+        << "the game did not start";
+    EXPECT_EQ(noting.startThread.load(), std::this_thread::get_id());
+    EXPECT_EQ(world.RequestsTo("/sdk/v6/verify").size(), c.verifications);
     if (c.verifications > 0) {
-      // Handled on this thread: a refusal shows the notice, an acceptance counts the session on.
-      const WangYouUserCache cache(world.CachePath(""), L"", "DEVICE-7");
-      ASSERT_TRUE(kit::PumpUntil([&] {
-        return c.notices > 0 ? !world.place.host.boxes.empty() : cache.ReadSession("u1").sequence == "2";
-      })) << c.name;
-      EXPECT_NE(world.RequestsTo("/sdk/v6/verify")[0].body.find("SID-u1"), std::string::npos) << c.name;
+      EXPECT_NE(world.RequestsTo("/sdk/v6/verify")[0].body.find("SID-u1"), std::string::npos);
     }
-    EXPECT_EQ(world.RequestsTo("/sdk/v6/verify").size(), c.verifications) << c.name;
-    ASSERT_EQ(world.place.host.boxes.size(), c.notices) << c.name;
-    // What follows the verification, the game's start or the notice, happens on the UI thread.
-    if (c.notices > 0) {
-      EXPECT_EQ(world.place.host.boxes[0].thread, std::this_thread::get_id()) << c.name;
-    }
+    EXPECT_EQ(WangYouUserCache(world.CachePath(""), L"", "DEVICE-7").ReadSession("u1").sequence, c.sequence);
+    EXPECT_TRUE(world.place.host.boxes.empty());
   }
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +49,7 @@ Json SignedServiceRoute(const std::string& path, const std::string& key, const J
 
 // The account service: the first login is the player's, a later one is refused. Its captcha
 // settings hold a status no integer type takes, which the launcher must pass over.
-kit::ChannelRunSetup WangYouRunSetup(long long loginTs, const std::string& verifyReply) {
+kit::ChannelRunSetup WangYouRunSetup(long long loginTs, const Json& verifyReply) {
   kit::ChannelRunSetup setup;
   setup.opId = "3501";
   setup.gameScript = {{"title", "WangYou game"},
@@ -61,7 +60,7 @@ kit::ChannelRunSetup WangYouRunSetup(long long loginTs, const std::string& verif
                                                 R"({"key":"registerCaptchaStatus","value":1e19}]})"}}})),
       SignedServiceRoute("/sdk/v7/login", kRunAppKey,
                          Json::array({{{"body", RunLoginReply(loginTs)}}, {{"body", R"({"status":201})"}}})),
-      SignedServiceRoute("/sdk/v6/verify", kRunSessionKey, Json::array({{{"body", verifyReply}}})),
+      SignedServiceRoute("/sdk/v6/verify", kRunSessionKey, Json::array({verifyReply})),
       {{"method", "POST"}, {"prefix", "/sdk/"}, {"replies", Json::array({{{"status", 401}, {"body", "unsigned"}}})}},
   });
   return setup;
@@ -82,9 +81,9 @@ std::string LoginPageScript() {
 
 class WangYouRun {
  public:
-  // verifyReply: the service's answer to a verification; the login again unless given.
-  explicit WangYouRun(long long loginTs, const std::string& verifyReply = "")
-      : run(WangYouRunSetup(loginTs, verifyReply.empty() ? RunLoginReply(loginTs) : verifyReply)) {
+  // verifyReply: the service's reply to a verification; the login again unless given.
+  explicit WangYouRun(long long loginTs, const Json& verifyReply = nullptr)
+      : run(WangYouRunSetup(loginTs, verifyReply.is_null() ? Json{{"body", RunLoginReply(loginTs)}} : verifyReply)) {
     Json init = kit::ChannelRun::GameFields("3501");
     init["update_url"] = run.installation.services().url();
     init["collect_url"] = run.installation.services().url("/collect");
@@ -200,36 +199,31 @@ TEST(WangYouRun, AnOldLoginIsVerifiedBeforeTheGameStarts) {
   EXPECT_EQ(wangyou.run.SecretsInLogs({kRunPassword, kRunSessionKey, kRunToken}), std::vector<std::string>());
 }
 
-// A verification the service refuses, or answers with no login, starts no game: the player is told
-// (the box answered by the UI driver) and the launcher ends.
-TEST(WangYouRun, AnOldLoginTheServiceNoLongerTakesStartsNoGame) {
+// A verification the service refuses, answers with no login, or cannot answer at all still
+// starts the game, which checks its own login; the launcher logs the refusal and starts again
+// at the login page when the game ends.
+TEST(WangYouRun, AnOldLoginTheServiceNoLongerTakesStillStartsTheGame) {
   struct Case {
     const char* name;
-    std::string verifyReply;
+    Json verifyReply;
   } cases[] = {
-      {"refused", R"({"status":5,"desc":"session expired"})"},
-      {"no login", "<html>maintenance</html>"},
+      {"refused", {{"body", R"({"status":5,"desc":"session expired"})"}}},
+      {"no login", {{"body", "<html>maintenance</html>"}}},
+      {"the service out of reach", {{"action", "reset"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WangYouRun wangyou(RunNow() - 3600, c.verifyReply);
-    kit::TempWorld& world = wangyou.run.installation.world;
-    const std::string scriptLog = world.Path("notice_script.log");
-    world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("notice_script.xml", R"(<Script>
-      <Answer window="MsgBoxWnd" button="btn_apply" timeout="120000"/>
-    </Script>)"));
-    world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
     wangyou.run.installation.PlaceBrowserHost(LoginPageScript());
-    const std::optional<int> exit = wangyou.run.RunLauncher({}, std::chrono::seconds(120));
-    ASSERT_TRUE(exit.has_value()) << "the launcher did not end";
+    kit::ChildProcess launcher = wangyou.run.StartLauncher();
+    ASSERT_TRUE(wangyou.RestartedAndClosed()) << "no second launcher came back to the login page";
+    EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);  // the game closed
 
     EXPECT_EQ(wangyou.Requests("/sdk/v6/verify").size(), 1u);
-    const std::vector<std::string> script = kit::WholeLines(scriptLog);
-    EXPECT_TRUE(std::any_of(script.begin(), script.end(), [](const std::string& line) {
-      return line.find("invalid user token") != std::string::npos;
-    })) << testing::PrintToString(script);
-    EXPECT_FALSE(wangyou.run.ReceivedParams().is_object()) << "the game started on a refused verification";
-    EXPECT_EQ(wangyou.HostLinesWhere("call", "OpenLoginPage").size(), 1u) << "the launcher started again";
+    const Json params = wangyou.run.ReceivedParams();
+    ASSERT_TRUE(params.is_object()) << "the game did not start";
+    EXPECT_EQ(params.value("user_id", ""), "player_42") << "the game did not get the player's login";
+    EXPECT_TRUE(wangyou.run.installation.LogContains("the login was not accepted again; the game starts all the same"));
     EXPECT_EQ(wangyou.run.SecretsInLogs({kRunPassword, kRunSessionKey, kRunToken}), std::vector<std::string>());
   }
 }

@@ -131,8 +131,10 @@ TEST(DravonPcRun, KeyTicketQrPaymentAndTheHallsCloseMakeAWholeRun) {
       << "closing the payment window left its image";
   EXPECT_TRUE(kit::WaitUntil([&] { return FindWindowW(L"DravonPCQRPayInfoWndClass", nullptr) == nullptr; }));
 
-  const Json event = Json::parse(kit::ReadFile(run.GameFolder() + "events.txt"));
-  EXPECT_EQ(event, (Json{{"cmd", "exeToGameLogin"}, {"data", kDravonRunTicket}}));
+  // Written compactly, with no line break of its own: the game's events file ends each event with
+  // one line end.
+  EXPECT_EQ(kit::ReadFile(run.GameFolder() + "events.txt"),
+            std::string(R"({"cmd":"exeToGameLogin","data":")") + kDravonRunTicket + "\"}\n");
 
   hall.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"msg_id", 3}}}}})}}})}}
                      .dump());

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <ctime>
 #include <cwchar>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -40,9 +42,16 @@ using kovex_test::KovexStateWorld;
 using kovex_test::KovexUnsigned;
 using kovex_test::PageAnswers;
 
+constexpr char kKovexFreshToken[] = "FRESHTOKEN-k7d2";
 constexpr char kKovexLoginData[] = R"({"username":"Player","password":"p&w=PASSWORD-k5"})";
 
 long long KovexNow() { return static_cast<long long>(std::time(nullptr)); }
+
+std::string KovexFreshLoginBody() {
+  json body = json::parse(KovexLoginBody("u1", KovexNow()));
+  body["accessToken"] = kKovexFreshToken;
+  return body.dump();
+}
 
 json KovexRoutes(const json& loginReplies) {
   return json::array({KovexSignedLogin(loginReplies), KovexUnsigned("/w_login.web")});
@@ -84,7 +93,7 @@ class ThreadNotingKovexState : public KovexChannelState {
     startThread = std::this_thread::get_id();
     return KovexChannelState::BuildGameParams();
   }
-  std::thread::id startThread;
+  std::atomic<std::thread::id> startThread{};
 };
 
 TEST(KovexState, ASignedLoginTakesThePlayerAndCachesTheCredentialsForTheOwnerOnly) {
@@ -109,6 +118,16 @@ TEST(KovexState, ASignedLoginTakesThePlayerAndCachesTheCredentialsForTheOwnerOnl
   EXPECT_EQ(login["userId"].asString(), "u1");
   EXPECT_EQ(login["accessToken"].asString(), kovex_test::kToken);
   EXPECT_FALSE(params.isMember("user_key"));
+}
+
+TEST(KovexState, TheGameParametersCarryTheOtherOperatorsGameId) {
+  KovexStateWorld world;
+  world.config->opGameIdOther = "OTHER-GAME-9";
+  ASSERT_TRUE(world.Start());
+  Json::Value params;
+  ASSERT_TRUE(ParseJsonObject(world.state->BuildGameParams(), params));
+  EXPECT_EQ(params["other_opgameid"], Json::Value("OTHER-GAME-9"));
+  EXPECT_TRUE(params["dravo_sdk_loginRSAJsonData"].isString());
 }
 
 TEST(KovexState, RepliesThatAreNoLoginLeaveThePlayerAndTheCacheAlone) {
@@ -177,23 +196,25 @@ TEST(KovexState, OnlyAnAcceptedLoginOrRegistrationWithAValidAttributionReachesTh
   }
 }
 
-// A login two minutes old logs in again first: only an accepted one starts the game, and on the
-// UI thread; a refused one ends the run with the notice.
-TEST(KovexState, AnOldLoginLogsInAgainAndOnlyAnAcceptedOneStartsTheGameOnTheUiThread) {
+// A login two minutes old logs in again first; whatever the service says, or when it cannot be
+// reached, the game starts (it checks its own login), on the UI thread and without a notice.
+TEST(KovexState, AnOldLoginLogsInAgainAndTheGameStartsWhateverTheServiceSaysOnTheUiThread) {
   struct Case {
     const char* name;
     long long loginAge;
     json secondReply;
     std::size_t logins;
-    bool starts;
+    const char* token;  // the one the game gets
   } cases[] = {
-      {"100 s old", 100, {}, 1, true},
-      {"in the future", -600, {}, 1, true},
-      {"120 s old, accepted", 120, {{"body", KovexLoginBody("u1", KovexNow())}}, 2, true},
-      {"120 s old, refused", 120, {{"body", R"({"code":1002,"message":"expired"})"}}, 2, false},
-      {"120 s old, no JSON", 120, {{"body", "oops"}}, 2, false},
+      {"100 s old", 100, {}, 1, kovex_test::kToken},
+      {"in the future", -600, {}, 1, kovex_test::kToken},
+      {"120 s old, accepted", 120, {{"body", KovexFreshLoginBody()}}, 2, kKovexFreshToken},
+      {"120 s old, refused", 120, {{"body", R"({"code":1002,"message":"expired"})"}}, 2, kovex_test::kToken},
+      {"120 s old, no JSON", 120, {{"body", "oops"}}, 2, kovex_test::kToken},
+      {"120 s old, the service out of reach", 120, {{"action", "reset"}}, 2, kovex_test::kToken},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     json replies = json::array({{{"body", KovexLoginBody("u1", KovexNow() - c.loginAge)}}});
     if (!c.secondReply.is_null()) replies.push_back(c.secondReply);
     KovexStateWorld world(KovexRoutes(replies));
@@ -201,21 +222,18 @@ TEST(KovexState, AnOldLoginLogsInAgainAndOnlyAnAcceptedOneStartsTheGameOnTheUiTh
     ThreadNotingKovexState& noting = *state;
     world.state = std::move(state);
     world.state->UseBridge(world.browser.bridge);
-    ASSERT_TRUE(world.state->Init(nullptr, world.config)) << c.name;
+    ASSERT_TRUE(world.state->Init(nullptr, world.config));
     PageAnswers answers;
     KovexLogIn(world, answers);
     kit::LinkedDemoGame game(world.place.world, R"({"stay_open": false})");
     game.Configure(*world.config);
-    world.state->StartGame(game.bridge, world.config, &game.sink);
-    ASSERT_TRUE(kit::PumpUntil([&] {
-      return noting.startThread != std::thread::id() || !world.place.host.boxes.empty();
-    })) << c.name;
-    EXPECT_EQ(world.RequestsTo("/w_login.web").size(), c.logins) << c.name;
-    EXPECT_EQ(noting.startThread != std::thread::id(), c.starts) << c.name;
-    if (c.starts) {
-      EXPECT_EQ(noting.startThread, std::this_thread::get_id()) << c.name;
-    }
-    EXPECT_EQ(world.place.host.boxes.size(), c.starts ? 0u : 1u) << c.name;
+    EXPECT_TRUE(world.state->StartGame(game.bridge, world.config, &game.sink));
+    ASSERT_TRUE(kit::PumpUntil([&] { return noting.startThread.load() != std::thread::id(); }))
+        << "the game did not start";
+    EXPECT_EQ(noting.startThread.load(), std::this_thread::get_id());
+    EXPECT_EQ(world.RequestsTo("/w_login.web").size(), c.logins);
+    EXPECT_EQ(world.config->brandSdkToken.Get(), c.token);
+    EXPECT_TRUE(world.place.host.boxes.empty());
   }
 }
 

@@ -147,6 +147,35 @@ TEST(KovexRun, ALoginTwoMinutesOldLogsInAgainBeforeTheGameStarts) {
   EXPECT_EQ(kovex.run.SecretsInLogs({kKovexRunPassword, kKovexRunToken, kKovexFreshToken}), std::vector<std::string>());
 }
 
+// The login again before the game start is refused, or the service cannot answer: the game
+// starts all the same with the login it had (it checks its own login), and the refusal is logged.
+TEST(KovexRun, AnOldLoginTheServiceNoLongerTakesStillStartsTheGame) {
+  struct Case {
+    const char* name;
+    Json logins;  // then every later login is refused
+  } cases[] = {
+      {"refused", Json::array({{{"body", KovexRunLoginReply(KovexRunNow() - 3600, kKovexRunToken)}}})},
+      {"the service out of reach",
+       Json::array({{{"body", KovexRunLoginReply(KovexRunNow() - 3600, kKovexRunToken)}}, {{"action", "reset"}}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KovexRun kovex(c.logins);
+    kovex.run.installation.PlaceBrowserHost(KovexLoginPage());
+    kit::ChildProcess launcher = kovex.run.StartLauncher();
+    ASSERT_TRUE(kovex.RestartedAndClosed()) << "no second launcher came back to the login page";
+    EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);  // the game closed
+
+    EXPECT_EQ(kovex.Requests("/w_login.web").size(), 3u) << "the old login did not log in again";
+    const Json params = kovex.run.ReceivedParams();
+    ASSERT_TRUE(params.is_object()) << "the game did not start";
+    const Json login = Json::parse(params.value("dravo_sdk_loginRSAJsonData", ""), nullptr, false);
+    EXPECT_EQ(login.value("accessToken", ""), kKovexRunToken);
+    EXPECT_TRUE(kovex.run.installation.LogContains("the login was not accepted again; the game starts all the same"));
+    EXPECT_EQ(kovex.run.SecretsInLogs({kKovexRunPassword, kKovexRunToken}), std::vector<std::string>());
+  }
+}
+
 TEST(KovexRun, ALogoutDeletesTheCachedCredentials) {
   KovexRun kovex(Json::array());
   const GAMELAUNCHER::KovexUserCache cache(kovex.run.installation.Path("cache/"), "any device");

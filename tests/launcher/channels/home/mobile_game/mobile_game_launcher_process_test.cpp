@@ -42,9 +42,10 @@ std::string RunLoginReply(const std::string& uuid) {
       .dump();
 }
 
+// bodies: the reply bodies in turn; an object stands for a whole reply ({"action": "reset"}).
 MgRunJson RunRoute(const std::string& path, const MgRunJson& check, const MgRunJson& bodies) {
   MgRunJson replies = MgRunJson::array();
-  for (const MgRunJson& body : bodies) replies.push_back({{"body", body}});
+  for (const MgRunJson& body : bodies) replies.push_back(body.is_object() ? body : MgRunJson{{"body", body}});
   return {{"method", "POST"}, {"path", path}, {"replies", replies}, {check.begin().key(), check.begin().value()}};
 }
 
@@ -209,23 +210,35 @@ TEST(MobileGameLauncherProcess, AUuidThatWouldLeaveTheCacheFolderIsNoLogin) {
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
-// The session's verify before the game is refused: the game does not start with the stale token,
-// the login page opens again, and there the refused login closes it.
-TEST(MobileGameLauncherProcess, ARefusedVerifyGoesBackToTheLoginPage) {
-  MobileGameRunSetup setup;
-  setup.logins = MgRunJson::array({RunLoginReply("u-run-4"), R"({"status":1,"data":[],"desc":"closed"})"});
-  setup.verifies = MgRunJson::array({R"({"status":1,"data":[],"desc":"session expired"})"});
-  MgRunJson login = RunnerLogin();
-  login["replyHas"] = "\"status\":0";
-  login["otherwise"] = MgRunJson::array({{{"command", "onClose"}}});
-  MobileGameRun mg(setup, MgRunJson::array({login, PageCommand("onIntoGame", nullptr, false)}));
+// The session's verify before the game is refused, or the service cannot answer: the game starts
+// all the same with the login it had (it checks its own login), and the refusal is logged.
+TEST(MobileGameLauncherProcess, ARefusedOrUnansweredVerifyStillStartsTheGame) {
+  struct Case {
+    const char* name;
+    MgRunJson verify;
+  } cases[] = {
+      {"refused", R"({"status":1,"data":[],"desc":"session expired"})"},
+      {"the service out of reach", {{"action", "reset"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MobileGameRunSetup setup;
+    setup.uuid = "u-run-4";
+    setup.verifies = MgRunJson::array({c.verify});
+    MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGame", nullptr, false)}));
 
-  EXPECT_TRUE(mg.run.RunLauncher().has_value()) << "the launcher did not end";
+    EXPECT_EQ(mg.run.RunLauncher(), 0);
 
-  EXPECT_EQ(kit::RequestsTo(mg.run, "/mg/V4s/verify").size(), 1u);
-  EXPECT_EQ(kit::HostLinesWhere(mg.run, "call", "OpenLoginPage").size(), 2u) << "the login page did not open again";
-  EXPECT_FALSE(mg.run.ReceivedParams().is_object()) << "the game started with the stale token";
-  EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
+    EXPECT_EQ(kit::RequestsTo(mg.run, "/mg/V4s/verify").size(), 1u);
+    const MgRunJson params = mg.run.ReceivedParams();
+    ASSERT_TRUE(params.is_object()) << "the game did not start";
+    EXPECT_EQ(params.value("user_id", ""), "u-run-4");
+    EXPECT_EQ(params.value("dravo_sdk_token", ""), kRunToken);
+    EXPECT_EQ(kit::HostLinesWhere(mg.run, "call", "OpenLoginPage").size(), 1u) << "the login page opened again";
+    EXPECT_TRUE(mg.run.installation.LogContains(
+        "[mobilegame hall] the session was not accepted again; the game starts all the same."));
+    EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
+  }
 }
 
 // The player closes the pay window while its code is shown and the phone has not paid: the game

@@ -113,18 +113,31 @@ TEST_F(DmmLobbyStateTest, StartsTheProgramAtOnce) {
   EXPECT_EQ(place.host.calls, (std::vector<std::string>{"ReportHardwareInfo", "StartProgram"}));
 }
 
-// A purchase ask without a number of points gives the player nothing to agree to.
-TEST_F(DmmLobbyStateTest, OnlyAnAskWithPointsAsksThePlayer) {
+// Every purchase ask asks the player; one without its two fields, or without points, shows the
+// points as empty brackets.
+TEST_F(DmmLobbyStateTest, EveryAskAsksThePlayerWithThePointsItNames) {
   ASSERT_TRUE(state.Init(nullptr, config));
-  for (const char* params : {"100|x|y", "|x", ""}) state.HandleAcMsg("pay_ask", params);
-  EXPECT_TRUE(place.host.boxes.empty());
-  state.HandleAcMsg("pay_ask", "100|https%3A%2F%2Fgame.test");
-  ASSERT_EQ(place.host.boxes.size(), 1u);
-  const kit::ShownBox& box = place.host.boxes[0];
-  EXPECT_TRUE(box.modal);
-  EXPECT_EQ(box.skin, L"XML_MSGBOX2");
-  EXPECT_EQ(box.content, L"Purchase with [100] DMM points?");
-  EXPECT_EQ(box.applyText, L"OK");
+  struct Case {
+    const char* params;
+    const wchar_t* content;
+  } cases[] = {
+      {"100|https%3A%2F%2Fgame.test", L"Purchase with [100] DMM points?"},
+      {"100|x|y", L"Purchase with [] DMM points?"},
+      {"|x", L"Purchase with [] DMM points?"},
+      {"100", L"Purchase with [] DMM points?"},
+      {"", L"Purchase with [] DMM points?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params);
+    place.host.boxes.clear();
+    state.HandleAcMsg("pay_ask", c.params);
+    ASSERT_EQ(place.host.boxes.size(), 1u);
+    const kit::ShownBox& box = place.host.boxes[0];
+    EXPECT_TRUE(box.modal);
+    EXPECT_EQ(box.skin, L"XML_MSGBOX2");
+    EXPECT_EQ(box.content, c.content);
+    EXPECT_EQ(box.applyText, L"OK");
+  }
 }
 
 TEST_F(DmmLobbyStateTest, PayResultsShowTheirBoxes) {

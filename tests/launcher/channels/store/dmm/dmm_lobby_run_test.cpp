@@ -1,7 +1,8 @@
 // Whole runs of channel 3166: dvLauncher as the DMM game player starts it, beside the services and
 // the demo game. The game gets the viewer id and the one-time token; a person answers the purchase
-// ask (cancel sends nothing, OK sends "payOk") and the insufficient-points box (cancel opens
-// nothing, OK the DMM points page), and the game's end ends the launcher with 0.
+// asks, also those without their points (cancel sends nothing, OK sends "payOk"), and the
+// insufficient-points box (cancel opens nothing, OK the DMM points page), and the game's end ends
+// the launcher with 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,39 @@ TEST(DmmLobbyRun, TheGameGetsTheTokenAndThePlayerAnswersThePurchaseAndRechargeBo
   const std::vector<std::string> links = run.OpenedLinks();
   ASSERT_EQ(links.size(), 1u) << "the recharge page opens once, for OK only";
   EXPECT_NE(links[0].find(GAMELAUNCHER::kDmmPointsPurchasePage), std::string::npos) << links[0];
+  EXPECT_EQ(run.SecretsInLogs({kDmmRunToken}), std::vector<std::string>());
+}
+
+// Asks without points, or without their two fields, show empty brackets and still let the player
+// decide: cancel sends nothing, OK sends "payOk". (An ask with points between them keeps the two
+// like boxes apart for the scripted person.)
+TEST(DmmLobbyRun, AnAskWithoutItsPointsShowsEmptyBracketsAndThePlayerDecides) {
+  kit::ChannelRunSetup setup;
+  setup.opId = "3166";
+  setup.gameScript = {{"events_file", "events.txt"},
+                      {"stay_open", true},
+                      {"on_close", Json::array({{{"cmd", 409}}})},
+                      {"commands", Json::array({PayAsk("|x"), PayAsk("7|a"), PayAsk("100|x|y")})}};
+  kit::ChannelRun run(setup);
+  kit::TempWorld& world = run.installation.world;
+  const std::string scriptLog = world.Path("script.log");
+  const std::string empty = "Purchase with [] DMM points?";
+  world.SetEnv("DV_DUILIB_SCRIPT",
+               world.WriteFile("script.xml", "<Script>\n    " + AnswerBox(empty, "btn_cancle") +
+                                                 AnswerBox("Purchase with [7] DMM points?", "btn_cancle") +
+                                                 AnswerBox(empty, "btn_apply") + "</Script>"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+  const std::string events = run.GameFolder() + "events.txt";
+
+  kit::ChildProcess launcher = run.StartLauncher({"/viewer_id=123", std::string("/onetime_token=") + kDmmRunToken});
+  EXPECT_TRUE(kit::WaitUntil([&] { return !kit::ReadFile(events).empty(); }, std::chrono::seconds(90)))
+      << "no payOk reached the game:\n"
+      << kit::ReadFile(scriptLog);
+  PostMessageW(FindWindowW(L"DvDemoGameWindow", nullptr), WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+
+  EXPECT_TRUE(ScriptLogHas(scriptLog, "script done")) << kit::ReadFile(scriptLog);
+  EXPECT_EQ(kit::ReadFile(events), kPayOkEvent) << "one payOk, for the accepted ask only";
   EXPECT_EQ(run.SecretsInLogs({kDmmRunToken}), std::vector<std::string>());
 }
 

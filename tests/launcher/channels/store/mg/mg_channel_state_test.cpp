@@ -1,12 +1,15 @@
 // The MG channel's state: what it inherits runs as the common suite (its start-up's SDK wait left
-// out); here, the game's parameters and the message an SDK answer becomes.
+// out); here, the game's parameters, the kick-out's warning, the boxes of refused payments and the
+// message an SDK answer becomes.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "channels/store/mg/mg_channel_state.h"
 #include "core/base/json/json_text.h"
+#include "UIlib.h"
 #include "kit/common_channel_state_suite.h"
 
 namespace GAMELAUNCHER {
@@ -50,6 +53,42 @@ TEST(MgChannelState, TheGameGetsTheMgKeysAndNoAccount) {
   EXPECT_FALSE(params.isMember("user_id"));
   EXPECT_FALSE(params.isMember("user_key"));
   EXPECT_FALSE(state.ShowStartProgress()) << "a hidden window shows no start progress";
+  state.Uninit();
+}
+
+TEST(MgChannelState, AKickOutShowsTheWarningAndEndsGameAndLauncher) {
+  kit::ChannelStateWorld place;
+  place.WriteCustomData(R"({"wnd_visible":0})");
+  MgStateWithoutItsSdk state(place.Parts());
+  ASSERT_TRUE(state.Init(nullptr, std::make_shared<GameConfig>()));
+  state.OnRevKickedOut();
+  ASSERT_EQ(place.host.boxes.size(), 1u) << "the box shows whatever the window's visibility";
+  const kit::ShownBox& box = place.host.boxes[0];
+  EXPECT_EQ(box.title, L"Warning");
+  EXPECT_EQ(box.content, L"Please restart the game.cause:invalid user token");
+  EXPECT_EQ(box.skin, L"XML_MSGBOX");
+  std::wstring unused;
+  box.callback(L"", L"", unused, 0);
+  EXPECT_EQ(place.host.Count("CloseGame(1)"), 1);
+  EXPECT_EQ(place.host.exits, (std::vector<kit::ExitRequest>{{true, true}}));
+  state.Uninit();
+}
+
+// An only-Microsoft payment from a token with more than 10 privileges: each refusal shows a box of
+// its own, beside those still open.
+TEST(MgChannelState, EachRefusedPaymentShowsABoxOfItsOwn) {
+  kit::ChannelStateWorld place;
+  place.WriteCustomData(R"({"wnd_visible":0})");
+  place.world.SetEnv("DV_WIN32_ELEVATED", "1");
+  MgStateWithoutItsSdk state(place.Parts());
+  ASSERT_TRUE(state.Init(nullptr, std::make_shared<GameConfig>()));
+  const auto boxes = [] { return DuiLib::Inspect::WindowsOfClass(L"MicrosoftMGBoxShowClass"); };
+  state.Pay(R"({"isOnlyMsPay":"1","sku":"gem"})");
+  state.Pay(R"({"isOnlyMsPay":"1","sku":"gem"})");
+  EXPECT_EQ(boxes().size(), 2u);
+  DestroyWindow(boxes().front());
+  state.Pay(R"({"isOnlyMsPay":"1","sku":"gold"})");
+  EXPECT_EQ(boxes().size(), 2u) << "the closed box is gone, the new one shows beside the other";
   state.Uninit();
 }
 

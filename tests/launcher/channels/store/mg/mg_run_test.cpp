@@ -131,6 +131,22 @@ TEST(MgRun, TheLoginAnswerNeverReachesTheLogInTheClear) {
   }
 }
 
+// An SDK without the sign-in's event starts and runs; the game's sign-in gets the failure.
+TEST(MgRun, AnSdkWithoutTheSignInEventTellsTheGameAtSignIn) {
+  kit::ChannelRun run(MgSetup("3282", Json::array({{{"cmd", 272}, {"action", "MG_Login"}, {"params", "{}"}},
+                                                   {{"wait_event", true}},
+                                                   {{"cmd", 409}, {"delay_ms", 200}}})));
+  kit::PlaceMgSdkWithoutLoginEvent(run.installation.appDir(), R"({"setup": {"text": "1"}})");
+  PlaceAliasAndDesktop(run);
+
+  EXPECT_EQ(run.RunLauncher(), 0);
+
+  const Json login = Json::parse(kit::ReadFile(run.GameFolder() + "events.txt"), nullptr, false);
+  EXPECT_EQ(login, (Json{{"code", -1}, {"mg_callback", "MG_Login"}, {"msg", "load login function is failed!"}}));
+  EXPECT_FALSE(Called(SdkCalls(run), "OpenMgLogin")) << "the sign-in opened without its event";
+  EXPECT_FALSE(run.installation.LogContains("handle args failed"));
+}
+
 TEST(MgRun, AnSdkThatNeverAnswersFailsTheStartAfterTheWait) {
   kit::ChannelRun run(MgSetup("3283", Json::array({{{"cmd", 409}}})));
   kit::PlaceMgSdk(run.installation.appDir(), "{}");

@@ -136,7 +136,8 @@ TEST_F(MsStoreStateTest, AWindowAskedForWithoutTheRecordStartsNothingAndAClosedP
   EXPECT_EQ(place.host.exitCode, kExitWebLoginRefused);
 }
 
-TEST_F(MsStoreStateTest, PaymentErrorsShowOneDesktopClientWindow) {
+// Each payment error that passes the test opens a window of its own, also while others are open.
+TEST_F(MsStoreStateTest, EachPaymentErrorShowsADesktopClientWindowOfItsOwn) {
   ASSERT_TRUE(Start(L"dvLauncher.exe"));
   struct Case {
     const char* name;
@@ -148,8 +149,9 @@ TEST_F(MsStoreStateTest, PaymentErrorsShowOneDesktopClientWindow) {
       {"a number", "1", {{"cmd", "payerror"}, {"microsoftpaycode", 2}}, 0},
       {"code 2 for a standard user", "0", {{"cmd", "payerror"}, {"microsoftpaycode", "2"}}, 0},
       {"code 12 for a standard user", "0", {{"cmd", "payerror"}, {"microsoftpaycode", "12"}}, 1},
-      {"again, while the window is open", "0", {{"cmd", "payerror"}, {"microsoftpaycode", "12"}}, 1},
-      {"code 2 elevated, while it is open", "1", {{"cmd", "payerror"}, {"microsoftpaycode", "2"}}, 1},
+      {"again, while the window is open", "0", {{"cmd", "payerror"}, {"microsoftpaycode", "12"}}, 2},
+      {"code 2 elevated, while both are open", "1", {{"cmd", "payerror"}, {"microsoftpaycode", "2"}}, 3},
+      {"code 2 for a standard user, while they are open", "0", {{"cmd", "payerror"}, {"microsoftpaycode", "2"}}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,14 +159,15 @@ TEST_F(MsStoreStateTest, PaymentErrorsShowOneDesktopClientWindow) {
     state.Pay(c.params.dump());
     EXPECT_EQ(CheckWindows(), c.windows);
   }
-  const HWND shown = DuiLib::Inspect::FirstWindowOfClass(L"CheckVeltroveShowClass");
-  EXPECT_EQ(DuiLib::Inspect::ReadControl(shown, L"btn_apply")->text, L"Use Veltrove Desktop");
-  EXPECT_FALSE(DuiLib::Inspect::ReadControl(shown, L"content_2")->shown);
-  EXPECT_TRUE(DuiLib::Inspect::ReadControl(shown, L"closebtn")->shown);
-  DestroyWindow(shown);
+  for (HWND shown : DuiLib::Inspect::WindowsOfClass(L"CheckVeltroveShowClass")) {
+    EXPECT_EQ(DuiLib::Inspect::ReadControl(shown, L"btn_apply")->text, L"Use Veltrove Desktop");
+    EXPECT_FALSE(DuiLib::Inspect::ReadControl(shown, L"content_2")->shown);
+    EXPECT_TRUE(DuiLib::Inspect::ReadControl(shown, L"closebtn")->shown);
+  }
+  DestroyWindow(DuiLib::Inspect::FirstWindowOfClass(L"CheckVeltroveShowClass"));
   place.world.SetEnv("DV_WIN32_ELEVATED", "1");
   state.Pay(R"({"cmd":"payerror","microsoftpaycode":"2"})");
-  EXPECT_EQ(CheckWindows(), 1u) << "a closed window does not keep the next away";
+  EXPECT_EQ(CheckWindows(), 3u) << "a closed window is not counted, the new one is";
 }
 
 TEST(MsStoreDesktopClient, FoundOnlyWhereInstalledWithAnExistingProgram) {

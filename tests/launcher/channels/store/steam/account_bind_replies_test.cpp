@@ -29,6 +29,19 @@ TEST(UserTypesReply, ReportsABoundAccountOrOpensTheWindowInItsMode) {
       {"upgrade mode", 0, R"({"code":141242})", BindWindowMode::kUpgrade, 0, ""},
       {"upgrade mode, the other code", 0, R"({"code":141248})", BindWindowMode::kUpgrade, 0, ""},
       {"another code", 0, R"({"code":5,"msg":"no"})", BindWindowMode::kNone, -2, "data error!"},
+      // Only a JSON integer, or a decimal number in a string, is a code; a string that is none, or
+      // an integer past the range, is an unknown code even beside an account.
+      {"a code of letters, bound", 0, R"({"code":"abc","data":{"vtv_account":"vtv-79"}})", BindWindowMode::kNone, -2,
+       "data error!"},
+      {"an empty code, bound", 0, R"({"code":"","data":{"vtv_account":"vtv-79"}})", BindWindowMode::kNone, -2,
+       "data error!"},
+      {"a code of blanks, bound", 0, R"({"code":" ","data":{"vtv_account":"vtv-79"}})", BindWindowMode::kNone, -2,
+       "data error!"},
+      {"a code past the range, bound", 0, R"({"code":4294967296,"data":{"vtv_account":"vtv-79"}})",
+       BindWindowMode::kNone, -2, "data error!"},
+      {"a bind code with a fraction part", 0, R"({"code":141243.0})", BindWindowMode::kNone, -2, "data error!"},
+      {"a code with a fraction part, bound", 0, R"({"code":141243.0,"data":{"vtv_account":"vtv-80"}})",
+       BindWindowMode::kNone, 0, "vtv-80"},
       {"no object", 0, R"([1])", BindWindowMode::kNone, -2, "data error!"},
       {"the request failed", 3, "", BindWindowMode::kNone, -1, "Request failed!"},
   };
@@ -64,6 +77,8 @@ TEST(BindAndUpgradeReplies, GiveTheUserTheServicesWordOrTheAccount) {
       {"the service's refusal", ReadBindReply, 0, R"({"code":5,"msg":"wrong password"})", 5, "wrong password"},
       {"a refusal without words", ReadBindReply, 0, R"({"code":5})", 5, "data error!"},
       {"no code", ReadBindReply, 0, R"({"msg":"?"})", -1, "data error!"},
+      {"a refusal code with a fraction part", ReadBindReply, 0, R"({"code":5.0,"msg":"no"})", -1, "data error!"},
+      {"a refusal code past the range", ReadBindReply, 0, R"({"code":4294967301,"msg":"no"})", -1, "data error!"},
       {"the request failed", ReadBindReply, 6, "", 6, "request error!"},
       {"upgraded", ReadUpgradeReply, 0, R"({"code":0,"data":{"vtv_account":"vtv-1"}})", 0, "vtv-1"},
       {"upgraded without the account", ReadUpgradeReply, 0, R"({"code":0,"data":{}})", -1, "data error!"},

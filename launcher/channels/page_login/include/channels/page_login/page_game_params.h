@@ -13,5 +13,7 @@ Json::Value PageChannelGameParams(const GameConfig& config);
 // The game parameters as compact JSON text, with the channel's login record, itself compact JSON
 // text, under "dravo_sdk_loginRSAJsonData".
 std::string PageChannelGameParamsWithLogin(const GameConfig& config, const Json::Value& login);
+// The same over parameters the channel has already extended.
+std::string PageChannelGameParamsWithLogin(Json::Value params, const Json::Value& login);
 
 }  // namespace GAMELAUNCHER

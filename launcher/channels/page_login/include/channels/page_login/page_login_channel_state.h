@@ -1,8 +1,8 @@
 // What the states of the channels whose player logs in on the local login page share: the page
 // opened by HandleArgs (104 when it cannot be), the page's commands (PageCommandId) and those that
 // every such channel answers alike, the settings window, the workers that run the account calls, the update-status
-// query and the relayed requests, and the start of the game once a login old enough to be
-// checked again was accepted. A channel derives from it, names its page commands and answers the
+// query and the relayed requests, and the start of the game after an old login was checked again
+// (whatever the check said). A channel derives from it, names its page commands and answers the
 // ones of its own in RunPageCommand.
 //
 // Threads: UI thread (the browser host calls the page's commands there). The workers call nothing
@@ -103,8 +103,8 @@ class PageLoginChannelState : public CommonChannelState {
   // True when the login at timestamp (Unix seconds in its first ten characters) is younger than
   // freshSeconds; an older one is logged.
   bool IsFreshLogin(const std::string& timestamp, int64_t freshSeconds) const;
-  // What follows the check of an old login: the game when it was accepted, the notice otherwise.
-  void StartGameIfAccepted(bool accepted, std::shared_ptr<GameStartBridge> bridge,
+  // What follows the check of an old login: the game, whatever the check said (a refusal is logged).
+  void StartGameAfterCheck(bool accepted, std::shared_ptr<GameStartBridge> bridge,
                            std::shared_ptr<GameConfig> gameConfig, GameMessageSink* sink);
 
  private:

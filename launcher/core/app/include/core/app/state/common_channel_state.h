@@ -86,10 +86,10 @@ class CommonChannelState : public ChannelState {
   // The application's services; set from Init on.
   ChannelHost& host() const { return *host_; }
   const std::wstring& exeDir() const { return exeDir_; }
-  // The "Please restart the game." notice with its cause (an English wording) over the main
-  // window; every way it closes ends the launcher, notifying the channel, and with endGameFirst
-  // the game's process before it.
-  void ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst = false);
+  // The "Please restart the game." notice with its cause under the title (English wordings) over
+  // the main window; every way it closes ends the launcher, notifying the channel, and with
+  // endGameFirst the game's process before it.
+  void ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst = false, const wchar_t* title = L"Notice");
   // Without a visible launcher window the launcher ends at once, notifying the channel; with one,
   // ShowRestartNoticeThenExit(cause).
   void ShowRestartNoticeUnlessHidden(const wchar_t* cause);

@@ -94,9 +94,9 @@ class LauncherWndBase : public WndBase {
   // Stops the poll, sets the exit code, and ends the launcher without notifying the channel: at
   // once for an invisible window, else when the notice with the cause (an English wording) closes.
   void ExitWithNotice(int32_t exitCode, const wchar_t* cause);
-  // Stops the poll and shows the notice with the cause; its closing ends the launcher without
-  // notifying the channel. The exit code stays as it was.
-  void ShowExitNotice(const wchar_t* cause);
+  // Stops the poll and shows the notice with the cause under the title (English wordings); its
+  // closing ends the launcher without notifying the channel. The exit code stays as it was.
+  void ShowExitNotice(const wchar_t* cause, const wchar_t* title = L"Notice");
 
   LauncherWndHost& host() const { return host_; }
   // The settings CreateWnd kept; the defaults before.

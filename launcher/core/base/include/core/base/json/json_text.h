@@ -13,6 +13,8 @@ namespace GAMELAUNCHER {
 
 // The compact form: no blanks, non-ASCII escaped as \uXXXX, a line feed after the last brace.
 std::string WriteCompactJson(const Json::Value& value);
+// The compact form without its line feed, for a text that ends where the JSON ends.
+std::string WriteOneLineJson(const Json::Value& value);
 // jsoncpp's two styled forms. Halls, pages and caches read them, so their blanks are part of
 // the format; both escape non-ASCII as \uXXXX, put " : " between name and value and end with a
 // line feed.

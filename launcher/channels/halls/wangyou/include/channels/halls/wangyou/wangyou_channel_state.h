@@ -24,7 +24,8 @@ class WangYouChannelState : public PageLoginChannelState {
   // ads: where the attribution of logins goes; nullptr is AdsReport::GetInstance().
   explicit WangYouChannelState(CommonChannelParts parts = CommonChannelParts(), AdsReport* ads = nullptr);
 
-  // A login older than two minutes, and every later start, is verified with the service first.
+  // A login older than two minutes, and every later start, is verified with the service first;
+  // the game starts whatever the service says.
   bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
                  GameMessageSink* sink) override;
   // The top-up page in the browser host's payment window.

@@ -26,7 +26,8 @@ class KovexChannelState : public PageLoginChannelState {
   // ads: where the attribution of logins and registrations goes; nullptr is AdsReport::GetInstance().
   explicit KovexChannelState(CommonChannelParts parts = CommonChannelParts(), AdsReport* ads = nullptr);
 
-  // A login two minutes old or older logs in again first.
+  // A login two minutes old or older logs in again first; the game starts whatever the service
+  // says.
   bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
                  GameMessageSink* sink) override;
   // The payment page in the browser host's payment window.

@@ -3,7 +3,8 @@
 // account service through the request worker, and a login it accepts (and the anti-addiction
 // service allows) becomes the session: uuid and token for the game, the account's cache for the
 // next start. "onIntoGame" creates the launcher window, which starts the game; a login older than
-// the fresh bound, or a second start, verifies the session first.
+// the fresh bound, or a second start, verifies the session first; the game starts whatever the
+// verification says.
 //
 // Threads: UI thread, but for the reply handlers, which run on the request worker. The session is
 // guarded by a lock never held across a call or a handler; answers the UI thread must act on

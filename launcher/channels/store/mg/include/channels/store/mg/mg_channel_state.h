@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "channels/store/mg/mg_sdk_bridge.h"
 #include "channels/store/mg/mg_settings.h"
@@ -88,7 +89,7 @@ class MgChannelState : public CommonChannelState {
   // By handle: the windows delete their objects themselves. Those still open when the state goes
   // are destroyed with it.
   HWND topWnd_ = nullptr;
-  HWND boxWnd_ = nullptr;
+  std::vector<HWND> boxWnds_;
   bool initOk_ = false;
   UiTaskOwner tasks_;  // last: queued answers go first
 };

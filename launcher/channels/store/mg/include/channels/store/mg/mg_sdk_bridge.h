@@ -27,6 +27,7 @@ class MgSdkBridge {
   // Keeps the callback, loads the library and starts it; false (reported as "MG_init") when the
   // library or one of its exports is missing. The answer arrives as "MG_init".
   bool Init(const std::string& appId, MgResultCallback callback);
+  // False (reported as "MG_Login") when the library has no sign-in event.
   bool Login();
   // A second store while one is open, unless only Microsoft payment is asked for, is refused.
   bool OpenStore(const std::string& params, bool onlyMsPay);

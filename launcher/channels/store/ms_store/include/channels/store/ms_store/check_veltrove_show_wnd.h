@@ -19,8 +19,8 @@ class CheckVeltroveShowWnd : public WndBase {
   // player's answer: 1 go on in the client ("btn_apply", "closebtn"), 0 not ("btn_cancle").
   static int ShowIfClientInstalled(std::wstring& outPath);
   // Shows the payment notice topmost without waiting; "btn_apply" starts the client with the
-  // arguments or opens its download page. The window's handle; null when it could not be made.
-  static HWND ShowPayBlocked(const std::wstring& launchArgs);
+  // arguments or opens its download page. Each call opens a window of its own.
+  static void ShowPayBlocked(const std::wstring& launchArgs);
 
  protected:
   DuiLib::LPCTSTR GetWindowClassName() const override { return L"CheckVeltroveShowClass"; }

@@ -54,8 +54,8 @@ class MicrosoftStoreChannelState : public CommonChannelState {
   bool OnWebLoginResult(const int& code, const std::string& text, const QLKITDLL::tag_userMsg& record);
   // Keeps the cookie; true.
   bool OnWebCookie(const std::string& name, const std::string& value);
-  // codeIs2: only for a process with more than a standard user's privileges. A window still open
-  // comes to the front instead of a second one.
+  // codeIs2: only for a process with more than a standard user's privileges. Each error that
+  // passes opens a window of its own, beside those still open.
   void OnPayError(bool codeIs2);
 
  private:
@@ -66,7 +66,6 @@ class MicrosoftStoreChannelState : public CommonChannelState {
   QLKITDLL::tag_userMsg userMsg_;
   bool loggedIn_ = false;
   std::string cookie_;
-  HWND payBlockedWnd_ = nullptr;
 };
 
 // The privileges the process's token lists; nothing when the token cannot be read.
