@@ -127,7 +127,7 @@ void CommonChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
   const Json::Value& url = root["url"];
-  if (url.isString()) OpenWebAddress(url.asString());
+  if (url.isString()) OpenGameWebAddress(url.asString());
 }
 
 void CommonChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
