@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "UIlib.h"
 #include "channels/halls/guangfan/guangfan_settings.h"
