@@ -73,11 +73,6 @@ bool OpenWebAddress(const std::string& url) {
   return reinterpret_cast<INT_PTR>(result) > kShellErrorCeiling;
 }
 
-bool OpenGameWebAddress(const std::string& text) {
-  const bool hasWebScheme = StartsWithNoCase(text, "http://") || StartsWithNoCase(text, "https://");
-  return OpenWebAddress(hasWebScheme ? text : UrlDecode(text));
-}
-
 INT_PTR OpenDefaultBrowser() {
   std::wstring program = FtpProgram();
   if (!PathFileExistsW(program.c_str()) || PathIsDirectoryW(program.c_str())) program = L"iexplore.exe";

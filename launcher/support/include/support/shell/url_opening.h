@@ -21,11 +21,6 @@ bool OpenWebAddress(const std::string& url);
 // An "http://" or "https://" address (in any case) with something after the scheme: what
 // OpenWebAddress opens, and what a page shown in the launcher may be.
 bool IsWebAddress(const std::string& url);
-// Opens an address a game sent, which may come fully percent-encoded: a text that starts with
-// "http://" or "https://" (in any case) opens as given, since its query may hold an encoded
-// address; any other text is decoded once (UrlDecode, "+" a blank) and opens only when that is a
-// web address. False when nothing was opened.
-bool OpenGameWebAddress(const std::string& text);
 // Starts the program registered for the user's FTP links (the quoted program of its open
 // command), or "iexplore.exe" when that names no existing file; no URL is given. The shell's
 // instance value: above 32 on success.
