@@ -61,7 +61,8 @@ ChannelTraits BrowserModeTraits() {
   return traits;
 }
 
-// The platform's web halls end a start-up whose login was closed or refused with 159.
+// The platform's web halls, and the Lenovo hall, end a start-up whose login was closed or refused
+// with 159.
 ChannelTraits WebLoginHallTraits() {
   ChannelTraits traits;
   traits.refusedLoginIsResult = true;
@@ -88,7 +89,7 @@ ChannelTable LauncherChannelTable() {
       {kHall2144FlashChannelId, [] { return std::make_unique<GameHall2144FlashChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::GameHall2144Flash); }},
       {kLenovoChannelId, [] { return std::make_unique<GameHallLenovoChannelState>(); },
-       [] { return NewHallLauncherWnd(HallWndKind::GameHallLenovo); }},
+       [] { return NewHallLauncherWnd(HallWndKind::GameHallLenovo); }, WebLoginHallTraits()},
       {kXinYou173ChannelId, [] { return std::make_unique<XinYou173ChannelState>(); },
        [] { return NewHallLauncherWnd(HallWndKind::XinYou173); }, ChannelTraits(), ChannelHooks()},
       {kGameHall360ChannelId, [] { return std::make_unique<GameHall360ChannelState>(); },

@@ -2,6 +2,7 @@
 // package, starts it through playhost.dll, relays its commands and ends with it; then starts the
 // installed game without a download. A second launcher during a run ends at once, and a game that
 // hands the player back ends the run with the Epic Games launcher's link opened after the log ends.
+// The pages the game opens in the browser are opened as written or decoded once.
 // A player the game reports kicked out answers the launcher's notice, as a scripted person.
 #include <gtest/gtest.h>
 
@@ -143,6 +144,36 @@ TEST(WholeRun, AGameThatHandsThePlayerBackEndsTheRunAndTheEpicLinkOpensAfterTheL
             std::vector<std::string>{"after END com.epicgames.launcher://apps/demo-namespace%3A"
                                      "0123456789abcdef0123456789abcdef%3Afedcba9876543210fedcba9876543210"
                                      "?action=launch&silent=true"});
+}
+
+// Pages the game asks to open in the browser: an address it wrote out opens as written, one it
+// encoded whole opens decoded once, and what is no web page either way opens nothing.
+TEST(WholeRun, TheGamesPagesOpenAsWrittenOrDecodedOnce) {
+  const auto openPage = [](int mode, const std::string& url) {
+    return Json{{"cmd", 263}, {"open_mode", mode}, {"params", Json{{"url", url}}.dump()}};
+  };
+  DemoRun run(Json{{"commands", Json::array({{{"cmd", 257}, {"code", 0}},
+                                             openPage(2, "file%3A%2F%2F%2Fbin%2Fsh"),
+                                             openPage(0, "javascript:alert(1)"),
+                                             openPage(2, "http%3A%2F%2Fe2e.invalid%2Fp%20q+r"),
+                                             openPage(0, "https://e2e.invalid/o?return=https%3A%2F%2Fe2e.invalid%2Fb"),
+                                             {{"cmd", 409}}})}});
+
+  EXPECT_EQ(run.RunLauncher(), kGameClosed);
+
+  const std::vector<std::string> expected = {"http://e2e.invalid/p q r",
+                                             "https://e2e.invalid/o?return=https%3A%2F%2Fe2e.invalid%2Fb"};
+  std::vector<std::string> opened;
+  // Each link's handler runs as a process of its own, in no set order, and may record late.
+  ASSERT_TRUE(kit::WaitUntil(
+      [&] {
+        opened.clear();
+        for (const std::string& line : run.OpenedLinks()) opened.push_back(line.substr(line.find("END ") + 4));
+        std::sort(opened.begin(), opened.end());
+        return opened.size() >= expected.size();
+      },
+      std::chrono::seconds(30)));
+  EXPECT_EQ(opened, expected);
 }
 
 // The notice waits for its answer: only the scripted click on its OK ends the run.

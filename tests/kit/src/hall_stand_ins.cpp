@@ -74,6 +74,10 @@ std::string PlaceHall360Library(const std::string& folder, const std::string& sc
   return PlaceLibrary(DV_HALL360_LIBRARY, folder, "360GameLauncher", script);
 }
 
+std::string PlaceHall360LibraryWithoutReopen(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_HALL360_LIBRARY_WITHOUT_REOPEN, folder, "360GameLauncher", script);
+}
+
 std::vector<nlohmann::json> Hall360Record(const std::string& folder) {
   return WithoutPids(RecordLines(folder + "/360GameLauncher.record"));
 }

@@ -60,7 +60,9 @@ extern "C" __attribute__((visibility("default"))) void QH_OpenPayUrl(const char*
   if (hall.authResult) hall.record.Write({{"call", "QH_OpenPayUrl"}, {"url", browser_stand_in::NarrowText(url)}});
 }
 
+#ifndef DV_HALL360_WITHOUT_REOPEN
 extern "C" __attribute__((visibility("default"))) void QH_Open360Game() {
   Hall360StandIn& hall = TheHall();
   if (hall.authResult) hall.record.Write({{"call", "QH_Open360Game"}});
 }
+#endif

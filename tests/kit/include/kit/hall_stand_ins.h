@@ -26,6 +26,8 @@ std::vector<nlohmann::json> MgSdkRecord(const std::string& folder);
 
 // "360GameLauncher.dll" in the folder (a copy) with the script beside it; its path.
 std::string PlaceHall360Library(const std::string& folder, const std::string& script);
+// The same for the library without the export QH_Open360Game.
+std::string PlaceHall360LibraryWithoutReopen(const std::string& folder, const std::string& script);
 // What the library recorded, without process ids.
 std::vector<nlohmann::json> Hall360Record(const std::string& folder);
 

@@ -10,13 +10,13 @@
 #include "channels/halls/guangfan/guangfan_settings.h"
 #include "channels/halls/web_login/ie_login_wnd.h"
 #include "channels/halls/web_login/login_failed_box.h"
-#include "channels/halls/windows/ie_pay_wnd.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
+#include "gf_pay_ie_wnd.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"
 #include "support/text/text_conversion.h"
@@ -60,8 +60,7 @@ void GameHallGuangFanChannelState::Pay(const std::string& paramsJson) {
   if (!loggedIn_) return;
   const std::string url = UrlOfParams(paramsJson);
   if (url.empty()) return;
-  // The window deletes itself when it closes.
-  (new ChannelIEBrowserWnd)->ShowPayWnd(host().GetGameWnd(), Utf8ToWide(url));
+  GFPayIEWnd::Open(host().GetGameWnd(), url);
 }
 
 bool GameHallGuangFanChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {

@@ -45,13 +45,15 @@ bool GameHall2144ChannelState::LogIn() {
   const std::string url = Hall2144LoginUrl(wndConfig->login_page_url, loginValues_);
   webLogin_->OpenLogin(url, [this](const int& code, const std::string& /*message*/,
                                    const QLKITDLL::tagPFUserInfo& info) { return OnWebLoginResult(code, info); });
-  return userLoggedIn_;
+  // A window the player closed ends the start-up, whatever record it also delivered.
+  return userLoggedIn_ && !loginClosed_;
 }
 
 bool GameHall2144ChannelState::OnWebLoginResult(const int& code, const QLKITDLL::tagPFUserInfo& info) {
   WriteLog(L"[2144game hall] from web login(%d) ", code);
   host().reports().Report("80301", "from web login", 0, "", kDefaultLogType, "");
   if (code == 1) {
+    loginClosed_ = true;
     host().SetExitCode(kExitWebLoginRefused);
     webLogin_->hall().NotifyExit();
     host().reports().Report("80302", "from web close", 0, "", kDefaultLogType, "");

@@ -13,6 +13,13 @@ std::wstring Hall2144Args::ValueOf(const wchar_t* key) const {
   return found == values.end() ? std::wstring() : found->second;
 }
 
+std::wstring Hall2144Args::ValueAfterPrefix(const std::wstring& prefix) const {
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (entry->compare(0, prefix.size(), prefix) == 0) return entry->substr(prefix.size());
+  }
+  return std::wstring();
+}
+
 bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144Args& args) {
   WriteLog(L"[2144game lobby channel] handle args:%s ", MaskedHall2144CommandLine(commandLine).c_str());
   const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
@@ -23,8 +30,10 @@ bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144A
     return false;
   }
   args.values = EntryValues(entries, L'=');
+  args.entries.assign(entries.begin() + 1, entries.end());
   MaskInLog(args.ValueOf(L"--token"));
   MaskInLog(args.ValueOf(L"--fcext"));
+  MaskInLog(args.ValueAfterPrefix(L"--token="));
   return true;
 }
 

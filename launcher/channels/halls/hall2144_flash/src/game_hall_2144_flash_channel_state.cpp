@@ -44,9 +44,10 @@ void GameHall2144FlashChannelState::Pay(const std::string& paramsJson) {
 bool GameHall2144FlashChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   Hall2144Args args;
   if (!ReadHall2144Args(commandLine_, errorCode, args)) return false;
-  token_ = args.ValueOf(L"--token");
-  source_ = args.ValueOf(L"--source");
-  fcExt_ = args.ValueOf(L"--fcext");
+  // Only "name=value" entries count: a bare "--token" leaves the token as it was.
+  token_ = args.ValueAfterPrefix(L"--token=");
+  source_ = args.ValueAfterPrefix(L"--source=");
+  fcExt_ = args.ValueAfterPrefix(L"--fcext=");
   if (token_.empty()) {
     *errorCode = 102;
     return false;

@@ -8,9 +8,9 @@ namespace GAMELAUNCHER {
 LenovoReply ReadLenovoReply(const std::string& utf8) {
   LenovoReply reply;
   Json::Value root;
+  if (!ParseJsonObject(utf8, root)) return reply;
   std::string retcode;
-  if (!ParseJsonObject(utf8, root) || !CopyJsonString(root, "retcode", retcode)) return reply;
-  if (retcode != "success") {
+  if (CopyJsonString(root, "retcode", retcode) && retcode != "success") {
     reply.verdict = LenovoVerdict::kRefused;
     return reply;
   }

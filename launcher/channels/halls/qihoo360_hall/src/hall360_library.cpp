@@ -14,7 +14,7 @@ constexpr char kOpen360Game[] = "QH_Open360Game";
 bool Hall360Library::Ready() {
   if (library_.loaded()) return true;
   const std::optional<PartnerLibraryFailure> failure =
-      library_.Load(path_, {kUserAuthentic, kOpenPayUrl, kOpen360Game});
+      library_.Load(path_, {kUserAuthentic, kOpenPayUrl});
   if (!failure) return true;
   WriteLog(L"[360 gamehall] hall library unusable(%d,%d).", static_cast<int>(failure->kind),
            static_cast<int>(failure->systemError));
@@ -34,7 +34,12 @@ bool Hall360Library::OpenPayUrl(const std::string& url) {
 
 bool Hall360Library::Open360Game() {
   if (!Ready()) return false;
-  library_.Export<QhOpen360GameFn>(kOpen360Game)();
+  const auto open360Game = library_.Export<QhOpen360GameFn>(kOpen360Game);
+  if (open360Game == nullptr) {
+    WriteLog(L"%s", L"[360 gamehall] hall library cannot reopen the hall.");
+    return false;
+  }
+  open360Game();
   return true;
 }
 

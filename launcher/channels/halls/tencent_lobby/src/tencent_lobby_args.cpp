@@ -40,7 +40,7 @@ LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine) {
     }
   }
   result.args = {values[L"port"], values[L"id"], values[L"key"], values[L"pfkey"]};
-  if (!UsablePort(result.args.port) || !AllDigits(result.args.id)) result.fault = LobbyArgsFault::kBadAddress;
+  if (!UsablePort(result.args.port) || result.args.id.empty()) result.fault = LobbyArgsFault::kBadAddress;
   return result;
 }
 

@@ -12,6 +12,7 @@
 #include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
+#include "support/text/url_escape.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -98,8 +99,9 @@ bool TencentLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*
   args_ = parsed.args;
   WriteLog(L"[tencent hall] start connect %s", args_.port.c_str());
   lobbyClient_ = std::make_unique<QQGameWsClient>();
+  // Any id stays one segment of the link's path.
   const bool started = lobbyClient_->Connect(
-      args_.id, args_.port, [this](bool ok) { OnLobbyConnected(ok); },
+      Utf8ToWide(UrlEncode(WideToUtf8(args_.id))), args_.port, [this](bool ok) { OnLobbyConnected(ok); },
       [this](const std::string& text) { OnLobbyMessage(text); }, [this] { OnLobbyClosed(); });
   if (!started) {
     WriteLog(L"[tencent hall] connect lobby of id %s failed.", args_.id.c_str());

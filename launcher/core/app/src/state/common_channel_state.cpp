@@ -16,7 +16,7 @@
 #include "core/base/json/json_text.h"
 #include "support/folders/exe_paths.h"
 #include "support/log/launcher_log.h"
-#include "support/shell/url_opening.h"
+#include "support/shell/game_web_address.h"
 #include "support/text/format.h"
 #include "support/text/size_text.h"
 #include "support/text/text_conversion.h"
@@ -127,7 +127,7 @@ void CommonChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
   const Json::Value& url = JsonMember(root, "url");
-  if (url.isString()) OpenWebAddress(url.asString());
+  if (url.isString()) OpenGameWebAddress(url.asString());
 }
 
 void CommonChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {

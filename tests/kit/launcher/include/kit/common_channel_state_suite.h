@@ -248,6 +248,8 @@ TYPED_TEST_P(InheritedChannelBehaviour, AntiAddictionNoticeIsOwnedByTheGamesWind
   }
 }
 
+// An address that starts with its web scheme opens as the game wrote it; any other is decoded
+// once, and opens when that gives a web address.
 TYPED_TEST_P(InheritedChannelBehaviour, OnlyWebAddressesTheGameSendsAreOpened) {
   const OpenedUrlLog opened(this->place.world);
   const std::vector<OpenedUrlLog::Case> cases = {
@@ -258,7 +260,18 @@ TYPED_TEST_P(InheritedChannelBehaviour, OnlyWebAddressesTheGameSendsAreOpened) {
        "https://pay.game.test/order?return=https%3A%2F%2Fgame.test%2Fback%3Fa%3D1%26b%3D2&sig=ab%2Bcd%3D%3D"},
       {"an escaped page, as the game wrote it", R"({"url":"https://help.example/a%20b%3Fc"})",
        "https://help.example/a%20b%3Fc"},
-      {"an escaped scheme", R"({"url":"https%3A%2F%2Fexample.test%2Fc"})", nullptr},
+      {"fully encoded", R"({"url":"https%3A%2F%2Fexample.test%2Fc"})", "https://example.test/c"},
+      {"fully encoded in lower case and capitals", R"({"url":"HTTP%3a%2f%2fexample.test%2fd"})",
+       "HTTP://example.test/d"},
+      {"fully encoded with blanks as %20 and plus signs", R"({"url":"http%3A%2F%2Fe2e.invalid%2Fp%20q+r"})",
+       "http://e2e.invalid/p q r"},
+      {"fully encoded with an encoded address inside, decoded once",
+       R"({"url":"https%3A%2F%2Fpay.game.test%2Forder%3Freturn%3Dhttps%253A%252F%252Fgame.test%252Fback"})",
+       "https://pay.game.test/order?return=https%3A%2F%2Fgame.test%2Fback"},
+      {"an encoded local file", R"({"url":"file%3A%2F%2F%2Fbin%2Fsh"})", nullptr},
+      {"an encoded scheme alone", R"({"url":"https%3A%2F%2F"})", nullptr},
+      {"a script", R"j({"url":"javascript:alert(1)"})j", nullptr},
+      {"an encoded script", R"j({"url":"javascript%3Aalert(%22http%3A%2F%2Fx%22)"})j", nullptr},
       {"a local file", R"({"url":"file:///bin/sh"})", nullptr},
       {"another scheme", R"({"url":"mailto:someone@example.test"})", nullptr},
       {"an application's scheme", R"({"url":"com.epicgames.launcher://store"})", nullptr},

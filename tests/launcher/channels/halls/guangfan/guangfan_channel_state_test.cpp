@@ -161,24 +161,46 @@ TEST_F(GuangFanStateTest, WithoutALoginTheActionRetriesAndPaymentsAreIgnored) {
   EXPECT_TRUE(services->requests().empty()) << "no code, no exchange";
 
   state.Pay(R"({"url":"https://pay.example/order"})");
-  EXPECT_TRUE(Inspect::WindowsOfClass(L"ChannelIEBrowserWndClass").empty());
+  EXPECT_TRUE(Inspect::WindowsOfClass(kGuangFanPayClass).empty());
   state.OnAction();
   EXPECT_TRUE(place.host.calls.empty());
 }
 
+// Each payment opens a window of its own: the hall's pay window, framed, 700 x 500, owned by the
+// game's window and centred on it, with its page (a web page only).
 TEST_F(GuangFanStateTest, APaymentAfterTheLoginOpensItsPageOverTheGame) {
   ASSERT_TRUE(InitWith({LandOn(GuangFanLoginPrefix() + "?code=good")}));
-  place.host.gameWnd = kit::CreatePlainWindow(WS_POPUP, 0, 0, 100, 100);
+  place.host.gameWnd = kit::CreatePlainWindow(WS_POPUP, 600, 400, 200, 100);
   state.Pay(R"({"url":"https://pay.example/order?id=3"})");
   state.Pay(R"({"url":""})");
-  const std::vector<HWND> windows = Inspect::WindowsOfClass(L"ChannelIEBrowserWndClass");
-  ASSERT_EQ(windows.size(), 1u);
-  EXPECT_EQ(GetWindow(windows[0], GW_OWNER), place.host.gameWnd);
-  const std::optional<Inspect::ControlState> browser = Inspect::ReadControl(windows[0], L"ActiveXIE");
-  ASSERT_TRUE(browser);
-  EXPECT_EQ(browser->url, L"https://pay.example/order?id=3");
-  DestroyWindow(windows[0]);
+  state.Pay(R"({"url":"file:///etc/passwd"})");
+  state.Pay(R"({"url":"https://pay.example/order?id=4"})");
+  EXPECT_TRUE(Inspect::WindowsOfClass(L"ChannelIEBrowserWndClass").empty()) << "another hall's pay window";
+  const std::vector<HWND> windows = Inspect::WindowsOfClass(kGuangFanPayClass);
+  ASSERT_EQ(windows.size(), 3u);
+  const wchar_t* pages[] = {L"https://pay.example/order?id=3", L"", L"https://pay.example/order?id=4"};
+  for (size_t i = 0; i < windows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(GetWindow(windows[i], GW_OWNER), place.host.gameWnd);
+    wchar_t title[32] = {};
+    GetWindowTextW(windows[i], title, 32);
+    EXPECT_STREQ(title, L"IEMainWnd");
+    EXPECT_TRUE(IsWindowVisible(windows[i]));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(windows[i], GWL_STYLE)) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(GetWindowLongW(windows[i], GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    RECT rect{};
+    GetWindowRect(windows[i], &rect);
+    EXPECT_EQ(rect.right - rect.left, 700);
+    EXPECT_EQ(rect.bottom - rect.top, 500);
+    EXPECT_EQ((rect.left + rect.right) / 2, 700) << "centred on the game's window";
+    EXPECT_EQ((rect.top + rect.bottom) / 2, 450) << "centred on the game's window";
+    const std::optional<Inspect::ControlState> browser = Inspect::ReadControl(windows[i], L"ActiveXIE");
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->url, pages[i]);
+    DestroyWindow(windows[i]);
+  }
   DestroyWindow(place.host.gameWnd);
+  EXPECT_TRUE(kit::PumpUntil([] { return Inspect::WindowsOfClass(kGuangFanPayClass).empty(); }));
 }
 
 TEST_F(GuangFanStateTest, AKickedOutPlayersNoticeEndsTheGameThenTheLauncher) {

@@ -117,4 +117,39 @@ TEST(Hall2144Run, ClosingTheLoginWindowEndsTheStartWithoutABoxAndTellsTheHall) {
   EXPECT_EQ(run.SecretsInLogs({kRunToken}), std::vector<std::string>());
 }
 
+// A login window that reports both its closing and a login record, in either order: the closing
+// ends the start-up. The hall hears the exit notice once and never the token; no game starts.
+TEST(Hall2144Run, ALoginWindowClosedAroundALoginRecordStillEndsTheStart) {
+  const Json closed = {{"login", {{"code", 1}}}};
+  const Json loggedIn = {{"login", {{"code", 0}, {"user", kRunUser}}}};
+  struct OrderCase {
+    const char* name;
+    Json steps;
+  };
+  const OrderCase cases[] = {
+      {"closed, then a record", Json::array({closed, loggedIn})},
+      {"a record, then closed", Json::array({loggedIn, closed})},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hall2144Run setup(Json::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 259}, {"code", 0}}, {{"cmd", 409}}}),
+                      Json{{"loginWnd", c.steps}}.dump());
+    kit::ChannelRun& run = setup.run;
+    kit::HallWindowProcess hall(run.installation.world.Path("hall"));
+
+    EXPECT_EQ(run.RunLauncher(HallArgs(hall)), 151);
+
+    EXPECT_TRUE(run.installation.LogContains("[common channel] handle args failed(104)."));
+    EXPECT_TRUE(setup.Reported({"80301", "80302"}));
+    ASSERT_TRUE(hall.WaitForCopyData(1));
+    // Whatever else the launcher sent was sent before it ended.
+    const std::vector<Json> told = hall.CopyData();
+    ASSERT_EQ(told.size(), 1u) << told.back().dump();
+    EXPECT_EQ(told[0]["type"], 1);
+    EXPECT_EQ(told[0]["text"], "1");
+    EXPECT_FALSE(run.ReceivedParams().is_object()) << "the game started";
+    EXPECT_EQ(run.PackageGets(), 0);
+  }
+}
+
 }  // namespace

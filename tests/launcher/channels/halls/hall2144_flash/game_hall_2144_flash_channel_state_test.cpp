@@ -81,6 +81,8 @@ TEST_F(FlashStateTest, OnlyALineWithATokenStarts) {
     std::string token;
   } cases[] = {
       {"the later token wins", L"dv.exe --token=a --token=b", true, "b"},
+      {"a bare name after the token is no token", L"dv.exe --token=abc --source=s --token", true, "abc"},
+      {"a bare name alone", L"dv.exe --token --source=s", false, ""},
       {"no token", L"dv.exe --source=s --fcext=f", false, ""},
       {"an empty token", L"dv.exe --token= --source=s", false, ""},
       {"one dash", L"dv.exe -token=a", false, ""},

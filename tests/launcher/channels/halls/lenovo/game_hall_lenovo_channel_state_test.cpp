@@ -141,7 +141,8 @@ class LenovoStateTest : public testing::Test {
   std::vector<std::unique_ptr<GameHallLenovoChannelState>> states;
 };
 
-TEST_F(LenovoStateTest, OnlyASuccessfulReplyStartsTheLauncher) {
+// Only a refusal in a "retcode" text, or a reply that is no JSON object, fails the login.
+TEST_F(LenovoStateTest, OnlyAReplyObjectWithoutARefusalStartsTheLauncher) {
   const json success = json::parse(kLenovoSuccess);
   struct ReplyCase {
     const char* name;
@@ -160,9 +161,16 @@ TEST_F(LenovoStateTest, OnlyASuccessfulReplyStartsTheLauncher) {
        kExitUnset},
       {"refused", LenovoScript({{{"reply", {{"retcode", "fail"}, {"age", "18"}}}}}), std::chrono::seconds(20), false,
        kExitWebLoginRefused},
+      {"refused in other letters", LenovoScript({{{"reply", {{"retcode", "Success"}}}}}), std::chrono::seconds(20),
+       false, kExitWebLoginRefused},
       {"not JSON", LenovoScript({{{"reply", "plain text"}}}), std::chrono::seconds(20), false, kExitUnset},
-      {"no retcode", LenovoScript({{{"reply", {{"age", "18"}}}}}), std::chrono::seconds(20), false, kExitUnset},
-      {"a retcode that is no text", LenovoScript({{{"reply", {{"retcode", 0}}}}}), std::chrono::seconds(20), false,
+      {"a JSON array", LenovoScript({{{"reply", R"(["retcode","success"])"}}}), std::chrono::seconds(20), false,
+       kExitUnset},
+      {"a JSON text", LenovoScript({{{"reply", R"("success")"}}}), std::chrono::seconds(20), false, kExitUnset},
+      {"no retcode", LenovoScript({{{"reply", {{"age", "18"}}}}}), std::chrono::seconds(20), true, kExitUnset},
+      {"a retcode that is a number", LenovoScript({{{"reply", {{"retcode", 0}}}}}), std::chrono::seconds(20), true,
+       kExitUnset},
+      {"a retcode that is null", LenovoScript({{{"reply", {{"retcode", nullptr}}}}}), std::chrono::seconds(20), true,
        kExitUnset},
       {"silence", LenovoScript(json::array()), std::chrono::milliseconds(300), false, kExitUnset},
       {"only a null reply", LenovoScript({{{"reply", nullptr}}}), std::chrono::milliseconds(300), false, kExitUnset},
@@ -192,6 +200,22 @@ TEST_F(LenovoStateTest, TheGameGetsTheRepliesAgeTicketAndToken) {
   for (const auto& [key, value] : expected) EXPECT_EQ(params[key].asString(), value) << key;
   EXPECT_FALSE(params.isMember("user_id"));
   EXPECT_EQ(params.size(), 31u + 6u);
+}
+
+// A reply object without a "retcode" text is a login like a successful one: the game gets what
+// it holds.
+TEST_F(LenovoStateTest, AReplyWithoutARetcodeTextGivesTheGameItsAgeTicketAndToken) {
+  const json data = {{"tgt", "TGT-3202-cc"}, {"token", "SDKTOKEN-3202-dd"}};
+  const json replies[] = {{{"age", "16"}, {"data", data}}, {{"retcode", 1}, {"age", "16"}, {"data", data}}};
+  for (size_t i = 0; i < std::size(replies); ++i) {
+    SCOPED_TRACE(replies[i].dump());
+    ASSERT_TRUE(Start(L"dv.exe", Sdk("no-retcode-" + std::to_string(i), LenovoScript({{{"reply", replies[i]}}}))));
+    Json::Value params;
+    ASSERT_TRUE(ParseJsonObject(states.back()->BuildGameParams(), params));
+    EXPECT_EQ(params["age"].asString(), "16");
+    EXPECT_EQ(params["tgt"].asString(), "TGT-3202-cc");
+    EXPECT_EQ(params["token"].asString(), "SDKTOKEN-3202-dd");
+  }
 }
 
 TEST_F(LenovoStateTest, TheLibraryGetsTheGamesInitTextWithItsKey) {

@@ -75,4 +75,22 @@ TEST(LenovoRun, ASilentSdkEndsTheStartAtTheBoundWith151) {
   EXPECT_EQ(run.SecretsInLogs({kLenovoRunHallToken}), std::vector<std::string>());
 }
 
+// The SDK refuses the player: the start ends with 159 and no failure box, and the hall hears
+// nothing.
+TEST(LenovoRun, ARefusedLoginEndsTheStartWith159WithoutABox) {
+  kit::ChannelRun run(kit::ChannelRunSetup{"3202", json::object(), json{{"commands", json::array({{{"cmd", 409}}})}}});
+  kit::PlaceLenovoSdk(run.installation.appDir(),
+                      json{{"replies", {{{"reply", {{"retcode", "fail"}, {"age", "18"}}}}}}}.dump());
+  kit::HallWindowProcess hall(run.installation.world.Path("hall"));
+  const std::string errors = run.installation.world.Path("errors.txt");
+
+  EXPECT_EQ(run.installation.RunKeepingErrors(errors, LenovoHallArgs(hall), std::chrono::seconds(60)), 159);
+
+  EXPECT_TRUE(run.installation.LogContains("[2144game hall] sdk login refused."));
+  EXPECT_TRUE(run.installation.LogContains("[common channel] handle args failed(104)."));
+  EXPECT_EQ(kit::ReadFile(errors).find("Program initialization failed"), std::string::npos) << kit::ReadFile(errors);
+  EXPECT_FALSE(run.ReceivedParams().is_object());
+  EXPECT_TRUE(hall.CopyData().empty());
+}
+
 }  // namespace

@@ -226,6 +226,29 @@ TEST_F(Hall360StateTest, TheExitReopensTheHall) {
   EXPECT_EQ(HallCalls(), (std::vector<json>{{{"call", "QH_Open360Game"}}}));
 }
 
+// An older hall's library without the reopening export: the player is still authenticated and
+// pays through the hall; only the reopening at the end is left out.
+TEST_F(Hall360StateTest, ALibraryThatCannotReopenTheHallServesTheRest) {
+  kit::PlaceHall360LibraryWithoutReopen(place.exeDir(), R"({"authResult": 2})");
+  Start(std::nullopt);
+  const HWND game = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+  place.host.gameWnd = game;
+
+  state->OnGameStarted();
+  state->Pay(R"({"url":"https://pay.360.test/o"})");
+  state->OnExitApp();
+
+  EXPECT_TRUE(IsWindow(game)) << "the game was closed at authentication";
+  EXPECT_TRUE(IsWindowEnabled(game));
+  const std::vector<json> calls = HallCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].at("call"), "QH_UserAuthentic");
+  EXPECT_EQ(calls[0].at("result"), 2);
+  EXPECT_EQ(calls[1], (json{{"call", "QH_OpenPayUrl"}, {"url", "https://pay.360.test/o"}}));
+  EXPECT_NE(kit::LogTextOf(logPath).find("[360 gamehall] hall library cannot reopen the hall."), std::string::npos);
+  DestroyWindow(game);
+}
+
 TEST_F(Hall360StateTest, ALineThatFailedUsesNoHall) {
   kit::PlaceHall360Library(place.exeDir(), "{}");
   GameHall360ChannelState refused(place.Parts());

@@ -27,8 +27,10 @@ TEST(TencentLobbyArgs, LinesAndTheirFaults) {
       {"a port that names another host", L"dv.exe id=7 key=k port=80@evil.test pfkey=p",
        LobbyArgsFault::kBadAddress},
       {"a negative port", L"dv.exe id=7 key=k port=-1 pfkey=p", LobbyArgsFault::kBadAddress},
-      {"an id with a path", L"dv.exe id=7/../admin key=k port=4567 pfkey=p", LobbyArgsFault::kBadAddress},
-      {"an id with a query", L"dv.exe id=7?x=1 key=k port=4567 pfkey=p", LobbyArgsFault::kBadAddress},
+      {"an id of letters and marks", L"dv.exe id=Ab9-._~0F key=k port=4567 pfkey=p", LobbyArgsFault::kNone},
+      {"an id with a path, encoded by the link", L"dv.exe id=7/../admin key=k port=4567 pfkey=p",
+       LobbyArgsFault::kNone},
+      {"an id with a query, encoded by the link", L"dv.exe id=7?x=1 key=k port=4567 pfkey=p", LobbyArgsFault::kNone},
       {"an empty id", L"dv.exe id= key=k port=4567 pfkey=p", LobbyArgsFault::kBadAddress},
       {"empty key and pfkey are given", L"dv.exe id=7 key= port=4567 pfkey=", LobbyArgsFault::kNone},
   };

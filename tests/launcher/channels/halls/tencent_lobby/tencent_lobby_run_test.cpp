@@ -161,6 +161,36 @@ TEST(TencentLobbyRun, WithoutALobbyThePlayerGetsTheDisconnectNotice) {
   EXPECT_EQ(run.SecretsInLogs({kLobbyKey, kPlatformKey}), std::vector<std::string>());
 }
 
+// The lobby puts no form on its player ids: each links to the lobby with the id as one
+// percent-encoded segment of the link's path, and reaches the game as given.
+TEST(TencentLobbyRun, AnyPlayerIdLinksAsOnePathSegmentAndReachesTheGame) {
+  struct IdCase {
+    const char* id;
+    const char* segment;
+  };
+  const IdCase cases[] = {
+      {"AB", "AB"},
+      {"Ab9-._~0F", "Ab9-._~0F"},
+      {"a b+c", "a%20b%2Bc"},
+      {"7/../admin?x=1#y", "7%2F..%2Fadmin%3Fx%3D1%23y"},
+      {"50%", "50%25"},
+      {"玩家", "%E7%8E%A9%E5%AE%B6"},
+  };
+  for (const IdCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    kit::ChannelRun run(LobbyRunSetup(Json::array({{{"cmd", 409}}})));
+    kit::QqLobbyProcess lobby(run.installation.world.root(),
+                              R"({"rules":[{"on":"message","cmd":"game_exit","steps":[{"close":1000}]}]})");
+    EXPECT_EQ(run.RunLauncher({std::string("id=") + c.id, "key=k", "port=" + std::to_string(lobby.port()), "pfkey=p"}),
+              0);
+
+    const auto opened = lobby.WaitFor("open");
+    ASSERT_TRUE(opened) << "the launcher never linked to the lobby";
+    EXPECT_EQ(opened->path, std::string("/websocket/") + c.segment);
+    EXPECT_EQ(run.ReceivedParams().value("user_id", ""), c.id);
+  }
+}
+
 // A line whose port or id would make a lobby address somewhere else is a refused start: no link is
 // tried, no game starts.
 TEST(TencentLobbyRun, ALineThatMakesNoLobbyAddressRefusesTheStart) {
@@ -171,7 +201,7 @@ TEST(TencentLobbyRun, ALineThatMakesNoLobbyAddressRefusesTheStart) {
   const LineCase cases[] = {
       {"port past 65535", {"id=7", "key=k", "port=70000", "pfkey=p"}},
       {"port with a host", {"id=7", "key=k", "port=80@example.test", "pfkey=p"}},
-      {"id with a path", {"id=7/../admin", "key=k", "port=4567", "pfkey=p"}},
+      {"an empty id", {"id=", "key=k", "port=4567", "pfkey=p"}},
       {"no port", {"id=7", "key=k", "pfkey=p", "other=1"}},
   };
   for (const LineCase& c : cases) {

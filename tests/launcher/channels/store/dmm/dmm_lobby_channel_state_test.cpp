@@ -152,8 +152,9 @@ TEST_F(DmmLobbyStateTest, PayResultsShowTheirBoxes) {
   EXPECT_EQ(place.host.boxes[1].skin, L"XML_MSGBOX");
 }
 
-// The lobby's requests have no lobby here; other pages open only as web addresses, as given. Each
-// text goes in the lobby's open mode first, then in the page mode: only the second may open it.
+// The lobby's requests have no lobby here; other pages open only as web addresses, as given or
+// decoded once. Each text goes in the lobby's open mode first, then in the page mode: only the
+// second may open it.
 TEST_F(DmmLobbyStateTest, LobbyRequestsAreDroppedAndPagesOpenOnlyAsWebAddresses) {
   kit::OpenedUrlLog opened(place.world);
   ASSERT_TRUE(state.Init(nullptr, config));
@@ -169,6 +170,7 @@ TEST_F(DmmLobbyStateTest, LobbyRequestsAreDroppedAndPagesOpenOnlyAsWebAddresses)
       },
       {
           {"a web page", R"({"url":"https://dmm.test/a%20b"})", "https://dmm.test/a%20b"},
+          {"a fully encoded web page", R"({"url":"https%3A%2F%2Fdmm.test%2Fc%3Fd%3D1"})", "https://dmm.test/c?d=1"},
           {"a file", R"({"url":"file:///etc/passwd"})", nullptr},
           {"an escaped scheme", R"({"url":"file%3A%2F%2F%2Fetc%2Fpasswd"})", nullptr},
       },

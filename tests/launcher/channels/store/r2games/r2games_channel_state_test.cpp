@@ -159,7 +159,7 @@ TEST_F(R2GamesStateTest, TheGamesRequestsReachTheHallOnlyOnceLoggedIn) {
       << "the payment before the login went out";
 }
 
-// Pages outside the hall open only as web addresses, as the game gave them.
+// Pages outside the hall open only as web addresses: as the game gave them, or decoded once.
 TEST_F(R2GamesStateTest, PagesOutsideTheHallOpenOnlyAsWebAddresses) {
   kit::OpenedUrlLog opened(place.world);
   StartHall(R2OnInit(NJson::array()));
@@ -167,6 +167,8 @@ TEST_F(R2GamesStateTest, PagesOutsideTheHallOpenOnlyAsWebAddresses) {
   opened.ExpectOnlyTheirAddresses([&](const std::string& params) { state->OpenUrl(params, 2); },
                                   {
                                       {"a web page", R"({"url":"https://r2.test/a%20b"})", "https://r2.test/a%20b"},
+                                      {"a fully encoded web page", R"({"url":"https%3A%2F%2Fr2.test%2Fc%3Fd%3D1"})",
+                                       "https://r2.test/c?d=1"},
                                       {"a file", R"({"url":"file:///etc/passwd"})", nullptr},
                                       {"an escaped scheme", R"({"url":"file%3A%2F%2F%2Fetc%2Fpasswd"})", nullptr},
                                   },

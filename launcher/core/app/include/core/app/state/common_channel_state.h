@@ -59,8 +59,8 @@ class CommonChannelState : public ChannelState {
                  GameMessageSink* sink) override;
   void Relaunch() override;
   void OnVerifySuccess() override;
-  // Opens the "url" of the parameters, as the game wrote it, when it is an http or https address
-  // (OpenWebAddress).
+  // Opens the "url" of the parameters when it is an http or https address, as written or once
+  // decoded (OpenGameWebAddress).
   void OpenUrl(std::string paramsJson, int openMode) override;
   // "anti_intercept" with a "forbid_status" above 0 shows the anti-addiction notice, owned by the
   // game's window while there is one, else by the launcher's.

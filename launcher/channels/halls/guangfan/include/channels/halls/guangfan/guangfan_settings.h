@@ -13,6 +13,8 @@ inline constexpr int kGuangFanOpenPageCode = 211155;
 // The frame of the login window and its title.
 inline constexpr wchar_t kGuangFanLoginClass[] = L"GFLoginWnd";
 inline constexpr wchar_t kGuangFanLoginTitle[] = L"碧空行纪.之远征";
+// The window class of the payment window.
+inline constexpr wchar_t kGuangFanPayClass[] = L"GFPayIEWnd";
 
 // The game's login page on channel 210 of the GuangFan SDK site (the build's host and app id):
 // "https://HOST/client/game/app/APPID/chan/210". Every login page, and every page the login

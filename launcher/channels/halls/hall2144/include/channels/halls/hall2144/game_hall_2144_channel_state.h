@@ -30,8 +30,9 @@ class GameHall2144ChannelState : public Hall2144FamilyState {
  protected:
   HallWebLink& link() override { return *webLogin_; }
   bool TakeArgs(const Hall2144Args& args) override;
-  // The login page; a closed window sets the exit code 159 and tells the hall's window. Any
-  // result without a user id, or none at all, is a failed login.
+  // The login page; a closed window sets the exit code 159, tells the hall's window and fails
+  // the login, even when the page also delivered a record. Any result without a user id, or none
+  // at all, is a failed login.
   bool LogIn() override;
 
  private:
@@ -41,6 +42,7 @@ class GameHall2144ChannelState : public Hall2144FamilyState {
   Hall2144LoginValues loginValues_;
   QLKITDLL::tagPFUserInfo userInfo_;
   bool userLoggedIn_ = false;
+  bool loginClosed_ = false;
 };
 
 }  // namespace GAMELAUNCHER

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace GAMELAUNCHER {
 
@@ -13,9 +14,14 @@ struct Hall2144Args {
   int count = 0;  // the entries the line split into, the program path included
   // The entries after the program path; an entry without "=" is a key with an empty value.
   std::map<std::wstring, std::wstring> values;
+  // The same entries as written, in order.
+  std::vector<std::wstring> entries;
 
   // The value of the key; empty when the line did not have it.
   std::wstring ValueOf(const wchar_t* key) const;
+  // The rest of the last entry that starts with the prefix (compared exactly); empty when none
+  // does. Entries that only share the key without it (a bare "--token") do not count.
+  std::wstring ValueAfterPrefix(const std::wstring& prefix) const;
 };
 
 // Logs the line (masked) with the family's tag, then splits it; a line that yields no entry at

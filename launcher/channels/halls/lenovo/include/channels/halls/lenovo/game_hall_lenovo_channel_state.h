@@ -36,8 +36,8 @@ class GameHallLenovoChannelState : public Hall2144FamilyState {
   HallWebLink& link() override { return *webLogin_; }
   // The hall must name a window that exists.
   bool TakeArgs(const Hall2144Args& args) override;
-  // A "retcode" other than "success" sets the exit code 159; no library, no answer in time or an
-  // answer without a "retcode" fail too.
+  // A "retcode" text other than "success" sets the exit code 159; no library, no answer in time or
+  // an answer that is no JSON object fail too.
   bool LogIn() override;
 
  private:

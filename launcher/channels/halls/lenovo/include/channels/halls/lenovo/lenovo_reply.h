@@ -1,6 +1,7 @@
-// Lenovo's SDK library's answer to a login: a JSON object whose "retcode" is "success" for a
-// logged-in player, with the player's "age" and, in "data", the "tgt" and "token" the game logs in
-// with. The reply holds the player's tokens: it never goes to a log.
+// Lenovo's SDK library's answer to a login: a JSON object with the player's "age" and, in "data",
+// the "tgt" and "token" the game logs in with. Only a "retcode" text other than "success" refuses
+// the player; without one (or with another kind of value there) the object is a login. The reply
+// holds the player's tokens: it never goes to a log.
 #pragma once
 
 #include <string>
@@ -9,8 +10,8 @@ namespace GAMELAUNCHER {
 
 enum class LenovoVerdict {
   kLoggedIn,
-  kRefused,   // a "retcode" other than "success"
-  kUnusable,  // no JSON object, or no "retcode" string
+  kRefused,   // a "retcode" text other than "success"
+  kUnusable,  // no JSON object
 };
 
 struct LenovoReply {

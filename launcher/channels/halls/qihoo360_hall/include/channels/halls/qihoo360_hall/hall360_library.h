@@ -1,7 +1,8 @@
 // The 360 game hall's library "360GameLauncher.dll", beside the executable: the player's
 // authentication for the game's window, the hall's payment page and the hall reopened at the end.
-// It is loaded on first use with all three exports, and kept until the object goes; a library
-// that is missing, or lacks one of them, is tried again at the next use.
+// It is loaded on first use, and kept until the object goes; a library that is missing, or lacks
+// the authentication or the payment export, is tried again at the next use. Without the reopening
+// export only that call is left out.
 //
 // Threads: UI thread.
 #pragma once
@@ -27,6 +28,7 @@ class Hall360Library {
   std::optional<int> UserAuthentic(HWND gameWnd);
   // False when the library cannot be used.
   bool OpenPayUrl(const std::string& url);
+  // False also when the library lacks the export.
   bool Open360Game();
 
  private:

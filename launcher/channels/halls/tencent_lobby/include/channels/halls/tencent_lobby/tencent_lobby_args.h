@@ -1,6 +1,7 @@
 // The command line the Tencent lobby starts the launcher with: key=value entries after the
 // program path, of which id, key, port and pfkey are needed. The port and the id become the lobby's
-// address, so they are checked here: a port of 1-65535 in digits, an id of digits.
+// address, so they are checked here: a port of 1-65535 in digits, an id that is not empty (the
+// link percent-encodes it into its path).
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ enum class LobbyArgsFault {
   kNone,
   kTooFew,      // fewer than four entries after the program path
   kMissing,     // a needed key absent (an empty value counts as given)
-  kBadAddress,  // a port or an id that makes no lobby address on this machine
+  kBadAddress,  // a port that makes no lobby address on this machine, or an empty id
 };
 
 struct LobbyArgsResult {
