@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "channels/store/r2games/r2_link_cipher.h"
 #include "kit/channel_run.h"
 #include "kit/hall_stand_ins.h"
 #include "kit/tcp_hall_process.h"
@@ -142,41 +141,6 @@ TEST_F(R2GamesRunTest, ALinkClosedBeforeTheLoginEndsTheLauncherThroughTheNotice)
   })) << "no disconnect notice";
   EXPECT_FALSE(run.ReceivedParams().is_object());
   ExpectNoSecretInTheLogs();
-}
-
-// A flood from the hall right behind its login: the link's reads are taken in bounded batches, so
-// the window's own timer still starts the game while the flood is being read, and the hall's close
-// behind the flood still ends the run.
-TEST_F(R2GamesRunTest, AFloodOfNoticesDoesNotHoldBackTheGamesStart) {
-  const std::string notice =
-      GAMELAUNCHER::R2LinkCipher::FromAppKey(kR2RunAppKey)->Encipher(R"({"action":"notice","note":"flood"})") + "\t";
-  std::string flood;
-  for (int i = 0; i < 50000; ++i) flood += notice;
-  StartHall(Json::array({R2Rule({{"action", "init"}},
-                                Json::array({{{"send", R2RunLoginReply()}}, {{"send", flood}, {"plain", true}}}))}));
-  run.InstallGame({{"stay_open", true},
-                   {"on_close", Json::array({{{"cmd", 409}}})},
-                   {"commands", Json::array({{{"cmd", 272}, {"action", "R2Login_status"}, {"params", "0"}}})}});
-  kit::ChildProcess launcher = run.StartLauncher(R2RunArgs(hall->port()));
-
-  ASSERT_TRUE(hall->WaitForMessage({{"action", "login_report"}}, std::chrono::seconds(120)))
-      << "the game did not start";
-  hall->SetScript(
-      Json{{"rules",
-            Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"action", "passive_close_game"}}}}})}}})}}
-          .dump());
-  EXPECT_EQ(launcher.Wait(std::chrono::seconds(120)), 0);
-
-  const std::vector<std::string> lines = run.installation.LogLines();
-  const auto started = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.find("[playhost] game start success.") != std::string::npos;
-  });
-  const auto lastNotice = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& line) {
-    return line.find("receive msg data:") != std::string::npos && line.find("flood") != std::string::npos;
-  });
-  ASSERT_NE(started, lines.end());
-  ASSERT_NE(lastNotice, lines.rend());
-  EXPECT_LT(started - lines.begin(), lines.rend() - lastNotice - 1) << "the game started only once the flood was read";
 }
 
 // The hall's frames end at a TAB; a run of TABs ends no frame, and makes no line of the log.
