@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git unzip python3
   libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev
   libjsoncpp-dev nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev lld
   "$@"
 )
 

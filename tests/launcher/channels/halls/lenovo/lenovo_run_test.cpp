@@ -59,13 +59,16 @@ TEST(LenovoRun, TheSdksAnswerFromItsThreadLogsThePlayerInAndTheHallHearsTheToken
             std::vector<std::string>());
 }
 
+// The launcher of test_launcher/: the same start with a wait of seconds, not the build's minute.
 TEST(LenovoRun, ASilentSdkEndsTheStartAtTheBoundWith151) {
-  kit::ChannelRun run(kit::ChannelRunSetup{"3202", json::object(), json{{"commands", json::array({{{"cmd", 409}}})}}});
+  kit::ChannelRunSetup setup{"3202", json::object(), json{{"commands", json::array({{{"cmd", 409}}})}}};
+  setup.launcherProgram = DV_LENOVO_SHORT_WAIT_LAUNCHER;
+  kit::ChannelRun run(setup);
   kit::PlaceLenovoSdk(run.installation.appDir(), R"({"replies": []})");
   kit::HallWindowProcess hall(run.installation.world.Path("hall"));
   const std::string errors = run.installation.world.Path("errors.txt");
 
-  EXPECT_EQ(run.installation.RunKeepingErrors(errors, LenovoHallArgs(hall), GAMELAUNCHER::kLenovoReplyWait * 3), 151);
+  EXPECT_EQ(run.installation.RunKeepingErrors(errors, LenovoHallArgs(hall), std::chrono::minutes(2)), 151);
 
   EXPECT_TRUE(run.installation.LogContains("[2144game hall] sdk reply not come in time."));
   EXPECT_TRUE(run.installation.LogContains("[common channel] handle args failed(104)."));
