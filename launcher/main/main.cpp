@@ -29,7 +29,9 @@ int Abandon(LauncherApp& app, int exitCode) {
   return exitCode;
 }
 
-void EndBrowser() {
+// The workers go first: a channel's calls may still answer the page inside the host's library.
+void EndBrowser(LauncherApp& app) {
+  app.StopWorkers();
   BrowserHost& browser = BrowserHost::GetInstance();
   browser.Shutdown();
   browser.Unload();
@@ -66,13 +68,13 @@ int wWinMain(HINSTANCE instance) {
 
   LoadUiResources(instance, app);
   if (!app.InitChannel(&guard)) {
-    EndBrowser();
+    EndBrowser(app);
     return Abandon(app, app.InitChannelFailureCode());
   }
 
   if (browserMode) {
     BrowserHost::GetInstance().RunLoop();
-    EndBrowser();
+    EndBrowser(app);
   } else {
     app.CreateMainWnd();
     DuiLib::CPaintManagerUI::MessageLoop();

@@ -1,6 +1,6 @@
 #include "frame_writer.h"
 
-#include "random_bytes.h"
+#include "posix/random_bytes.h"
 
 namespace hallnet {
 namespace {
@@ -24,7 +24,7 @@ bool AppendClientFrame(std::string& out, std::uint8_t opcode, std::string_view p
   constexpr unsigned char kFinal = 0x80;
   constexpr unsigned char kMasked = 0x80;
   unsigned char mask[kMaskSize];
-  if (!RandomBytes(mask, sizeof mask)) return false;
+  if (!posix::RandomBytes(mask, sizeof mask)) return false;
   out.reserve(out.size() + ClientFrameSize(payload.size()));
   out.push_back(static_cast<char>(kFinal | opcode));
   std::uint64_t size = payload.size();

@@ -3,7 +3,7 @@
 #include <openssl/evp.h>
 
 #include "posix/ascii_case.h"
-#include "random_bytes.h"
+#include "posix/random_bytes.h"
 
 namespace hallnet {
 namespace {
@@ -95,7 +95,7 @@ bool ValidHeaders(std::string_view headers, const std::string& key) {
 
 std::optional<std::string> NewHandshakeKey() {
   unsigned char nonce[16];
-  if (!RandomBytes(nonce, sizeof nonce)) return std::nullopt;
+  if (!posix::RandomBytes(nonce, sizeof nonce)) return std::nullopt;
   return Base64(nonce, sizeof nonce);
 }
 

@@ -80,15 +80,21 @@ void PageLoginChannelState::OnIntoGameStatus(PageReply reply) {
   }
   const std::string url = PageStatusQueryUrl(*config, localVersion, static_cast<uint32_t>(std::time(nullptr)));
   const wchar_t* tag = logTag_;
-  StartWorker([url, localVersion, reply, tag] {
-    AnswerPage(reply, MakeStatusReply(RunPageStatusQuery(url, localVersion, tag)));
+  const std::atomic<bool>* stopping = &Stopping();
+  StartWorker([url, localVersion, reply, tag, stopping] {
+    const std::string status = RunPageStatusQuery(url, localVersion, tag, *stopping);
+    if (!*stopping) AnswerPage(reply, MakeStatusReply(status));
   });
 }
 
 void PageLoginChannelState::OnH5RequestData(const std::string& data, PageReply reply) {
   const PageRelayRequest request = ReadPageRelayRequest(data);
   const wchar_t* tag = logTag_;
-  StartWorker([request, reply, tag] { AnswerPage(reply, RunPageRelay(request, tag)); });
+  const std::atomic<bool>* stopping = &Stopping();
+  StartWorker([request, reply, tag, stopping] {
+    const std::string answer = RunPageRelay(request, tag, *stopping);
+    if (!*stopping) AnswerPage(reply, answer);
+  });
 }
 
 }  // namespace GAMELAUNCHER

@@ -29,10 +29,12 @@ PageRelayRequest ReadPageRelayRequest(const std::string& data) {
   return request;
 }
 
-std::string RunPageRelay(const PageRelayRequest& request, const wchar_t* logTag, const PageRelayLimits& limits) {
+std::string RunPageRelay(const PageRelayRequest& request, const wchar_t* logTag, const std::atomic<bool>& stop,
+                         const PageRelayLimits& limits) {
   const std::string url = RelayUrl(request);
   // The client takes http and https only, and bounds the response's size.
   HttpClient client;
+  client.SetPostCancelCheck([&stop] { return stop.load(); });
   std::string response;
   int result = kHttpOtherFailure;
   if (request.method == "POST") {

@@ -56,8 +56,10 @@ std::string PageStatusOf(int result, const std::string& response, int32_t localV
   return files.isArray() && !files.empty() ? kPageUpdateGame : kPageIntoGame;
 }
 
-std::string RunPageStatusQuery(const std::string& url, int32_t localVersion, const wchar_t* logTag) {
+std::string RunPageStatusQuery(const std::string& url, int32_t localVersion, const wchar_t* logTag,
+                               const std::atomic<bool>& stop) {
   HttpClient client;
+  client.SetPostCancelCheck([&stop] { return stop.load(); });
   std::string response;
   const int result = client.Get(url, response, L"", "", kPageStatusQuerySeconds);
   if (result != kHttpOk) {

@@ -19,7 +19,7 @@ int MapCurlResult(int result) {
     case CURLE_OK:
       return kHttpOk;
     case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_ABORTED_BY_CALLBACK:  // only the POST cancel check aborts
+    case CURLE_ABORTED_BY_CALLBACK:  // only the cancel check aborts
       return kHttpTimedOut;
     case CURLE_COULDNT_RESOLVE_HOST:
       return kHttpHostNotResolved;
@@ -44,6 +44,13 @@ int AskCancelCheck(void* check, curl_off_t, curl_off_t, curl_off_t, curl_off_t) 
   return (*static_cast<const PostCancelCheck*>(check))() ? 1 : 0;
 }
 
+void ApplyCancelCheck(CURL* curl, const PostCancelCheck& cancelCheck) {
+  if (!cancelCheck) return;
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AskCancelCheck);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelCheck);
+}
+
 // Connect time-out and stall limit end a request whose server never answers; the total limit and
 // the cancel check end one whose server trickles.
 void ApplyPostBounds(CURL* curl, long connectSeconds, long stallSeconds, std::chrono::milliseconds total,
@@ -53,11 +60,7 @@ void ApplyPostBounds(CURL* curl, long connectSeconds, long stallSeconds, std::ch
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, stallSeconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
-  if (cancelCheck) {
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AskCancelCheck);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelCheck);
-  }
+  ApplyCancelCheck(curl, cancelCheck);
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ int HttpClient::Get(const std::string& url, std::string& response, const std::ws
                     int timeoutSeconds) {
   if (!Begin(url)) return kHttpOtherFailure;
   cookie_ = cookie;
-  return Finish(TransferGet(timeoutSeconds), response);
+  return Finish(MayStart() ? TransferGet(timeoutSeconds) : CURLE_ABORTED_BY_CALLBACK, response);
 }
 
 int HttpClient::Post(const std::string& url, const std::string& body, std::string& response, const std::string& cookie,
@@ -97,7 +100,7 @@ int HttpClient::Post(const std::string& url, const std::string& body, std::strin
   cookie_ = cookie;
   body_ = body;
   timeout_ = timeout;
-  return Finish(MayStartPost() ? TransferPost() : CURLE_ABORTED_BY_CALLBACK, response);
+  return Finish(MayStart() ? TransferPost() : CURLE_ABORTED_BY_CALLBACK, response);
 }
 
 int HttpClient::PostMultipart(const std::string& url, const std::map<std::string, std::string>& fields,
@@ -105,10 +108,10 @@ int HttpClient::PostMultipart(const std::string& url, const std::map<std::string
   if (!Begin(url)) return kHttpOtherFailure;
   fields_ = fields;
   files_ = files;
-  return Finish(MayStartPost() ? TransferMultipart() : CURLE_ABORTED_BY_CALLBACK, response);
+  return Finish(MayStart() ? TransferMultipart() : CURLE_ABORTED_BY_CALLBACK, response);
 }
 
-bool HttpClient::MayStartPost() const { return !postCancelCheck_ || !postCancelCheck_(); }
+bool HttpClient::MayStart() const { return !postCancelCheck_ || !postCancelCheck_(); }
 
 void HttpClient::Reset() {
   response_.clear();
@@ -166,6 +169,7 @@ int HttpClient::TransferGet(int timeoutSeconds) {
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeoutSeconds));
     curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT, static_cast<long>(timeoutSeconds) + 2);
   }
+  ApplyCancelCheck(curl.get(), postCancelCheck_);
   result = curl_easy_perform(curl.get());
   if (result != CURLE_OK) std::fprintf(stderr, "curl error: %d \n", static_cast<int>(result));
   return result;

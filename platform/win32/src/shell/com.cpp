@@ -1,9 +1,7 @@
 #include "win32/com.h"
 
-#include <errno.h>
-#include <sys/random.h>
-
 #include "internal/shell/com_apartment.h"
+#include "posix/random_bytes.h"
 
 namespace {
 
@@ -35,15 +33,7 @@ void CoUninitialize() {
 HRESULT CoCreateGuid(GUID* guid) {
   if (!guid) return E_INVALIDARG;
   BYTE bytes[16];
-  std::size_t filled = 0;
-  while (filled < sizeof bytes) {
-    ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return E_FAIL;
-    }
-    filled += static_cast<std::size_t>(got);
-  }
+  if (!posix::RandomBytes(bytes, sizeof bytes)) return E_FAIL;
   guid->Data1 = static_cast<DWORD>(bytes[0]) << 24 | static_cast<DWORD>(bytes[1]) << 16 |
                 static_cast<DWORD>(bytes[2]) << 8 | bytes[3];
   guid->Data2 = static_cast<WORD>(bytes[4] << 8 | bytes[5]);

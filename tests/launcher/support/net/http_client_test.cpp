@@ -57,7 +57,7 @@ void AddRoutes(httplib::Server& server, const std::shared_ptr<kit::Gate>& gate) 
   });
   // One byte a tenth of a second, more than a low-speed check asks, until the gate opens or some
   // twenty seconds have passed.
-  server.Post("/trickle", [gate](const httplib::Request&, httplib::Response& response) {
+  auto trickle = [gate](const httplib::Request&, httplib::Response& response) {
     response.set_chunked_content_provider("application/octet-stream", [gate](size_t offset, httplib::DataSink& sink) {
       constexpr size_t kTrickledBytes = 200;
       if (offset >= kTrickledBytes || gate->Wait(std::chrono::milliseconds(100))) {
@@ -66,7 +66,9 @@ void AddRoutes(httplib::Server& server, const std::shared_ptr<kit::Gate>& gate) 
       }
       return sink.write(".", 1);
     });
-  });
+  };
+  server.Get("/trickle", trickle);
+  server.Post("/trickle", trickle);
   auto hang = [gate](const httplib::Request&, httplib::Response& response) {
     gate->Wait();
     response.set_content("late", "text/plain");
@@ -222,32 +224,37 @@ int MultipartPost(HttpClient& client, const std::string& url, std::string& respo
   return client.PostMultipart(url, {{"a", "1"}}, {}, response);
 }
 
-// The two kinds of POST, which share their bounds and cancel check.
-struct PostKind {
+int PlainGet(HttpClient& client, const std::string& url, std::string& response) {
+  return client.Get(url, response, L"", "", 60);
+}
+
+// A kind of request: the two kinds of POST share their bounds; every kind takes the cancel check.
+struct RequestKind {
   const char* name;
-  int (*post)(HttpClient& client, const std::string& url, std::string& response);
+  int (*send)(HttpClient& client, const std::string& url, std::string& response);
 };
-const PostKind kPostKinds[] = {{"post", PlainPost}, {"multipart", MultipartPost}};
+const RequestKind kPostKinds[] = {{"post", PlainPost}, {"multipart", MultipartPost}};
+const RequestKind kCancellableKinds[] = {{"post", PlainPost}, {"multipart", MultipartPost}, {"get", PlainGet}};
 
 TEST_F(HttpClientTest, TheTotalLimitEndsAPostWhoseServerTrickles) {
-  for (const PostKind& kind : kPostKinds) {
+  for (const RequestKind& kind : kPostKinds) {
     SCOPED_TRACE(kind.name);
     HttpClient client;
     // The trickle passes the stall check; only the total limit can end it.
     client.SetPostTimeouts(5, 1, std::chrono::milliseconds(1500));
     std::string response;
-    EXPECT_EQ(kind.post(client, Url("/trickle"), response), kHttpTimedOut);
+    EXPECT_EQ(kind.send(client, Url("/trickle"), response), kHttpTimedOut);
     EXPECT_FALSE(response.empty()) << "what trickled in is kept";
   }
 }
 
-TEST_F(HttpClientTest, TheCancelCheckEndsAPostPromptly) {
+TEST_F(HttpClientTest, TheCancelCheckEndsARequestPromptly) {
   struct Case {
     const char* name;
     const char* path;
   };
   const Case cases[] = {{"a silent server", "/hang"}, {"a trickling server", "/trickle"}};
-  for (const PostKind& kind : kPostKinds) {
+  for (const RequestKind& kind : kCancellableKinds) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(kind.name) + " to " + c.name);
       auto gate = std::make_shared<kit::Gate>();
@@ -262,7 +269,7 @@ TEST_F(HttpClientTest, TheCancelCheckEndsAPostPromptly) {
       int result = -1;
       std::string response;
       std::thread posting([&] {
-        result = kind.post(client, server.url(c.path), response);
+        result = kind.send(client, server.url(c.path), response);
         returned = true;
       });
       EXPECT_TRUE(kit::WaitUntil([&] { return gate->arrivals() > 0; }));
@@ -277,13 +284,13 @@ TEST_F(HttpClientTest, TheCancelCheckEndsAPostPromptly) {
   }
 }
 
-TEST_F(HttpClientTest, APostWhoseCancelCheckAlreadyHoldsSendsNothing) {
-  for (const PostKind& kind : kPostKinds) {
+TEST_F(HttpClientTest, ARequestWhoseCancelCheckAlreadyHoldsSendsNothing) {
+  for (const RequestKind& kind : kCancellableKinds) {
     SCOPED_TRACE(kind.name);
     HttpClient client;
     client.SetPostCancelCheck([] { return true; });
     std::string response = "old";
-    EXPECT_EQ(kind.post(client, Url("/form"), response), kHttpTimedOut);
+    EXPECT_EQ(kind.send(client, Url("/form"), response), kHttpTimedOut);
     EXPECT_EQ(response, "old");
   }
   EXPECT_TRUE(server_.requests().empty());

@@ -27,6 +27,7 @@ void WangYouChannelState::PostSdkRequest(const char* path, PageFormParams params
   StartWorker(
       [url, params = std::move(params), reply, directReply, continuation = std::move(continuation), poster, stopping] {
         const std::string text = CallWangYouService(url, params, [stopping] { return stopping->load(); });
+        if (*stopping) return;
         if (continuation) poster.Post([continuation, text, reply] { continuation(text, reply); });
         if (directReply && reply) reply(text);
       });

@@ -50,6 +50,10 @@ DravonPcChannelState::~DravonPcChannelState() {
   qrPay_.reset();
 }
 
+void DravonPcChannelState::StopCalls() {
+  if (qrPay_) qrPay_->StopDownloads();
+}
+
 void DravonPcChannelState::OnAction() {
   if (hallConnected_) {
     WriteLog(L"%s", L"[Dravongame hall] on action succ. ");

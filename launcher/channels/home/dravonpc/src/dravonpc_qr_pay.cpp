@@ -46,15 +46,15 @@ std::string WritePrivateImage(const std::string& namePrefix, const std::string& 
 
 }  // namespace
 
-DravonPcQrPay::DravonPcQrPay(std::string namePrefix)
-    : namePrefix_(std::move(namePrefix)), worker_(OwnedWorkerSettings{L"qr image", std::chrono::milliseconds(2000)}) {}
+DravonPcQrPay::DravonPcQrPay(std::string namePrefix) : namePrefix_(std::move(namePrefix)) {}
 
 DravonPcQrPay::~DravonPcQrPay() {
   if (window_ != nullptr) window_->RemoveImage();
   Close();
-  worker_.RequestStop();
-  worker_.Join();
+  StopDownloads();
 }
+
+void DravonPcQrPay::StopDownloads() { downloads_.StopAll(); }
 
 void DravonPcQrPay::Show(HWND owner, const std::string& imageUrl) {
   Close();
@@ -71,12 +71,14 @@ void DravonPcQrPay::Show(HWND owner, const std::string& imageUrl) {
     WriteLog(L"%s", L"[DravonPC hall] qr image address is no web address.");
     return;
   }
-  worker_.Join();
   const UiTaskPoster poster = tasks_.poster();
-  worker_.Start([this, poster, imageUrl, request, prefix = namePrefix_] {
+  downloads_.Start([this, poster, imageUrl, request, prefix = namePrefix_](const StopSignal& stop) {
     std::string bytes;
     HttpClient client;
+    client.SetPostCancelCheck([&stop] { return stop.requested(); });
     const int result = client.Get(imageUrl, bytes, L"", "", kDravonPcQrTimeoutSeconds);
+    // A newer window's image replaced it, or the payment goes.
+    if (stop.requested()) return;
     auto image = std::make_shared<ImageFile>();
     if (result == 0 && !bytes.empty()) image->path = WritePrivateImage(prefix, bytes);
     if (image->path.empty()) {

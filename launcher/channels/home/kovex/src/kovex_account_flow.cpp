@@ -35,6 +35,7 @@ void KovexChannelState::PostAccountForm(const char* path, std::string form,
   const std::atomic<bool>* stopping = &Stopping();
   StartWorker([url, form = std::move(form), then = std::move(then), poster, stopping] {
     const std::string text = CallKovexService(url, form, [stopping] { return stopping->load(); });
+    if (*stopping) return;
     poster.Post([then, text] { then(text); });
   });
 }

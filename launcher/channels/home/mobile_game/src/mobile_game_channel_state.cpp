@@ -53,6 +53,14 @@ MobileGameChannelState::MobileGameChannelState(CommonChannelParts parts)
 MobileGameChannelState::~MobileGameChannelState() { Uninit(); }
 
 void MobileGameChannelState::Uninit() {
+  StopCalls();
+  // The window goes while the toolkit still runs; no pay event is sent then.
+  if (payWnd_ && IsWindow(payWnd_->GetHWND())) DestroyWindow(payWnd_->GetHWND());
+  payWnd_.reset();
+  CommonChannelState::Uninit();
+}
+
+void MobileGameChannelState::StopCalls() {
   stopping_ = true;
   std::unique_ptr<MobileGameQrPoll> loginPoll;
   std::unique_ptr<MobileGameQrPoll> payPoll;
@@ -63,11 +71,7 @@ void MobileGameChannelState::Uninit() {
   }
   loginPoll.reset();
   payPoll.reset();
-  // The window goes while the toolkit still runs; no pay event is sent then.
-  if (payWnd_ && IsWindow(payWnd_->GetHWND())) DestroyWindow(payWnd_->GetHWND());
-  payWnd_.reset();
   requests_.Stop();
-  CommonChannelState::Uninit();
 }
 
 bool MobileGameChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }

@@ -198,9 +198,9 @@ void MobileGameChannelState::OnIntoGameStatus(const std::string& /*arguments*/, 
     return;
   }
   const std::string url = PageStatusQueryUrl(*config, installed, static_cast<uint32_t>(std::time(nullptr)));
-  requests_.Run([url, installed, reply] {
-    const std::string status = RunPageStatusQuery(url, installed, L"[mobilegame hall]");
-    if (reply) reply(MakeStatusReply(status));
+  requests_.Run([url, installed, reply](const std::atomic<bool>& stop) {
+    const std::string status = RunPageStatusQuery(url, installed, L"[mobilegame hall]", stop);
+    if (!stop && reply) reply(MakeStatusReply(status));
   });
 }
 

@@ -32,15 +32,15 @@ MobileGameRequests::MobileGameRequests()
 MobileGameRequests::~MobileGameRequests() { Stop(); }
 
 bool MobileGameRequests::Post(MobileGameRequest request) {
-  return Run([this, request = std::move(request)] {
-    const std::string reply = PostMobileGameForm(request.url, request.params, worker_.signal().flag());
-    if (worker_.signal().requested()) return;
+  return Run([request = std::move(request)](const std::atomic<bool>& stop) {
+    const std::string reply = PostMobileGameForm(request.url, request.params, stop);
+    if (stop) return;
     if (request.handler) request.handler(reply, request.page);
     if (request.forwardReply && request.page) request.page(reply);
   });
 }
 
-bool MobileGameRequests::Run(std::function<void()> job) {
+bool MobileGameRequests::Run(std::function<void(const std::atomic<bool>& stop)> job) {
   {
     auto lock = worker_.signal().Guard();
     if (stopped_) return false;
@@ -51,7 +51,7 @@ bool MobileGameRequests::Run(std::function<void()> job) {
 }
 
 void MobileGameRequests::Stop() {
-  std::deque<std::function<void()>> dropped;
+  std::deque<std::function<void(const std::atomic<bool>&)>> dropped;
   {
     auto lock = worker_.signal().Guard();
     stopped_ = true;
@@ -64,14 +64,14 @@ void MobileGameRequests::Stop() {
 void MobileGameRequests::RunJobs() {
   const StopSignal& signal = worker_.signal();
   while (true) {
-    std::function<void()> job;
+    std::function<void(const std::atomic<bool>&)> job;
     {
       auto lock = signal.Guard();
       if (!signal.Wait(lock, [this] { return !jobs_.empty(); })) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    job();
+    job(signal.flag());
   }
 }
 

@@ -22,9 +22,12 @@ bool NothingWasSent(int requestCode) { return requestCode == kHttpHostNotResolve
 }  // namespace
 
 AccountBindClient::AccountBindClient(std::string origin, BindResultCallback onResult)
-    : origin_(std::move(origin)), onResult_(std::move(onResult)), requests_(OwnedWorkerSettings{L"account bind"}) {}
+    : origin_(std::move(origin)), onResult_(std::move(onResult)) {}
 
-AccountBindClient::~AccountBindClient() { CloseWindow(); }
+AccountBindClient::~AccountBindClient() {
+  CloseWindow();
+  StopRequests();
+}
 
 bool AccountBindClient::Start(BindContext context) {
   if (context_) {
@@ -44,28 +47,36 @@ void AccountBindClient::CloseWindow() {
   if (window_) window_->Close(0);
 }
 
+void AccountBindClient::StopRequests() {
+  stopped_ = true;
+  requests_.StopAll();
+}
+
 std::string AccountBindClient::BodyPrefix() const {
   return "game_id=" + context_->gameId + "&op_id=" + context_->opId + "&ticket=" + context_->ticket;
 }
 
 bool AccountBindClient::Send(const char* path, std::string body, bool onlyUnsent, ReplyHandler handler) {
-  requests_.Join();  // the last request has handed its reply over already
+  if (stopped_) return false;
   const std::string url = origin_ + path;
   const UiTaskPoster poster = tasks_.poster();
-  const std::shared_ptr<StopSignal> stop = requests_.sharedSignal();
-  return requests_.Start([this, url, body = std::move(body), onlyUnsent, handler, poster, stop] {
+  return requests_.Start([this, url, body = std::move(body), onlyUnsent, handler, poster](const StopSignal& stop) {
     int code = kHttpOtherFailure;
     std::string reply;
-    for (int attempt = 0; attempt < kAttempts && !stop->requested(); ++attempt) {
+    for (int attempt = 0; attempt < kAttempts && !stop.requested(); ++attempt) {
       HttpClient client;
-      client.SetPostCancelCheck([stop] { return stop->requested(); });
+      client.SetPostCancelCheck([&stop] { return stop.requested(); });
       reply.clear();
       code = client.Post(url, body, reply, "", 0);
       if (code == kHttpOk || (onlyUnsent && !NothingWasSent(code))) break;
     }
+    // Replaced by a newer request, or the client stops: the reply is no one's.
+    if (stop.requested()) return;
     WriteLog(L"[AccountBind] Request code: %d, data: %s", code, Utf8ToWide(MaskSecrets(reply)).c_str());
     // The task runs only while the client lives: its owner goes with it.
-    poster.Post([this, handler, code, reply] { (this->*handler)(code, reply); });
+    poster.Post([this, handler, code, reply] {
+      if (!stopped_) (this->*handler)(code, reply);
+    });
   });
 }
 

@@ -157,6 +157,8 @@ void LauncherApp::Uninit() {
 }
 
 void LauncherApp::StopWorkers() {
+  // Its calls may answer the page, which the browser host's end unloads.
+  context_.StopChannelCalls();
   reports_.Stop();
   monitor_.Stop();
   StopUpdate();

@@ -21,10 +21,10 @@ constexpr int kHttpConnectFailed = 3;
 constexpr int kHttpStatusError = 4;   // libcurl's HTTP error; no request asks libcurl for it
 constexpr int kHttpOtherFailure = 6;  // empty URL, busy object, or any other libcurl failure
 
-// Asked on the posting thread while a POST runs: whenever bytes move, and about once a second
-// while none do (connecting included). True ends the transfer as timed out (result 1): callers
-// use it for a deadline that is set while the post runs, such as a reporter's stop. It must not
-// block; it is not asked after the request returns.
+// Asked on the requesting thread while a request runs (POST or GET): whenever bytes move, and
+// about once a second while none do (connecting included). True ends the transfer as timed out
+// (result 1): callers use it for a deadline that is set while the request runs, such as a
+// reporter's or a channel's stop. It must not block; it is not asked after the request returns.
 using PostCancelCheck = std::function<bool()>;
 
 class HttpClient {
@@ -49,7 +49,7 @@ class HttpClient {
   //
   // GET asking for gzip or deflate (decoded before it reaches the response), following
   // redirects. A timeout t other than -1 allows t seconds to connect and t + 2 for the whole
-  // transfer; -1 sets no limit. The wide text is not read.
+  // transfer; -1 sets no limit. The cancel check applies. The wide text is not read.
   int Get(const std::string& url, std::string& response, const std::wstring& unused, const std::string& cookie,
           int timeoutSeconds);
   // POST of the body as it is (libcurl's form-urlencoded content type), following redirects.
@@ -75,8 +75,8 @@ class HttpClient {
                        std::chrono::milliseconds total = std::chrono::milliseconds::zero());
   // The response limit of the next requests (kDefaultResponseLimitBytes until set).
   void SetResponseLimit(std::size_t bytes);
-  // An empty check (the default) is never asked. A check that holds before the POST begins ends it
-  // as timed out before any connection is made.
+  // An empty check (the default) is never asked. A check that holds before a request begins ends
+  // it as timed out before any connection is made.
   void SetPostCancelCheck(PostCancelCheck check);
 
  private:
@@ -86,7 +86,7 @@ class HttpClient {
   int TransferPost();
   int TransferMultipart();
   // False when the cancel check already holds.
-  bool MayStartPost() const;
+  bool MayStart() const;
   static std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* self);
 
   std::atomic<bool> busy_{false};

@@ -76,7 +76,10 @@ TEST(WangYouPageRelay, FetchesWebAddressesOnlyWithinItsSizeBound) {
       {"no JSON", "nothing", kRelayNetError},
       {"a body past the bound", R"({"url":")" + services.url("/huge") + R"("})", kRelayNetError},
   };
-  for (const Case& c : cases) EXPECT_EQ(RunPageRelay(ReadPageRelayRequest(c.data), L"[wangyou hall]"), c.reply) << c.name;
+  const std::atomic<bool> running{false};
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunPageRelay(ReadPageRelayRequest(c.data), L"[wangyou hall]", running), c.reply) << c.name;
+  }
   bool sawParam = false;
   for (const kit::ServicesRequest& request : services.requests()) sawParam = sawParam || request.query == "a=1";
   EXPECT_TRUE(sawParam);
@@ -92,9 +95,10 @@ TEST(WangYouPageRelay, AStalledServerEndsWithinTheTimeBound) {
   });
   kit::ServicesProcess services(world.root(), nlohmann::json{{"routes", routes}}.dump());
   const PageRelayLimits shortBound{std::chrono::seconds(1)};
+  const std::atomic<bool> running{false};
   for (const char* method : {"GET", "POST"}) {
     const std::string data = nlohmann::json{{"url", services.url("/stalled")}, {"method", method}}.dump();
-    EXPECT_EQ(RunPageRelay(ReadPageRelayRequest(data), L"[test]", shortBound), kRelayNetError) << method;
+    EXPECT_EQ(RunPageRelay(ReadPageRelayRequest(data), L"[test]", running, shortBound), kRelayNetError) << method;
   }
   EXPECT_EQ(services.requests().size(), 2u);
 }

@@ -299,4 +299,39 @@ TEST(WangYouRun, TheSettingsWindowMovesTheGameFolderAndSwitchesTheLanguage) {
   EXPECT_EQ(wangyou.run.SecretsInLogs({kRunAppKey}), std::vector<std::string>());
 }
 
+// The player closes the launcher while a page request waits for its service: the request is given
+// up at once and answers no one, and the launcher ends with its code well before the request's own
+// time limit, whether the service answers late or never.
+TEST(WangYouRun, ClosingWhileAPageRequestWaitsEndsTheLauncherAtOnce) {
+  struct Case {
+    const char* name;
+    Json reply;
+  } cases[] = {
+      {"an answer 3 s late", {{"delayMs", 3000}, {"body", "late"}}},
+      {"no answer", {{"action", "stall"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WangYouRun wangyou(RunNow());
+    kit::ServicesProcess& services = wangyou.run.installation.services();
+    Json script = Json::parse(kit::ReadFile(services.folder() + "/script.json"));
+    script["routes"].insert(script["routes"].begin(),
+                            Json{{"method", "GET"}, {"path", "/page/data"}, {"replies", Json::array({c.reply})}});
+    services.SetScript(script.dump());
+    const std::string request = Json{{"url", services.url("/page/data")}, {"method", "GET"}}.dump();
+    wangyou.run.installation.PlaceBrowserHost(Json{
+        {"loginPage",
+         Json::array({{{"command", "onH5RequestData"}, {"arguments", request}},
+                      {{"command", "onClose"}}})}}.dump());
+    kit::ChildProcess launcher = wangyou.run.StartLauncher();
+
+    ASSERT_TRUE(kit::WaitUntil([&] { return !wangyou.HostLinesWhere("command", "onH5RequestData").empty(); },
+                               std::chrono::seconds(60)))
+        << "the page's request never came";
+    // Well below the request's 30 s: the close does not wait it out.
+    EXPECT_EQ(launcher.Wait(std::chrono::seconds(20)), 999 & 0xFF);  // the exit code left as it was
+    EXPECT_TRUE(wangyou.HostLinesWhere("event", "PageReply").empty()) << "the page was answered after the close";
+  }
+}
+
 }  // namespace

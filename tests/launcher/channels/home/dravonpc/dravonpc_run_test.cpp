@@ -199,4 +199,36 @@ TEST(DravonPcRun, ALineWithoutAPortRefusesTheStart) {
   }
 }
 
+// QR answers one after another while every image stalls: each new payment window replaces the
+// download before it without waiting for it, so the hall's message 3 that follows them is handled
+// at once, the game gets its close and the run ends with 0.
+TEST(DravonPcRun, QrAnswersWhoseImagesStallDoNotHoldUpTheHallsClose) {
+  kit::ChannelRunSetup setup = DravonSetup("");
+  setup.routes =
+      Json::array({{{"method", "GET"}, {"prefix", "/qr/"}, {"replies", Json::array({{{"action", "stall"}}})}}});
+  kit::ChannelRun run(setup);
+  const Json qrpayinfo = {{"code", 0},
+                          {"data", {{"qrcode", {{"png", run.installation.services().url("/qr/stalled.png")}}}}}};
+  Json answers = Json::array();
+  for (int i = 0; i < 5; ++i) answers.push_back({{"send", {{"msg_id", 5}, {"qrpayinfo", qrpayinfo.dump()}}}});
+  answers.push_back({{"send", {{"msg_id", 3}}}});
+  const Json rules = Json::array({
+      HallRule({{"msg_id", 1}},
+               Json::array({{{"send", {{"msg_id", 1}, {"error_code", 0}, {"datastr", kDravonRunKey}}}}})),
+      HallRule({{"msg_id", 5}}, answers),
+  });
+  kit::TcpHallProcess hall(kit::TcpHallProcess::DravonPcProgram(), run.installation.world.root(),
+                           Json{{"rules", rules}}.dump());
+  // The game closes the last payment window as it goes.
+  run.InstallGame(
+      {{"stay_open", true},
+       {"on_close", Json::array({{{"cmd", 272}, {"action", "qrpayinfo_close"}, {"params", "{}"}}, {{"cmd", 409}}})},
+       {"commands", Json::array({{{"cmd", 264}, {"params", R"({"cmd":"payqr","param":"order-2"})"}}})}});
+  kit::ChildProcess launcher = run.StartLauncher({"port=" + std::to_string(hall.port())});
+
+  ASSERT_TRUE(hall.WaitForMessage({{"msg_id", 5}, {"payparam", "order-2"}})) << "the QR payment did not reach the hall";
+  // Well below the 12 s that each stalled download may take: no answer waits for the one before.
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(30)), 0);
+}
+
 }  // namespace

@@ -312,4 +312,30 @@ TEST(MobileGameLauncherProcess, TheQrImageIsANewFileNoPlantedLinkLeadsElsewhere)
   EXPECT_TRUE(mg.run.installation.LogContains("[Mobile Channel QRPayInfoWnd] click closebtn! "));
 }
 
+// The player closes the launcher while the enter button's status query waits for an update service
+// that never answers: the query is given up at once, the page is not answered, and the launcher
+// ends well before the query's own time limit.
+TEST(MobileGameLauncherProcess, ClosingWhileTheStatusQueryWaitsEndsTheLauncherAtOnce) {
+  MobileGameRun mg(
+      {}, MgRunJson::array({PageCommand("onIntoGameStatus", nullptr, false), PageCommand("onClose", nullptr, false)}));
+  mg.run.InstallGame(MgRunJson::object());
+  mg.run.installation.world.WriteFile(
+      mg.run.GameFolder().substr(mg.run.installation.world.root().size() + 1) + "ver.ini",
+      "[General]\r\nversion=1.0.0\r\nver_code=1\r\n");
+  kit::ServicesProcess& services = mg.run.installation.services();
+  MgRunJson script = MgRunJson::parse(kit::ReadFile(services.folder() + "/script.json"));
+  script["routes"].insert(
+      script["routes"].begin(),
+      MgRunJson{{"method", "GET"}, {"path", "/client/update"}, {"replies", MgRunJson::array({{{"action", "stall"}}})}});
+  services.SetScript(script.dump());
+  kit::ChildProcess launcher = mg.run.StartLauncher();
+
+  ASSERT_TRUE(kit::WaitUntil([&] { return !kit::HostLinesWhere(mg.run, "command", "onIntoGameStatus").empty(); },
+                             std::chrono::seconds(60)))
+      << "the page never asked";
+  // Well below the query's 30 s: the close does not wait it out.
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(20)), kMobileGameNothingDecidedExit);
+  EXPECT_TRUE(mg.PageReplies("onIntoGameStatus").empty()) << "the page was answered after the close";
+}
+
 }  // namespace

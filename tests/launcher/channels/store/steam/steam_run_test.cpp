@@ -41,7 +41,9 @@ Json UnionRoute(const std::string& path, Json replies) {
 // service over HTTPS, trusted through config.ini.
 class SteamClientRun {
  public:
-  SteamClientRun(const Json& gameCommands, const Json& bindReplies, const std::string& uiScript)
+  // onClose: what the game sends as its window closes.
+  SteamClientRun(const Json& gameCommands, const Json& bindReplies, const std::string& uiScript,
+                 const Json& onClose = Json::array({{{"cmd", 409}}}))
       : run(Setup()), certificate(authority) {
     kit::TempWorld& world = run.installation.world;
     std::filesystem::create_directories(world.Path("union"));
@@ -64,7 +66,7 @@ class SteamClientRun {
                      {"events_file", "events.txt"},
                      {"stay_open", true},
                      {"commands", gameCommands},
-                     {"on_close", Json::array({{{"cmd", 409}}})}});
+                     {"on_close", onClose}});
     scriptLog = world.Path("script.log");
     world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", uiScript));
     world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
@@ -197,6 +199,29 @@ TEST(SteamRun, ASecondBindingWhileOneRunsIsRefusedAndAResultAfterTheWindowClosed
 
   EXPECT_EQ(steam.UnionRequests("/steam/user-auth/usertypes").size(), 1u);
   EXPECT_EQ(steam.UnionRequests("/steam/user-auth/bind").size(), 1u);
+  EXPECT_EQ(steam.Events(), "") << "the game heard of a binding the player had closed";
+  EXPECT_EQ(steam.run.SecretsInLogs(steam.Secrets(), {steam.scriptLog}), std::vector<std::string>());
+}
+
+// The player closes the binding window while its bind post stalls, and the game asks for a binding
+// again as it closes: the new request replaces the stalled one without waiting for it, so the
+// game's close that follows is handled at once and the launcher ends with 0.
+TEST(SteamRun, ABindingAskedWhileABindPostStallsDoesNotHoldUpTheGamesClose) {
+  SteamClientRun steam(Json::array({LoginBindCommand(1500)}), {{{"action", "stall"}}},
+                       BindScript(R"(<Click window="AccountBindVTVClass" control="btn_closewnd"/>
+)"),
+                       Json::array({LoginBindCommand(0), {{"cmd", 409}}}));
+  kit::ChildProcess launcher = steam.run.StartLauncher();
+
+  ASSERT_TRUE(kit::WaitUntil([&] { return steam.UnionRequests("/steam/user-auth/bind").size() == 1; },
+                             std::chrono::seconds(60)))
+      << kit::ReadFile(steam.scriptLog);
+  ASSERT_TRUE(kit::WaitUntil([] { return FindWindowW(kBindWndClass, nullptr) == nullptr; }));
+  ASSERT_TRUE(kit::WaitUntil([] { return GameWindow() != nullptr && IsWindowEnabled(GameWindow()); }));
+  PostMessageW(GameWindow(), WM_CLOSE, 0, 0);
+  // Well below the stalled post's 60 s: the game's close does not wait for it.
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(30)), 0);
+
   EXPECT_EQ(steam.Events(), "") << "the game heard of a binding the player had closed";
   EXPECT_EQ(steam.run.SecretsInLogs(steam.Secrets(), {steam.scriptLog}), std::vector<std::string>());
 }

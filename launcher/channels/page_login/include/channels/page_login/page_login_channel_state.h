@@ -49,7 +49,7 @@ enum PageCommandId {
 
 class PageLoginChannelState : public CommonChannelState {
  public:
-  // Ends the running calls (a post stops at once, a query within its time limit) and joins them.
+  // Ends the running calls at once and joins them.
   ~PageLoginChannelState() override;
 
   // The launcher window's wnd_visible.
@@ -75,8 +75,9 @@ class PageLoginChannelState : public CommonChannelState {
   // known one it leaves alone.
   bool OnJsCommand(const std::string& command, const std::string& data, PageReply reply);
 
-  // Ends the running calls and joins them; the state then starts no more.
-  void StopCalls();
+  // Ends the running calls at once and joins them; a reply after that is dropped, and the state
+  // starts no more.
+  void StopCalls() override;
 
  protected:
   // ads: where the attribution of logins goes; nullptr is AdsReport::GetInstance(). logTag: the

@@ -1,6 +1,7 @@
 // A login page's own requests through the launcher, run on a worker thread.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -20,9 +21,9 @@ struct PageRelayLimits {
 };
 
 // What the page gets: the response's body, or the network-error text. Only http and https
-// addresses are fetched (the client's rule), bounded in size (the client's limit) and time.
-// Failures are logged under the channel's tag.
-std::string RunPageRelay(const PageRelayRequest& request, const wchar_t* logTag,
+// addresses are fetched (the client's rule), bounded in size (the client's limit) and time; stop
+// ends the request at once. Failures are logged under the channel's tag.
+std::string RunPageRelay(const PageRelayRequest& request, const wchar_t* logTag, const std::atomic<bool>& stop,
                          const PageRelayLimits& limits = PageRelayLimits());
 
 }  // namespace GAMELAUNCHER

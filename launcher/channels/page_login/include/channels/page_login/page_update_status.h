@@ -2,6 +2,7 @@
 // version, asked on a worker thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,8 @@ std::string PageStatusQueryUrl(const GameConfig& config, int32_t localVersion, u
 // "update_game" when the service's version differs or it names files to fetch; "into_game" for
 // anything else, failures included.
 std::string PageStatusOf(int result, const std::string& response, int32_t localVersion);
-// The query, logged under the channel's tag when it fails; the status.
-std::string RunPageStatusQuery(const std::string& url, int32_t localVersion, const wchar_t* logTag);
+// The query, logged under the channel's tag when it fails; the status. stop ends it at once.
+std::string RunPageStatusQuery(const std::string& url, int32_t localVersion, const wchar_t* logTag,
+                               const std::atomic<bool>& stop);
 
 }  // namespace GAMELAUNCHER

@@ -33,6 +33,10 @@ class ChannelState {
   virtual bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) = 0;
   // At shutdown, after SetLauncherWnd(nullptr).
   virtual void Uninit() = 0;
+  // Ends the state's own network calls at once and joins their workers: no reply or task comes
+  // from them afterwards, and none starts again. Comes before the browser host ends, on every way
+  // out; may come more than once.
+  virtual void StopCalls() {}
   // 0: the launcher works without showing its window, and failures end the run at once.
   virtual int IsWndVisible() = 0;
   virtual std::shared_ptr<WndConfig> GetWndConfig() { return nullptr; }

@@ -116,6 +116,10 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   // At shutdown: stops the flow and the update, detaches the launcher window from the channel state
   // and uninitialises it.
   void Uninit();
+  // The channel state's StopCalls; nothing without one.
+  void StopChannelCalls() {
+    if (channelState_) channelState_->StopCalls();
+  }
 
   // The application the context, its channel state and its window ask for their services.
   ChannelHost& host() const { return host_; }

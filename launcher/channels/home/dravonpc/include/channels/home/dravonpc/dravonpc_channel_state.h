@@ -31,6 +31,8 @@ class DravonPcChannelState : public CommonChannelState {
   // The command line HandleArgs reads; the process's until this is called.
   void UseCommandLine(std::wstring commandLine) { commandLine_ = std::move(commandLine); }
 
+  // The QR image downloads end at once.
+  void StopCalls() override;
   // The game starts at once: no update check.
   bool ShowStartProgress() override { return false; }
   // Starts the program once linked; else the window waits for the link, or ends the launcher when

@@ -4,15 +4,16 @@
 // the UI thread, and only the window it was fetched for: an image for a window that has closed,
 // or that arrives after this object went, is removed at once.
 //
-// Threads: UI thread; the download runs on the owned worker, joined before the next one starts
-// and on destruction.
+// Threads: UI thread; each download runs on a thread of its own. A new window's download stops the
+// one before without waiting for it; StopDownloads and the destructor stop them at once and join
+// them.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "core/base/tasks/replacing_requests.h"
 #include "core/base/tasks/ui_tasks.h"
-#include "support/threads/owned_worker.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -31,13 +32,15 @@ class DravonPcQrPay {
   void Show(HWND owner, const std::string& imageUrl);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
+  // Ends the running downloads at once and joins them; their images are dropped.
+  void StopDownloads();
 
  private:
   void OnImage(int request, const std::string& path);
 
   const std::string namePrefix_;
   UiTaskOwner tasks_;
-  OwnedWorker worker_;
+  ReplacingRequests downloads_;
   DravonPcQrPayWnd* window_ = nullptr;
   int request_ = 0;
 };

@@ -48,8 +48,10 @@ class MobileGameChannelState : public CommonChannelState {
   explicit MobileGameChannelState(CommonChannelParts parts = CommonChannelParts());
   ~MobileGameChannelState() override;
 
-  // Ends the QR polls, the pay window and the account calls, then the base's.
+  // Ends the QR polls, the account calls and the pay window, then the base's.
   void Uninit() override;
+  // Ends the QR polls and the account calls (the status query among them) at once.
+  void StopCalls() override;
   bool ShowStartProgress() override;
   void OnAction() override;
   void SetStatus(uint16_t index) override;

@@ -7,6 +7,7 @@
 // the destructor) drops the calls not yet run, ends the running one and joins the worker, bounded.
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <string>
@@ -42,16 +43,17 @@ class MobileGameRequests {
 
   // Queues the call; false once stopped.
   bool Post(MobileGameRequest request);
-  // Queues other work for the worker, in order with the calls; false once stopped.
-  bool Run(std::function<void()> job);
+  // Queues other work for the worker, in order with the calls; false once stopped. The job gets
+  // the stop flag: it ends its own call when the flag holds, and answers no one then.
+  bool Run(std::function<void(const std::atomic<bool>& stop)> job);
   void Stop();
 
  private:
   void RunJobs();
 
   OwnedWorker worker_;
-  std::deque<std::function<void()>> jobs_;  // guarded by the worker signal's lock
-  bool stopped_ = false;                    // guarded by the worker signal's lock
+  std::deque<std::function<void(const std::atomic<bool>&)>> jobs_;  // guarded by the worker signal's lock
+  bool stopped_ = false;                                            // guarded by the worker signal's lock
 };
 
 }  // namespace GAMELAUNCHER

@@ -5,12 +5,13 @@
 // game from the window.
 //
 // One binding runs at a time: each keeps its own copy of its context, and a second one asked for
-// meanwhile is refused (an open window comes to the front). The requests run one at a time on the
-// client's worker; their results reach the UI thread through its task owner, and a result that
-// arrives after the window closed is dropped. The bind and upgrade posts are sent again only when
-// no connection was made, so the service never takes one of them twice.
+// meanwhile is refused (an open window comes to the front). Each request runs on a thread of its
+// own; a new one stops the one before without waiting for it, and the one stopped answers no one.
+// Results reach the UI thread through the client's task owner, and a result that arrives after the
+// window closed is dropped. The bind and upgrade posts are sent again only when no connection was
+// made, so the service never takes one of them twice.
 //
-// Threads: UI thread; the destructor stops and joins the worker.
+// Threads: UI thread; StopRequests and the destructor stop the requests at once and join them.
 #pragma once
 
 #include <functional>
@@ -20,8 +21,8 @@
 
 #include "channels/store/steam/account_bind_replies.h"
 #include "channels/store/steam/bind_vtv_wnd.h"
+#include "core/base/tasks/replacing_requests.h"
 #include "core/base/tasks/ui_tasks.h"
-#include "support/threads/owned_worker.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -48,6 +49,9 @@ class AccountBindClient : public BindVtvWndOwner {
   bool Start(BindContext context);
   // Closes an open binding window (its result is dropped).
   void CloseWindow();
+  // Ends the running requests at once and joins them; their results, queued or not, are dropped
+  // and no request starts again.
+  void StopRequests();
 
  private:
   using ReplyHandler = void (AccountBindClient::*)(int requestCode, const std::string& reply);
@@ -71,7 +75,8 @@ class AccountBindClient : public BindVtvWndOwner {
   const BindResultCallback onResult_;
   std::optional<BindContext> context_;  // while a binding runs
   BindVtvWnd* window_ = nullptr;        // while the binding window is open
-  OwnedWorker requests_;
+  bool stopped_ = false;
+  ReplacingRequests requests_;
   UiTaskOwner tasks_;  // last: queued replies go before the rest
 };
 

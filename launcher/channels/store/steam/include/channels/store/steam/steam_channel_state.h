@@ -32,6 +32,8 @@ class SteamChannelState : public CommonChannelState {
   // The Steam client for the configuration's op_app_id, then the common start-up.
   bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) override;
   void Uninit() override {}
+  // The binding's requests end at once; their results are dropped.
+  void StopCalls() override { binding_.StopRequests(); }
   bool ShowStartProgress() override { return false; }
   // Starts the program when the client's values were read, else the window's start poll.
   void OnAction() override;
