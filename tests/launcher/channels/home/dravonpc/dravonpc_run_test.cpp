@@ -122,7 +122,8 @@ TEST(DravonPcRun, KeyTicketQrPaymentAndTheHallsCloseMakeAWholeRun) {
   ASSERT_TRUE(kit::WaitUntil([&] { return !QrImages(tempFolder).empty(); }, std::chrono::seconds(30)))
       << "no QR image";
   const std::string image = QrImages(tempFolder).front();
-  EXPECT_EQ(kit::ReadFile(image), png);
+  // The file is made before its bytes are written into it.
+  EXPECT_TRUE(kit::WaitUntil([&] { return kit::ReadFile(image) == png; }, std::chrono::seconds(30)));
   struct stat info {};
   ASSERT_EQ(stat(image.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
