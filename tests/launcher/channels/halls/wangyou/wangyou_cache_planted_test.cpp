@@ -70,7 +70,9 @@ TEST(WangYouCachePlanted, ThePlantIsReplacedOnWritingAndReadsAsNothing) {
       const kit::PlantedFile planted(plant, w.Cache(c.planted), w.world.Path("outside"));
       EXPECT_TRUE(planted.Returns([&] { c.act(w.cache); })) << name;
       EXPECT_TRUE(planted.OutsideUnchanged()) << name;
-      if (!c.written.empty()) EXPECT_TRUE(IsRegularOwnerOnly(w.Cache(c.written))) << name;
+      if (!c.written.empty()) {
+        EXPECT_TRUE(IsRegularOwnerOnly(w.Cache(c.written))) << name;
+      }
     }
   }
 }
