@@ -68,7 +68,8 @@ std::wstring MaskUrlQueryValues(std::wstring_view text) {
        scheme = text.find(L"://", done)) {
     std::size_t end = scheme + 3;
     while (end < text.size() && !EndsAnAddress(text[end])) ++end;
-    if (end > scheme + 3 && text[end - 1] == L',') --end;
+    // Punctuation that closes the address's sentence or bracket is no part of it.
+    if (end > scheme + 3 && std::wstring_view(L",;.)]}").find(text[end - 1]) != std::wstring_view::npos) --end;
     const std::size_t question = text.find(L'?', scheme);
     if (question < end) {
       const std::size_t queryEnd = std::min(text.find(L'#', question), end);

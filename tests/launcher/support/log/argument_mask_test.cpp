@@ -60,6 +60,7 @@ TEST(ArgumentMaskTest, AddressesKeepTheirQueryNamesButNotTheirValues) {
       {"ends at a blank, a quote or a closing comma",
        L"{\"u\":\"https://h/?k=V4\"} at https://h/?k=V5, then ?k=kept",
        L"{\"u\":\"https://h/?k=***\"} at https://h/?k=***, then ?k=kept"},
+      {"a closing bracket after the address", L"login(https://h/?code=C6) done", L"login(https://h/?code=***) done"},
       {"several addresses", L"a://x?p=1 b://y/z?q=2&r=3", L"a://x?p=*** b://y/z?q=***&r=***"},
       {"no query", L"https://h.test/path, code 5", L"https://h.test/path, code 5"},
       {"a question mark after the address", L"https://h.test/ ?token=kept", L"https://h.test/ ?token=kept"},

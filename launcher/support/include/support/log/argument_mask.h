@@ -16,7 +16,7 @@ std::string MaskFormSecrets(std::string_view text);
 std::wstring MaskCommandLineSecrets(const std::wstring& commandLine);
 // The text with every address in it ("scheme://...", up to a blank, a quote or an angle bracket)
 // keeping its query's names and showing each value as ***: "?a=1&token" becomes "?a=***&***". A
-// comma that ends the address is no part of it.
+// comma, semicolon, full stop or closing bracket that ends the address is no part of it.
 std::wstring MaskUrlQueryValues(std::wstring_view text);
 
 }  // namespace GAMELAUNCHER

@@ -61,7 +61,9 @@ TEST_F(GuangFanLoginPageTest, OnlyAnAddressThatBeginsWithThePrefixIsTheLoginPage
     // The cipher's zero fill is cut off, so the address ends where its text does.
     EXPECT_EQ(page.find('\0'), std::string::npos);
     if (c.page == "about:blank") {
-      EXPECT_NE(Log().find("[game hall] get gf web url valid: " + c.text), std::string::npos) << Log();
+      // An address's query values are masked in the log.
+      EXPECT_NE(Log().find("[game hall] get gf web url valid: " + c.text.substr(0, c.text.find('?'))), std::string::npos)
+          << Log();
     }
   }
 }

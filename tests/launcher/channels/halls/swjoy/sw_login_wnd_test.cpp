@@ -146,8 +146,8 @@ TEST_F(SwjoyLoginWindow, EachCompletedDocumentIsLoggedWithoutItsCode) {
   OpenLogin();
   const std::vector<std::string> lines = LogLinesWith("[swgame hall DocumentComplete] from web login(");
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_NE(lines[0].find("from web login(https://passport.swjoy.com/oauth2/authorize?x=1) "), std::string::npos);
-  EXPECT_NE(lines[1].find("from web login(https://passport.swjoy.com/oauth2/5686/?code=***&state=x) "),
+  EXPECT_NE(lines[0].find("from web login(https://passport.swjoy.com/oauth2/authorize?x=***) "), std::string::npos);
+  EXPECT_NE(lines[1].find("from web login(https://passport.swjoy.com/oauth2/5686/?code=***&state=***) "),
             std::string::npos);
   EXPECT_TRUE(LogLinesWith("SECRET-CODE-9").empty());
 }

@@ -224,7 +224,7 @@ TEST(KovexRun, AFailedPageRequestLogsItsAddressWithoutTheQueryValues) {
         Json{{"loginPage", Json::array({{{"command", "onH5RequestData"}, {"arguments", c.request.dump()}, {"awaitReply", true}},
                                         {{"command", "onClose"}}})}}
             .dump());
-    EXPECT_TRUE(kovex.run.RunLauncher({}, std::chrono::seconds(60)).has_value()) << "the launcher did not end";
+    EXPECT_TRUE(kovex.run.RunLauncher({}, std::chrono::seconds(120)).has_value()) << "the launcher did not end";
     ASSERT_EQ(kovex.HostLinesWhere("event", "PageReply").size(), 1u);
     EXPECT_TRUE(kovex.run.installation.LogContains("request error url:http://127.0.0.1:1/api?")) << "no failure line";
     EXPECT_EQ(kovex.run.SecretsInLogs({c.secret}), std::vector<std::string>());

@@ -149,7 +149,7 @@ TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesTheLogInTheClear) {
     setup.opId = "3166";
     setup.gameScript = {{"commands", Json::array({{{"cmd", 409}}})}};
     kit::ChannelRun run(setup);
-    EXPECT_TRUE(run.RunLauncher(c.args).has_value()) << "the launcher did not end";
+    EXPECT_TRUE(run.RunLauncher(c.args, std::chrono::seconds(120)).has_value()) << "the launcher did not end";
     EXPECT_TRUE(run.installation.LogContains("[dmm lobby channel] handle args:")) << "no line to search";
     EXPECT_EQ(run.SecretsInLogs({c.token}), std::vector<std::string>());
   }

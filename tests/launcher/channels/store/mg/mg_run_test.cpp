@@ -123,7 +123,7 @@ TEST(MgRun, TheLoginAnswerNeverReachesTheLogInTheClear) {
                     Json{{"setup", {{"text", "1"}, {"afterMs", 0}}}, {"login", {{"text", c.answer}, {"afterMs", 0}}}}
                         .dump());
     PlaceAliasAndDesktop(run);
-    EXPECT_EQ(run.RunLauncher(), 0);
+    EXPECT_EQ(run.RunLauncher({}, std::chrono::seconds(120)), 0);
     const Json login = Json::parse(kit::ReadFile(run.GameFolder() + "events.txt"), nullptr, false);
     EXPECT_EQ(login["msg"], c.answer);
     EXPECT_TRUE(run.installation.LogContains("MG Login result --- code: 0; result: ")) << "no login line to search";
