@@ -13,8 +13,7 @@ constexpr char kOpen360Game[] = "QH_Open360Game";
 
 bool Hall360Library::Ready() {
   if (library_.loaded()) return true;
-  const std::optional<PartnerLibraryFailure> failure =
-      library_.Load(path_, {kUserAuthentic, kOpenPayUrl});
+  const std::optional<PartnerLibraryFailure> failure = library_.Load(path_, {kUserAuthentic, kOpenPayUrl});
   if (!failure) return true;
   WriteLog(L"[360 gamehall] hall library unusable(%d,%d).", static_cast<int>(failure->kind),
            static_cast<int>(failure->systemError));
