@@ -38,7 +38,7 @@ std::string VeltroveMessageReader::Decipher(std::size_t at, std::size_t length) 
 
 VeltroveMessageReader::Found VeltroveMessageReader::MessageAt(std::size_t at) const {
   const std::size_t rest = held_.size() - at;
-  if (rest < kBlock) return {Start::kShort};
+  if (rest < kBlock) return {Start::kShort, 0, {}};
   const std::string first = Decipher(at, kBlock);
   const std::size_t lead = first.find_first_not_of(kBlanks);
   if (first.empty() || (lead != std::string::npos && first[lead] != '{')) return {};
@@ -54,7 +54,7 @@ VeltroveMessageReader::Found VeltroveMessageReader::MessageAt(std::size_t at) co
   }
   // Padding before the object ended, or no end within the bound: no message of the hall.
   if (text.size() < plain.size() || rest >= kVeltroveMaxIncoming) return {};
-  return {Start::kOpen};
+  return {Start::kOpen, 0, {}};
 }
 
 std::vector<VeltroveIncoming> VeltroveMessageReader::Feed(std::string_view bytes) {
