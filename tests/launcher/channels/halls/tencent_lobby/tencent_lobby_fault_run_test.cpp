@@ -108,6 +108,6 @@ TEST_P(TencentLobbyFaultRun, TheGamePlaysOnAndTheLauncherEndsWithItsOwnCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TencentLobbyFaultRun, testing::ValuesIn(kLobbyFaults),
-                         [](const testing::TestParamInfo<LobbyFault>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LobbyFault>& fault) { return std::string(fault.param.name); });
 
 }  // namespace
