@@ -113,9 +113,9 @@ bool JsonText(const Json::Value& value, std::string& out) {
 
 std::string JsonTextOrEmpty(const Json::Value& value) { return value.isString() ? value.asString() : std::string(); }
 
-bool JsonIntegerOrText(const Json::Value& value, std::string& out) {
+bool JsonIntegerOrText(const Json::Value& value, std::string& out, WholeReals reals) {
   int64_t number = 0;
-  if (JsonInt64(value, number)) {
+  if (JsonInt64(value, number, reals)) {
     out = std::to_string(number);
     return true;
   }

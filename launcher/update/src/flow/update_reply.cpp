@@ -25,7 +25,7 @@ bool ReadInteriorVersion(const Json::Value& value, std::string& out) {
     const char* end = text.data() + text.size();
     const std::from_chars_result read = std::from_chars(text.data(), end, number);
     if (text.empty() || read.ec != std::errc() || read.ptr != end) return false;
-  } else if (!JsonInt32(value, number)) {
+  } else if (!JsonInt32(value, number, WholeReals::kRefused)) {
     return false;
   }
   out = std::to_string(number);
@@ -67,7 +67,7 @@ bool ReadIncrements(const Json::Value& list, const std::string& text, UpdateInfo
       WriteLog(L"request update data error: %S", text.c_str());
       return false;
     }
-    if (!JsonIntegerOrText(JsonMember(element, "increment_version"), entry.version)) {
+    if (!JsonIntegerOrText(JsonMember(element, "increment_version"), entry.version, WholeReals::kRefused)) {
       WriteLog(L"request update data no ver_code: %S", text.c_str());
       return false;
     }
@@ -125,7 +125,7 @@ ReplyReading ReadUpdateReply(const std::string& text, const RemoteSizeOf& sizeOf
   if (!ParseJsonObject(text, parsed)) return reading;
   const Json::Value& root = parsed;
   int64_t code = 0;
-  if (!JsonInt64(JsonMember(root, "code"), code)) return reading;
+  if (!JsonInt64(JsonMember(root, "code"), code, WholeReals::kRefused)) return reading;
   reading.code = std::to_string(code);
   if (code != 0) return reading;
 

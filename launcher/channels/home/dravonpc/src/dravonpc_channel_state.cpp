@@ -50,9 +50,8 @@ DravonPcChannelState::~DravonPcChannelState() {
   qrPay_.reset();
 }
 
-void DravonPcChannelState::StopCalls() {
-  if (qrPay_) qrPay_->StopDownloads();
-}
+// The pay window goes too, with its image: no loop is left to handle its close.
+void DravonPcChannelState::StopCalls() { qrPay_.reset(); }
 
 void DravonPcChannelState::OnAction() {
   if (hallConnected_) {

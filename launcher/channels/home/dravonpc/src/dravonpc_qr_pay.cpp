@@ -49,12 +49,11 @@ std::string WritePrivateImage(const std::string& namePrefix, const std::string& 
 DravonPcQrPay::DravonPcQrPay(std::string namePrefix) : namePrefix_(std::move(namePrefix)) {}
 
 DravonPcQrPay::~DravonPcQrPay() {
-  if (window_ != nullptr) window_->RemoveImage();
-  Close();
-  StopDownloads();
+  downloads_.StopAll();
+  // At the launcher's exit no loop handles a close any more: the window goes now, and its image
+  // with it.
+  if (window_ != nullptr) DestroyWindow(window_->GetHWND());
 }
-
-void DravonPcQrPay::StopDownloads() { downloads_.StopAll(); }
 
 void DravonPcQrPay::Show(HWND owner, const std::string& imageUrl) {
   Close();

@@ -37,7 +37,7 @@ bool JsonText(const Json::Value& value, std::string& out);
 // The value's text when it is a JSON string, "" otherwise.
 std::string JsonTextOrEmpty(const Json::Value& value);
 // A JSON string as it is, or a signed 64-bit integer (JsonInt64) as its decimal text.
-bool JsonIntegerOrText(const Json::Value& value, std::string& out);
+bool JsonIntegerOrText(const Json::Value& value, std::string& out, WholeReals reals = WholeReals::kAccepted);
 
 // Copies member key into out only when it is a JSON string; true when it did.
 bool CopyJsonString(const Json::Value& object, const char* key, std::string& out);

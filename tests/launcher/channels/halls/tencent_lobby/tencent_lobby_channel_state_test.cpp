@@ -106,15 +106,6 @@ TEST_F(TencentLobbyStateTest, LinksToTheLobbyOfTheLinesPortAtTheLinesId) {
 TEST_F(TencentLobbyStateTest, TheLobbysBossKeyAndBringToTopReachTheGamesWindows) {
   place.windowHost.status = kGameRunningStatus;
   StartLinked(R"({"rules":[]})");
-  lobby->SetScript(R"({"rules":[{"on":"load","steps":[
-      {"send":{"cmd":"boss_key","show":0}},
-      {"send":{"cmd":"boss_key","show":"1"}},
-      {"send":{"cmd":"boss_key"}},
-      {"send":{"cmd":""}},
-      {"send":"[1]"},
-      {"send":"plain text"},
-      {"send":{"cmd":"boss_key","show":2}},
-      {"send":{"cmd":"bring_to_top"}}]}]})");
   const auto gameWindowCalls = [&] {
     std::vector<std::string> calls;
     for (const std::string& call : place.windowHost.calls) {
@@ -122,6 +113,18 @@ TEST_F(TencentLobbyStateTest, TheLobbysBossKeyAndBringToTopReachTheGamesWindows)
     }
     return calls;
   };
+  lobby->SetScript(R"({"rules":[{"on":"load","steps":[{"send":{"cmd":"boss_key","show":0}}]}]})");
+  ASSERT_TRUE(kit::PumpUntil([&] { return !gameWindowCalls().empty(); }));
+  // Requests that arrive together may be coalesced to their last show; what is no request changes
+  // nothing.
+  lobby->SetScript(R"({"rules":[{"on":"load","steps":[
+      {"send":{"cmd":"boss_key","show":"1"}},
+      {"send":{"cmd":"boss_key"}},
+      {"send":{"cmd":""}},
+      {"send":"[1]"},
+      {"send":"plain text"},
+      {"send":{"cmd":"boss_key","show":2}},
+      {"send":{"cmd":"bring_to_top"}}]}]})");
   ASSERT_TRUE(kit::PumpUntil([&] { return gameWindowCalls().size() >= 3; }));
   place.Settle();
   EXPECT_EQ(gameWindowCalls(), (std::vector<std::string>{"ShowGameWnds(0)", "ShowGameWnds(1)", "BringGameToFront"}));

@@ -71,12 +71,12 @@ TEST(TencentLobbyLogRun, AFloodOfLobbyMessagesLeavesTheLogUnderItsLimitWithTheNe
   EXPECT_FALSE(run.installation.LogContains("\"n\":0,")) << "the oldest lines were kept";
 }
 
-// The lobby starts the launcher with an id holding CR LF and a forged line: the id is refused, and
-// its log line shows the line end escaped.
+// The lobby starts the launcher with an id holding CR LF and a forged line (and a port that makes
+// no address, so the start ends there): its log line shows the line end escaped.
 TEST(TencentLobbyLogRun, ALineEndInTheLobbyIdIsEscapedInTheLog) {
   kit::ChannelRun run(LobbyRunSetup());
   const std::string forged = "12-15 00:00:00: [tencent hall] connect success. ";
-  EXPECT_EQ(run.RunLauncher(LobbyArgs("7\r\n" + forged, 4567)), 151);
+  EXPECT_EQ(run.RunLauncher(LobbyArgs("7\r\n" + forged, 0)), 151);
 
   const std::vector<std::string> lines = run.installation.LogLines();
   EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(forged, 0) == 0; }))

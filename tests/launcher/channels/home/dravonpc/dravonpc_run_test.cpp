@@ -174,8 +174,7 @@ TEST(DravonPcRun, TheQrImageGoesWhenTheLauncherEndsWithThePaymentWindowOpen) {
       << "no QR image";
   hall.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"msg_id", 3}}}}})}}})}}
                      .dump());
-  // The exit code is not this test's: the window object itself is not freed at that exit.
-  EXPECT_TRUE(launcher.Wait(std::chrono::seconds(60)).has_value()) << "the launcher did not end";
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
   EXPECT_EQ(QrImages(tempFolder), std::vector<std::string>()) << "the image outlived the launcher";
 }
 

@@ -5,8 +5,8 @@
 // or that arrives after this object went, is removed at once.
 //
 // Threads: UI thread; each download runs on a thread of its own. A new window's download stops the
-// one before without waiting for it; StopDownloads and the destructor stop them at once and join
-// them.
+// one before without waiting for it; the destructor stops them at once and joins them, and
+// destroys the window with its image.
 #pragma once
 
 #include <memory>
@@ -32,8 +32,6 @@ class DravonPcQrPay {
   void Show(HWND owner, const std::string& imageUrl);
   void Close();
   bool IsOpen() const { return window_ != nullptr; }
-  // Ends the running downloads at once and joins them; their images are dropped.
-  void StopDownloads();
 
  private:
   void OnImage(int request, const std::string& path);

@@ -23,8 +23,6 @@ class DravonPcQrPayWnd : public WndBase {
   // already has one or is not open.
   void ShowImage(const std::string& path);
   void CloseWindow();
-  // Removes the image file now: at the launcher's exit the window's close is never handled.
-  void RemoveImage();
 
  protected:
   DuiLib::LPCTSTR GetWindowClassName() const override { return L"DravonPCQRPayInfoWndClass"; }
@@ -37,6 +35,7 @@ class DravonPcQrPayWnd : public WndBase {
 
  private:
   void SelectPage(int page);
+  void RemoveImage();
 
   std::function<void(DravonPcQrPayWnd*)> onGone_;
   std::string imagePath_;
