@@ -17,6 +17,7 @@ template <typename Integer>
 bool JsonInteger(const Json::Value& value, Integer& out, WholeReals reals) {
   constexpr auto low = std::numeric_limits<Integer>::min();
   constexpr auto high = std::numeric_limits<Integer>::max();
+  // The getters below are called only on a value of their own type, where they cannot throw.
   switch (value.type()) {
     case Json::intValue: {
       const Json::LargestInt number = value.asLargestInt();
