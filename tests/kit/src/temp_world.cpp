@@ -1,5 +1,8 @@
 #include "kit/temp_world.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +11,25 @@
 
 namespace kit {
 namespace fs = std::filesystem;
+namespace {
+
+// Kills every process whose program lies under the folder: a launcher or game a failing test left
+// running would otherwise hold the output ctest waits on.
+void KillProgramsUnder(const std::string& folder) {
+  const std::string prefix = folder + "/";
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(name));
+    if (pid == getpid()) continue;
+    std::error_code unreadable;
+    const std::string program = fs::read_symlink(entry.path() / "exe", unreadable).string();
+    if (!unreadable && program.compare(0, prefix.size(), prefix) == 0) kill(pid, SIGKILL);
+  }
+}
+
+}  // namespace
 
 TempWorld::TempWorld() {
   std::string pattern = (fs::temp_directory_path() / "dvworld-XXXXXX").string();
@@ -34,6 +56,7 @@ TempWorld::~TempWorld() {
       unsetenv(name.c_str());
     }
   }
+  KillProgramsUnder(root_);
   std::error_code ignored;
   fs::remove_all(root_, ignored);
 }

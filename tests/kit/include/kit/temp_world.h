@@ -1,5 +1,6 @@
 // A fresh folder per test, with every stand-in's state moved into it through the environment.
-// Child processes started while the world stands inherit it.
+// Child processes started while the world stands inherit it; a program of the world's folders
+// that still runs when the world goes is killed.
 #pragma once
 
 #include <map>

@@ -2,6 +2,7 @@
 
 #include "support/log/launcher_log.h"
 #include "support/shell/process_control.h"
+#include "support/shell/process_windows.h"
 #include "support/shell/window_front.h"
 
 namespace GAMELAUNCHER {
@@ -38,6 +39,9 @@ void CloseGame(const std::vector<HWND>& windows, DWORD processId, bool kill) {
     return;
   }
   HWND window = FirstGameWnd(windows);
+  // A game slower to show its window than the finder waited is still asked, not left running
+  // with the launcher waiting for it.
+  if (window == nullptr) window = FirstGameWnd(FindProcessWindows(processId, nullptr, L"", L""));
   if (window && IsWindow(window)) PostMessageW(window, WM_CLOSE, 0, 0);
 }
 

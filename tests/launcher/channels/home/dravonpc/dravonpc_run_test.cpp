@@ -143,6 +143,41 @@ TEST(DravonPcRun, KeyTicketQrPaymentAndTheHallsCloseMakeAWholeRun) {
   EXPECT_EQ(run.SecretsInLogs({kDravonRunTicket, kDravonRunKey}), std::vector<std::string>());
 }
 
+// The hall ends the launcher while the payment window shows its code: the image does not stay in
+// the shared temp folder.
+TEST(DravonPcRun, TheQrImageGoesWhenTheLauncherEndsWithThePaymentWindowOpen) {
+  kit::TempWorld scratch;
+  const std::string qrFolder = scratch.Path("qr");
+  std::filesystem::create_directories(qrFolder);
+  scratch.WriteFile("qr/code.png", MakeQrPng());
+  kit::ChannelRun run(DravonSetup(qrFolder));
+  const std::string tempFolder = run.installation.world.Path("tmp");
+  std::filesystem::create_directories(tempFolder);
+  run.installation.world.SetEnv("TMPDIR", tempFolder);
+
+  const Json qrpayinfo = {{"code", 0}, {"data", {{"qrcode", {{"png", run.installation.services().url("/qr/code.png")}}}}}};
+  const Json rules = Json::array({
+      HallRule({{"msg_id", 1}}, Json::array({{{"send", {{"msg_id", 1}, {"error_code", 0}, {"datastr", kDravonRunKey}}}}})),
+      HallRule({{"msg_id", 5}},
+               Json::array({{{"send", {{"msg_id", "2"}, {"user_account", "dv_77"}, {"user_ticketdata", kDravonRunTicket}}}},
+                            {{"send", {{"msg_id", 5}, {"qrpayinfo", qrpayinfo.dump()}}}}})),
+  });
+  kit::TcpHallProcess hall(kit::TcpHallProcess::DravonPcProgram(), run.installation.world.root(),
+                           Json{{"rules", rules}}.dump());
+  run.InstallGame({{"stay_open", true},
+                   {"on_close", Json::array({{{"cmd", 409}}})},
+                   {"commands", Json::array({{{"cmd", 272}, {"action", "exeToGameLogin"}, {"params", "{}"}},
+                                             {{"cmd", 264}, {"params", R"({"cmd":"payqr","param":"order-1"})"}}})}});
+  kit::ChildProcess launcher = run.StartLauncher({"port=" + std::to_string(hall.port()), "gamealttag=7"});
+
+  ASSERT_TRUE(kit::WaitUntil([&] { return !QrImages(tempFolder).empty(); }, std::chrono::seconds(30)))
+      << "no QR image";
+  hall.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"msg_id", 3}}}}})}}})}}
+                     .dump());
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+  EXPECT_EQ(QrImages(tempFolder), std::vector<std::string>()) << "the image outlived the launcher";
+}
+
 // A hall that is not there: the link fails before the launcher waits, and it ends by itself.
 TEST(DravonPcRun, WithoutAHallTheLauncherEndsWithItsCode) {
   kit::ChannelRun run(DravonSetup(""));

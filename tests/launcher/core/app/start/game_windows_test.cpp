@@ -64,6 +64,13 @@ TEST_F(GameWindowsTest, CloseAsksTheFirstWindowToClose) {
   CloseGame({first}, 0, false);  // gone already: nothing posted anywhere
 }
 
+// The finder gave up before the game showed its window: the close still reaches it.
+TEST_F(GameWindowsTest, CloseWithNoWindowKnownAsksTheProcesssWindowAsItStandsNow) {
+  HWND late = Window();
+  CloseGame({}, GetCurrentProcessId(), false);
+  EXPECT_TRUE(kit::PumpUntil([&] { return !IsWindow(late); }));
+}
+
 TEST_F(GameWindowsTest, KillEndsTheGamesProcess) {
   kit::ChildProcess game = kit::ChildProcess::Start("/bin/sleep", {"60"});
   HWND window = Window();

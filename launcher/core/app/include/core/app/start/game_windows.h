@@ -16,7 +16,8 @@ HWND FirstGameWnd(const std::vector<HWND>& windows);
 bool BringGameWndsToFront(const std::vector<HWND>& windows);
 // Shows or hides every window that still exists, and logs how many.
 void ShowGameWnds(const std::vector<HWND>& windows, bool show);
-// kill: ends the game's process. Otherwise asks the first window to close, when it still exists.
+// kill: ends the game's process. Otherwise asks the first window to close, when it still exists;
+// with no window known, the process's window as it stands now.
 void CloseGame(const std::vector<HWND>& windows, DWORD processId, bool kill);
 
 }  // namespace GAMELAUNCHER
