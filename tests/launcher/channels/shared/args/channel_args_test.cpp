@@ -94,9 +94,10 @@ TEST(ChannelArgsRefusal, EachFaultItsLogAndCode) {
       {"a bad value: the channel tells why", ChannelArgsFault::kBadValue, false, 104, nullptr},
   };
   kit::TempWorld world;
+  int logNumber = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string logPath = world.Path(std::string(c.name) + ".log");
+    const std::string logPath = world.Path("launcher" + std::to_string(++logNumber) + ".log");
     InitLog(true, true, Utf8ToWide(logPath).c_str());
     int code = -1;
     EXPECT_EQ(AcceptChannelArgs({L"partner channel", 101}, L"p.exe name=n token=***", c.fault, 2, &code), c.accepted);
