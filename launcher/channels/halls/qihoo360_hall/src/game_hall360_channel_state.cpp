@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "channels/halls/qihoo360_hall/hall360_settings.h"
+#include "channels/shared/args/channel_args_refusal.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
@@ -60,27 +61,17 @@ void GameHall360ChannelState::OnExitApp() {
 }
 
 bool GameHall360ChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  const Hall360ArgsResult parsed = ParseHall360Args(commandLine_);
+  const ChannelArgsResult<Hall360Args> parsed = ParseHall360Args(commandLine_);
   MaskInLog(parsed.args.authKey);
   MaskInLog(parsed.args.extraInfo);
-  WriteLog(L"[360game lobby channel] handle args:%s ", MaskedHall360CommandLine(commandLine_).c_str());
-  switch (parsed.fault) {
-    case Hall360ArgsFault::kTooFew:
-      WriteLog(L"[360game lobby channel] args(%d) ", parsed.count);
-      *errorCode = 103;
-      return false;
-    case Hall360ArgsFault::kMissing:
-      WriteLog(L"%s", L"[360game lobby channel] valid cmd args failed.");
-      *errorCode = 104;
-      return false;
-    case Hall360ArgsFault::kEmpty:
+  if (!AcceptChannelArgs({L"360game lobby channel", 104}, MaskedHall360CommandLine(commandLine_), parsed.fault,
+                         parsed.count, errorCode)) {
+    if (parsed.fault == ChannelArgsFault::kBadValue) {
       WriteLog(L"[360game hall] params (%s,%s,%s) is null. ", MaskedHall360Value(parsed.args.authKey).c_str(),
                parsed.args.uid.c_str(), MaskedHall360Value(parsed.args.extraInfo).c_str());
       WriteLog(L"%s", L"[360game lobby channel] connect game lobby failed.");
-      *errorCode = 104;
-      return false;
-    case Hall360ArgsFault::kNone:
-      break;
+    }
+    return false;
   }
   args_ = parsed.args;
   argsValid_ = true;

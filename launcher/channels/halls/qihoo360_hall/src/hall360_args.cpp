@@ -1,43 +1,27 @@
 #include "channels/halls/qihoo360_hall/hall360_args.h"
 
-#include <map>
-#include <vector>
-
-#include "support/text/command_line_switches.h"
-
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr wchar_t kAuthKey[] = L"auth_key";
-constexpr wchar_t kUid[] = L"uid";
-constexpr wchar_t kExtraInfo[] = L"extraInfo";
+bool NoneEmpty(const Hall360Args& args) {
+  return !args.authKey.empty() && !args.uid.empty() && !args.extraInfo.empty();
+}
+
+const ChannelArgsLine<Hall360Args> kHall360Line = {L':',
+                                                   4,
+                                                   {{L"auth_key", &Hall360Args::authKey, ChannelArgShown::kMasked},
+                                                    {L"uid", &Hall360Args::uid},
+                                                    {L"extraInfo", &Hall360Args::extraInfo, ChannelArgShown::kMasked}},
+                                                   NoneEmpty};
 
 }  // namespace
 
-Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine) {
-  Hall360ArgsResult result;
-  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
-  result.count = static_cast<int>(entries.size());
-  if (entries.size() < 4) {
-    result.fault = Hall360ArgsFault::kTooFew;
-    return result;
-  }
-  std::map<std::wstring, std::wstring> values = EntryValues(entries, L':');
-  for (const wchar_t* needed : {kAuthKey, kUid, kExtraInfo}) {
-    if (values.count(needed) == 0) {
-      result.fault = Hall360ArgsFault::kMissing;
-      return result;
-    }
-  }
-  result.args = {values[kAuthKey], values[kUid], values[kExtraInfo]};
-  if (result.args.authKey.empty() || result.args.uid.empty() || result.args.extraInfo.empty()) {
-    result.fault = Hall360ArgsFault::kEmpty;
-  }
-  return result;
+ChannelArgsResult<Hall360Args> ParseHall360Args(const std::wstring& commandLine) {
+  return ReadChannelArgs(commandLine, kHall360Line);
 }
 
 std::wstring MaskedHall360CommandLine(const std::wstring& commandLine) {
-  return MaskedEntries(commandLine, L':', {kAuthKey, kExtraInfo});
+  return MaskedChannelArgs(commandLine, kHall360Line);
 }
 
 std::wstring MaskedHall360Value(const std::wstring& value) { return value.empty() ? L"" : L"***"; }

@@ -1,10 +1,5 @@
 #include "channels/halls/tencent_lobby/tencent_lobby_args.h"
 
-#include <map>
-#include <vector>
-
-#include "support/text/command_line_switches.h"
-
 namespace GAMELAUNCHER {
 namespace {
 
@@ -22,30 +17,24 @@ bool UsablePort(const std::wstring& port) {
   return value >= 1 && value <= 65535;
 }
 
+bool MakesALobbyAddress(const LobbyArgs& args) { return UsablePort(args.port) && !args.id.empty(); }
+
+const ChannelArgsLine<LobbyArgs> kLobbyLine = {L'=',
+                                               5,
+                                               {{L"id", &LobbyArgs::id},
+                                                {L"key", &LobbyArgs::key, ChannelArgShown::kMasked},
+                                                {L"port", &LobbyArgs::port},
+                                                {L"pfkey", &LobbyArgs::pfKey, ChannelArgShown::kMasked}},
+                                               MakesALobbyAddress};
+
 }  // namespace
 
-LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine) {
-  LobbyArgsResult result;
-  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
-  result.count = static_cast<int>(entries.size());
-  if (entries.size() < 5) {
-    result.fault = LobbyArgsFault::kTooFew;
-    return result;
-  }
-  std::map<std::wstring, std::wstring> values = EntryValues(entries, L'=');
-  for (const wchar_t* needed : {L"id", L"key", L"port", L"pfkey"}) {
-    if (values.count(needed) == 0) {
-      result.fault = LobbyArgsFault::kMissing;
-      return result;
-    }
-  }
-  result.args = {values[L"port"], values[L"id"], values[L"key"], values[L"pfkey"]};
-  if (!UsablePort(result.args.port) || result.args.id.empty()) result.fault = LobbyArgsFault::kBadAddress;
-  return result;
+ChannelArgsResult<LobbyArgs> ParseLobbyArgs(const std::wstring& commandLine) {
+  return ReadChannelArgs(commandLine, kLobbyLine);
 }
 
 std::wstring MaskedLobbyCommandLine(const std::wstring& commandLine) {
-  return MaskedEntries(commandLine, L'=', {L"key", L"pfkey"});
+  return MaskedChannelArgs(commandLine, kLobbyLine);
 }
 
 }  // namespace GAMELAUNCHER

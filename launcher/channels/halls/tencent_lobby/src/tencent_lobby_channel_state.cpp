@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "channels/shared/args/channel_args_refusal.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/launcher_wnd_base.h"
@@ -76,25 +77,15 @@ void TencentLobbyChannelState::HandleAcMsg(const std::string& action, const std:
 }
 
 bool TencentLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  const LobbyArgsResult parsed = ParseLobbyArgs(commandLine_);
+  const ChannelArgsResult<LobbyArgs> parsed = ParseLobbyArgs(commandLine_);
   MaskInLog(parsed.args.key);
   MaskInLog(parsed.args.pfKey);
-  WriteLog(L"[tencent lobby channel] handle args:%s ", MaskedLobbyCommandLine(commandLine_).c_str());
-  switch (parsed.fault) {
-    case LobbyArgsFault::kTooFew:
-      WriteLog(L"[tencent lobby channel] args(%d) ", parsed.count);
-      *errorCode = 103;
-      return false;
-    case LobbyArgsFault::kMissing:
-      WriteLog(L"%s", L"[tencent lobby channel] valid cmd args failed.");
-      *errorCode = 104;
-      return false;
-    case LobbyArgsFault::kBadAddress:
+  if (!AcceptChannelArgs({L"tencent lobby channel", 104}, MaskedLobbyCommandLine(commandLine_), parsed.fault,
+                         parsed.count, errorCode)) {
+    if (parsed.fault == ChannelArgsFault::kBadValue) {
       WriteLog(L"%s", L"[tencent lobby channel] port or id makes no lobby address.");
-      *errorCode = 104;
-      return false;
-    case LobbyArgsFault::kNone:
-      break;
+    }
+    return false;
   }
   args_ = parsed.args;
   WriteLog(L"[tencent hall] start connect %s", args_.port.c_str());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "channels/home/veltrove/veltrove_settings.h"
+#include "channels/shared/args/channel_args_refusal.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/launcher_wnd_base.h"
@@ -91,19 +92,10 @@ void VeltroveChannelState::OnRevLoginRequest() {
 }
 
 bool VeltroveChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[vtvgame lobby channel] handle args:%s ", MaskCommandLineSecrets(commandLine_).c_str());
-  const VeltroveArgsResult parsed = ParseVeltroveArgs(commandLine_);
-  switch (parsed.fault) {
-    case VeltroveArgsFault::kTooFew:
-      WriteLog(L"[vtvgame lobby channel] args(%d) ", parsed.count);
-      *errorCode = 103;
-      return false;
-    case VeltroveArgsFault::kMissing:
-      WriteLog(L"%s", L"[vtvgame lobby channel] valid cmd args failed.");
-      *errorCode = 101;
-      return false;
-    case VeltroveArgsFault::kNone:
-      break;
+  const ChannelArgsResult<VeltroveArgs> parsed = ParseVeltroveArgs(commandLine_);
+  if (!AcceptChannelArgs({L"vtvgame lobby channel", 101}, MaskCommandLineSecrets(commandLine_), parsed.fault,
+                         parsed.count, errorCode)) {
+    return false;
   }
   args_ = parsed.args;
   hallClient_ = std::make_unique<GameWsClient>();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "channels/shared/args/channel_args_refusal.h"
 #include "channels/store/dmm/dmm_pay_ask.h"
 #include "channels/store/dmm/dmm_settings.h"
 #include "core/app/context/channel_host.h"
@@ -90,20 +91,11 @@ bool DmmLobbyChannelState::AskPlayer(const std::wstring& content) {
 }
 
 bool DmmLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  const DmmArgsResult parsed = ParseDmmArgs(commandLine_);
+  const ChannelArgsResult<DmmArgs> parsed = ParseDmmArgs(commandLine_);
   MaskInLog(parsed.args.onetimeToken);
-  WriteLog(L"[dmm lobby channel] handle args:%s ", MaskedDmmCommandLine(commandLine_).c_str());
-  switch (parsed.fault) {
-    case DmmArgsFault::kTooFew:
-      WriteLog(L"[dmm lobby channel] args(%d) ", parsed.count);
-      *errorCode = 103;
-      return false;
-    case DmmArgsFault::kMissing:
-      WriteLog(L"%s", L"[dmm lobby channel] valid cmd args failed.");
-      *errorCode = 104;
-      return false;
-    case DmmArgsFault::kNone:
-      break;
+  if (!AcceptChannelArgs({L"dmm lobby channel", 104}, MaskedDmmCommandLine(commandLine_), parsed.fault, parsed.count,
+                         errorCode)) {
+    return false;
   }
   args_ = parsed.args;
   *errorCode = 0;

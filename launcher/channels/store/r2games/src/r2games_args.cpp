@@ -1,29 +1,19 @@
 #include "channels/store/r2games/r2games_args.h"
 
 #include <map>
-#include <vector>
-
-#include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
+namespace {
 
-R2GamesArgsResult ParseR2GamesArgs(const std::wstring& commandLine) {
-  R2GamesArgsResult result;
-  const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
-  result.count = static_cast<int>(entries.size());
-  if (entries.size() < 3) {
-    result.fault = R2GamesArgsFault::kTooFew;
-    return result;
-  }
-  std::map<std::wstring, std::wstring> values = EntryValues(entries, L'=');
-  for (const wchar_t* needed : {L"port_id", L"action_id", L"language"}) {
-    if (values.count(needed) == 0) {
-      result.fault = R2GamesArgsFault::kMissing;
-      return result;
-    }
-  }
-  result.args = {values[L"port_id"], values[L"action_id"], values[L"language"]};
-  return result;
+const ChannelArgsLine<R2GamesArgs> kR2GamesLine = {
+    L'=',
+    3,
+    {{L"port_id", &R2GamesArgs::port}, {L"action_id", &R2GamesArgs::actionId}, {L"language", &R2GamesArgs::language}}};
+
+}  // namespace
+
+ChannelArgsResult<R2GamesArgs> ParseR2GamesArgs(const std::wstring& commandLine) {
+  return ReadChannelArgs(commandLine, kR2GamesLine);
 }
 
 std::string R2HallLanguage(const std::wstring& hallLanguage) {

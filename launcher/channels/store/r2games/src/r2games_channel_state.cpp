@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "channels/shared/args/channel_args_refusal.h"
 #include "channels/store/r2games/r2_hall_messages.h"
 #include "channels/store/r2games/r2games_settings.h"
 #include "core/app/context/channel_host.h"
@@ -102,19 +103,10 @@ void R2GamesChannelState::HandleAcMsg(const std::string& action, const std::stri
 }
 
 bool R2GamesChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
-  WriteLog(L"[vtvgame lobby channel] handle args:%s ", MaskCommandLineSecrets(commandLine_).c_str());
-  const R2GamesArgsResult parsed = ParseR2GamesArgs(commandLine_);
-  switch (parsed.fault) {
-    case R2GamesArgsFault::kTooFew:
-      WriteLog(L"[vtvgame lobby channel] args(%d) ", parsed.count);
-      *errorCode = 103;
-      return false;
-    case R2GamesArgsFault::kMissing:
-      WriteLog(L"%s", L"[vtvgame lobby channel] valid cmd args failed.");
-      *errorCode = 104;
-      return false;
-    case R2GamesArgsFault::kNone:
-      break;
+  const ChannelArgsResult<R2GamesArgs> parsed = ParseR2GamesArgs(commandLine_);
+  if (!AcceptChannelArgs({L"vtvgame lobby channel", 104}, MaskCommandLineSecrets(commandLine_), parsed.fault,
+                         parsed.count, errorCode)) {
+    return false;
   }
   args_ = parsed.args;
   actionId_ = WideToUtf8(args_.actionId);

@@ -13,34 +13,33 @@ TEST(TencentLobbyArgs, LinesAndTheirFaults) {
   struct Case {
     const char* name;
     std::wstring line;
-    LobbyArgsFault fault;
+    ChannelArgsFault fault;
   } cases[] = {
-      {"all four", L"dv.exe id=7 key=k port=4567 pfkey=p", LobbyArgsFault::kNone},
-      {"three entries", L"dv.exe id=7 key=k port=4567", LobbyArgsFault::kTooFew},
-      {"four entries, pfkey missing", L"dv.exe id=7 key=k port=4567 other=1", LobbyArgsFault::kMissing},
-      {"names are case-sensitive", L"dv.exe ID=7 key=k port=4567 pfkey=p", LobbyArgsFault::kMissing},
-      {"port without a value", L"dv.exe id=7 key=k port pfkey=p", LobbyArgsFault::kBadAddress},
-      {"port 0", L"dv.exe id=7 key=k port=0 pfkey=p", LobbyArgsFault::kBadAddress},
-      {"port 65535", L"dv.exe id=7 key=k port=65535 pfkey=p", LobbyArgsFault::kNone},
-      {"port 65536", L"dv.exe id=7 key=k port=65536 pfkey=p", LobbyArgsFault::kBadAddress},
-      {"a long port", L"dv.exe id=7 key=k port=0000004567 pfkey=p", LobbyArgsFault::kBadAddress},
-      {"a port that names another host", L"dv.exe id=7 key=k port=80@evil.test pfkey=p",
-       LobbyArgsFault::kBadAddress},
-      {"a negative port", L"dv.exe id=7 key=k port=-1 pfkey=p", LobbyArgsFault::kBadAddress},
-      {"an id of letters and marks", L"dv.exe id=Ab9-._~0F key=k port=4567 pfkey=p", LobbyArgsFault::kNone},
+      {"all four", L"dv.exe id=7 key=k port=4567 pfkey=p", ChannelArgsFault::kNone},
+      {"three entries", L"dv.exe id=7 key=k port=4567", ChannelArgsFault::kTooFew},
+      {"four entries, pfkey missing", L"dv.exe id=7 key=k port=4567 other=1", ChannelArgsFault::kMissing},
+      {"names are case-sensitive", L"dv.exe ID=7 key=k port=4567 pfkey=p", ChannelArgsFault::kMissing},
+      {"port without a value", L"dv.exe id=7 key=k port pfkey=p", ChannelArgsFault::kBadValue},
+      {"port 0", L"dv.exe id=7 key=k port=0 pfkey=p", ChannelArgsFault::kBadValue},
+      {"port 65535", L"dv.exe id=7 key=k port=65535 pfkey=p", ChannelArgsFault::kNone},
+      {"port 65536", L"dv.exe id=7 key=k port=65536 pfkey=p", ChannelArgsFault::kBadValue},
+      {"a long port", L"dv.exe id=7 key=k port=0000004567 pfkey=p", ChannelArgsFault::kBadValue},
+      {"a port that names another host", L"dv.exe id=7 key=k port=80@evil.test pfkey=p", ChannelArgsFault::kBadValue},
+      {"a negative port", L"dv.exe id=7 key=k port=-1 pfkey=p", ChannelArgsFault::kBadValue},
+      {"an id of letters and marks", L"dv.exe id=Ab9-._~0F key=k port=4567 pfkey=p", ChannelArgsFault::kNone},
       {"an id with a path, encoded by the link", L"dv.exe id=7/../admin key=k port=4567 pfkey=p",
-       LobbyArgsFault::kNone},
-      {"an id with a query, encoded by the link", L"dv.exe id=7?x=1 key=k port=4567 pfkey=p", LobbyArgsFault::kNone},
-      {"an empty id", L"dv.exe id= key=k port=4567 pfkey=p", LobbyArgsFault::kBadAddress},
-      {"empty key and pfkey are given", L"dv.exe id=7 key= port=4567 pfkey=", LobbyArgsFault::kNone},
+       ChannelArgsFault::kNone},
+      {"an id with a query, encoded by the link", L"dv.exe id=7?x=1 key=k port=4567 pfkey=p", ChannelArgsFault::kNone},
+      {"an empty id", L"dv.exe id= key=k port=4567 pfkey=p", ChannelArgsFault::kBadValue},
+      {"empty key and pfkey are given", L"dv.exe id=7 key= port=4567 pfkey=", ChannelArgsFault::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseLobbyArgs(c.line).fault, c.fault) << c.name;
 }
 
 TEST(TencentLobbyArgs, TheLaterOfTwoEntriesWinsAndQuotesGoByTheWindowsRules) {
-  const LobbyArgsResult parsed =
+  const ChannelArgsResult<LobbyArgs> parsed =
       ParseLobbyArgs(L"\"C:\\Game Dir\\dv.exe\" id=1 id=7 key=a=b port=4567 \"pfkey=p q\" extra");
-  ASSERT_EQ(parsed.fault, LobbyArgsFault::kNone);
+  ASSERT_EQ(parsed.fault, ChannelArgsFault::kNone);
   EXPECT_EQ(parsed.count, 7);
   EXPECT_EQ(parsed.args.id, L"7");
   EXPECT_EQ(parsed.args.key, L"a=b");

@@ -34,25 +34,25 @@ TEST(ParseVeltroveArgs, TakesTheSixKeysAsTheHallWritesThem) {
   struct LineCase {
     const char* name;
     const wchar_t* line;
-    VeltroveArgsFault fault;
+    ChannelArgsFault fault;
     const wchar_t* account;
     const wchar_t* port;
   };
   const LineCase cases[] = {
-      {"all six", L"x.exe account=a_1 g_id=1 s_id=2 op_id=3 LanguageType=en port_id=77", VeltroveArgsFault::kNone,
+      {"all six", L"x.exe account=a_1 g_id=1 s_id=2 op_id=3 LanguageType=en port_id=77", ChannelArgsFault::kNone,
        L"a_1", L"77"},
       {"a later key wins", L"x.exe account=a account=b g_id=1 s_id=2 op_id=3 LanguageType=en port_id=7",
-       VeltroveArgsFault::kNone, L"b", L"7"},
+       ChannelArgsFault::kNone, L"b", L"7"},
       {"no = is a key with an empty value", L"x.exe account g_id=1 s_id=2 op_id=3 LanguageType=en port_id",
-       VeltroveArgsFault::kNone, L"", L""},
+       ChannelArgsFault::kNone, L"", L""},
       {"a value keeps its second =", L"x.exe account=a=b g_id=1 s_id=2 op_id=3 LanguageType=en port_id=7",
-       VeltroveArgsFault::kNone, L"a=b", L"7"},
-      {"too few", L"x.exe account=a port_id=7", VeltroveArgsFault::kTooFew, L"", L""},
-      {"a key missing", L"x.exe account=a g_id=1 s_id=2 op_id=3 port_id=7", VeltroveArgsFault::kMissing, L"", L""},
+       ChannelArgsFault::kNone, L"a=b", L"7"},
+      {"too few", L"x.exe account=a port_id=7", ChannelArgsFault::kTooFew, L"", L""},
+      {"a key missing", L"x.exe account=a g_id=1 s_id=2 op_id=3 port_id=7", ChannelArgsFault::kMissing, L"", L""},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const VeltroveArgsResult parsed = ParseVeltroveArgs(c.line);
+    const ChannelArgsResult<VeltroveArgs> parsed = ParseVeltroveArgs(c.line);
     EXPECT_EQ(parsed.fault, c.fault);
     EXPECT_EQ(parsed.args.account, c.account);
     EXPECT_EQ(parsed.args.port, c.port);

@@ -39,20 +39,20 @@ TEST(DmmArgs, NeedsBothSlashedNames) {
   struct Case {
     const char* name;
     const wchar_t* line;
-    DmmArgsFault fault;
+    ChannelArgsFault fault;
     const wchar_t* viewer;
     const wchar_t* token;
   } cases[] = {
-      {"both", L"dv.exe /viewer_id=123 /onetime_token=tok", DmmArgsFault::kNone, L"123", L"tok"},
-      {"empty values count", L"dv.exe /viewer_id= /onetime_token=", DmmArgsFault::kNone, L"", L""},
-      {"a later entry wins", L"dv.exe /viewer_id=1 /onetime_token=a /viewer_id=2", DmmArgsFault::kNone, L"2", L"a"},
-      {"one entry", L"dv.exe /viewer_id=123", DmmArgsFault::kTooFew, L"", L""},
-      {"without the slash", L"dv.exe viewer_id=123 onetime_token=tok", DmmArgsFault::kMissing, L"", L""},
-      {"another case", L"dv.exe /Viewer_id=123 /onetime_token=tok", DmmArgsFault::kMissing, L"", L""},
+      {"both", L"dv.exe /viewer_id=123 /onetime_token=tok", ChannelArgsFault::kNone, L"123", L"tok"},
+      {"empty values count", L"dv.exe /viewer_id= /onetime_token=", ChannelArgsFault::kNone, L"", L""},
+      {"a later entry wins", L"dv.exe /viewer_id=1 /onetime_token=a /viewer_id=2", ChannelArgsFault::kNone, L"2", L"a"},
+      {"one entry", L"dv.exe /viewer_id=123", ChannelArgsFault::kTooFew, L"", L""},
+      {"without the slash", L"dv.exe viewer_id=123 onetime_token=tok", ChannelArgsFault::kMissing, L"", L""},
+      {"another case", L"dv.exe /Viewer_id=123 /onetime_token=tok", ChannelArgsFault::kMissing, L"", L""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const DmmArgsResult parsed = ParseDmmArgs(c.line);
+    const ChannelArgsResult<DmmArgs> parsed = ParseDmmArgs(c.line);
     EXPECT_EQ(parsed.fault, c.fault);
     EXPECT_EQ(parsed.args.viewerId, c.viewer);
     EXPECT_EQ(parsed.args.onetimeToken, c.token);

@@ -46,13 +46,13 @@ TEST(R2LinkCipher, SixteenBytesBecomeTwoBlocks) {
 TEST(R2GamesArgs, NeedsAllThreeKeys) {
   struct Case {
     const wchar_t* line;
-    R2GamesArgsFault fault;
+    ChannelArgsFault fault;
   } cases[] = {
-      {L"dv.exe port_id=5000 action_id=a1 language=tc", R2GamesArgsFault::kNone},
-      {L"dv.exe port_id= action_id= language=", R2GamesArgsFault::kNone},
-      {L"dv.exe port_id=5000", R2GamesArgsFault::kTooFew},
-      {L"dv.exe port_id=5000 action_id=a1", R2GamesArgsFault::kMissing},
-      {L"dv.exe Port_id=5000 action_id=a1 language=en", R2GamesArgsFault::kMissing},
+      {L"dv.exe port_id=5000 action_id=a1 language=tc", ChannelArgsFault::kNone},
+      {L"dv.exe port_id= action_id= language=", ChannelArgsFault::kNone},
+      {L"dv.exe port_id=5000", ChannelArgsFault::kTooFew},
+      {L"dv.exe port_id=5000 action_id=a1", ChannelArgsFault::kMissing},
+      {L"dv.exe Port_id=5000 action_id=a1 language=en", ChannelArgsFault::kMissing},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseR2GamesArgs(c.line).fault, c.fault);
   const R2GamesArgs args = ParseR2GamesArgs(L"dv.exe port_id=5000 action_id=a1 language=tc").args;

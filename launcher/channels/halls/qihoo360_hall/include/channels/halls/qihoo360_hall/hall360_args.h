@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "channels/shared/args/channel_args.h"
+
 namespace GAMELAUNCHER {
 
 struct Hall360Args {
@@ -13,21 +15,9 @@ struct Hall360Args {
   std::wstring extraInfo;
 };
 
-enum class Hall360ArgsFault {
-  kNone,
-  kTooFew,   // fewer than three entries after the program path
-  kMissing,  // a needed key absent
-  kEmpty,    // a needed key without a value (an entry without a colon has none)
-};
-
-struct Hall360ArgsResult {
-  Hall360ArgsFault fault = Hall360ArgsFault::kNone;
-  int count = 0;     // the entries the line split into, the program path included
-  Hall360Args args;  // as given, also when a value is empty
-};
-
-// Splits the line by the Windows rules; a later entry of the same key wins.
-Hall360ArgsResult ParseHall360Args(const std::wstring& commandLine);
+// Too few: fewer than three entries after the program path; a bad value: a needed key without a
+// value (an entry without a colon has none), the values then kept as given.
+ChannelArgsResult<Hall360Args> ParseHall360Args(const std::wstring& commandLine);
 
 // The line's entries as split, with the values of auth_key and extraInfo replaced by ***: what the
 // log may show of it.

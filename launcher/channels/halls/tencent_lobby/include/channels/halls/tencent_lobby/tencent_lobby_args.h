@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "channels/shared/args/channel_args.h"
+
 namespace GAMELAUNCHER {
 
 struct LobbyArgs {
@@ -15,21 +17,9 @@ struct LobbyArgs {
   std::wstring pfKey;
 };
 
-enum class LobbyArgsFault {
-  kNone,
-  kTooFew,      // fewer than four entries after the program path
-  kMissing,     // a needed key absent (an empty value counts as given)
-  kBadAddress,  // a port that makes no lobby address on this machine, or an empty id
-};
-
-struct LobbyArgsResult {
-  LobbyArgsFault fault = LobbyArgsFault::kNone;
-  int count = 0;  // the entries the line split into, the program path included
-  LobbyArgs args;
-};
-
-// Splits the line by the Windows rules; a later entry of the same key wins.
-LobbyArgsResult ParseLobbyArgs(const std::wstring& commandLine);
+// Too few: fewer than four entries after the program path; a bad value: a port that makes no lobby
+// address on this machine, or an empty id.
+ChannelArgsResult<LobbyArgs> ParseLobbyArgs(const std::wstring& commandLine);
 
 // The line's entries as split, with the values of key and pfkey replaced by ***: what the log
 // may show of it.
