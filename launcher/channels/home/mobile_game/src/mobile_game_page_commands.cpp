@@ -2,7 +2,6 @@
 #include <json/value.h>
 
 #include <cstdint>
-#include <ctime>
 
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"

@@ -113,7 +113,9 @@ void MobileGameQrPayWnd::SetQrImage(const std::string& pngUrl) {
     if (!fetched) {
       WriteLog(L"[mobilegame hall] download qr png error: %s, path:%s", Utf8ToWide(pngUrl).c_str(), path.c_str());
     }
-    ui.Post([this, fetched] { OnImageFetched(fetched); });
+    ui.Post([this, fetched] {
+      if (opened_) OnImageFetched(fetched);
+    });
   });
   CenterWindow();
   ShowWindow(true, true);
@@ -128,7 +130,11 @@ void MobileGameQrPayWnd::OnImageFetched(bool fetched) {
 }
 
 std::function<void(int state)> MobileGameQrPayWnd::PayStateSink() {
-  return [ui = uiTasks_.poster(), this](int state) { ui.Post([this, state] { OnPayState(state); }); };
+  return [ui = uiTasks_.poster(), this](int state) {
+    ui.Post([this, state] {
+      if (opened_) OnPayState(state);
+    });
+  };
 }
 
 void MobileGameQrPayWnd::OnPayState(int state) {

@@ -29,8 +29,8 @@ namespace GAMELAUNCHER {
 class AdsReport;
 class WebLoginBridge;
 
-// The ids of the page's commands that a channel may answer; the shared part answers the others
-// alike for every channel, and those of these a channel leaves.
+// The ids of the page's commands that RunPageCommand may take; a command it leaves goes to the
+// shared answers.
 enum PageCommandId {
   kPageOnLogin = 0,
   kPageOnPhoneLogin = 1,

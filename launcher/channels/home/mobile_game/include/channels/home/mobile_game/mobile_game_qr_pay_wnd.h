@@ -5,7 +5,7 @@
 //
 // Threads: UI thread. The QR image is fetched on the window's owned worker into a file only this
 // user may read, shown from the UI thread and removed with the window. Other threads reach the
-// window through its UI task owner: what is queued when the window goes is dropped.
+// window through its UI task owner; what reaches it once its window has closed is dropped.
 #pragma once
 
 #include <functional>
