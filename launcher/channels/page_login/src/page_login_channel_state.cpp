@@ -92,15 +92,20 @@ void PageLoginChannelState::OpenUrl(std::string paramsJson, int openMode) {
 bool PageLoginChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   host().ReportHardwareInfo();
   ads_.Init(config->sdkFolderName, config->opId, config->gameId, config->deviceId);
-  loginPage_ = Bridge().OpenLoginPage([this](const std::string& command, const std::string& data, PageReply reply) {
+  const bool opened = OpenLoginPage([this](const std::string& command, const std::string& data, PageReply reply) {
     return OnJsCommand(command, data, std::move(reply));
   });
-  if (!loginPage_) {
+  if (!opened) {
     *errorCode = 104;
     return false;
   }
   *errorCode = 0;
   return true;
+}
+
+bool PageLoginChannelState::OpenLoginPage(PageCommandHandler handler) {
+  loginPage_ = Bridge().OpenLoginPage(std::move(handler));
+  return loginPage_ != nullptr;
 }
 
 bool PageLoginChannelState::LoadResource() {

@@ -26,8 +26,8 @@ bool PageLoginChannelState::OnJsCommand(const std::string& command, const std::s
     WriteLog(L"%s cannot find js commond: %s", logTag_, Utf8ToWide(command).c_str());
     return true;
   }
+  if (RunPageCommand(found->second, data, reply)) return true;
   if (RunSharedPageCommand(command, data, reply)) return true;
-  if (RunPageCommand(found->second, data, std::move(reply))) return true;
   WriteLog(L"%s error js commond: %s, id:%d", logTag_, Utf8ToWide(command).c_str(), found->second);
   return false;
 }

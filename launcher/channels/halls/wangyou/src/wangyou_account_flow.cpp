@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "channels/halls/wangyou/wangyou_channel_state.h"
+#include "channels/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "report/ads/ads_report.h"
@@ -147,11 +148,11 @@ WangYouLoginReply::Outcome WangYouChannelState::HandleLoginReply(WangYouLoginKin
     }
     return reply.outcome;
   }
-  const WangYouUserCache cache = Cache();
+  const PageAccountCache cache = Cache();
   WangYouSession session = reply.session;
   std::string baseSequence = "0";
   Json::Value cached;
-  if (ParseJsonObject(cache.ReadUserInfo(session.uuid), cached)) {
+  if (ParseJsonObject(cache.ReadRecord(session.uuid), cached)) {
     if (session.sessionId.empty()) CopyJsonString(cached, "sessionId", session.sessionId);
     if (session.sessionKey.empty()) CopyJsonString(cached, "sessionKey", session.sessionKey);
     CopyJsonString(cached, "sequence", baseSequence);
@@ -169,11 +170,11 @@ WangYouLoginReply::Outcome WangYouChannelState::HandleLoginReply(WangYouLoginKin
   if (Ads().IsValid()) {
     Ads().Report(config->accSystemId + "_" + uuid_, kind == WangYouLoginKind::kRegister ? kAdsRegisterThenLogin : kAdsLogin);
   }
-  if (cache.IsAutoLogin()) {
-    cache.WriteUserInfo(session);
+  if (IsAutoLoginOn(HardConfigPath())) {
+    cache.WriteRecord(uuid_, WangYouSessionRecord(session, config->deviceId));
     cache.RememberAccount(uuid_, reply.username, Now());
   } else {
-    cache.DeleteUserCache(uuid_);
+    cache.Clear(uuid_);
   }
   return reply.outcome;
 }

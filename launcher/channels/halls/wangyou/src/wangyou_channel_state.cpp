@@ -16,8 +16,8 @@ namespace GAMELAUNCHER {
 WangYouChannelState::WangYouChannelState(CommonChannelParts parts, AdsReport* ads)
     : PageLoginChannelState(std::move(parts), ads, kWangYouLogTag, {"onCaptchaValidate", "onShowCaptcha"}) {}
 
-WangYouUserCache WangYouChannelState::Cache() const {
-  return WangYouUserCache(NativePathOf(exeDir() + L"cache/") + "/", HardConfigPath(), config ? config->deviceId : "");
+PageAccountCache WangYouChannelState::Cache() const {
+  return PageAccountCache(NativePathOf(exeDir() + L"cache/") + "/", kWangYouCacheKey, PageAccountListStyle::kTabs);
 }
 
 bool WangYouChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,

@@ -6,6 +6,17 @@
 
 namespace GAMELAUNCHER {
 
+Json::Value WangYouSessionRecord(const WangYouSession& session, const std::string& deviceId) {
+  Json::Value record(Json::objectValue);
+  record["device_id"] = deviceId;
+  record["sequence"] = session.sequence;
+  record["sessionId"] = session.sessionId;
+  record["sessionKey"] = session.sessionKey;
+  record["token"] = session.token;
+  record["uuid"] = session.uuid;
+  return record;
+}
+
 WangYouLoginReply ReadWangYouLoginReply(const std::string& text) {
   WangYouLoginReply reply;
   Json::Value root;

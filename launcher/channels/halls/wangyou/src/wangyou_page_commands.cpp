@@ -3,6 +3,7 @@
 
 #include "channels/halls/wangyou/wangyou_channel_state.h"
 #include "channels/page_login/page_commands.h"
+#include "channels/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 
 namespace GAMELAUNCHER {
@@ -33,10 +34,10 @@ bool WangYouChannelState::RunPageCommand(int id, const std::string& data, PageRe
       OnLogout(std::move(reply));
       return true;
     case kPageOnGetAutoLoginStatus:
-      Answer(reply, AutoLoginStatusReply(Cache().IsAutoLogin()));
+      Answer(reply, AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
       return true;
     case kPageOnSetAutoLoginStatus:
-      Cache().SetAutoLogin(AutoLoginRequested(data));
+      SetAutoLogin(HardConfigPath(), AutoLoginRequested(data));
       return true;
     case kOnCaptchaValidate:
       OnCaptchaValidate(data, std::move(reply));
@@ -51,8 +52,12 @@ bool WangYouChannelState::RunPageCommand(int id, const std::string& data, PageRe
 
 void WangYouChannelState::OnSmallLogin(PageReply reply) {
   if (!host().IsMultiOpen()) {
-    const WangYouUserCache cache = Cache();
-    const WangYouSession session = cache.ReadSession(cache.ReadAccountList());
+    const PageAccountCache cache = Cache();
+    Json::Value record;
+    PageCachedSession session;
+    if (cache.ReadDeviceRecord(cache.LastAccount(), config ? config->deviceId : "", record)) {
+      session = CachedSessionOf(record);
+    }
     if (!session.sessionId.empty() && !session.sessionKey.empty()) {
       VerifySession(session.sessionId, session.sequence, session.sessionKey,
                     [this, reply](const std::string& text, PageReply) {
@@ -67,7 +72,7 @@ void WangYouChannelState::OnSmallLogin(PageReply reply) {
 
 void WangYouChannelState::OnLogout(PageReply reply) {
   Answer(reply, PageLogoutReply());
-  Cache().DeleteUserCache(uuid_);
+  Cache().Clear(uuid_);
 }
 
 }  // namespace GAMELAUNCHER

@@ -1,20 +1,15 @@
 #include "channels/home/kovex/kovex_user_cache.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "channels/home/kovex/kovex_settings.h"
-#include "channels/page_login/owner_only_file.h"
-#include "channels/page_login/page_file_id.h"
-#include "channels/page_login/page_record_cipher.h"
 #include "core/base/json/json_text.h"
 
 namespace GAMELAUNCHER {
 
 KovexUserCache::KovexUserCache(std::string cacheFolder, std::string deviceId)
-    : cacheFolder_(std::move(cacheFolder)), deviceId_(std::move(deviceId)) {}
+    : cache_(std::move(cacheFolder), kKovexCacheKey), deviceId_(std::move(deviceId)) {}
 
 bool KovexUserCache::Write(const std::string& username, const std::string& password, int64_t now) const {
   Json::Value record(Json::objectValue);
@@ -22,15 +17,11 @@ bool KovexUserCache::Write(const std::string& username, const std::string& passw
   record["password"] = password;
   record["savetime"] = static_cast<Json::Int64>(now);
   record["username"] = username;
-  const std::string cipher = EncipherPageRecord(kKovexCacheKey, WriteTabStyledJson(record));
-  if (cipher.empty() || cipher.size() > kMaxPageRecordBytes) return false;
-  std::error_code ignored;
-  std::filesystem::create_directories(cacheFolder_, ignored);
-  return WriteOwnerOnlyFile(RecordPath(), cipher);
+  return cache_.WriteFolderRecord(kRecordName, WriteTabStyledJson(record));
 }
 
 std::string KovexUserCache::Read() const {
-  const std::string text = DecipherPageRecord(kKovexCacheKey, ReadCacheFileOrEmpty(RecordPath()));
+  const std::string text = cache_.ReadFolderRecord(kRecordName);
   Json::Value record;
   std::string deviceId;
   if (!ParseJsonObject(text, record) || !CopyJsonString(record, "device_id", deviceId) || deviceId != deviceId_) {
@@ -41,9 +32,7 @@ std::string KovexUserCache::Read() const {
 
 void KovexUserCache::Clear(const std::string& userId) const {
   std::remove(RecordPath().c_str());
-  if (!IsPageFileId(userId)) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(cacheFolder_ + userId, ignored);
+  cache_.RemoveAccountFolder(userId);
 }
 
 }  // namespace GAMELAUNCHER

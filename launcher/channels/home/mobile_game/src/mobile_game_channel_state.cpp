@@ -8,13 +8,12 @@
 #include "channels/page_login/page_commands.h"
 #include "channels/page_login/page_game_params.h"
 #include "channels/page_login/page_login_switches.h"
-#include "core/base/config/install_path_rule.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
-#include "core/app/windows/launcher_wnd_base.h"
-#include "core/app/windows/window_messages.h"
+#include "core/base/config/install_path_rule.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
+#include "support/files/native_path.h"
 #include "support/log/secret_mask.h"
 #include "support/system/device_id.h"
 #include "support/text/text_conversion.h"
@@ -22,33 +21,12 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr uint16_t kLaunchTimeoutStatus = 23;
-
 std::string NowText() { return std::to_string(static_cast<long long>(std::time(nullptr))); }
 
 }  // namespace
 
 MobileGameChannelState::MobileGameChannelState(CommonChannelParts parts)
-    : CommonChannelState(parts),
-      commands_{{"onLogin", &MobileGameChannelState::OnLogin},
-                {"onPhoneLogin", &MobileGameChannelState::OnPhoneLogin},
-                {"onGetMobileCode", &MobileGameChannelState::OnGetMobileCode},
-                {"onSmallLogin", &MobileGameChannelState::OnSmallLogin},
-                {"onVerifyToken", &MobileGameChannelState::OnVerifyToken},
-                {"onRegister", &MobileGameChannelState::OnRegister},
-                {"onCheckUserIsRealName", &MobileGameChannelState::OnCheckUserIsRealName},
-                {"onRealNameVerification", &MobileGameChannelState::OnRealNameVerification},
-                {"onGetResources", &MobileGameChannelState::OnGetResources},
-                {"onSet", &MobileGameChannelState::OnSet},
-                {"onIntoGameStatus", &MobileGameChannelState::OnIntoGameStatus},
-                {"onIntoGame", &MobileGameChannelState::OnIntoGame},
-                {"onLogout", &MobileGameChannelState::OnLogout},
-                {"onClose", &MobileGameChannelState::OnClose},
-                {"onOpenNewWeb", &MobileGameChannelState::OnOpenNewWeb},
-                {"onGetAutoLoginStatus", &MobileGameChannelState::OnGetAutoLoginStatus},
-                {"onSetAutoLoginStatus", &MobileGameChannelState::OnSetAutoLoginStatus},
-                {"onQRCodeRequest", &MobileGameChannelState::OnQRCodeRequest}},
-      cache_(exeDir() + L"cache\\") {}
+    : PageLoginChannelState(std::move(parts), nullptr, kMobileGameLogTag) {}
 
 MobileGameChannelState::~MobileGameChannelState() { Uninit(); }
 
@@ -57,11 +35,11 @@ void MobileGameChannelState::Uninit() {
   // The window goes while the toolkit still runs; no pay event is sent then.
   if (payWnd_ && IsWindow(payWnd_->GetHWND())) DestroyWindow(payWnd_->GetHWND());
   payWnd_.reset();
-  CommonChannelState::Uninit();
+  PageLoginChannelState::Uninit();
 }
 
 void MobileGameChannelState::StopCalls() {
-  stopping_ = true;
+  PageLoginChannelState::StopCalls();
   std::unique_ptr<MobileGameQrPoll> loginPoll;
   std::unique_ptr<MobileGameQrPoll> payPoll;
   {
@@ -74,39 +52,19 @@ void MobileGameChannelState::StopCalls() {
   requests_.Stop();
 }
 
-bool MobileGameChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }
-
-void MobileGameChannelState::OnAction() {
-  if (enterGameRequested_) {
-    WriteLog(L"%s", L"[mobilegame hall] on action succ. ");
-    host().StartProgram();
-    return;
-  }
-  WriteLog(L"%s", L"[mobilegame hall] on action failed then try later. ");
-  UseLauncherWnd([](LauncherWndBase& window) {
-    if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), kRetryMessage, 0, 0);
-  });
-}
-
-void MobileGameChannelState::SetStatus(uint16_t index) {
-  if (index != kLaunchTimeoutStatus) CommonChannelState::SetStatus(index);
+PageAccountCache MobileGameChannelState::Cache() const {
+  return PageAccountCache(NativePathOf(exeDir() + L"cache/") + "/", kMobileGameCacheKey,
+                          PageAccountListStyle::kThreeBlanks);
 }
 
 bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* ctx) {
   ctx_ = ctx;
-  host().ReportHardwareInfo();
   GetInstallFolderName();
-  const bool opened = OpenLoginPage();
-  if (errorCode) *errorCode = opened ? 0 : 104;
-  return opened;
+  return PageLoginChannelState::HandleArgs(errorCode, ctx);
 }
 
-bool MobileGameChannelState::OpenLoginPage() {
-  const std::string url = "file:///" + WideToAnsi(exeDir() + L"res/html/login.html");
-  return WebLoginBridge::GetInstance().OpenLoginPage(
-      url, [this](const std::string& command, const std::string& arguments, PageReply reply) {
-        return OnPageCommand(command, arguments, std::move(reply));
-      });
+bool MobileGameChannelState::OpenLoginPage(PageCommandHandler handler) {
+  return Bridge().OpenLoginPage("file:///" + WideToAnsi(exeDir() + L"res/html/login.html"), std::move(handler));
 }
 
 std::wstring MobileGameChannelState::GetInstallFolderName() {
@@ -117,20 +75,6 @@ std::wstring MobileGameChannelState::GetInstallFolderName() {
   installFolderName_ = name;
   KeptOrNewInstallFolder(host().GetWorkDir(), kMobileGameInstallPathChars, name);
   return installFolderName_;
-}
-
-bool MobileGameChannelState::LoadResource() {
-  WndConfigKeys keys;
-  keys.links = true;
-  keys.loginPage = true;
-  return ReadWndConfig(keys);
-}
-
-bool MobileGameChannelState::OnPageCommand(const std::string& command, const std::string& arguments,
-                                          PageReply reply) {
-  const auto found = commands_.find(command);
-  if (found != commands_.end()) (this->*found->second)(arguments, reply);
-  return true;
 }
 
 MobileGameSession MobileGameChannelState::session() const {
@@ -161,11 +105,9 @@ void MobileGameChannelState::PostAccount(const std::string& path, PageFormParams
   requests_.Post(MobileGameRequest{config->brandSdkUrl + path, std::move(params), forward, std::move(handler), page});
 }
 
-std::wstring MobileGameChannelState::HardConfigPath() const { return host().GetWorkDir() + L"hardConfig.ini"; }
-
 void MobileGameChannelState::ClearUserCache(const std::string& uuid) {
   userType_ = -1;
-  cache_.Clear(uuid);
+  Cache().Clear(uuid);
 }
 
 MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const std::string& reply, bool checkMinor) {
@@ -174,11 +116,11 @@ MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const
     WriteLog(L"[mobilegame hall] login refused: %s", Utf8ToWide(MaskSecrets(reply)).c_str());
     return LoginOutcome::kRefused;
   }
-  if (checkMinor && IsMobileGamePlayBlocked(*config, login.uuid, stopping_)) return LoginOutcome::kBlocked;
-  std::string cacheText;
+  if (checkMinor && IsMobileGamePlayBlocked(*config, login.uuid, Stopping())) return LoginOutcome::kBlocked;
+  const PageAccountCache cache = Cache();
   Json::Value cached;
   std::string sequence = "0";
-  if (cache_.ReadUser(login.uuid, cacheText) && ParseJsonObject(cacheText, cached)) {
+  if (ParseJsonObject(cache.ReadRecord(login.uuid), cached)) {
     if (login.sessionId.empty()) CopyJsonString(cached, "sessionId", login.sessionId);
     if (login.sessionKey.empty()) CopyJsonString(cached, "sessionKey", login.sessionKey);
     if (login.opId.empty()) CopyJsonString(cached, "qrmobile_opid", login.opId);
@@ -208,8 +150,8 @@ MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const
   record["qrmobile_opid"] = next.opId;
   record["qrmobile_opgameid"] = next.opGameId;
   record["device_id"] = config->deviceId;
-  cache_.WriteUser(next.uuid, record);
-  cache_.UpdateAccount(next.uuid, login.username, std::time(nullptr));
+  cache.WriteRecord(next.uuid, record);
+  cache.RememberAccount(next.uuid, login.username, std::time(nullptr));
   return LoginOutcome::kAccepted;
 }
 
@@ -221,20 +163,18 @@ void MobileGameChannelState::AnswerLogin(const std::string& reply, const PageRep
 bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
                                        GameMessageSink* sink) {
   const MobileGameSession current = session();
-  if (!startedOnce_ && current.loginTs.size() > 10) {
-    if (std::time(nullptr) - LoginSeconds(current.loginTs) < kMobileGameFreshLoginSeconds) {
-      startedOnce_ = true;
-      return CommonChannelState::StartGame(bridge, gameConfig, sink);
-    }
-    WriteLog(L"[mobilegame hall] login token timeout: %s", Utf8ToWide(current.loginTs).c_str());
-  }
+  const bool firstStart = !startedOnce_;
   startedOnce_ = true;
+  // A login time of ten characters or fewer is no fresh login, and is not logged.
+  if (firstStart && current.loginTs.size() > 10 && IsFreshLogin(current.loginTs, kMobileGameFreshLoginSeconds)) {
+    return CommonChannelState::StartGame(bridge, gameConfig, sink);
+  }
   PageFormParams params = BaseParams(true);
   params["sessionId"] = current.sessionId;
   AddDevice(params);
   params["sequence"] = NextMobileGameSequence(current.sequence);
   params["captcha_key"] = "";
-  const UiTaskPoster ui = uiTasks_.poster();
+  const UiTaskPoster ui = UiPoster();
   PostAccount("/V4s/verify", params, current.sessionKey, nullptr, false,
               [this, ui, bridge, gameConfig, sink](const std::string& reply, const PageReply&) {
                 // The game checks its own login: a refusal, or a service out of reach, does not
@@ -248,28 +188,10 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
   return true;
 }
 
-void MobileGameChannelState::OnRevGameClosed() {
-  if (RestartLoginSetting(host().GetWorkDir()) == "no") {
-    host().ExitApp(true, true);
-  } else {
-    host().RestartApp(L"");
-  }
-}
-
 void MobileGameChannelState::OnExitApp() {
-  WebLoginBridge::GetInstance().GetBrowserWnd();
+  Bridge().GetBrowserWnd();
   // Before the launcher window exists only the browser's loop runs: the thread's quit ends it.
   if (!host().GetMainWnd()) PostQuitMessage(0);
-}
-
-void MobileGameChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
-
-void MobileGameChannelState::OpenUrl(std::string paramsJson, int openMode) {
-  if (openMode == 1) {
-    OpenGameWebWnd(WebLoginBridge::GetInstance(), paramsJson);
-    return;
-  }
-  CommonChannelState::OpenUrl(paramsJson, openMode);
 }
 
 void MobileGameChannelState::Pay(const std::string& paramsJson) {
@@ -304,7 +226,7 @@ void MobileGameChannelState::Pay(const std::string& paramsJson) {
                 "&ticket=" + signedParams["sign"] + "&channel_id=" + config->opId;
   page["width"] = "1000";
   page["height"] = "600";
-  OnOpenNewWeb(WriteCompactJson(page), nullptr);
+  OpenPageNewWeb(Bridge(), WriteCompactJson(page));
 }
 
 std::string MobileGameChannelState::BuildGameParams() {

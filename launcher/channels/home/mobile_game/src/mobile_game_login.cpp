@@ -38,6 +38,13 @@ bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login) {
   return true;
 }
 
+bool HoldsMobileGameQrOpIds(const Json::Value& record) {
+  std::string opId;
+  std::string opGameId;
+  return CopyJsonString(record, "qrmobile_opid", opId) && !opId.empty() &&
+         CopyJsonString(record, "qrmobile_opgameid", opGameId) && !opGameId.empty();
+}
+
 std::string NextMobileGameSequence(const std::string& sequence) {
   long long counted = 0;
   try {

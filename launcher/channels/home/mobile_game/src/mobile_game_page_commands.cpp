@@ -2,15 +2,12 @@
 #include <json/value.h>
 
 #include <cstdint>
-#include <ctime>
 
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "core/app/browser/web_login_bridge.h"
-#include "core/app/context/channel_host.h"
 #include "channels/page_login/page_commands.h"
 #include "channels/page_login/page_login_switches.h"
-#include "channels/page_login/page_update_status.h"
+#include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "support/system/device_id.h"
 
@@ -31,6 +28,63 @@ bool StatusIsZero(const Json::Value& root) {
 }
 
 }  // namespace
+
+bool MobileGameChannelState::RunPageCommand(int id, const std::string& data, PageReply reply) {
+  switch (id) {
+    case kPageOnLogin:
+      OnLogin(data, reply);
+      return true;
+    case kPageOnPhoneLogin:
+      OnPhoneLogin(data, reply);
+      return true;
+    case kPageOnGetMobileCode:
+      OnGetMobileCode(data, reply);
+      return true;
+    case kPageOnSmallLogin:
+      OnSmallLogin(reply);
+      return true;
+    case kPageOnVerifyToken:
+      OnVerifyToken(reply);
+      return true;
+    case kPageOnRegister:
+      OnRegister(data, reply);
+      return true;
+    case kPageOnCheckUserIsRealName:
+      OnCheckUserIsRealName(reply);
+      return true;
+    case kPageOnRealNameVerification:
+      OnRealNameVerification(data, reply);
+      return true;
+    case kPageOnQRCodeRequest:
+      OnQRCodeRequest(reply);
+      return true;
+    case kPageOnGetResources:
+      OnGetResources(reply);
+      return true;
+    case kPageOnSet:
+      OnSet();
+      return true;
+    case kPageOnIntoGame:
+      RequestConfig();
+      OnIntoGame();
+      return true;
+    case kPageOnLogout:
+      OnLogout(reply);
+      return true;
+    case kPageOnGetAutoLoginStatus:
+      if (reply) reply(AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
+      return true;
+    case kPageOnSetAutoLoginStatus:
+      SetAutoLogin(HardConfigPath(), AutoLoginRequested(data));
+      return true;
+    case kPageOnScanCodeLogin:
+    case kPageOnMinimize:
+    case kPageOnH5RequestData:
+      return true;  // the mobile game's page gets no answer to these
+    default:
+      return false;
+  }
+}
 
 void MobileGameChannelState::OnLogin(const std::string& arguments, const PageReply& reply) {
   PageFormParams params = BaseParams(true);
@@ -125,10 +179,15 @@ void MobileGameChannelState::OnPhoneRegisterReply(const std::string& reply, cons
   OnLogin(WriteCompactJson(login), page);
 }
 
-void MobileGameChannelState::OnSmallLogin(const std::string& /*arguments*/, const PageReply& reply) {
-  MobileGameCachedSession cached;
+void MobileGameChannelState::OnSmallLogin(const PageReply& reply) {
+  PageCachedSession cached;
   if (!host().IsMultiOpen()) {
-    cache_.ReadSession(cache_.LastUuid(), config->deviceId, config->gameId == kMobileGameQrOpGameId, cached);
+    const PageAccountCache cache = Cache();
+    Json::Value record;
+    if (cache.ReadDeviceRecord(cache.LastAccount(), config->deviceId, record) &&
+        (config->gameId != kMobileGameQrOpGameId || HoldsMobileGameQrOpIds(record))) {
+      cached = CachedSessionOf(record);
+    }
   }
   PageFormParams params = BaseParams(true);
   params["sessionId"] = cached.sessionId;
@@ -139,7 +198,7 @@ void MobileGameChannelState::OnSmallLogin(const std::string& /*arguments*/, cons
               [this](const std::string& answer, const PageReply& page) { AnswerLogin(answer, page); });
 }
 
-void MobileGameChannelState::OnVerifyToken(const std::string& /*arguments*/, const PageReply& reply) {
+void MobileGameChannelState::OnVerifyToken(const PageReply& reply) {
   PageFormParams params = BaseParams(false);
   params["token"] = session().token;
   PostAccount("/v4/verifyToken", params, config->brandSdkAppKey, reply, true);
@@ -157,7 +216,7 @@ void MobileGameChannelState::OnRegister(const std::string& arguments, const Page
   PostAccount("/V4s/register", params, config->brandSdkAppKey, reply, true);
 }
 
-void MobileGameChannelState::OnCheckUserIsRealName(const std::string& /*arguments*/, const PageReply& reply) {
+void MobileGameChannelState::OnCheckUserIsRealName(const PageReply& reply) {
   PageFormParams params = BaseParams(true);
   params["session_id"] = session().sessionId;
   AddDevice(params);
@@ -176,38 +235,15 @@ void MobileGameChannelState::OnRealNameVerification(const std::string& arguments
   PostAccount("/V4s/setRealName", params, config->brandSdkAppKey, reply, true);
 }
 
-void MobileGameChannelState::OnGetResources(const std::string& /*arguments*/, const PageReply& reply) {
+void MobileGameChannelState::OnGetResources(const PageReply& reply) {
   // Three-blank indentation, as the mobile page reads it.
   if (reply) reply(WriteStyledJson(PageResources(config.get(), exeDir())));
 }
 
-void MobileGameChannelState::OnSet(const std::string& /*arguments*/, const PageReply& /*reply*/) {
+void MobileGameChannelState::OnSet() {
   const std::wstring folderName = GetInstallFolderName();
   if (!folderName.empty()) config->sdkFolderName = folderName;
-  settings_.Show(nullptr, host(), config, [] { WebLoginBridge::GetInstance().ReloadLoginPage(); });
-}
-
-void MobileGameChannelState::OnIntoGameStatus(const std::string& /*arguments*/, const PageReply& reply) {
-  if (!ShowStartProgress()) {
-    if (reply) reply(MakeStatusReply(kPageIntoGame));
-    return;
-  }
-  const int32_t installed = config->verCode.load();
-  if (installed == 0) {
-    if (reply) reply(MakeStatusReply(kPageDownloadGame));
-    return;
-  }
-  const std::string url = PageStatusQueryUrl(*config, installed, static_cast<uint32_t>(std::time(nullptr)));
-  requests_.Run([url, installed, reply](const std::atomic<bool>& stop) {
-    const std::string status = RunPageStatusQuery(url, installed, L"[mobilegame hall]", stop);
-    if (!stop && reply) reply(MakeStatusReply(status));
-  });
-}
-
-void MobileGameChannelState::OnIntoGame(const std::string& /*arguments*/, const PageReply& /*reply*/) {
-  enterGameRequested_ = true;
-  RequestConfig();
-  host().CreateMainWnd();
+  ShowSettings();
 }
 
 void MobileGameChannelState::RequestConfig() {
@@ -229,28 +265,9 @@ void MobileGameChannelState::OnConfigReply(const std::string& reply) {
   }
 }
 
-void MobileGameChannelState::OnLogout(const std::string& /*arguments*/, const PageReply& reply) {
-  Json::Value answer(Json::objectValue);
-  answer["desc"] = "\xE6\x88\x90\xE5\x8A\x9F";
-  answer["status"] = 0;
-  if (reply) reply(WriteCompactJson(answer));
+void MobileGameChannelState::OnLogout(const PageReply& reply) {
+  if (reply) reply(PageLogoutReply());
   ClearUserCache(session().uuid);
-}
-
-void MobileGameChannelState::OnClose(const std::string& /*arguments*/, const PageReply& /*reply*/) {
-  host().ExitApp(true, true);
-}
-
-void MobileGameChannelState::OnOpenNewWeb(const std::string& arguments, const PageReply& /*reply*/) {
-  OpenPageNewWeb(WebLoginBridge::GetInstance(), arguments);
-}
-
-void MobileGameChannelState::OnGetAutoLoginStatus(const std::string& /*arguments*/, const PageReply& reply) {
-  if (reply) reply(AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
-}
-
-void MobileGameChannelState::OnSetAutoLoginStatus(const std::string& arguments, const PageReply& /*reply*/) {
-  SetAutoLogin(HardConfigPath(), AutoLoginRequested(arguments));
 }
 
 }  // namespace GAMELAUNCHER

@@ -22,7 +22,7 @@ bool ShowsOnScreen(HWND window) { return window != nullptr && IsWindow(window) &
 
 }  // namespace
 
-void MobileGameChannelState::OnQRCodeRequest(const std::string& /*arguments*/, const PageReply& reply) {
+void MobileGameChannelState::OnQRCodeRequest(const PageReply& reply) {
   PostAccount("/qr/index", BaseParams(true), config->brandSdkAppKey, reply, true,
               [this](const std::string& answer, const PageReply& page) { OnQrIndexReply(answer, page); });
 }
@@ -144,10 +144,10 @@ void MobileGameChannelState::StartPayQr(const std::string& order) {
     return;
   }
   SetStopFlag(false);
-  StartQrPoll(QrKind::kPay, qrCodeId, [window](const std::string& result) {
+  StartQrPoll(QrKind::kPay, qrCodeId, [payState = payWnd_->PayStateSink()](const std::string& result) {
     const bool paid = IsMobileGameQrConfirmed(result);
     if (!paid) WriteLog(L"[mobilegame hall] pay qr check data error: %s", Utf8ToWide(MaskSecrets(result)).c_str());
-    PostMessageW(window, kMobileGamePayStateMessage, paid ? MobileGameQrPayWnd::kPaid : MobileGameQrPayWnd::kFailed, 0);
+    payState(paid ? MobileGameQrPayWnd::kPaid : MobileGameQrPayWnd::kFailed);
   });
   payWnd_->SetQrImage(pngUrl);
 }
@@ -165,8 +165,7 @@ void MobileGameChannelState::HandleAcMsg(const std::string& action, const std::s
   const HWND window = payWnd_->GetHWND();
   if (ShowsOnScreen(window) && status > 0) {
     SetStopFlag(true);
-    PostMessageW(window, kMobileGamePayStateMessage, status == 1 ? MobileGameQrPayWnd::kPaid : MobileGameQrPayWnd::kFailed,
-                 0);
+    payWnd_->PayStateSink()(status == 1 ? MobileGameQrPayWnd::kPaid : MobileGameQrPayWnd::kFailed);
     return;
   }
   if (IsWindow(window)) PostMessageW(window, WM_CLOSE, 1, 0);

@@ -8,8 +8,8 @@
 #include <ctime>
 #include <utility>
 
-#include "channels/home/mobile_game/mobile_game_files.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
+#include "channels/page_login/owner_only_file.h"
 #include "core/base/json/json_text.h"
 #include "support/files/native_path.h"
 #include "support/log/launcher_log.h"
@@ -20,8 +20,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr DWORD kQrPayWndStyle = WS_POPUPWINDOW | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_DLGFRAME;
-// lParam 1: the image file is in place.
-constexpr UINT kQrImageFetchedMessage = kMobileGamePayStateMessage + 1;
 constexpr int kCodePage = 0;
 constexpr int kLoadingPage = 1;
 constexpr int kPaidPage = 2;
@@ -60,7 +58,8 @@ bool FetchQrImage(const std::string& url, const std::wstring& path) {
   if (client.Get(url, image, L"", "", static_cast<int>(kMobileGameRequestBound.count())) != kHttpOk || image.empty()) {
     return false;
   }
-  return WriteMobileGameFile(path, image);
+  const std::string native = NativePathOf(path);
+  return !native.empty() && WriteOwnerOnlyFile(native, image);
 }
 
 }  // namespace
@@ -107,14 +106,16 @@ void MobileGameQrPayWnd::SetQrImage(const std::string& pngUrl) {
   payState_ = kLoading;
   SelectPage(kLoadingPage);
   if (imagePath_.empty()) imagePath_ = NewImageFile(imageFileStem_);
-  const HWND window = GetHWND();
+  const UiTaskPoster ui = uiTasks_.poster();
   const std::wstring path = imagePath_;
-  imageFetch_.Start([window, pngUrl, path] {
+  imageFetch_.Start([this, ui, pngUrl, path] {
     const bool fetched = !path.empty() && FetchQrImage(pngUrl, path);
     if (!fetched) {
       WriteLog(L"[mobilegame hall] download qr png error: %s, path:%s", Utf8ToWide(pngUrl).c_str(), path.c_str());
     }
-    PostMessageW(window, kQrImageFetchedMessage, 0, fetched ? 1 : 0);
+    ui.Post([this, fetched] {
+      if (opened_) OnImageFetched(fetched);
+    });
   });
   CenterWindow();
   ShowWindow(true, true);
@@ -126,6 +127,14 @@ void MobileGameQrPayWnd::OnImageFetched(bool fetched) {
   if (DuiLib::CControlUI* image = m_pm.FindControl(L"qrshow_ctrl")) image->SetBkImage(imagePath_.c_str());
   payState_ = kCodeShown;
   SelectPage(kCodePage);
+}
+
+std::function<void(int state)> MobileGameQrPayWnd::PayStateSink() {
+  return [ui = uiTasks_.poster(), this](int state) {
+    ui.Post([this, state] {
+      if (opened_) OnPayState(state);
+    });
+  };
 }
 
 void MobileGameQrPayWnd::OnPayState(int state) {
@@ -176,20 +185,6 @@ LRESULT MobileGameQrPayWnd::OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOO
     ReportPayState(102, "QR pay unknow error!");
   }
   return WndBase::OnClose(uMsg, wParam, lParam, bHandled);
-}
-
-LRESULT MobileGameQrPayWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  if (uMsg == kMobileGamePayStateMessage) {
-    OnPayState(static_cast<int>(wParam));
-    bHandled = TRUE;
-    return 0;
-  }
-  if (uMsg == kQrImageFetchedMessage) {
-    OnImageFetched(lParam == 1);
-    bHandled = TRUE;
-    return 0;
-  }
-  return WndBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
 }
 
 void MobileGameQrPayWnd::OnFinalMessage(HWND hWnd) {

@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "channels/halls/wangyou/wangyou_user_cache.h"
+#include "channels/halls/wangyou/wangyou_login_reply.h"
+#include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/page_login/page_account_cache.h"
 #include "kit/planted_file.h"
 #include "kit/temp_world.h"
-#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -33,9 +34,13 @@ bool IsRegularOwnerOnly(const std::string& path) {
   return ::lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0777) == 0600;
 }
 
+bool WriteSession(const PageAccountCache& cache) {
+  return cache.WriteRecord(kAccount, WangYouSessionRecord(Session(), "DEVICE-1"));
+}
+
 struct World {
   kit::TempWorld world;
-  WangYouUserCache cache{world.Path("cache/"), Utf8ToWide(world.Path("hardConfig.ini")), "DEVICE-1"};
+  PageAccountCache cache{world.Path("cache/"), kWangYouCacheKey};
   std::string Cache(const std::string& relative) const { return world.Path("cache/" + relative); }
 };
 
@@ -43,24 +48,26 @@ TEST(WangYouCachePlanted, ThePlantIsReplacedOnWritingAndReadsAsNothing) {
   struct Case {
     const char* name;
     std::string planted;  // in the cache folder
-    void (*act)(const WangYouUserCache& cache);
+    void (*act)(const PageAccountCache& cache);
     std::string written;  // the file that is then the cache's own
   } cases[] = {
       {"remembering an account", "USER_INFO_ACCOUNTDATA",
-       [](const WangYouUserCache& cache) {
-         EXPECT_EQ(cache.ReadAccountList(), "");
+       [](const PageAccountCache& cache) {
+         EXPECT_EQ(cache.LastAccount(), "");
          cache.RememberAccount(kAccount, "name", 5);
        },
        "USER_INFO_ACCOUNTDATA"},
       {"forgetting an account", "USER_INFO_ACCOUNTDATA",
-       [](const WangYouUserCache& cache) { cache.ForgetAccount(kAccount); }, ""},
+       [](const PageAccountCache& cache) { cache.ForgetAccount(kAccount); }, ""},
       {"writing a session", std::string(kAccount) + "/USER_INFO",
-       [](const WangYouUserCache& cache) {
-         EXPECT_EQ(cache.ReadSession(kAccount).sessionId, "");
-         EXPECT_TRUE(cache.WriteUserInfo(Session()));
+       [](const PageAccountCache& cache) {
+         Json::Value record;
+         cache.ReadDeviceRecord(kAccount, "DEVICE-1", record);
+         EXPECT_EQ(CachedSessionOf(record).sessionId, "");
+         EXPECT_TRUE(WriteSession(cache));
        },
        std::string(kAccount) + "/USER_INFO"},
-      {"the older record", "USER_INFO", [](const WangYouUserCache& cache) { EXPECT_EQ(cache.ReadUserInfo(""), ""); },
+      {"the older record", "USER_INFO", [](const PageAccountCache& cache) { EXPECT_EQ(cache.ReadRecord(""), ""); },
        ""},
   };
   for (const Case& c : cases) {
@@ -80,16 +87,16 @@ TEST(WangYouCachePlanted, ThePlantIsReplacedOnWritingAndReadsAsNothing) {
 TEST(WangYouCachePlanted, AnAccountFolderThatIsALinkGetsNoSession) {
   World w;
   const kit::PlantedFile planted(kit::Plant::kLinkToFolder, w.Cache(kAccount), w.world.Path("outside"));
-  EXPECT_FALSE(w.cache.WriteUserInfo(Session()));
+  EXPECT_FALSE(WriteSession(w.cache));
   EXPECT_TRUE(planted.OutsideUnchanged());
 
   // The older single record is not moved into it either.
   World older;
-  ASSERT_TRUE(older.cache.WriteUserInfo(Session()));
+  ASSERT_TRUE(WriteSession(older.cache));
   fs::rename(older.Cache(std::string(kAccount) + "/USER_INFO"), older.Cache("USER_INFO"));
   fs::remove(older.Cache(kAccount));
   const kit::PlantedFile link(kit::Plant::kLinkToFolder, older.Cache(kAccount), older.world.Path("outside"));
-  EXPECT_NE(older.cache.ReadUserInfo(""), "");
+  EXPECT_NE(older.cache.ReadRecord(""), "");
   EXPECT_TRUE(link.OutsideUnchanged());
 }
 
@@ -97,9 +104,9 @@ TEST(WangYouCachePlanted, AFilePastTheLimitIsCorrupt) {
   World w;
   const std::string list = R"([{"uuid":"acct_1","logints":5}])";
   w.world.WriteFile("cache/USER_INFO_ACCOUNTDATA", list + std::string(1024 * 1024 - list.size(), ' '));
-  EXPECT_EQ(w.cache.ReadAccountList(), "acct_1") << "a list of exactly the limit is read";
+  EXPECT_EQ(w.cache.LastAccount(), "acct_1") << "a list of exactly the limit is read";
   w.world.WriteFile("cache/USER_INFO_ACCOUNTDATA", list + std::string(1024 * 1024 + 1 - list.size(), ' '));
-  EXPECT_EQ(w.cache.ReadAccountList(), "");
+  EXPECT_EQ(w.cache.LastAccount(), "");
 }
 
 }  // namespace

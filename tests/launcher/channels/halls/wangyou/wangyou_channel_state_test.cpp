@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "UIlib.h"
+#include "channels/halls/wangyou/wangyou_settings.h"
 #include "core/base/json/json_text.h"
 #include "kit/common_channel_state_suite.h"
 #include "kit/linked_demo_game.h"
@@ -115,8 +116,8 @@ TEST(WangYouState, RepliesThatAreNoLoginLeaveThePlayerAndTheCacheAlone) {
 TEST(WangYouState, ALogoutBeforeAnyLoginKeepsTheCache) {
   WangYouStateWorld world;
   ASSERT_TRUE(world.Start());
-  WangYouUserCache cache(world.CachePath(""), L"", "DEVICE-7");
-  cache.WriteUserInfo({"S", "K", "u1", "T", "1"});
+  const PageAccountCache cache(world.CachePath(""), kWangYouCacheKey);
+  cache.WriteRecord("u1", WangYouSessionRecord({"S", "K", "u1", "T", "1"}, "DEVICE-7"));
   cache.RememberAccount("u1", "n", 5);
   cache.RememberAccount("u2", "n", 4);
   PageAnswers answers;
@@ -124,7 +125,7 @@ TEST(WangYouState, ALogoutBeforeAnyLoginKeepsTheCache) {
   ASSERT_EQ(answers.texts().size(), 1u);
   EXPECT_EQ(answers.texts()[0], "{\"desc\":\"\\u6210\\u529f\",\"status\":0}\n");
   EXPECT_TRUE(std::filesystem::exists(world.CachePath("u1/USER_INFO")));
-  EXPECT_EQ(cache.ReadAccountList(), "u1");
+  EXPECT_EQ(cache.LastAccount(), "u1");
 }
 
 // Records the thread that builds the game's parameters, which the game start does.
@@ -175,7 +176,9 @@ TEST(WangYouState, AnOldLoginIsVerifiedAndTheGameStartsWhateverTheVerificationSa
     if (c.verifications > 0) {
       EXPECT_NE(world.RequestsTo("/sdk/v6/verify")[0].body.find("SID-u1"), std::string::npos);
     }
-    EXPECT_EQ(WangYouUserCache(world.CachePath(""), L"", "DEVICE-7").ReadSession("u1").sequence, c.sequence);
+    Json::Value record;
+    PageAccountCache(world.CachePath(""), kWangYouCacheKey).ReadDeviceRecord("u1", "DEVICE-7", record);
+    EXPECT_EQ(CachedSessionOf(record).sequence, c.sequence);
     EXPECT_TRUE(world.place.host.boxes.empty());
   }
 }

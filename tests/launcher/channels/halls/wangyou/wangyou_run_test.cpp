@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "channels/halls/wangyou/wangyou_user_cache.h"
+#include "channels/halls/wangyou/wangyou_login_reply.h"
+#include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/page_login/page_account_cache.h"
 #include "kit/channel_run.h"
 #include "kit/login_page_run.h"
 #include "kit/temp_world.h"
@@ -230,17 +232,20 @@ TEST(WangYouRun, AnOldLoginTheServiceNoLongerTakesStillStartsTheGame) {
 
 TEST(WangYouRun, ALogoutBeforeAnyLoginKeepsTheCachedAccounts) {
   WangYouRun wangyou(RunNow());
-  const GAMELAUNCHER::WangYouUserCache cache(wangyou.run.installation.Path("cache/"), L"",
-                                             kit::ChannelRun::GameFields("3501").value("device_id", ""));
-  ASSERT_TRUE(cache.WriteUserInfo({"SID-9", kRunSessionKey, "player_9", kRunToken, "3"}));
+  const GAMELAUNCHER::PageAccountCache cache(wangyou.run.installation.Path("cache/"), GAMELAUNCHER::kWangYouCacheKey);
+  const std::string deviceId = kit::ChannelRun::GameFields("3501").value("device_id", "");
+  ASSERT_TRUE(cache.WriteRecord(
+      "player_9", GAMELAUNCHER::WangYouSessionRecord({"SID-9", kRunSessionKey, "player_9", kRunToken, "3"}, deviceId)));
   cache.RememberAccount("player_9", "nine", 100);
   wangyou.run.installation.PlaceBrowserHost(
       Json{{"loginPage", Json::array({{{"command", "onLogout"}, {"awaitReply", true}}, {{"command", "onClose"}}})}}
           .dump());
   EXPECT_EQ(wangyou.run.RunLauncher({}, std::chrono::seconds(60)), 999 & 0xFF);  // the exit code left as it was
   EXPECT_EQ(wangyou.HostLinesWhere("event", "PageReply").size(), 1u);
-  EXPECT_EQ(cache.ReadAccountList(), "player_9");
-  EXPECT_EQ(cache.ReadSession("player_9").sequence, "3");
+  EXPECT_EQ(cache.LastAccount(), "player_9");
+  ::Json::Value record;
+  cache.ReadDeviceRecord("player_9", deviceId, record);
+  EXPECT_EQ(GAMELAUNCHER::CachedSessionOf(record).sequence, "3");
   EXPECT_EQ(wangyou.run.SecretsInLogs({kRunSessionKey, kRunToken}), std::vector<std::string>());
 }
 

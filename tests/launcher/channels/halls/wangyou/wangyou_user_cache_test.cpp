@@ -1,6 +1,6 @@
 // The quick-login cache in a temporary "cache/" folder: the account list, the session records,
 // the older single-account layout, the auto-login switch, and what an id from the server may name.
-#include "channels/halls/wangyou/wangyou_user_cache.h"
+#include "channels/page_login/page_account_cache.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "channels/halls/wangyou/wangyou_login_reply.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
 #include "channels/page_login/page_file_id.h"
+#include "channels/page_login/page_login_switches.h"
 #include "core/base/json/json_text.h"
 #include "kit/temp_world.h"
 #include "support/crypto/aes_cipher.h"
@@ -41,9 +43,20 @@ class WangYouCacheTest : public testing::Test {
     world.WriteFile("cache/" + relative, cipher);
   }
 
+  // The session a quick login reads: that of a record made on this device.
+  WangYouSession ReadSession(const std::string& uuid) const {
+    Json::Value record;
+    if (!cache.ReadDeviceRecord(uuid, "DEVICE-1", record)) return WangYouSession();
+    const PageCachedSession cached = CachedSessionOf(record);
+    return WangYouSession{cached.sessionId, cached.sessionKey, uuid, "", cached.sequence};
+  }
+  bool WriteUserInfo(const WangYouSession& session) const {
+    return cache.WriteRecord(session.uuid, WangYouSessionRecord(session, "DEVICE-1"));
+  }
+
   kit::TempWorld world;
   const std::wstring settingsFile = Utf8ToWide(world.Path("hardConfig.ini"));
-  WangYouUserCache cache{world.Path("cache/"), settingsFile, "DEVICE-1"};
+  PageAccountCache cache{world.Path("cache/"), kWangYouCacheKey};
 };
 
 TEST_F(WangYouCacheTest, TheLatestAccountOfTheListIsTheOneWithTheGreatestLoginTime) {
@@ -66,7 +79,7 @@ TEST_F(WangYouCacheTest, TheLatestAccountOfTheListIsTheOneWithTheGreatestLoginTi
   };
   for (const Case& c : cases) {
     world.WriteFile("cache/USER_INFO_ACCOUNTDATA", c.list);
-    EXPECT_EQ(cache.ReadAccountList(), c.latest) << c.name;
+    EXPECT_EQ(cache.LastAccount(), c.latest) << c.name;
   }
 }
 
@@ -94,7 +107,7 @@ TEST_F(WangYouCacheTest, AListLongerThanAFewEntriesIsReadWholeAndKept) {
   ASSERT_GT(ListText().size(), 512u);
   cache.RememberAccount("account_31", "name", 31);
   EXPECT_EQ(List().size(), 31u);
-  EXPECT_EQ(cache.ReadAccountList(), "account_31");
+  EXPECT_EQ(cache.LastAccount(), "account_31");
   cache.ForgetAccount("account_5");
   EXPECT_EQ(List().size(), 30u);
 }
@@ -116,9 +129,9 @@ TEST_F(WangYouCacheTest, ForgettingAnAccountRemovesItsEntryOrTheOlderFile) {
 
 TEST_F(WangYouCacheTest, ASessionRecordIsSizedToItsTextAndReadableByTheOwnerOnly) {
   WangYouSession session{"SID-1", "SKEY-1", "u1", "TOKEN-1", "4"};
-  ASSERT_TRUE(cache.WriteUserInfo(session));
+  ASSERT_TRUE(WriteUserInfo(session));
   EXPECT_EQ(Mode("u1/USER_INFO"), 0600u);
-  const WangYouSession read = cache.ReadSession("u1");
+  const WangYouSession read = ReadSession("u1");
   EXPECT_EQ(read.sessionId, "SID-1");
   EXPECT_EQ(read.sessionKey, "SKEY-1");
   EXPECT_EQ(read.sequence, "4");
@@ -128,19 +141,19 @@ TEST_F(WangYouCacheTest, ASessionRecordIsSizedToItsTextAndReadableByTheOwnerOnly
       R"({"device_id":"DEVICE-1","sequence":"1","sessionId":"","sessionKey":"","token":"","uuid":"u2"})";
   for (std::size_t length : {96u, 97u, 2000u}) {
     session = {"", "", "u2", std::string(length - fixed.size(), 't'), "1"};
-    ASSERT_TRUE(cache.WriteUserInfo(session)) << length;
+    ASSERT_TRUE(WriteUserInfo(session)) << length;
     EXPECT_EQ(std::filesystem::file_size(CachePath("u2/USER_INFO")), (length + 15) / 16 * 16) << length;
     Json::Value record;
-    ASSERT_TRUE(ParseJsonObject(cache.ReadUserInfo("u2"), record)) << length;
+    ASSERT_TRUE(ParseJsonObject(cache.ReadRecord("u2"), record)) << length;
     EXPECT_EQ(record["token"].asString(), session.token) << length;
   }
 }
 
 TEST_F(WangYouCacheTest, ARecordOfAnotherDeviceGivesNoSession) {
   PlaceRecord("u1/USER_INFO", R"({"device_id":"OTHER","sequence":"3","sessionId":"S","sessionKey":"K"})");
-  EXPECT_EQ(cache.ReadSession("u1").sessionId, "");
+  EXPECT_EQ(ReadSession("u1").sessionId, "");
   PlaceRecord("u1/USER_INFO", R"({"sequence":"3","sessionId":"S","sessionKey":"K"})");
-  EXPECT_EQ(cache.ReadSession("u1").sessionKey, "K");
+  EXPECT_EQ(ReadSession("u1").sessionKey, "K");
 }
 
 TEST_F(WangYouCacheTest, TheOlderSingleRecordMovesIntoItsAccountsFolder) {
@@ -149,11 +162,11 @@ TEST_F(WangYouCacheTest, TheOlderSingleRecordMovesIntoItsAccountsFolder) {
     world.WriteFile(std::string("cache/") + name, "x");
   }
   Json::Value record;
-  ASSERT_TRUE(ParseJsonObject(cache.ReadUserInfo(""), record));
+  ASSERT_TRUE(ParseJsonObject(cache.ReadRecord(""), record));
   EXPECT_EQ(record["uuid"].asString(), "u7");
   EXPECT_FALSE(Exists("USER_INFO"));
   EXPECT_TRUE(Exists("u7/USER_INFO"));
-  EXPECT_EQ(cache.ReadAccountList(), "u7");
+  EXPECT_EQ(cache.LastAccount(), "u7");
   EXPECT_EQ(List()[0]["username"].asString(), "");
   for (const char* name : {"BATCH_ROLES", "SERVERLIST", "REC_SERVERLIST", "ROLELIST", "LAST_ROLE"}) {
     EXPECT_FALSE(Exists(name)) << name;
@@ -166,35 +179,35 @@ TEST_F(WangYouCacheTest, IdsThatAreNoPlainNamesNameNoFileAndDeleteNothing) {
   world.WriteFile("cache/USER_INFO_ACCOUNTDATA", R"([{"uuid":"keep","logints":3}])");
   const std::string ids[] = {"", ".", "..", "../cache", "a/b", "keep/..", std::string(65, 'a'), std::string("a\0b", 3)};
   for (const std::string& id : ids) {
-    cache.DeleteUserCache(id);
+    cache.Clear(id);
     cache.RememberAccount(id, "n", 9);
-    EXPECT_FALSE(cache.WriteUserInfo({"S", "K", id, "T", "1"})) << id;
-    EXPECT_EQ(cache.ReadUserInfo(id == "" ? "none" : id), "") << id;
+    EXPECT_FALSE(WriteUserInfo({"S", "K", id, "T", "1"})) << id;
+    EXPECT_EQ(cache.ReadRecord(id == "" ? "none" : id), "") << id;
   }
   EXPECT_TRUE(Exists("keep/USER_INFO"));
   EXPECT_TRUE(std::filesystem::exists(world.Path("outside.txt")));
-  EXPECT_EQ(cache.ReadAccountList(), "keep");
+  EXPECT_EQ(cache.LastAccount(), "keep");
   EXPECT_EQ(List().size(), 1u);
   EXPECT_TRUE(IsPageFileId(std::string(64, 'a')));
   EXPECT_TRUE(IsPageFileId("A-z_09"));
 }
 
 TEST_F(WangYouCacheTest, DeletingAnAccountsCacheTakesItsFolderEntryAndTheOlderRecord) {
-  cache.WriteUserInfo({"S", "K", "u1", "T", "1"});
+  WriteUserInfo({"S", "K", "u1", "T", "1"});
   cache.RememberAccount("u1", "n", 5);
   cache.RememberAccount("u2", "n", 4);
   world.WriteFile("cache/USER_INFO", "older");
-  cache.DeleteUserCache("u1");
+  cache.Clear("u1");
   EXPECT_FALSE(Exists("u1"));
   EXPECT_FALSE(Exists("USER_INFO"));
-  EXPECT_EQ(cache.ReadAccountList(), "u2");
+  EXPECT_EQ(cache.LastAccount(), "u2");
 }
 
 TEST_F(WangYouCacheTest, AutoLoginIsOffOnlyForExactlyNo) {
-  EXPECT_TRUE(cache.IsAutoLogin());
-  cache.SetAutoLogin(false);
+  EXPECT_TRUE(IsAutoLoginOn(settingsFile));
+  SetAutoLogin(settingsFile, false);
   EXPECT_FALSE(std::filesystem::exists(world.Path("hardConfig.ini")));
-  EXPECT_TRUE(cache.IsAutoLogin());
+  EXPECT_TRUE(IsAutoLoginOn(settingsFile));
   struct Case {
     const char* content;
     bool on;
@@ -206,12 +219,12 @@ TEST_F(WangYouCacheTest, AutoLoginIsOffOnlyForExactlyNo) {
   };
   for (const Case& c : cases) {
     world.WriteFile("hardConfig.ini", c.content);
-    EXPECT_EQ(cache.IsAutoLogin(), c.on) << c.content;
+    EXPECT_EQ(IsAutoLoginOn(settingsFile), c.on) << c.content;
   }
-  cache.SetAutoLogin(false);
-  EXPECT_FALSE(cache.IsAutoLogin());
-  cache.SetAutoLogin(true);
-  EXPECT_TRUE(cache.IsAutoLogin());
+  SetAutoLogin(settingsFile, false);
+  EXPECT_FALSE(IsAutoLoginOn(settingsFile));
+  SetAutoLogin(settingsFile, true);
+  EXPECT_TRUE(IsAutoLoginOn(settingsFile));
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ class MobileGameStateTest : public testing::Test {
   // Sends the command and waits for its answer.
   std::string Ask(const std::string& command, const std::string& arguments) {
     kit::MobileGamePageAnswers page;
-    state->OnPageCommand(command, arguments, page.Reply());
+    state->OnJsCommand(command, arguments, page.Reply());
     EXPECT_TRUE(page.WaitFor(1)) << command;
     const std::vector<std::string> answers = page.Taken();
     return answers.empty() ? "" : answers.back();
@@ -207,12 +207,12 @@ TEST_F(MobileGameStateTest, LocalCommandsAnswerAtOnce) {
   Start(nlohmann::json::array());
   place.world.WriteFile("inst/app/hardConfig.ini", "[LoginInfo]\nautoLogin=No\n");
   kit::MobileGamePageAnswers page;
-  state->OnPageCommand("onGetAutoLoginStatus", "", page.Reply());
-  state->OnPageCommand("onsetautologinstatus", R"({"autologin":0})", page.Reply());
-  state->OnPageCommand("onSetAutoLoginStatus", R"({"autologin":"1"})", page.Reply());
-  state->OnPageCommand("onGetAutoLoginStatus", "", page.Reply());
-  state->OnPageCommand("onLogout", "", page.Reply());
-  state->OnPageCommand("onOpenNewWeb", R"({"url":"http://a","width":"wide","height":"99999999999"})", page.Reply());
+  state->OnJsCommand("onGetAutoLoginStatus", "", page.Reply());
+  state->OnJsCommand("onsetautologinstatus", R"({"autologin":0})", page.Reply());
+  state->OnJsCommand("onSetAutoLoginStatus", R"({"autologin":"1"})", page.Reply());
+  state->OnJsCommand("onGetAutoLoginStatus", "", page.Reply());
+  state->OnJsCommand("onLogout", "", page.Reply());
+  state->OnJsCommand("onOpenNewWeb", R"({"url":"http://a","width":"wide","height":"99999999999"})", page.Reply());
   EXPECT_EQ(page.Taken(), (std::vector<std::string>{R"({"auto_login":1,"status":0})", R"({"auto_login":0,"status":0})",
                                                      "{\"desc\":\"\\u6210\\u529f\",\"status\":0}\n"}))
       << "texts beyond ASCII go to the page escaped, as the launcher writes every JSON text";
@@ -254,7 +254,7 @@ TEST_F(MobileGameStateTest, TheUpdateProbeAnswersByTheVersionService) {
 TEST_F(MobileGameStateTest, TheConfigurationReplyGivesTheChargeAddress) {
   Start({Route("/V4s/config", "formSign", "", 
                {R"({"data":[{"key":"gameChargeUrl","value":5},{"key":"gameChargeUrl","value":"https://pay/?a=1"}]})"})});
-  state->OnPageCommand("onIntoGame", "", nullptr);
+  state->OnJsCommand("onIntoGame", "", nullptr);
   EXPECT_TRUE(kit::WaitUntil([&] { return state->chargeUrl() == "https://pay/?a=1"; }));
   EXPECT_EQ(place.host.Count("CreateMainWnd"), 1);
 }
@@ -264,7 +264,7 @@ TEST_F(MobileGameStateTest, AQrLoginAnswersTheCodeThenTheConfirmedLogin) {
   Start({Route("/qr/index", "formSign", "APPKEY", {index}),
          Route("/qr/check", "formSign", "APPKEY", {R"({"status":1})", LoginReplyFor("u9", "SK9")})});
   kit::MobileGamePageAnswers page;
-  state->OnPageCommand("onQRCodeRequest", "", page.Reply());
+  state->OnJsCommand("onQRCodeRequest", "", page.Reply());
   ASSERT_TRUE(page.WaitFor(2));
   const std::vector<std::string> answers = page.Taken();
   EXPECT_EQ(answers[0], index);
@@ -282,7 +282,7 @@ TEST_F(MobileGameStateTest, AStoppedQrLoginAnswersNothingMore) {
   Start({Route("/qr/index", "formSign", "APPKEY", {R"({"status":0,"data":{"qrcode_id":"QR-8"}})"}),
          Route("/qr/check", "formSign", "APPKEY", {R"({"status":1})"})});
   kit::MobileGamePageAnswers page;
-  state->OnPageCommand("onQRCodeRequest", "", page.Reply());
+  state->OnJsCommand("onQRCodeRequest", "", page.Reply());
   ASSERT_TRUE(page.WaitFor(1));
   ASSERT_TRUE(kit::WaitUntil([&] { return !RequestsTo("/qr/check").empty(); }, std::chrono::seconds(30)));
   EXPECT_FALSE(state->SetStopFlag(true));
@@ -295,15 +295,15 @@ TEST_F(MobileGameStateTest, AStoppedQrLoginAnswersNothingMore) {
 TEST_F(MobileGameStateTest, TheSettingsWindowOpensOnceWhileItIsOpen) {
   Start({});
   auto settingsWindows = [] { return DuiLib::Inspect::WindowsOfClass(L"WangYouWindowSet"); };
-  state->OnPageCommand("onSet", "", nullptr);
-  state->OnPageCommand("onSet", "", nullptr);
+  state->OnJsCommand("onSet", "", nullptr);
+  state->OnJsCommand("onSet", "", nullptr);
   const std::vector<HWND> opened = settingsWindows();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_TRUE(IsWindowVisible(opened[0]));
   EXPECT_EQ(GetWindow(opened[0], GW_OWNER), nullptr) << "the window has no parent";
   SendMessageW(opened[0], WM_CLOSE, 0, 0);
   EXPECT_TRUE(kit::PumpUntil([&] { return settingsWindows().empty(); }));
-  state->OnPageCommand("onSet", "", nullptr);
+  state->OnJsCommand("onSet", "", nullptr);
   EXPECT_EQ(settingsWindows().size(), 1u) << "a closed window is replaced";
 }
 

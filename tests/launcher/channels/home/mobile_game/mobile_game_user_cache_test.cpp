@@ -1,6 +1,6 @@
 // The accounts kept on this machine, in a temp folder: the session record enciphered per account,
 // the account list, the old single-account layout, and uuids that must never name a folder.
-#include "channels/home/mobile_game/mobile_game_user_cache.h"
+#include "channels/page_login/page_account_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <string>
 
+#include "channels/home/mobile_game/mobile_game_login.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
 #include "core/base/json/json_text.h"
 #include "kit/temp_world.h"
 #include "support/crypto/aes_cipher.h"
-#include "support/text/text_conversion.h"
 
 namespace {
 
-using GAMELAUNCHER::MobileGameUserCache;
+using GAMELAUNCHER::PageAccountCache;
 
 Json::Value SessionRecord(const std::string& uuid, const std::string& device) {
   Json::Value record(Json::objectValue);
@@ -42,7 +42,8 @@ class MobileGameUserCacheTest : public testing::Test {
   }
 
   kit::TempWorld world;
-  MobileGameUserCache cache{GAMELAUNCHER::Utf8ToWide(world.Path("cache") + "/")};
+  PageAccountCache cache{world.Path("cache") + "/", GAMELAUNCHER::kMobileGameCacheKey,
+                         GAMELAUNCHER::PageAccountListStyle::kThreeBlanks};
 };
 
 TEST_F(MobileGameUserCacheTest, UuidsThatCouldLeaveTheFolderNameNone) {
@@ -51,51 +52,52 @@ TEST_F(MobileGameUserCacheTest, UuidsThatCouldLeaveTheFolderNameNone) {
     bool safe;
   } cases[] = {{"u1", true},        {"A-b_9", true}, {"../x", false}, {"..", false},
                {"a\\b", false},     {"a/b", false},  {"", false},     {"x y", false}};
-  for (const auto& c : cases) EXPECT_EQ(cache.WriteUser(c.uuid, SessionRecord("x", "d")), c.safe) << c.uuid;
+  for (const auto& c : cases) EXPECT_EQ(cache.WriteRecord(c.uuid, SessionRecord("x", "d")), c.safe) << c.uuid;
   EXPECT_FALSE(std::filesystem::exists(world.Path("x")));
   EXPECT_FALSE(std::filesystem::exists(world.Path("cache/x")));
 }
 
 TEST_F(MobileGameUserCacheTest, TheRecordIsEncipheredAndSizedToItsText) {
   const Json::Value record = SessionRecord("u1", "dev");
-  ASSERT_TRUE(cache.WriteUser("u1", record));
+  ASSERT_TRUE(cache.WriteRecord("u1", record));
   const std::string bytes = kit::ReadFile(Folder() + "u1/USER_INFO");
   const std::string text = GAMELAUNCHER::WriteCompactJson(record);
   EXPECT_EQ(bytes.size(), (text.size() - 1 + 15) / 16 * 16);  // the one-line text, zero-filled to blocks
   EXPECT_EQ(bytes.find("sid-u1"), std::string::npos);
-  std::string read;
-  ASSERT_TRUE(cache.ReadUser("u1", read));
+  const std::string read = cache.ReadRecord("u1");
+  ASSERT_FALSE(read.empty());
   Json::Value parsed;
   ASSERT_TRUE(GAMELAUNCHER::ParseJsonObject(read, parsed));
   EXPECT_EQ(parsed, record);
 }
 
 TEST_F(MobileGameUserCacheTest, TheSessionIsReadOnlyOnTheDeviceThatWroteIt) {
-  ASSERT_TRUE(cache.WriteUser("u1", SessionRecord("u1", "dev")));
-  GAMELAUNCHER::MobileGameCachedSession session;
-  EXPECT_FALSE(cache.ReadSession("u1", "other", false, session));
-  EXPECT_TRUE(session.sessionId.empty());
-  EXPECT_FALSE(cache.ReadSession("u1", "dev", true, session)) << "the QR game needs both op ids";
-  ASSERT_TRUE(cache.ReadSession("u1", "dev", false, session));
+  ASSERT_TRUE(cache.WriteRecord("u1", SessionRecord("u1", "dev")));
+  Json::Value record;
+  EXPECT_FALSE(cache.ReadDeviceRecord("u1", "other", record));
+  EXPECT_TRUE(GAMELAUNCHER::CachedSessionOf(record).sessionId.empty());
+  ASSERT_TRUE(cache.ReadDeviceRecord("u1", "dev", record));
+  EXPECT_FALSE(GAMELAUNCHER::HoldsMobileGameQrOpIds(record)) << "the QR game needs both op ids";
+  const GAMELAUNCHER::PageCachedSession session = GAMELAUNCHER::CachedSessionOf(record);
   EXPECT_EQ(session.sessionId, "sid-u1");
   EXPECT_EQ(session.sessionKey, "skey-u1");
   EXPECT_EQ(session.sequence, "4");
 }
 
 TEST_F(MobileGameUserCacheTest, TheListKeepsOneEntryPerAccountAndNamesTheLastLogin) {
-  cache.UpdateAccount("a", "first", 5);
-  cache.UpdateAccount("b", "", 9);
-  cache.UpdateAccount("c", "third", 9);
-  cache.UpdateAccount("a", "", 3);
+  cache.RememberAccount("a", "first", 5);
+  cache.RememberAccount("b", "", 9);
+  cache.RememberAccount("c", "third", 9);
+  cache.RememberAccount("a", "", 3);
   const Json::Value list = List();
   ASSERT_TRUE(list.isArray());
   ASSERT_EQ(list.size(), 3u);
   EXPECT_EQ(list[0]["username"].asString(), "first") << "an empty name keeps the old one";
   EXPECT_EQ(list[0]["logints"].asInt(), 3);
-  EXPECT_EQ(cache.LastUuid(), "b");
-  cache.RemoveAccount("b");
+  EXPECT_EQ(cache.LastAccount(), "b");
+  cache.ForgetAccount("b");
   EXPECT_EQ(List().size(), 2u);
-  EXPECT_EQ(cache.LastUuid(), "c");
+  EXPECT_EQ(cache.LastAccount(), "c");
 }
 
 TEST_F(MobileGameUserCacheTest, EntriesWhoseLoginTimeOrIdIsOutOfRangeAreNoLastLogin) {
@@ -111,13 +113,13 @@ TEST_F(MobileGameUserCacheTest, EntriesWhoseLoginTimeOrIdIsOutOfRangeAreNoLastLo
   };
   for (const Case& c : cases) {
     world.WriteFile("cache/USER_INFO_ACCOUNTDATA", c.list);
-    EXPECT_EQ(cache.LastUuid(), c.last) << c.name;
+    EXPECT_EQ(cache.LastAccount(), c.last) << c.name;
   }
 }
 
 TEST_F(MobileGameUserCacheTest, ASingleEntryObjectOfAnotherAccountBecomesAnArray) {
   world.WriteFile("cache/USER_INFO_ACCOUNTDATA", R"({"uuid":"old","username":"o","logints":1})");
-  cache.UpdateAccount("new", "n", 2);
+  cache.RememberAccount("new", "n", 2);
   const Json::Value list = List();
   ASSERT_TRUE(list.isArray());
   ASSERT_EQ(list.size(), 2u);
@@ -126,18 +128,18 @@ TEST_F(MobileGameUserCacheTest, ASingleEntryObjectOfAnotherAccountBecomesAnArray
 }
 
 TEST_F(MobileGameUserCacheTest, AListLongerThanAFewHundredBytesIsReadWhole) {
-  for (int i = 0; i < 40; ++i) cache.UpdateAccount("account-" + std::to_string(i), "name", 100 + i);
+  for (int i = 0; i < 40; ++i) cache.RememberAccount("account-" + std::to_string(i), "name", 100 + i);
   ASSERT_GT(cache.AccountList().size(), 512u);
-  cache.UpdateAccount("account-0", "", 1000);
+  cache.RememberAccount("account-0", "", 1000);
   const Json::Value list = List();
   ASSERT_TRUE(list.isArray());
   EXPECT_EQ(list.size(), 40u);
-  EXPECT_EQ(cache.LastUuid(), "account-0");
+  EXPECT_EQ(cache.LastAccount(), "account-0");
 }
 
 TEST_F(MobileGameUserCacheTest, ClearRemovesTheAccountsFolderEntryAndTheOldFile) {
-  ASSERT_TRUE(cache.WriteUser("u1", SessionRecord("u1", "dev")));
-  cache.UpdateAccount("u1", "n", 1);
+  ASSERT_TRUE(cache.WriteRecord("u1", SessionRecord("u1", "dev")));
+  cache.RememberAccount("u1", "n", 1);
   world.WriteFile("cache/USER_INFO", "old");
   cache.Clear("u1");
   EXPECT_FALSE(std::filesystem::exists(Folder() + "u1"));
@@ -155,8 +157,8 @@ TEST_F(MobileGameUserCacheTest, TheOldSingleAccountLayoutMovesIntoItsFolder) {
   for (const char* name : {"BATCH_ROLES", "SERVERLIST", "REC_SERVERLIST", "ROLELIST", "LAST_ROLE"}) {
     world.WriteFile(std::string("cache/") + name, "x");
   }
-  std::string read;
-  ASSERT_TRUE(cache.ReadUser("", read));
+  const std::string read = cache.ReadRecord("");
+  ASSERT_FALSE(read.empty());
   EXPECT_NE(read.find("sid-u7"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(Folder() + "u7/USER_INFO"));
   EXPECT_FALSE(std::filesystem::exists(Folder() + "USER_INFO"));

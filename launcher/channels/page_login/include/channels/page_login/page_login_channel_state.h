@@ -3,7 +3,7 @@
 // every such channel answers alike, the settings window, the workers that run the account calls, the update-status
 // query and the relayed requests, and the start of the game after an old login was checked again
 // (whatever the check said). A channel derives from it, names its page commands and answers the
-// ones of its own in RunPageCommand.
+// ones of its own, and any it answers its own way, in RunPageCommand.
 //
 // Threads: UI thread (the browser host calls the page's commands there). The workers call nothing
 // of the state: they hand answers to the UI thread through UiPoster(), and replies to the page go
@@ -29,7 +29,8 @@ namespace GAMELAUNCHER {
 class AdsReport;
 class WebLoginBridge;
 
-// The ids of the page's commands that the shared part does not answer.
+// The ids of the page's commands that RunPageCommand may take; a command it leaves goes to the
+// shared answers.
 enum PageCommandId {
   kPageOnLogin = 0,
   kPageOnPhoneLogin = 1,
@@ -38,12 +39,17 @@ enum PageCommandId {
   kPageOnScanCodeLogin = 4,
   kPageOnVerifyToken = 5,
   kPageOnRegister = 6,
+  kPageOnCheckUserIsRealName = 7,
   kPageOnRealNameVerification = 8,
   kPageOnQRCodeRequest = 9,
+  kPageOnGetResources = 10,
+  kPageOnSet = 11,
+  kPageOnIntoGame = 13,
   kPageOnLogout = 14,
   kPageOnMinimize = 16,
   kPageOnGetAutoLoginStatus = 18,
   kPageOnSetAutoLoginStatus = 19,
+  kPageOnH5RequestData = 20,
   kPageOwnCommandIds = 21,  // the first of a channel's own commands
 };
 
@@ -86,8 +92,14 @@ class PageLoginChannelState : public CommonChannelState {
   PageLoginChannelState(CommonChannelParts parts, AdsReport* ads, const wchar_t* logTag,
                         std::initializer_list<const char*> ownCommandNames = {});
 
-  // A command the shared ones leave, by its id; false for one the channel leaves alone.
+  // A command by its id, asked before the shared answers; false for one the channel leaves to them.
   virtual bool RunPageCommand(int id, const std::string& data, PageReply reply) = 0;
+  // Opens the login page whose commands go to the handler; false when it cannot be opened.
+  virtual bool OpenLoginPage(PageCommandHandler handler);
+  // "onSet": the settings window, over the login page.
+  void ShowSettings();
+  // "onIntoGame": the launcher window, which starts the game.
+  void OnIntoGame();
 
   // Runs the body on a worker the state owns; false once the state stops.
   bool StartWorker(std::function<void()> body);
@@ -111,8 +123,6 @@ class PageLoginChannelState : public CommonChannelState {
  private:
   // The commands every login-page channel answers alike; false for the others.
   bool RunSharedPageCommand(const std::string& command, const std::string& data, PageReply& reply);
-  void ShowSettings();
-  void OnIntoGame();
   void OnIntoGameStatus(PageReply reply);
   void OnH5RequestData(const std::string& data, PageReply reply);
 

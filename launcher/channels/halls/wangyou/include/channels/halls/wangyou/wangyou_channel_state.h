@@ -14,7 +14,7 @@
 
 #include "channels/halls/wangyou/wangyou_account_calls.h"
 #include "channels/halls/wangyou/wangyou_login_reply.h"
-#include "channels/halls/wangyou/wangyou_user_cache.h"
+#include "channels/page_login/page_account_cache.h"
 #include "channels/page_login/page_login_channel_state.h"
 
 namespace GAMELAUNCHER {
@@ -53,7 +53,7 @@ class WangYouChannelState : public PageLoginChannelState {
                      UiContinuation continuation);
   void OnSdkConfigReply(const std::string& text);
   WangYouLoginReply::Outcome HandleLoginReply(WangYouLoginKind kind, const std::string& text);
-  WangYouUserCache Cache() const;
+  PageAccountCache Cache() const;
 
   bool firstStartDone_ = false;
   std::string sequence_;

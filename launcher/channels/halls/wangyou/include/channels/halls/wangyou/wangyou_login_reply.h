@@ -5,11 +5,24 @@
 #include <cstdint>
 #include <string>
 
-#include "channels/halls/wangyou/wangyou_user_cache.h"
+#include <json/value.h>
+
 #include "channels/page_login/page_login_warning.h"
 #include "core/base/config/game_config.h"
 
 namespace GAMELAUNCHER {
+
+// The session of a login, as the account's cache record keeps it.
+struct WangYouSession {
+  std::string sessionId;
+  std::string sessionKey;
+  std::string uuid;
+  std::string token;
+  std::string sequence;
+};
+
+// The cache record of the session, made on this device.
+Json::Value WangYouSessionRecord(const WangYouSession& session, const std::string& deviceId);
 
 // The page commands that lead to the call.
 enum class WangYouLoginKind { kLogin = 0, kQuickLogin = 3, kRegister = 6 };

@@ -1,16 +1,16 @@
-// The KOVEX user cache for automatic login: "USER_INFO_DATA" in the folder "cache/" beside the
-// executable, the enciphered JSON {"device_id", "password", "savetime", "username"} in raw
-// cipher bytes, as long as its text (zero-filled to the cipher's block). The file is written for
-// the owner only (0600) and read whole; a record made on another device reads as none.
-//
-// The user id names the folder of the user's own files, which the cache removes with it: only an
-// id of [A-Za-z0-9_-]{1,64} is ever used as a path.
+// The KOVEX user cache for automatic login: "USER_INFO_DATA" in the login page's cache folder
+// (PageAccountCache, which keeps its files, their limit and the ids that may name a folder), the
+// enciphered JSON {"device_id", "password", "savetime", "username"}, as long as its text
+// (zero-filled to the cipher's block). A record made on another device reads as none; the user id
+// names the folder of the user's own files, which the cache removes with it.
 //
 // Threads: no lock of its own; the channel state calls it from the UI thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
+
+#include "channels/page_login/page_account_cache.h"
 
 namespace GAMELAUNCHER {
 
@@ -26,10 +26,12 @@ class KovexUserCache {
   // Deletes the record, and the user's folder when the id may name one.
   void Clear(const std::string& userId) const;
 
-  std::string RecordPath() const { return cacheFolder_ + "USER_INFO_DATA"; }
+  std::string RecordPath() const { return cache_.folder() + kRecordName; }
 
  private:
-  const std::string cacheFolder_;
+  static constexpr char kRecordName[] = "USER_INFO_DATA";
+
+  const PageAccountCache cache_;
   const std::string deviceId_;
 };
 

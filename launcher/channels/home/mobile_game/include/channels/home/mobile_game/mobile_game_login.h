@@ -5,6 +5,8 @@
 #include <ctime>
 #include <string>
 
+#include <json/value.h>
+
 #include "core/base/config/game_config.h"
 
 namespace GAMELAUNCHER {
@@ -26,6 +28,9 @@ bool ParseMobileGameLogin(const std::string& reply, MobileGameLogin& login);
 // The sequence after the decimal sequence text (its leading number, as std::stoll reads it); a
 // text that is no number, or whose successor would overflow, counts as 0.
 std::string NextMobileGameSequence(const std::string& sequence);
+
+// True when an account's cache record names both QR op ids, as the QR game's quick login needs.
+bool HoldsMobileGameQrOpIds(const Json::Value& record);
 
 // The anti-addiction query's form body, its sign last.
 std::string MobileGameAntiAddictionBody(const GameConfig& config, const std::string& uuid, std::time_t now);

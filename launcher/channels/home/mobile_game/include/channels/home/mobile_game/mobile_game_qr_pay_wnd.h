@@ -4,19 +4,18 @@
 // showed, 101 failed, 102 closed before the code showed.
 //
 // Threads: UI thread. The QR image is fetched on the window's owned worker into a file only this
-// user may read, shown from the UI thread and removed with the window.
+// user may read, shown from the UI thread and removed with the window. Other threads reach the
+// window through its UI task owner; what reaches it once its window has closed is dropped.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "core/app/windows/wnd_base.h"
+#include "core/base/tasks/ui_tasks.h"
 #include "support/threads/owned_worker.h"
 
 namespace GAMELAUNCHER {
-
-// wParam: the new pay state (1 loading, 3 paid, 4 failed).
-inline constexpr UINT kMobileGamePayStateMessage = 0x4C9;
 
 class MobileGameQrPayWnd : public WndBase {
  public:
@@ -36,6 +35,9 @@ class MobileGameQrPayWnd : public WndBase {
   // From Open to the window's last message.
   bool opened() const { return opened_; }
   int payState() const { return payState_; }
+  // Hands a new pay state (kLoading, kPaid, kFailed) to the window on the UI thread. The function
+  // may be called on any thread, also once the window has gone: then it does nothing.
+  std::function<void(int state)> PayStateSink();
 
  protected:
   DuiLib::LPCTSTR GetWindowClassName() const override { return L"QRPayInfoWndClass"; }
@@ -45,7 +47,6 @@ class MobileGameQrPayWnd : public WndBase {
   void OnFinalMessage(HWND hWnd) override;
   void OnClick(DuiLib::TNotifyUI& msg) override;
   LRESULT OnClose(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
-  LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) override;
 
  private:
   void OnPayState(int state);
@@ -61,6 +62,7 @@ class MobileGameQrPayWnd : public WndBase {
   std::wstring imagePath_;
   int payState_ = kNothingYet;
   bool opened_ = false;
+  UiTaskOwner uiTasks_;
   OwnedWorker imageFetch_;  // last: joined before the rest goes
 };
 

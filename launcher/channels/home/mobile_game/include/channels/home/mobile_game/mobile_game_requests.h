@@ -43,12 +43,12 @@ class MobileGameRequests {
 
   // Queues the call; false once stopped.
   bool Post(MobileGameRequest request);
-  // Queues other work for the worker, in order with the calls; false once stopped. The job gets
-  // the stop flag: it ends its own call when the flag holds, and answers no one then.
-  bool Run(std::function<void(const std::atomic<bool>& stop)> job);
   void Stop();
 
  private:
+  // Queues the job, in order with the others; false once stopped. The job gets the stop flag: it
+  // ends its own call when the flag holds, and answers no one then.
+  bool Run(std::function<void(const std::atomic<bool>& stop)> job);
   void RunJobs();
 
   OwnedWorker worker_;

@@ -6,6 +6,7 @@
 namespace GAMELAUNCHER {
 
 inline constexpr char kMobileGameChannelId[] = "3281";
+inline constexpr wchar_t kMobileGameLogTag[] = L"[mobilegame hall]";
 
 // Every call to the account and anti-addiction services: time to connect, and for the whole call.
 inline constexpr long kMobileGameConnectSeconds = 10;
