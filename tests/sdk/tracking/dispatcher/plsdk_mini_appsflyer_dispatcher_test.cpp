@@ -219,7 +219,8 @@ TEST(PLSDKMiniAppsflyerDispatcher, APostSignedWithAnotherKeyIsRefusedAndDropped)
 TEST(PLSDKMiniAppsflyerDispatcher, AJobStaysInTheFileWhileItsPostIsOut) {
   FirstOpenWorld place(R"([{"action": "stall"}])");
   ASSERT_TRUE(place.PostFirstOpen());
-  EXPECT_EQ(QueuedKinds(place.world), std::vector<std::string>{"first_open"});
+  // The file is written by the saver thread, maybe after the post went out.
+  EXPECT_TRUE(kit::WaitUntil([&] { return QueuedKinds(place.world) == std::vector<std::string>{"first_open"}; }));
 }
 
 // Enqueues and logout's customer id do not wait for a post that hangs; shutdown ends it.
