@@ -92,8 +92,7 @@ void MobileGameChannelState::SetStatus(uint16_t index) {
   if (index != kLaunchTimeoutStatus) CommonChannelState::SetStatus(index);
 }
 
-bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* ctx) {
-  ctx_ = ctx;
+bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   host().ReportHardwareInfo();
   GetInstallFolderName();
   const bool opened = OpenLoginPage();

@@ -141,7 +141,6 @@ class MobileGameChannelState : public CommonChannelState {
   MobileGameSession session_;  // guarded by sessionLock_
   std::string chargeUrl_;      // guarded by sessionLock_
   MobileGameUserCache cache_;
-  ChannelContext* ctx_ = nullptr;
   std::unique_ptr<MobileGameQrPayWnd> payWnd_;  // UI thread
   HallSettings settings_;                       // UI thread
   std::wstring installFolderName_;              // UI thread
