@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "channels/halls/tencent_lobby/qq_game_ws_client.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_args.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_settings.h"
 #include "core/app/state/common_channel_state.h"
-#include "core/base/halls/qq_game_ws_client.h"
 #include "core/base/tasks/ui_tasks.h"
 
 namespace GAMELAUNCHER {
