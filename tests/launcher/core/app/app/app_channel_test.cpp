@@ -20,7 +20,7 @@ bool Has(const std::vector<std::string>& calls, const std::string& call) {
 
 class AppWithChannel : public testing::Test {
  protected:
-  AppWithChannel() : app(place.LauncherAppParts()) { app.context().SetChannelTable({channel.Entry(kChannelId)}); }
+  AppWithChannel() : app(place.LauncherAppParts()) { app.context().ChooseChannel({channel.Entry(kChannelId)}); }
 
   std::vector<std::string> Events() const {
     std::vector<std::string> ids;
@@ -58,7 +58,7 @@ TEST_F(AppWithChannel, TheExitTellsTheChannelWhenAskedAndClosesTheLauncherWindow
     ContextWorld world;
     TestChannel testChannel;
     LauncherApp exiting(world.LauncherAppParts());
-    exiting.context().SetChannelTable({testChannel.Entry(kChannelId)});
+    exiting.context().ChooseChannel({testChannel.Entry(kChannelId)});
     world.WriteInitData(kChannelId);
     ASSERT_TRUE(exiting.InitChannel(nullptr)) << c.name;
     HWND window = exiting.CreateMainWnd();
