@@ -6,7 +6,8 @@
 
 namespace GAMELAUNCHER {
 
-// Handed to the channel context before its start-up (ChannelContext::SetChannelTable).
+// The channel context chooses the running channel from it before its start-up
+// (ChannelContext::ChooseChannel).
 ChannelTable LauncherChannelTable();
 
 }  // namespace GAMELAUNCHER

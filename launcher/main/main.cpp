@@ -50,7 +50,7 @@ int wWinMain(HINSTANCE instance) {
 
   LauncherApp& app = LauncherApp::GetInstance();
   // First: the channel's row decides the work folder, the browser mode and the languages.
-  app.context().SetChannelTable(LauncherChannelTable());
+  app.context().ChooseChannel(LauncherChannelTable());
   UseStartFlow(app);
   if (app.CheckSelfUpdate()) return kExitSelfUpdate;
   if (!app.Init(&guard)) return Abandon(app, kExitInitFailed);

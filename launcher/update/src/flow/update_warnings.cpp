@@ -12,7 +12,7 @@ MonitorWarnInfo MakeUpdateWarning(const GameConfig& config, const std::string& c
   warning.opId = config.opId;
   warning.gameId = config.gameId;
   warning.gameName = config.gameName;
-  warning.source = "vtv_sdk";
+  warning.source = config.updateWarningSource;
   warning.category = "download";
   warning.kind = "pc_normal";
   warning.side = side;

@@ -21,6 +21,7 @@ TEST(UpdateWarningsTest, RecordsCarryTheConfigurationAndTheFailure) {
   config.gameId = "408";
   config.gameName = "Game";
   config.sguid = "sg-1";
+  config.updateWarningSource = "vtv_sdk";
   const std::string md5 = "0123456789abcdef0123456789abcdef";
   const struct {
     const char* name;

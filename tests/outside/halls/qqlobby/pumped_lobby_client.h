@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/halls/qq_game_ws_client.h"
+#include "channels/halls/tencent_lobby/qq_game_ws_client.h"
 #include "kit/qq_lobby_process.h"
 
 namespace qqlobby_test {

@@ -4,7 +4,6 @@
 
 #include "channels/halls/qihoo360_engine/engine360_settings.h"
 #include "core/app/context/channel_host.h"
-#include "core/app/start/game_start_bridge.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/argument_mask.h"
@@ -17,12 +16,6 @@ namespace GAMELAUNCHER {
 
 Game360Ver2ChannelState::Game360Ver2ChannelState(CommonChannelParts parts)
     : Qihoo360ChannelState(std::move(parts)), engine_(exeDir() + kEngine360LibraryName) {}
-
-bool Game360Ver2ChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                                        GameMessageSink* sink) {
-  game_ = bridge;
-  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
-}
 
 void Game360Ver2ChannelState::OnGameStarted() {
   if (!config) return;
@@ -49,7 +42,7 @@ void Game360Ver2ChannelState::BindSession(bool fromGame) {
   Json::Value reply;
   reply["cmd"] = kBindSessionAction;
   reply["info"] = param;
-  if (auto game = game_.lock()) game->PostEvent(WriteStyledJson(reply));
+  host().PostGameEvent(WriteStyledJson(reply));
 }
 
 void Game360Ver2ChannelState::Pay(const std::string& paramsJson) {

@@ -4,7 +4,6 @@
 
 #include "channels/shared/args/channel_args_refusal.h"
 #include "core/app/context/channel_host.h"
-#include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
@@ -32,12 +31,6 @@ void TencentLobbyChannelState::OnAction() {
   }
   WriteLog(L"%s", L"[tencent hall] on action failed then try later. ");
   if (!linkBroken_) PostToLauncherWnd(kRetryMessage, 0);
-}
-
-bool TencentLobbyChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge,
-                                         std::shared_ptr<GameConfig> gameConfig, GameMessageSink* sink) {
-  game_ = bridge;
-  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
 }
 
 void TencentLobbyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
@@ -156,8 +149,8 @@ void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
     pendingToFront_ = true;
     PostWindowRequests();
     WriteLog(L"%s", L"[tencent hall] rev sc wnd bringtop.");
-  } else if (auto game = game_.lock()) {
-    game->PostEvent(text);
+  } else {
+    host().PostGameEvent(text);
   }
 }
 

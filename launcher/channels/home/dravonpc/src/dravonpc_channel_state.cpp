@@ -6,7 +6,6 @@
 #include "channels/home/dravonpc/dravonpc_frames.h"
 #include "channels/home/dravonpc/dravonpc_settings.h"
 #include "core/app/context/channel_host.h"
-#include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
@@ -63,12 +62,6 @@ void DravonPcChannelState::OnAction() {
   WriteLog(L"%s", L"[Dravongame hall] on action failed then try later. ");
   // A link that failed already ends the launcher; one still connecting is waited for, bounded.
   PostToLauncherWnd(hallBroken_ ? kHallLostMessage : kRetryMessage, 0);
-}
-
-bool DravonPcChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                                     GameMessageSink* sink) {
-  game_ = bridge;
-  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
 }
 
 void DravonPcChannelState::OnRevGameClosed() { host().ExitApp(true, false); }
@@ -236,7 +229,7 @@ void DravonPcChannelState::ForwardTicket() {
   Json::Value event;
   event["cmd"] = "exeToGameLogin";
   event["data"] = ticket_;
-  if (auto game = game_.lock()) game->PostEvent(WriteOneLineJson(event));
+  host().PostGameEvent(WriteOneLineJson(event));
 }
 
 bool DravonPcChannelState::SendHallMessage(int msgId, std::uint32_t flags, const std::string& key,

@@ -58,7 +58,6 @@ PageAccountCache MobileGameChannelState::Cache() const {
 }
 
 bool MobileGameChannelState::HandleArgs(int* errorCode, ChannelContext* ctx) {
-  ctx_ = ctx;
   GetInstallFolderName();
   return PageLoginChannelState::HandleArgs(errorCode, ctx);
 }

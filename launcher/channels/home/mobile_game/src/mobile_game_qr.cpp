@@ -6,7 +6,6 @@
 
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "core/app/context/channel_context.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
@@ -114,9 +113,7 @@ void MobileGameChannelState::PayQr(const Json::Value& params, const std::string&
   CopyJsonString(params, "price", price);
   payWnd_ = std::make_unique<MobileGameQrPayWnd>(
       [this] { SetStopFlag(true); },
-      [this](const std::string& event) {
-        if (ctx_) ctx_->PostGameEvent(event);
-      },
+      [this](const std::string& event) { host().PostGameEvent(event); },
       config->opId + "_" + config->gameId);
   payWnd_->Open(host().GetGameWnd(), Utf8ToWide(config->gameName));
   payWnd_->SetProductInfo(Utf8ToWide(productName), Utf8ToWide(price));

@@ -38,7 +38,6 @@ void VeltroveChannelState::OnAction() {
 
 bool VeltroveChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
                                      GameMessageSink* sink) {
-  game_ = bridge;
   if (!CommonChannelState::StartGame(bridge, std::move(gameConfig), sink)) return false;
   gamePid_ = GetGamePid(std::move(bridge));
   return true;
@@ -87,7 +86,7 @@ void VeltroveChannelState::OnRevLoginRequest() {
   Json::Value event;
   event["cmd"] = "exeToGameLogin";
   event["data"] = loginData_;
-  if (auto game = game_.lock()) game->PostEvent(WriteStyledJson(event));
+  host().PostGameEvent(WriteStyledJson(event));
   SendLoginReply();
 }
 

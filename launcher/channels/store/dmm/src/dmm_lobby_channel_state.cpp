@@ -6,7 +6,6 @@
 #include "channels/store/dmm/dmm_pay_ask.h"
 #include "channels/store/dmm/dmm_settings.h"
 #include "core/app/context/channel_host.h"
-#include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/language_text.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
@@ -32,12 +31,6 @@ void DmmLobbyChannelState::OnAction() {
   WriteLog(L"%s", L"[dmm hall] on action succ. ");
   host().ReportHardwareInfo();
   host().StartProgram();
-}
-
-bool DmmLobbyChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                                     GameMessageSink* sink) {
-  game_ = bridge;
-  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
 }
 
 void DmmLobbyChannelState::OnPaySuccess() {
@@ -76,7 +69,7 @@ void DmmLobbyChannelState::AskPurchase(const std::string& params) {
   Json::Value confirmed;
   confirmed["cmd"] = "payOk";
   confirmed["info"] = "";
-  if (auto game = game_.lock()) game->PostEvent(WriteStyledJson(confirmed));
+  host().PostGameEvent(WriteStyledJson(confirmed));
 }
 
 bool DmmLobbyChannelState::AskPlayer(const std::wstring& content) {

@@ -181,7 +181,6 @@ void MgChannelState::OnAction() {
 
 bool MgChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
                                GameMessageSink* sink) {
-  game_ = bridge;
   if (!CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink)) return false;
   UseLauncherWnd([](LauncherWndBase& window) { window.ShowLauncher(false); });
   return true;
@@ -301,7 +300,7 @@ void MgChannelState::ShowLoginTopWnd(bool show, bool lockGame) {
 }
 
 void MgChannelState::SendToGame(const std::string& action, int code, const std::string& text) {
-  if (auto game = game_.lock()) game->PostEvent(MgCallbackText(action, code, text));
+  host().PostGameEvent(MgCallbackText(action, code, text));
 }
 
 std::string MgChannelState::BuildGameParams() {

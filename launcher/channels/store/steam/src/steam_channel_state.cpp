@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/app/context/channel_host.h"
-#include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
@@ -82,12 +81,6 @@ void SteamChannelState::OnAction() {
   PostToLauncherWnd(kRetryMessage, 0);
 }
 
-bool SteamChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                                  GameMessageSink* sink) {
-  game_ = bridge;
-  return CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);
-}
-
 void SteamChannelState::OnRevGameClosed() {
   WriteLog(L"%s", L"[steam] OnRevGameClosed. ");
   binding_.CloseWindow();
@@ -124,7 +117,7 @@ void SteamChannelState::OnBindResult(int code, const std::string& data) {
     host().CloseGame(host().GetGamePid() != 0);
     return;
   }
-  if (auto game = game_.lock()) game->PostEvent(SteamBindResultText(code, data));
+  host().PostGameEvent(SteamBindResultText(code, data));
 }
 
 std::string SteamChannelState::BuildGameParams() {

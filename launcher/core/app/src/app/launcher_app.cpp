@@ -7,7 +7,6 @@
 #include "core/app/browser/browser_host.h"
 #include "core/app/push/push_wnd.h"
 #include "core/app/start/game_windows.h"
-#include "core/base/config/init_data.h"
 #include "core/base/config/launcher_settings.h"
 #include "core/base/guard/instance_guard.h"
 #include "report/crash/crash_capture.h"
@@ -96,12 +95,11 @@ bool LauncherApp::CheckSelfUpdate() { return StartSelfUpdaterWhenAsked(paths_.ex
 
 int32_t LauncherApp::InitChannelFailureCode() const {
   const bool refusedLogin = exitCode_ == kExitWebLoginRefused;
-  return refusedLogin && context_.TraitsOf(ReadOpId(paths_.exeDir)).refusedLoginIsResult ? kExitWebLoginRefused
-                                                                                           : kExitInitFailed;
+  return refusedLogin && context_.channel().traits.refusedLoginIsResult ? kExitWebLoginRefused : kExitInitFailed;
 }
 
 bool LauncherApp::IsBrowserMode(std::wstring& cacheFolder) {
-  if (!context_.TraitsOf(ReadOpId(paths_.exeDir)).browserMode) return false;
+  if (!context_.channel().traits.browserMode) return false;
   const std::wstring folder = GetWorkDir("");
   if (!folder.empty()) cacheFolder = folder + L"cefcachegame";
   return true;
@@ -278,9 +276,7 @@ std::vector<CommandRecord> LauncherApp::TakeCommandRecords() {
   return instanceGuard_ ? instanceGuard_->TakeCommandRecords() : std::vector<CommandRecord>();
 }
 
-void LauncherApp::LoadLanguageList() {
-  languages_.LoadLanguageList(context_.TraitsOf(ReadOpId(paths_.exeDir)).languageScriptPrefix);
-}
+void LauncherApp::LoadLanguageList() { languages_.LoadLanguageList(context_.channel().traits.languageScriptPrefix); }
 
 std::string LauncherApp::GetLanguageText(std::string& out, const std::string& code) const {
   out = languages_.GetLanguageText(code);

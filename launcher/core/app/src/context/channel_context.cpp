@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/app/context/channel_messages.h"
+#include "core/base/config/init_data.h"
 #include "report/crash/crash_report.h"
 
 namespace GAMELAUNCHER {
@@ -10,8 +11,7 @@ namespace GAMELAUNCHER {
 ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
     : host_(host),
       paths_(std::move(parts.paths)),
-      registries_(parts.registries ? *parts.registries : ChannelRegistries::Process()),
-      dataFolders_(parts.dataFolders ? *parts.dataFolders : DataFolderRules::Process()),
+      dataFolder_(parts.dataFolder ? *parts.dataFolder : ChosenDataFolder::Process()),
       startCrashCapture_(parts.startCrashCapture ? std::move(parts.startCrashCapture)
                                                  : std::function<void(CrashReportParams)>(InitCrashReport)),
       // A null window would post to the calling thread's own queue.
@@ -21,14 +21,15 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
 
 ChannelContext::~ChannelContext() = default;
 
-void ChannelContext::SetChannelTable(ChannelTable table) {
-  table_ = std::move(table);
-  for (const ChannelTableEntry& entry : table_) dataFolders_.Set(entry.channelId, entry.traits.dataFolder);
-}
-
-ChannelTraits ChannelContext::TraitsOf(const std::string& channelId) const {
-  const ChannelTableEntry* entry = FindChannel(table_, channelId);
-  return entry ? entry->traits : ChannelTraits();
+void ChannelContext::ChooseChannel(const ChannelTable& table) {
+  const std::string opId = ReadOpId(paths_.exeDir);
+  if (const ChannelTableEntry* row = FindChannel(table, opId)) {
+    channel_ = *row;
+  } else {
+    channel_ = ChannelTableEntry();
+    channel_.channelId = opId;
+  }
+  dataFolder_.Set(channel_.traits.dataFolder);
 }
 
 void ChannelContext::SetFlow(std::unique_ptr<ChannelFlow> flow) { flow_ = std::move(flow); }

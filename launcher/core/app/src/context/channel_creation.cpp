@@ -5,17 +5,15 @@
 namespace GAMELAUNCHER {
 
 bool ChannelContext::CreateChannelState() {
-  for (const ChannelTableEntry& entry : table_) registries_.states.Register(entry.channelId, entry.newState);
-  if (!gameConfig_) return false;
-  channelState_ = registries_.states.New(gameConfig_->opId);
+  if (!gameConfig_ || !channel_.newState) return false;
+  channelState_ = channel_.newState();
   if (!channelState_) return false;
   return channelState_->Init(this, gameConfig_);
 }
 
 LauncherWndBase* ChannelContext::CreateLauncherWnd() {
-  for (const ChannelTableEntry& entry : table_) registries_.windows.Register(entry.channelId, entry.newWnd);
-  if (!gameConfig_) return nullptr;
-  std::unique_ptr<LauncherWndBase> wnd = registries_.windows.New(gameConfig_->opId);
+  if (!gameConfig_ || !channel_.newWnd) return nullptr;
+  std::unique_ptr<LauncherWndBase> wnd = channel_.newWnd();
   if (!wnd) return nullptr;
   // Before the first installation there is no executable yet, and the window keeps its own icon.
   const std::wstring gameExe = Utf8ToWide(gameConfig_->gameFolder.Get()) + Utf8ToWide(gameConfig_->exeName);

@@ -79,8 +79,8 @@ void ChannelContext::OnUpgradeFailed(int code) {
 
 void ChannelContext::OnVersionRecheck() {
   if (gameConfig_) ReloadVersion(*gameConfig_);
-  const ChannelTableEntry* entry = gameConfig_ ? FindChannel(table_, gameConfig_->opId) : nullptr;
-  if (entry && entry->hooks.onGameHandedBack && entry->hooks.onGameHandedBack(host_, *gameConfig_, paths_.exeDir)) {
+  const auto& handedBack = channel_.hooks.onGameHandedBack;
+  if (gameConfig_ && handedBack && handedBack(host_, *gameConfig_, paths_.exeDir)) {
     return;
   }
   if (flow_) flow_->StartUpgradeOrGame();

@@ -15,6 +15,7 @@ bool ChannelContext::Init(const std::wstring& instanceId, int* errorCode) {
     WriteLog(L"%s", L"[channel context] load data failed.");
     return false;
   }
+  gameConfig_->updateWarningSource = channel_.traits.updateWarningSource;
   const std::string startRecord = host_.reports().Report("81002", "start init", 0, "init success", kDefaultLogType, "");
   const GameConfig& config = *gameConfig_;
   startCrashCapture_(CrashReportParams{host_.GetLogPath(), Utf8ToWide(config.dumpUrl), Utf8ToWide(startRecord),

@@ -6,7 +6,6 @@
 #include "support/crypto/aes_cipher.h"
 #include "support/crypto/crypto_settings.h"
 #include "support/files/file_reading.h"
-#include "support/folders/exe_paths.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -40,7 +39,5 @@ std::string ReadOpId(const std::wstring& exeDir) {
   if (ReadInitDataObject(exeDir, root)) CopyJsonString(root, "op_id", opId);
   return opId;
 }
-
-std::string ReadOpId() { return ReadOpId(GetExeDir()); }
 
 }  // namespace GAMELAUNCHER

@@ -9,8 +9,8 @@
 
 namespace GAMELAUNCHER {
 
-// The fields every update warning shares: the configuration's user, op, game id and name; source
-// "vtv_sdk", category "download", kind "pc_normal"; the display text is "[" sguid "] " + detail.
+// The fields every update warning shares: the configuration's user, op, game id, name and update
+// warning source; category "download", kind "pc_normal"; the display text is "[" sguid "] " + detail.
 MonitorWarnInfo MakeUpdateWarning(const GameConfig& config, const std::string& code, const std::string& side,
                                   const std::string& party, const std::string& context, const std::string& number,
                                   const std::string& title, const std::string& detail);

@@ -13,6 +13,7 @@
 
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_host.h"
+#include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/launcher_wnd_host.h"
 
 namespace kit {
@@ -100,6 +101,8 @@ class RecordingChannelHost : public GAMELAUNCHER::ChannelHost, public GAMELAUNCH
 
   // The channel context's.
   GAMELAUNCHER::LauncherWndBase* GetMainWndObject() const override { return mainWndObject; }
+  // Hands the text to `gameStart`; false without one.
+  bool PostGameEvent(std::string text) override { return gameStart && gameStart->PostEvent(std::move(text)); }
   void SetPostExitUrl(std::string url) override { postExitUrls.push_back(std::move(url)); }
   const std::wstring& GetLogPath() const override { return logPath; }
   const std::shared_ptr<GAMELAUNCHER::ReportContextTexts>& reportContext() const override { return texts_; }
@@ -124,6 +127,7 @@ class RecordingChannelHost : public GAMELAUNCHER::ChannelHost, public GAMELAUNCH
   // What it tells.
   HWND mainWnd = nullptr;  // also what CreateMainWnd returns
   GAMELAUNCHER::LauncherWndBase* mainWndObject = nullptr;
+  std::shared_ptr<GAMELAUNCHER::GameStartBridge> gameStart;  // where the game's events go
   HWND gameWnd = nullptr;
   DWORD gamePid = 0;
   std::wstring workDir = L"/inst/app/";

@@ -61,6 +61,7 @@ class Engine360StateTest : public testing::Test {
   void StartWithEngine(const std::string& script) {
     kit::PlaceEngine360Library(place.exeDir(), script);
     ASSERT_TRUE(state.Init(nullptr, config));
+    place.host.gameStart = game.bridge;  // as the start flow hands it to the host
     ASSERT_TRUE(state.StartGame(game.bridge, config, &game.sink));
   }
   std::string Events() const { return kit::ReadFile(game.gameDir + "events.txt"); }

@@ -47,6 +47,7 @@ TEST_F(TencentLobbyGameRelayTest, TheLobbysOtherCommandsReachTheGameUnchanged) {
     state.OnAction();
     return place.host.Count("StartProgram") > 0;
   }));
+  place.host.gameStart = game.bridge;  // as the start flow hands it to the host
   ASSERT_TRUE(state.StartGame(game.bridge, config, &game.sink));
   ASSERT_TRUE(kit::PumpUntil([&] { return fs::exists(gameDir + "params.json"); }));
 

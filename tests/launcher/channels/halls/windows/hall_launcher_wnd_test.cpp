@@ -18,6 +18,7 @@
 #include "kit/opened_url_log.h"
 #include "kit/recording_channel_host.h"
 #include "kit/skinned_installation.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -92,7 +93,7 @@ std::vector<std::string> CloseCalls(HallCloseKind kind) {
 TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
   ASSERT_EQ(AllHallRows().size(), 19u);
   for (const HallWndRow& row : AllHallRows()) {
-    SCOPED_TRACE(testing::Message() << row.channelId);
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     EXPECT_STREQ(HallWndRowOf(row.kind).className, row.className) << "the rows keep the order of the kinds";
     HallWndPlace place;
     HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
@@ -130,7 +131,7 @@ TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
 
 TEST(HallLauncherWnd, TheCloseButtonLeavesAsItsRowSaysAndAltF4DoesNothing) {
   for (const HallWndRow& row : AllHallRows()) {
-    SCOPED_TRACE(testing::Message() << row.channelId);
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     HallWndPlace place;
     HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
     SendMessageW(place.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -152,7 +153,7 @@ TEST(HallLauncherWnd, TheCloseButtonLeavesAsItsRowSaysAndAltF4DoesNothing) {
 
 TEST(HallLauncherWnd, TheErrorLayoutsButtonsPlayAtOnceOrStartAgain) {
   for (const HallWndRow& row : AllHallRows()) {
-    SCOPED_TRACE(testing::Message() << row.channelId);
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     HallWndPlace place;
     place.app.gameInstalled = true;
     HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
@@ -169,7 +170,7 @@ TEST(HallLauncherWnd, TheErrorLayoutsButtonsPlayAtOnceOrStartAgain) {
 
 TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
   for (const HallWndRow& row : AllHallRows()) {
-    SCOPED_TRACE(testing::Message() << row.channelId);
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     HallWndPlace place;
     WndConfig config = HallTestConfig();
     config.wnd_visible = 0;
@@ -184,7 +185,7 @@ TEST(HallLauncherWnd, OnlyTheHiddenHallsWindowsStayHiddenWhenAskedToShow) {
   const std::vector<HallWndKind> hidden = {HallWndKind::Game360Ver2, HallWndKind::Veltrove, HallWndKind::DravonPC,
                                            HallWndKind::R2Games};
   for (const HallWndRow& row : AllHallRows()) {
-    SCOPED_TRACE(testing::Message() << row.channelId);
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     HallWndPlace place;
     HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
     window->ShowLauncher(false);
@@ -215,7 +216,7 @@ TEST(HallLauncherWnd, TheHallLinkDrivesTheStartAndTheDisconnectNotice) {
   };
   for (const HallWndRow& row : AllHallRows()) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << row.channelId << ": " << c.name);
+      SCOPED_TRACE(testing::Message() << WideToUtf8(row.className) << ": " << c.name);
       HallWndPlace place;
       place.Open(row.kind, HallTestConfig());
       for (const Step& step : c.steps) PostMessageW(place.hwnd, step.message, step.wParam, 0);

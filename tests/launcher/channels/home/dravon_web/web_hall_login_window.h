@@ -31,6 +31,13 @@ inline nlohmann::json CookieStep(const std::string& cookie) {
   return {{"close", {"", cookie}}};
 }
 
+// Just the "call" and "event" names of a record, in order.
+inline std::vector<std::string> Names(const std::vector<nlohmann::json>& record) {
+  std::vector<std::string> names;
+  for (const nlohmann::json& line : record) names.push_back(line.value("call", line.value("event", "")));
+  return names;
+}
+
 template <class Bridge>
 class LoginWindow {
  public:

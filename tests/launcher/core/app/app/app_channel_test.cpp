@@ -20,7 +20,13 @@ bool Has(const std::vector<std::string>& calls, const std::string& call) {
 
 class AppWithChannel : public testing::Test {
  protected:
-  AppWithChannel() : app(place.LauncherAppParts()) { app.context().SetChannelTable({channel.Entry(kChannelId)}); }
+  AppWithChannel() : app(place.LauncherAppParts()) {}
+
+  // init.dat with the op_id, then the choice from a table that holds the test channel.
+  void Install(const std::string& opId = kChannelId) {
+    place.WriteInitData(opId);
+    app.context().ChooseChannel({channel.Entry(kChannelId)});
+  }
 
   std::vector<std::string> Events() const {
     std::vector<std::string> ids;
@@ -34,7 +40,7 @@ class AppWithChannel : public testing::Test {
 };
 
 TEST_F(AppWithChannel, AnExitThatIsNotImmediateOnlyHidesTheLauncherWindow) {
-  place.WriteInitData(kChannelId);
+  Install();
   ASSERT_TRUE(app.InitChannel(nullptr));
   HWND window = app.CreateMainWnd();
   ASSERT_NE(window, nullptr);
@@ -58,8 +64,8 @@ TEST_F(AppWithChannel, TheExitTellsTheChannelWhenAskedAndClosesTheLauncherWindow
     ContextWorld world;
     TestChannel testChannel;
     LauncherApp exiting(world.LauncherAppParts());
-    exiting.context().SetChannelTable({testChannel.Entry(kChannelId)});
     world.WriteInitData(kChannelId);
+    exiting.context().ChooseChannel({testChannel.Entry(kChannelId)});
     ASSERT_TRUE(exiting.InitChannel(nullptr)) << c.name;
     HWND window = exiting.CreateMainWnd();
     ASSERT_NE(window, nullptr) << c.name;
@@ -76,7 +82,7 @@ TEST_F(AppWithChannel, TheExitTellsTheChannelWhenAskedAndClosesTheLauncherWindow
 
 // Whatever filled the UI thread's queue, the exit still ends the message loop.
 TEST_F(AppWithChannel, TheExitEndsTheLoopWhenTheQueueIsFull) {
-  place.WriteInitData(kChannelId);
+  Install();
   ASSERT_TRUE(app.InitChannel(nullptr));
   HWND window = app.CreateMainWnd();
   ASSERT_NE(window, nullptr);
@@ -113,7 +119,7 @@ TEST_F(AppWithChannel, AFailedStartUpShowsItsBoxUnlessThePlayerRefusedTheWebLogi
         boxes.push_back(box);
         return IDOK;
       });
-  place.WriteInitData("7002");  // a channel the table does not hold
+  Install("7002");  // a channel the table does not hold
   for (const Case& c : cases) {
     boxes.clear();
     app.SetExitCode(c.exitCode);

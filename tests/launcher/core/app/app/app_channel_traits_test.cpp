@@ -26,7 +26,7 @@ AppParts RuleFollowingParts(ContextWorld& place, WorkDir& workDir) {
 // that it finds once foundFolder is set, "7303" keeps its language scripts in "dv-" folders.
 struct TraitsWorld {
   explicit TraitsWorld(const std::string& opId)
-      : workDir(Utf8ToWide(place.exeDir), place.dataFolders), app(RuleFollowingParts(place, workDir)) {
+      : workDir(Utf8ToWide(place.exeDir), place.dataFolder), app(RuleFollowingParts(place, workDir)) {
     place.WriteInitData(opId);
     ChannelTraits browser;
     browser.browserMode = true;
@@ -34,9 +34,9 @@ struct TraitsWorld {
     browserInDataFolder.dataFolder.folder = [this] { return foundFolder; };
     ChannelTraits dvScripts;
     dvScripts.languageScriptPrefix = "lang//dv-";
-    app.context().SetChannelTable({{"7301", nullptr, nullptr, browser, ChannelHooks()},
-                                   {"7302", nullptr, nullptr, browserInDataFolder, ChannelHooks()},
-                                   {"7303", nullptr, nullptr, dvScripts, ChannelHooks()}});
+    app.context().ChooseChannel({{"7301", nullptr, nullptr, browser, ChannelHooks()},
+                                 {"7302", nullptr, nullptr, browserInDataFolder, ChannelHooks()},
+                                 {"7303", nullptr, nullptr, dvScripts, ChannelHooks()}});
   }
 
   std::wstring DataFolder() const { return Utf8ToWide(place.world.Path("data") + "/"); }

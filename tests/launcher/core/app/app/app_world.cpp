@@ -36,7 +36,7 @@ AppParts AppWorld::Parts() {
   const std::wstring folder = Utf8ToWide(exeDir);
   AppParts parts;
   parts.context.paths = LoadPaths{folder, folder + L"dvLauncher", [folder](const std::string&) { return folder; }};
-  parts.context.dataFolders = &dataFolders;
+  parts.context.dataFolder = &dataFolder;
   parts.exeParentDir = Utf8ToWide(world.Path("inst/"));
   parts.reports = &reports;
   parts.monitor = &monitor;

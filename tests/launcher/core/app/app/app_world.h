@@ -32,7 +32,7 @@ class AppWorld {
   std::unique_ptr<kit::ServicesProcess> services;
   ReportMgr reports;
   MonitorWarnMgr monitor;
-  DataFolderRules dataFolders;
+  ChosenDataFolder dataFolder;
 };
 
 }  // namespace GAMELAUNCHER

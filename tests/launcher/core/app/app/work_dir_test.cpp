@@ -27,8 +27,8 @@ KIT_CHILD_MODE(work_dir) {
   ChannelTraits dataFolderButGame408 = dataFolder;
   dataFolderButGame408.dataFolder.exeFolderGameId = "408";
   LauncherApp& app = LauncherApp::GetInstance();
-  app.context().SetChannelTable({{"7201", nullptr, nullptr, dataFolder, ChannelHooks()},
-                                 {"7202", nullptr, nullptr, dataFolderButGame408, ChannelHooks()}});
+  app.context().ChooseChannel({{"7201", nullptr, nullptr, dataFolder, ChannelHooks()},
+                               {"7202", nullptr, nullptr, dataFolderButGame408, ChannelHooks()}});
   std::ofstream result(args[0]);
   for (size_t i = 2; i < args.size(); ++i) {
     if (args[i] == "+") {

@@ -1,4 +1,4 @@
-// The launcher window made through the channel table and the registries: handed to the channel
+// The launcher window made from the chosen row of the channel table: handed to the channel
 // state, which starts its action only once the window lives; a window that could not be made is
 // deleted and the state told that there is none.
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ class LauncherWndCreationTest : public testing::Test {
   std::unique_ptr<ChannelContext> Started() {
     place.WriteInitData("9001", R"("exe_name":"game.exe")");
     auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
-    context->SetChannelTable({channel.Entry("9001")});
+    context->ChooseChannel({channel.Entry("9001")});
     int code = 0;
     EXPECT_TRUE(context->Init(L"sguid-1", &code));
     channel.calls.clear();
@@ -69,7 +69,7 @@ TEST_F(LauncherWndCreationTest, AChannelWithoutAWindowGetsNone) {
   ChannelContext context(place.host, place.Parts());
   ChannelTableEntry entry = channel.Entry("9001");
   entry.newWnd = nullptr;
-  context.SetChannelTable({entry});
+  context.ChooseChannel({entry});
   int code = 0;
   ASSERT_TRUE(context.Init(L"sguid-1", &code));
   channel.calls.clear();

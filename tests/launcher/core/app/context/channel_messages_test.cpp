@@ -41,16 +41,13 @@ class RecordingFlow : public ChannelFlow {
 class ChannelMessagesTest : public testing::Test {
  protected:
   // A context whose start-up created the test channel's state under opId.
-  std::unique_ptr<ChannelContext> Started(TestChannel& channel, ChannelRegistries& registries,
-                                          const std::string& opId = "9001", const std::string& moreInitData = "",
-                                          ChannelHooks hooks = ChannelHooks()) {
+  std::unique_ptr<ChannelContext> Started(TestChannel& channel, const std::string& opId = "9001",
+                                          const std::string& moreInitData = "", ChannelHooks hooks = ChannelHooks()) {
     place.WriteInitData(opId, moreInitData);
-    ChannelContextParts parts = place.Parts();
-    parts.registries = &registries;
-    auto context = std::make_unique<ChannelContext>(place.host, std::move(parts));
+    auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
     ChannelTableEntry entry = channel.Entry(opId);
     entry.hooks = std::move(hooks);
-    context->SetChannelTable({std::move(entry)});
+    context->ChooseChannel({std::move(entry)});
     int code = 0;
     EXPECT_TRUE(context->Init(L"sguid-1", &code));
     channel.calls.clear();
@@ -93,8 +90,7 @@ TEST_F(ChannelMessagesTest, FailedUpdateEndsTheRunOrShowsWhyWithItsExitCode) {
     SCOPED_TRACE(c.name);
     TestChannel channel;
     channel.wndVisible = c.wndVisible;
-    ChannelRegistries registries;
-    std::unique_ptr<ChannelContext> context = Started(channel, registries);
+    std::unique_ptr<ChannelContext> context = Started(channel);
     ForgetRequests();
     place.host.mainWnd = context->notifyWnd();  // any window stands for the launcher window here
     place.host.exitCode = kExitGameStartFailed;
@@ -123,8 +119,7 @@ TEST_F(ChannelMessagesTest, FailedUpdateEndsTheRunOrShowsWhyWithItsExitCode) {
 
 TEST_F(ChannelMessagesTest, FailedUpdateBoxHasNoOwnerWithoutALauncherWindow) {
   TestChannel channel;
-  ChannelRegistries registries;
-  std::unique_ptr<ChannelContext> context = Started(channel, registries);
+  std::unique_ptr<ChannelContext> context = Started(channel);
   Deliver(context->notifyWnd(), kUpgradeFailedMessage, 102);
   ASSERT_EQ(place.host.boxes.size(), 1u);
   EXPECT_EQ(place.host.boxes[0].owner, nullptr);
@@ -146,7 +141,6 @@ TEST_F(ChannelMessagesTest, VersionRecheckReadsTheVersionAgainThenLetsTheChannel
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestChannel channel;
-    ChannelRegistries registries;
     // What the hook saw: the game's namespace, its version, the executable's folder.
     Strings seen;
     ChannelHooks hooks;
@@ -157,7 +151,7 @@ TEST_F(ChannelMessagesTest, VersionRecheckReadsTheVersionAgainThenLetsTheChannel
       };
     }
     std::unique_ptr<ChannelContext> context =
-        Started(channel, registries, "9001", R"("dravo_sdk_url":"dv-sandbox")", std::move(hooks));
+        Started(channel, "9001", R"("dravo_sdk_url":"dv-sandbox")", std::move(hooks));
     ForgetRequests();
     Strings flowRuns;
     context->SetFlow(std::make_unique<RecordingFlow>(flowRuns));
@@ -191,8 +185,7 @@ TEST_F(ChannelMessagesTest, GameStartFailureReportsAndEndsTheRunOrShowsWhy) {
     SCOPED_TRACE(c.name);
     TestChannel channel;
     channel.wndVisible = c.wndVisible;
-    ChannelRegistries registries;
-    std::unique_ptr<ChannelContext> context = Started(channel, registries);
+    std::unique_ptr<ChannelContext> context = Started(channel);
     ForgetRequests();
     Strings flowRuns;
     if (c.withFlow) context->SetFlow(std::make_unique<RecordingFlow>(flowRuns, [] { return false; }));
@@ -216,8 +209,7 @@ TEST_F(ChannelMessagesTest, GameStartFailureReportsAndEndsTheRunOrShowsWhy) {
 
 TEST_F(ChannelMessagesTest, GameStartReleasesTheUpdateHandlerBeforeTheGameStarts) {
   TestChannel channel;
-  ChannelRegistries registries;
-  std::unique_ptr<ChannelContext> context = Started(channel, registries);
+  std::unique_ptr<ChannelContext> context = Started(channel);
   auto handler = std::make_shared<IncreUpgradeHandler>();
   std::weak_ptr<IncreUpgradeHandler> watched = handler;
   context->SetUpgradeHandler(std::move(handler));
@@ -239,8 +231,7 @@ TEST_F(ChannelMessagesTest, GameStartReleasesTheUpdateHandlerBeforeTheGameStarts
 
 TEST_F(ChannelMessagesTest, GameWindowAndGameMessagesReachTheChannel) {
   TestChannel channel;
-  ChannelRegistries registries;
-  std::unique_ptr<ChannelContext> context = Started(channel, registries);
+  std::unique_ptr<ChannelContext> context = Started(channel);
 
   std::thread finder([&] {
     context->OnGameStarted(false);
@@ -259,8 +250,7 @@ TEST_F(ChannelMessagesTest, GameWindowAndGameMessagesReachTheChannel) {
 
 TEST_F(ChannelMessagesTest, PostStartGameRunsTheStartOnTheWindowsThread) {
   TestChannel channel;
-  ChannelRegistries registries;
-  std::unique_ptr<ChannelContext> context = Started(channel, registries);
+  std::unique_ptr<ChannelContext> context = Started(channel);
   Strings flowRuns;
   context->SetFlow(std::make_unique<RecordingFlow>(flowRuns));
   bool posted = false;

@@ -21,7 +21,7 @@ TEST(ChannelShutdownTest, ExitStopsTheUpdateAndDetachesThenUninitialisesTheChann
   place.WriteInitData("9001");
   TestChannel channel;
   auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
-  context->SetChannelTable({channel.Entry("9001")});
+  context->ChooseChannel({channel.Entry("9001")});
   int code = 0;
   ASSERT_TRUE(context->Init(L"sguid-1", &code));
   channel.calls.clear();

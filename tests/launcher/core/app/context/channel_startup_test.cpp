@@ -48,7 +48,7 @@ TEST(ChannelStartupTest, EachOutcomeLeavesItsCodeReportsAndChannelState) {
     TestChannel channel;
     channel.initResult = c.channelInit;
     ChannelContext context(place.host, place.Parts());
-    context.SetChannelTable({channel.Entry(c.registered ? "9001" : "9002")});
+    context.ChooseChannel({channel.Entry(c.registered ? "9001" : "9002")});
 
     int code = 0;
     EXPECT_EQ(context.Init(L"sguid-1", &code), c.started);
@@ -94,7 +94,7 @@ TEST(ChannelStartupTest, CrashCaptureGetsTheRunsTextsWithTheStartRecord) {
                         R"("dump_url":"http://dumps.test/up","micro_up_url":"http://micro.test/up")" + c.branchMember);
     TestChannel channel;
     ChannelContext context(place.host, place.Parts());
-    context.SetChannelTable({channel.Entry("9001")});
+    context.ChooseChannel({channel.Entry("9001")});
     int code = 0;
     ASSERT_TRUE(context.Init(L"sguid-1", &code));
 
@@ -120,7 +120,7 @@ TEST(ChannelStartupTest, TheMonitorPostsToTheConfiguredCollectionService) {
   place.WriteInitData("9001");
   TestChannel channel;
   ChannelContext context(place.host, place.Parts());
-  context.SetChannelTable({channel.Entry("9001")});
+  context.ChooseChannel({channel.Entry("9001")});
   int code = 0;
   ASSERT_TRUE(context.Init(L"sguid-1", &code));
   place.monitor.Push(R"({"probe":"monitor"})");
@@ -130,6 +130,30 @@ TEST(ChannelStartupTest, TheMonitorPostsToTheConfiguredCollectionService) {
     }
     return false;
   }));
+}
+
+TEST(ChannelStartupTest, TheChosenRowHandsTheUpdateWarningSourceToTheConfiguration) {
+  struct Case {
+    const char* name;
+    const char* rowSource;  // null: the row's default
+    const char* expected;
+  } cases[] = {
+      {"the default", nullptr, "vtv_sdk"},
+      {"the row's own", "other_sdk", "other_sdk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ContextWorld place;
+    place.WriteInitData("9001");
+    TestChannel channel;
+    ChannelTableEntry row = channel.Entry("9001");
+    if (c.rowSource) row.traits.updateWarningSource = c.rowSource;
+    ChannelContext context(place.host, place.Parts());
+    context.ChooseChannel({row});
+    int code = 0;
+    ASSERT_TRUE(context.Init(L"sguid-1", &code));
+    EXPECT_EQ(context.gameConfig()->updateWarningSource, c.expected);
+  }
 }
 
 }  // namespace

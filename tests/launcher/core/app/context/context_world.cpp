@@ -114,8 +114,7 @@ ChannelContextParts ContextWorld::Parts() {
   const std::wstring folder = Utf8ToWide(exeDir);
   ChannelContextParts parts;
   parts.paths = LoadPaths{folder, folder + L"dvLauncher", [folder](const std::string&) { return folder; }};
-  parts.registries = &registries;
-  parts.dataFolders = &dataFolders;
+  parts.dataFolder = &dataFolder;
   parts.startCrashCapture = [this](CrashReportParams params) { crashCaptures.push_back(std::move(params)); };
   return parts;
 }

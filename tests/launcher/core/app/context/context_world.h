@@ -1,8 +1,8 @@
 // A channel context in a temporary world: the executable's folder "inst/app/" (also the work
 // folder, so the game folder is "inst/app/game/"), a host that records what the context asks of
 // the application, the collection service played by a real services process that the host's
-// reporter and warning monitor post to, registries of the test's own, and a test channel whose
-// state and launcher window record what the core does with them.
+// reporter and warning monitor post to, a chosen data folder of the test's own, and a test channel
+// whose state and launcher window record what the core does with them.
 #pragma once
 
 #include <atomic>
@@ -57,7 +57,7 @@ class ContextWorld {
   // res/data/init.dat with op_id, the collection service's address and the members given (a JSON
   // object's members without braces, may be empty).
   void WriteInitData(const std::string& opId, const std::string& moreMembers = "");
-  // A context's parts in this world: the paths, the world's registries, crash capture recorded.
+  // A context's parts in this world: the paths, the world's data folder, crash capture recorded.
   ChannelContextParts Parts();
   // An application's parts in this world: the context's, the installation folder "inst/", the
   // world's reporter and warning monitor.
@@ -81,8 +81,7 @@ class ContextWorld {
   ReportMgr reports;
   MonitorWarnMgr monitor;
   kit::RecordingChannelHost host;
-  DataFolderRules dataFolders;
-  ChannelRegistries registries;
+  ChosenDataFolder dataFolder;
   std::vector<CrashReportParams> crashCaptures;
 };
 

@@ -90,13 +90,13 @@ FlowWorld::FlowWorld() : ads(AdsSettings{place.services->url(), 1, 10ms}), app(p
   DuiLib::CPaintManagerUI::SetResourcePath(L"" DV_RES_DIR);
   DuiLib::CResourceManager::GetInstance()->LoadResource(L"res.xml");
   place.world.WriteFile("inst/app/game/ver.ini", "[General]\nversion=1.0.3\nver_code=3\n");
-  app.context().SetChannelTable({channel.Entry(kFlowChannelId)});
 }
 
 bool FlowWorld::Begin(const std::string& initMembers, const std::string& opId) {
   std::string members = R"("update_url":")" + place.services->url() + "\"";
   if (!initMembers.empty()) members += "," + initMembers;
   place.WriteInitData(opId, members);
+  app.context().ChooseChannel({channel.Entry(kFlowChannelId)});
   return app.InitChannel(nullptr);
 }
 

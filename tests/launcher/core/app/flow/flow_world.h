@@ -57,8 +57,8 @@ class FlowWorld {
   ~FlowWorld();
 
   // Writes init.dat for the channel with the version service of this world and the more members
-  // given (without braces), and runs the channel context's start-up; true when it made the
-  // channel state.
+  // given (without braces), chooses the channel from a table that holds the flow channel, and runs
+  // the channel context's start-up; true when it made the channel state.
   bool Begin(const std::string& initMembers = "", const std::string& opId = kFlowChannelId);
 
   // The flow's parts in this world; tests change them before Use.

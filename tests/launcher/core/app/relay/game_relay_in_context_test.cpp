@@ -108,12 +108,12 @@ class GameRelayInContextTest : public testing::Test {
   std::unique_ptr<ChannelContext> Started(int wndVisible) {
     return Started([this, wndVisible] { return std::make_unique<RecordingChannelState>(log, wndVisible); });
   }
-  std::unique_ptr<ChannelContext> Started(ChannelStateRegistry::Factory newState, const std::string& moreInitData = "",
-                                          ChannelHooks hooks = ChannelHooks()) {
+  std::unique_ptr<ChannelContext> Started(std::function<std::unique_ptr<ChannelState>()> newState,
+                                          const std::string& moreInitData = "", ChannelHooks hooks = ChannelHooks()) {
     place.WriteInitData(kOpId, moreInitData);
     auto context = std::make_unique<ChannelContext>(place.host, place.Parts());
-    context->SetChannelTable({{kOpId, std::move(newState), [] { return std::unique_ptr<LauncherWndBase>(); },
-                               ChannelTraits(), std::move(hooks)}});
+    context->ChooseChannel({{kOpId, std::move(newState), [] { return std::unique_ptr<LauncherWndBase>(); },
+                             ChannelTraits(), std::move(hooks)}});
     int code = 0;
     EXPECT_TRUE(context->Init(L"sguid-1", &code));
     return context;

@@ -125,6 +125,7 @@ class LauncherApp : public ChannelHost, public LauncherWndHost {
   LauncherWndBase* GetMainWndObject() const override { return mainWnd_; }
   HWND GetGameWnd() const override;
   DWORD GetGamePid() const override { return context_.GetGamePid(); }
+  bool PostGameEvent(std::string text) override { return context_.PostGameEvent(std::move(text)); }
   void CloseGame(bool kill) override;
   void BringGameToFront() override;
   void ShowGameWnds(bool show) override;

@@ -6,11 +6,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/app/channels/channel_registries.h"
-#include "core/base/config/data_folder_rules.h"
+#include "core/app/channels/channel_state.h"
+#include "core/app/windows/launcher_wnd_base.h"
+#include "core/base/config/chosen_data_folder.h"
 #include "core/base/config/game_config.h"
 #include "core/base/language/languages.h"
 
@@ -29,6 +31,8 @@ struct ChannelTraits {
   // A web login refused or closed during start-up (exit code 159) is the process result, where
   // every other failed start-up returns 151.
   bool refusedLoginIsResult = false;
+  // The source the update flow's warnings name.
+  std::string updateWarningSource = "vtv_sdk";
 };
 
 struct ChannelHooks {
@@ -39,9 +43,9 @@ struct ChannelHooks {
 };
 
 struct ChannelTableEntry {
-  std::string channelId;  // decimal text, as op_id holds it
-  ChannelStateRegistry::Factory newState;
-  LauncherWndRegistry::Factory newWnd;
+  std::string channelId;  // decimal text, as op_id holds it; compared as text ("0701" is not "701")
+  std::function<std::unique_ptr<ChannelState>()> newState;   // empty: no channel state
+  std::function<std::unique_ptr<LauncherWndBase>()> newWnd;  // empty: no launcher window
   // Rows that name neither take the defaults.
   ChannelTraits traits{};
   ChannelHooks hooks{};

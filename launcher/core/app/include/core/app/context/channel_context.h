@@ -2,15 +2,16 @@
 // state of the installation, the running update handler, the start flow) and the notify window
 // through which worker threads hand work to the UI thread (channel_messages.h). Its start-up loads
 // the configuration, starts the reporters, the warning monitor and the crash capture, and creates
-// the channel state from the channel table through the registries.
+// the state of the channel chosen from the channel table.
 //
 // Threads:
 // - Everything runs on the UI thread, the one that constructed the object and runs its message
 //   loop, except PostStartGame, OnGameMessage, OnGameStarted, OnGameEnded, GetStatus and
 //   GetStatusText, which any thread may call (they queue and post, or read values fixed at
 //   start-up and atomics).
-// - The configuration and the channel state are made by Init before any worker exists and kept
-//   until the object is destroyed; the update handler is replaced on the UI thread.
+// - The channel is chosen, and the configuration and the channel state are made by Init, before
+//   any worker exists; they are kept until the object is destroyed; the update handler is replaced
+//   on the UI thread.
 // - The object calls its host and its channel state with no lock held.
 #pragma once
 
@@ -19,7 +20,6 @@
 #include <memory>
 #include <string>
 
-#include "core/app/channels/channel_registries.h"
 #include "core/app/channels/channel_state.h"
 #include "core/app/channels/channel_table.h"
 #include "core/app/context/channel_flow.h"
@@ -48,9 +48,8 @@ enum ChannelInitError : int {
 // What a channel context works with; empty members take the launcher's own.
 struct ChannelContextParts {
   LoadPaths paths = RunningLauncherPaths();
-  ChannelRegistries* registries = nullptr;  // nullptr: the process's
-  // Where the table's data-folder rules go; nullptr: the process's, which GetWorkDir follows.
-  DataFolderRules* dataFolders = nullptr;
+  // Where the chosen row's data-folder rule goes; nullptr: the process's, which GetWorkDir follows.
+  ChosenDataFolder* dataFolder = nullptr;
   // Starts the crash capture (InitCrashReport by default).
   std::function<void(CrashReportParams)> startCrashCapture;
 };
@@ -66,11 +65,13 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   // Start-up (UI thread, before the launcher window exists).
 
-  // The channels this launcher knows, whose data-folder rules it hands on; the process entry sets
-  // launcher/main's table before the application's Init.
-  void SetChannelTable(ChannelTable table);
-  // The traits of the channel id's row; the defaults for an id without one.
-  ChannelTraits TraitsOf(const std::string& channelId) const;
+  // Chooses the row of init.dat's op_id in the table once (the defaults for an id without one) and
+  // hands its data-folder rule on. The process entry chooses from launcher/main's table before the
+  // application's Init: the work folder, the browser mode and the languages follow the row from
+  // the start, before the configuration loads.
+  void ChooseChannel(const ChannelTable& table);
+  // The chosen row; one with the defaults and no factories before the choice.
+  const ChannelTableEntry& channel() const { return channel_; }
   // The start flow the messages run; none at first.
   void SetFlow(std::unique_ptr<ChannelFlow> flow);
   // Loads the configuration (instanceId: the installation's sguid), starts the reporters, the crash
@@ -79,10 +80,10 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   bool Init(const std::wstring& instanceId, int* errorCode);
   // The warning monitor with the loaded configuration's record, posting to its collect URL.
   void StartMonitor();
-  // Registers the table's channel states, creates the one of op_id and runs its Init.
+  // Creates the chosen channel's state and runs its Init.
   bool CreateChannelState();
-  // Registers the table's launcher windows, creates the one of op_id (its icon preset from the game
-  // executable) and hands it to the channel state, which then gets OnAction once the window lives.
+  // Creates the chosen channel's launcher window (its icon preset from the game executable) and
+  // hands it to the channel state, which then gets OnAction once the window lives.
   // Null when the channel has no window or CreateWnd failed (the object is then deleted). The
   // window owns itself.
   LauncherWndBase* CreateLauncherWnd();
@@ -172,10 +173,9 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   ChannelHost& host_;
   const LoadPaths paths_;
-  ChannelRegistries& registries_;
-  DataFolderRules& dataFolders_;
+  ChosenDataFolder& dataFolder_;
   const std::function<void(CrashReportParams)> startCrashCapture_;
-  ChannelTable table_;
+  ChannelTableEntry channel_;
   std::shared_ptr<GameConfig> gameConfig_;
   std::shared_ptr<IncreUpgradeHandler> upgradeHandler_;
   std::shared_ptr<ProgressHandler> launchWatch_;

@@ -1,7 +1,7 @@
 // What the channel context and its channel state ask of the application object that holds them:
-// the services every channel asks (AppServices), the main window's object, the post-exit address,
-// the log of the run, and the reporters with the texts every report carries. LauncherApp is the
-// launcher's host; the members follow its operations.
+// the services every channel asks (AppServices), the main window's object, the running game's
+// events, the post-exit address, the log of the run, and the reporters with the texts every report
+// carries. LauncherApp is the launcher's host; the members follow its operations.
 //
 // Threads: the channel context and the state call these on the UI thread.
 #pragma once
@@ -24,6 +24,8 @@ class ChannelHost : public AppServices {
  public:
   // The main window as its object, which decides how it shows; null when there is none.
   virtual LauncherWndBase* GetMainWndObject() const = 0;
+  // Hands the text to the running game; false before the first game start.
+  virtual bool PostGameEvent(std::string text) = 0;
   // The address the shell opens once the run has ended; "" opens none.
   virtual void SetPostExitUrl(std::string url) = 0;
   // This run's log file.

@@ -43,7 +43,8 @@ struct GameConfig {
   SharedText gameVersion;  // the game folder's ver.ini, trimmed; re-read after an update
   std::string sdkVersion;  // the launcher's own version
   std::atomic<int32_t> verCode{0};
-  std::string opId;  // the channel id
+  std::string opId;                 // the channel id
+  std::string updateWarningSource;  // what the update flow's warnings name; the channel's row's
   std::string accSystemId;
   std::string opGameId;
   std::string opGameIdOther;

@@ -19,7 +19,5 @@ bool ReadInitDataObject(const std::wstring& exeDir, Json::Value& root);
 
 // The string "op_id" of init.dat, read afresh; "" when there is none.
 std::string ReadOpId(const std::wstring& exeDir);
-// The same beside the running executable.
-std::string ReadOpId();
 
 }  // namespace GAMELAUNCHER

@@ -1,19 +1,19 @@
 // The launcher's work folder, where its log, hardConfig.ini and by default the game live: the
-// executable's folder, unless the channel's data-folder rule names another (data_folder_rules.h).
-// The channel id is init.dat's. Any thread may ask.
+// executable's folder, unless the chosen channel's data-folder rule names another
+// (chosen_data_folder.h). Any thread may ask.
 #pragma once
 
 #include <mutex>
 #include <string>
 
-#include "core/base/config/data_folder_rules.h"
+#include "core/base/config/chosen_data_folder.h"
 
 namespace GAMELAUNCHER {
 
 class WorkDir {
  public:
-  // exeDir ends with a separator; init.dat is read below it.
-  WorkDir(std::wstring exeDir, const DataFolderRules& rules);
+  // exeDir ends with a separator.
+  WorkDir(std::wstring exeDir, const ChosenDataFolder& dataFolder);
   WorkDir(const WorkDir&) = delete;
   WorkDir& operator=(const WorkDir&) = delete;
 
@@ -23,12 +23,12 @@ class WorkDir {
 
  private:
   const std::wstring exeDir_;
-  const DataFolderRules& rules_;
+  const ChosenDataFolder& dataFolder_;
   std::mutex mutex_;
   std::wstring cached_;
 };
 
-// The running launcher's work folder: WorkDir over GetExeDir and DataFolderRules::Process.
+// The running launcher's work folder: WorkDir over GetExeDir and ChosenDataFolder::Process.
 std::wstring GetWorkDir(const std::string& gameId);
 
 }  // namespace GAMELAUNCHER

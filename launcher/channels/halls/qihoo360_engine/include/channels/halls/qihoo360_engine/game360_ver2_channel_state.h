@@ -19,9 +19,6 @@ class Game360Ver2ChannelState : public Qihoo360ChannelState {
  public:
   explicit Game360Ver2ChannelState(CommonChannelParts parts = CommonChannelParts());
 
-  // Keeps the game's bridge for the bind answers.
-  bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                 GameMessageSink* sink) override;
   // Starts the engine for the game's window, then answers a waiting bind request.
   void OnGameStarted() override;
   // The bind request (its exact name); the rest as for every channel.
@@ -42,7 +39,6 @@ class Game360Ver2ChannelState : public Qihoo360ChannelState {
 
   GameEngine360 engine_;
   bool bindPending_ = false;  // a request found no parameter yet
-  std::weak_ptr<GameStartBridge> game_;
 };
 
 }  // namespace GAMELAUNCHER

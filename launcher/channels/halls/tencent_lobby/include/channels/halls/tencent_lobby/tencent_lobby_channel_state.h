@@ -12,10 +12,10 @@
 #include <optional>
 #include <string>
 
+#include "channels/halls/tencent_lobby/qq_game_ws_client.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_args.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_settings.h"
 #include "core/app/state/common_channel_state.h"
-#include "core/base/halls/qq_game_ws_client.h"
 #include "core/base/tasks/ui_tasks.h"
 
 namespace GAMELAUNCHER {
@@ -30,9 +30,6 @@ class TencentLobbyChannelState : public CommonChannelState {
 
   // Starts the program once the lobby is linked; otherwise the launcher window waits for it.
   void OnAction() override;
-  // Keeps the game's bridge for the lobby's commands to the game.
-  bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                 GameMessageSink* sink) override;
   void OnRevGameClosed() override;
   // The notice to restart the game; closing it ends the launcher.
   void OnRevKickedOut() override;
@@ -67,7 +64,6 @@ class TencentLobbyChannelState : public CommonChannelState {
   std::unique_ptr<QQGameWsClient> lobbyClient_;
   bool connected_ = false;
   bool linkBroken_ = false;
-  std::weak_ptr<GameStartBridge> game_;
   std::optional<bool> pendingShow_;
   bool pendingToFront_ = false;
   bool windowRequestsPosted_ = false;

@@ -54,7 +54,6 @@ enum class HallPictureButtons {
 struct HallWndRow {
   HallWndKind kind;
   const wchar_t* className;  // also the window-class name
-  int channelId;
   const wchar_t* skin;
   bool keepCloseButton;
   HallPictureButtons pictures;

@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "channels/home/dravon_web/game_hall_dravon_web_login.h"
 #include "channels/home/dravon_web/web_hall_channel_state.h"
-#include "core/app/browser/game_hall_dravon_web_login.h"
 
 namespace GAMELAUNCHER {
 

@@ -38,8 +38,6 @@ class DravonPcChannelState : public CommonChannelState {
   // Starts the program once linked; else the window waits for the link, or ends the launcher when
   // the link has already failed.
   void OnAction() override;
-  bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                 GameMessageSink* sink) override;
   void OnRevGameClosed() override;
   void OnRevKickedOut() override;
   // Open mode 1 is a page in the hall; any other opens the "url" as every channel does.
@@ -74,7 +72,6 @@ class DravonPcChannelState : public CommonChannelState {
   bool loginPending_ = false;
   std::string linkKey_;
   std::string ticket_;
-  std::weak_ptr<GameStartBridge> game_;
   std::unique_ptr<DravonPcQrPay> qrPay_;
 };
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "channels/home/dravon_web/web_hall_channel_state.h"
-#include "core/app/browser/game_hall_dvt3_web_login.h"
+#include "channels/home/dvt3/game_hall_dvt3_web_login.h"
 
 namespace GAMELAUNCHER {
 

@@ -120,7 +120,6 @@ class MobileGameChannelState : public PageLoginChannelState {
   mutable std::mutex sessionLock_;
   MobileGameSession session_;  // guarded by sessionLock_
   std::string chargeUrl_;      // guarded by sessionLock_
-  ChannelContext* ctx_ = nullptr;
   std::unique_ptr<MobileGameQrPayWnd> payWnd_;  // UI thread
   std::wstring installFolderName_;              // UI thread
   std::mutex pollLock_;

@@ -69,7 +69,6 @@ class VeltroveChannelState : public CommonChannelState {
   VeltroveSession session_;
   std::string loginData_;
   int gamePid_ = 0;
-  std::weak_ptr<GameStartBridge> game_;
 };
 
 }  // namespace GAMELAUNCHER

@@ -24,9 +24,6 @@ class DmmLobbyChannelState : public CommonChannelState {
   void UseCommandLine(std::wstring commandLine) { commandLine_ = std::move(commandLine); }
 
   void OnAction() override;
-  // Keeps the game's bridge for the purchase confirmation.
-  bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                 GameMessageSink* sink) override;
   void OnPaySuccess() override;
   // The player lacks points: the box offers the DMM points page.
   void OnPayFail() override;
@@ -51,7 +48,6 @@ class DmmLobbyChannelState : public CommonChannelState {
 
   std::wstring commandLine_;
   DmmArgs args_;
-  std::weak_ptr<GameStartBridge> game_;
 };
 
 }  // namespace GAMELAUNCHER

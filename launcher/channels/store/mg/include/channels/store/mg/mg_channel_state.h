@@ -85,7 +85,6 @@ class MgChannelState : public CommonChannelState {
   const std::chrono::milliseconds initWaitBound_;
   MgSdkBridge sdk_;
   const std::shared_ptr<MgInitWait> initWait_ = std::make_shared<MgInitWait>();
-  std::weak_ptr<GameStartBridge> game_;
   // By handle: the windows delete their objects themselves. Those still open when the state goes
   // are destroyed with it.
   HWND topWnd_ = nullptr;

@@ -16,8 +16,6 @@
 
 namespace GAMELAUNCHER {
 
-class GameStartBridge;
-
 struct SteamChannelParts {
   CommonChannelParts common;
   SteamClientValues client;  // none: no Steam client runs
@@ -37,9 +35,6 @@ class SteamChannelState : public CommonChannelState {
   bool ShowStartProgress() override { return false; }
   // Starts the program when the client's values were read, else the window's start poll.
   void OnAction() override;
-  // Keeps the running game, for the binding's result.
-  bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
-                 GameMessageSink* sink) override;
   void OnRevGameClosed() override;
   // The "invalid user token" notice when the window shows, then the end of the run.
   void OnRevKickedOut() override;
@@ -59,7 +54,6 @@ class SteamChannelState : public CommonChannelState {
  private:
   SteamClient client_;
   AccountBindClient binding_;
-  std::weak_ptr<GameStartBridge> game_;
   std::string ticket_;
   std::string userId_;
   std::string steamLang_;

@@ -1,4 +1,4 @@
-// The WebSocket link to a hall client on this machine: one message per WebSocket message, sends
+// The WebSocket link to the Tencent lobby on this machine: one message per WebSocket message, sends
 // as text frames, and a trace of the link in the debugger output with secrets masked. Thread
 // rules and lifetime: see hall_link.h.
 #pragma once

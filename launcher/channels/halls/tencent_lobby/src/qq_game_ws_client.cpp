@@ -1,4 +1,4 @@
-#include "core/base/halls/qq_game_ws_client.h"
+#include "channels/halls/tencent_lobby/qq_game_ws_client.h"
 
 #include <utility>
 

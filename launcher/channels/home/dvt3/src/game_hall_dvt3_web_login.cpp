@@ -1,4 +1,4 @@
-#include "core/app/browser/game_hall_dvt3_web_login.h"
+#include "channels/home/dvt3/game_hall_dvt3_web_login.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "core/app/browser/game_hall_dravon_web_login.h"
+#include "channels/home/dravon_web/game_hall_dravon_web_login.h"
 
 #include <utility>
 

@@ -1,0 +1,41 @@
+// The Dravon hall's web login over the browser-window library, against the real stand-in.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "channels/home/dravon_web/game_hall_dravon_web_login.h"
+#include "kit/hall_stand_ins.h"
+#include "web_hall_login_window.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+using nlohmann::json;
+
+TEST(DravonWebLogin, OpensItsLoginPageWithBothCallbacksInPlace) {
+  web_hall_test::LoginWindow<GameHallDravonWebLogin> window(
+      R"({"loginPage": [{"login": {"code": 0, "message": "page", "user": {"user_id": "u1"}}}, {"close": ["a", "b"]}]})");
+  std::vector<std::string> steps;
+  window.login.OpenLogin(
+      "https://dravon.example/login?game=408",
+      [&steps](const int& code, const std::string& message, const QLKITDLL::tagPFUserInfo& user) {
+        steps.push_back("login " + std::to_string(code) + " " + message + " " + user.user_id);
+        return true;
+      },
+      [&steps](std::string first, std::string second) {
+        steps.push_back("close " + first + " " + second);
+        return true;
+      });
+
+  EXPECT_EQ(steps, (std::vector<std::string>{"login 0 page u1", "close a b"}));
+  const std::vector<json> record = kit::BrowserWndRecord(window.folder);
+  ASSERT_EQ(web_hall_test::Names(record),
+            (std::vector<std::string>{"getInstance", "Init", "SetLoginCallback", "SetCloseCallback", "OpenLoginPage",
+                                      "Login", "Close"}));
+  EXPECT_EQ(record[4]["url"], "https://dravon.example/login?game=408");
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
