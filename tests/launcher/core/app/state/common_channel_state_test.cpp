@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <system_error>
+#include <thread>
 
 #include "core/app/context/channel_context.h"
 #include "core/app/state/common_channel_state.h"
@@ -46,6 +47,34 @@ TEST(CommonChannelStateInit, AStateMadeWithoutAHostAsksItsContextsHost) {
   EXPECT_EQ(contextHost.exits, (std::vector<kit::ExitRequest>{{false, false}}));
   EXPECT_EQ(contextHost.calls, std::vector<std::string>{"RestartApp()"});
   state.Uninit();
+}
+
+TEST(CommonChannelStateWindow, AWorkersUpdateReachesTheWindowOnTheUiThreadWhileItStillShows) {
+  struct Case {
+    const char* name;
+    bool takenAwayFirst;  // the UI thread lets the window go before it runs its tasks
+    std::wstring step;
+  } cases[] = {
+      {"the window stays", false, L"Downloading game..."},
+      {"the window went meanwhile: dropped", true, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelStateWorld place;
+    place.WriteCustomData("{}");
+    auto config = std::make_shared<GameConfig>();
+    kit::TestChannelState state(place.Parts());
+    ASSERT_TRUE(state.Init(nullptr, config));
+    place.OpenWindow(state);
+    std::thread([&] { state.SetStatus(4); }).join();
+    EXPECT_EQ(config->status, 4) << "kept at once";
+    if (c.takenAwayFirst) state.SetLauncherWnd(nullptr);
+    place.Settle();
+    place.Settle();  // the task's refresh, queued behind the first marker
+    EXPECT_EQ(place.Label(L"lab_step"), c.step);
+    state.SetLauncherWnd(nullptr);
+    state.Uninit();
+  }
 }
 
 }  // namespace

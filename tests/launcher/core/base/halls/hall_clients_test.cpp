@@ -11,6 +11,7 @@
 
 #include "core/base/halls/game_ws_client.h"
 #include "core/base/halls/qq_game_ws_client.h"
+#include "core/base/tasks/thread_timer.h"
 #include "kit/local_tcp_server.h"
 #include "kit/local_websocket_server.h"
 #include "kit/message_pump.h"
