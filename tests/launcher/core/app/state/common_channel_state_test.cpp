@@ -8,8 +8,10 @@
 
 #include "core/app/context/channel_context.h"
 #include "core/app/state/common_channel_state.h"
+#include "core/base/tasks/ui_tasks.h"
 #include "kit/channel_state_world.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/message_pump.h"
 
 namespace kit {
 
@@ -69,8 +71,12 @@ TEST(CommonChannelStateWindow, AWorkersUpdateReachesTheWindowOnTheUiThreadWhileI
     std::thread([&] { state.SetStatus(4); }).join();
     EXPECT_EQ(config->status, 4) << "kept at once";
     if (c.takenAwayFirst) state.SetLauncherWnd(nullptr);
+    // Runs after what the worker queued on this thread: the refresh it asked for is queued then.
+    UiTaskOwner probe;
+    bool probed = false;
+    ASSERT_TRUE(probe.poster().Post([&] { probed = true; }));
+    ASSERT_TRUE(kit::PumpUntil([&] { return probed; }));
     place.Settle();
-    place.Settle();  // the task's refresh, queued behind the first marker
     EXPECT_EQ(place.Label(L"lab_step"), c.step);
     state.SetLauncherWnd(nullptr);
     state.Uninit();
