@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,14 +82,18 @@ TEST_F(OwnedWorkersTest, AStartAfterAWorkerEndedTakesItsPlace) {
 TEST_F(OwnedWorkersTest, AWorkerThatDropsItsOwnGroupIsHandedOver) {
   auto owner = std::make_shared<OwnedWorkers>(OwnedWorkerSettings{L"self-ended", std::chrono::hours(1), nullptr});
   std::shared_ptr<OwnedWorkers> held = owner;
+  std::atomic<bool> released{false};
   std::atomic<bool> done{false};
-  // The body takes the last reference, as a callback that drops its handler does.
-  ASSERT_TRUE(owner->Start([&held, &done] {
+  // The body drops the last reference, once the test has let go of its own, as a callback that
+  // drops its handler does.
+  ASSERT_TRUE(owner->Start([&held, &released, &done] {
     std::shared_ptr<OwnedWorkers> last = std::move(held);
+    kit::WaitUntil([&] { return released.load(); }, std::chrono::seconds(30));
     last.reset();
     done = true;
   }));
   owner.reset();
+  released = true;
   ASSERT_TRUE(kit::WaitUntil([&] { return done.load(); }));
   EXPECT_NE(LogText().find("[self-ended] joined on its own thread; handed over"), std::string::npos) << LogText();
 }
