@@ -43,9 +43,7 @@ void PageLoginChannelState::StopCalls() {
 }
 
 bool PageLoginChannelState::StartWorker(std::function<void()> body) {
-  if (stopping_) return false;
-  workers_.Start(std::move(body));
-  return true;
+  return !stopping_ && workers_.Start(std::move(body));
 }
 
 const WebLoginBridge& PageLoginChannelState::Bridge() const {

@@ -23,6 +23,11 @@ struct OwnedWorker::Ending {
     changed.notify_all();
   }
 
+  bool IsEnded() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return ended;
+  }
+
   bool WaitFor(std::chrono::milliseconds bound) {
     std::unique_lock<std::mutex> lock(mutex);
     return changed.wait_for(lock, bound, [this] { return ended; });
@@ -98,6 +103,11 @@ JoinOutcome OwnedWorker::Join() {
 bool OwnedWorker::joinable() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return thread_.joinable();
+}
+
+bool OwnedWorker::finished() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ending_ && ending_->IsEnded();
 }
 
 }  // namespace GAMELAUNCHER

@@ -40,6 +40,7 @@ int64_t NowMs() {
 CommonChannelState::CommonChannelState(CommonChannelParts parts)
     : host_(parts.host),
       exeDir_(parts.exeDir.empty() ? GetExeDir() : parts.exeDir),
+      uiThread_(GetCurrentThreadId()),
       updaterCheck_(std::move(parts.updater)) {}
 
 CommonChannelState::~CommonChannelState() { updaterCheck_.Stop(); }
@@ -69,10 +70,26 @@ int CommonChannelState::IsWndVisible() { return wndConfig ? wndConfig->wnd_visib
 
 std::shared_ptr<WndConfig> CommonChannelState::GetWndConfig() { return wndConfig; }
 
-void CommonChannelState::SetLauncherWnd(LauncherWndBase* wnd) { launcherWnd_.Set(wnd); }
+void CommonChannelState::SetLauncherWnd(LauncherWndBase* wnd) {
+  launcherWnd_ = wnd;
+  shownWnd_ = wnd;
+}
+
+bool CommonChannelState::UseLauncherWnd(std::function<void(LauncherWndBase&)> action) {
+  LauncherWndBase* const shown = shownWnd_.load();
+  if (shown == nullptr) return false;
+  if (GetCurrentThreadId() == uiThread_) {
+    action(*shown);
+    return true;
+  }
+  // The pointer is only compared off the UI thread; the window is touched there, while it shows.
+  return uiTasks_.poster().Post([this, shown, action = std::move(action)] {
+    if (launcherWnd_ == shown) action(*shown);
+  });
+}
 
 void CommonChannelState::OnDownloadProgress(int percent, int64_t total, int64_t done) {
-  launcherWnd_.Use([percent](LauncherWndBase& window) { window.SetProgress(percent); });
+  UseLauncherWnd([percent](LauncherWndBase& window) { window.SetProgress(percent); });
   if (!config) return;
   config->totalBytes = total;
   config->doneBytes = done;
@@ -82,7 +99,7 @@ void CommonChannelState::OnDownloadProgress(int percent, int64_t total, int64_t 
 void CommonChannelState::SetStatus(uint16_t index) {
   if (config) config->status = index;
   const std::wstring step = Utf8ToWide(GetStatusName(index));
-  launcherWnd_.Use([&step, index](LauncherWndBase& window) {
+  UseLauncherWnd([step, index](LauncherWndBase& window) {
     window.SetStepText(step);
     if (index != kStatusInstalling) window.SetDescText(L"");
   });
@@ -90,7 +107,7 @@ void CommonChannelState::SetStatus(uint16_t index) {
 
 void CommonChannelState::OnDownloadSpeed(int64_t bytesPerSecond) {
   // A speed reported while no window shows it is not kept.
-  if (!config || !launcherWnd_.HasWindow()) return;
+  if (!config || shownWnd_.load() == nullptr) return;
   config->speed = bytesPerSecond;
   ShowTransferText(*config);
 }
@@ -105,7 +122,7 @@ void CommonChannelState::SetDescText(const std::wstring& text) {
 }
 
 void CommonChannelState::ShowRetry(bool show) {
-  launcherWnd_.Use([show](LauncherWndBase& window) { window.ShowError(show); });
+  UseLauncherWnd([show](LauncherWndBase& window) { window.ShowError(show); });
 }
 
 bool CommonChannelState::StartGame(std::shared_ptr<GameStartBridge> host, std::shared_ptr<GameConfig> gameConfig,
@@ -155,7 +172,7 @@ bool CommonChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
 bool CommonChannelState::LoadResource() { return ReadWndConfig(WndConfigKeys()); }
 
 void CommonChannelState::SetDescTextNow(const std::wstring& text) {
-  launcherWnd_.Use([&text](LauncherWndBase& window) { window.SetDescText(text); });
+  UseLauncherWnd([text](LauncherWndBase& window) { window.SetDescText(text); });
 }
 
 bool CommonChannelState::StartUpdaterThread() { return updaterCheck_.Start(exeDir_); }
@@ -195,7 +212,7 @@ void CommonChannelState::ShowRestartNoticeUnlessHidden(const wchar_t* cause) {
 }
 
 void CommonChannelState::PostToLauncherWnd(UINT message, WPARAM wParam) {
-  UseLauncherWnd([&](LauncherWndBase& window) {
+  UseLauncherWnd([message, wParam](LauncherWndBase& window) {
     if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);
   });
 }

@@ -86,32 +86,31 @@ HallLink::HallLink() : inbox_(std::make_shared<Inbox>()) {}
 
 HallLink::~HallLink() {
   inbox_->Close();
-  if (runner_) runner_->StopThreads(ThreadTimer::kStopThreadsWaitMs);
+  stopPolling_ = true;
+  if (manager_) manager_->wakeup();
+  poller_.Join();
   manager_.reset();
-  runner_.reset();
+  tasks_.reset();
 }
 
 bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::ConnectionId(hallnet::Manager&)>& open) {
   if (connection_ != 0) return false;
-  if (!runner_) {
-    auto runner = std::make_shared<ThreadTimer>();
-    if (runner->error() != 0) return false;
-    runner_ = std::move(runner);
+  if (!tasks_) {
+    auto tasks = std::make_unique<UiTaskOwner>();
+    if (tasks->error() != 0) return false;
+    tasks_ = std::move(tasks);
+    toOwner_ = tasks_->poster();
   }
   inbox_->Set(std::move(callbacks));
   if (!manager_) manager_ = std::make_unique<hallnet::Manager>();
   connection_ = open(*manager_);
   if (connection_ == 0) return false;
-  const DWORD error = runner_->StartThread(
-      [this] {
+  if (poller_.Start([this] {
         while (!stopPolling_) manager_->poll(kPollWaitMs);
-      },
-      [this] {
-        stopPolling_ = true;
-        manager_->wakeup();
-      });
-  if (error == 0) return true;
-  WriteLog(L"[hall link] poll thread not started: error %u", error);
+      })) {
+    return true;
+  }
+  WriteLog(L"%s", L"[hall link] poll thread not started.");
   // Unpolled, the connection would never move: it goes, without events.
   manager_.reset();
   connection_ = 0;
@@ -161,7 +160,9 @@ void HallLink::Deliver(std::function<void(const HallCallbacks&)> call, std::size
 }
 
 void HallLink::AskWakeUp(int delayMs) {
-  if (!runner_->Post(delayMs, [this, inbox = inbox_] { TakeBatch(this, inbox); })) inbox_->WakeUpLost();
+  if (!toOwner_.PostAfter(std::chrono::milliseconds(delayMs), [this, inbox = inbox_] { TakeBatch(this, inbox); })) {
+    inbox_->WakeUpLost();
+  }
 }
 
 void HallLink::TakeBatch(HallLink* link, const std::shared_ptr<Inbox>& inbox) {

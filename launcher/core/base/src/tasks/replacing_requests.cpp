@@ -1,6 +1,5 @@
 #include "core/base/tasks/replacing_requests.h"
 
-#include <system_error>
 #include <utility>
 
 #include "support/log/launcher_log.h"
@@ -12,9 +11,7 @@ ReplacingRequests::~ReplacingRequests() { StopAll(); }
 bool ReplacingRequests::Start(Body body) {
   if (newest_) newest_->Request();
   auto signal = std::make_shared<StopSignal>();
-  try {
-    threads_.Start([signal, body = std::move(body)] { body(*signal); });
-  } catch (const std::system_error&) {
+  if (!threads_.Start([signal, body = std::move(body)] { body(*signal); })) {
     WriteLog(L"%s", L"[requests] no thread for a request.");
     return false;
   }

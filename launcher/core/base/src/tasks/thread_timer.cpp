@@ -39,67 +39,83 @@ ThreadTimer::ThreadTimer() : owner_(GetCurrentThreadId()) {
 
 ThreadTimer::~ThreadTimer() {
   CancelAll();
-  StopThreads(kStopThreadsWaitMs);
   if (error_ != 0) return;  // it holds no share of a window
   RunnerTables& tables = Tables();
-  HWND destroyNow = nullptr;
+  HWND hwnd = nullptr;
   {
     std::lock_guard<std::mutex> guard(tables.lock);
     auto it = tables.windows.find(owner_);
     if (it == tables.windows.end() || --it->second.references > 0) return;
-    // Window timers and windows are only touched by their own thread.
-    if (GetCurrentThreadId() == owner_) {
-      destroyNow = it->second.hwnd;
-    } else {
-      PostMessageW(it->second.hwnd, tasks_internal::kDestroyWindowMessage, 0, 0);
-    }
+    hwnd = it->second.hwnd;
     tables.windows.erase(it);
   }
-  if (destroyNow) DestroyWindow(destroyNow);
+  // Window timers and windows are only touched by their own thread.
+  if (GetCurrentThreadId() == owner_) {
+    DestroyWindow(hwnd);
+  } else {
+    PostMessageW(hwnd, tasks_internal::kDestroyWindowMessage, 0, 0);
+  }
 }
 
 bool ThreadTimer::Post(int delayMs, std::function<void()>&& task) {
   RunnerTables& tables = Tables();
-  std::lock_guard<std::mutex> guard(tables.lock);
-  pending_.erase(
-      std::remove_if(pending_.begin(), pending_.end(), [&](std::uint32_t id) { return tables.tasks.count(id) == 0; }),
-      pending_.end());
-  std::uint32_t id =
-      NextTaskId(tables.lastTaskId, [&](std::uint32_t candidate) { return tables.tasks.count(candidate) != 0; });
-  tables.lastTaskId = id;
-  tables.tasks[id] = std::move(task);
-  auto window = tables.windows.find(owner_);
-  if (window != tables.windows.end() &&
-      PostMessageW(window->second.hwnd, tasks_internal::kRunTaskMessage, id, delayMs)) {
+  std::uint32_t id = 0;
+  HWND hwnd = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto window = tables.windows.find(owner_);
+    if (window == tables.windows.end()) return false;
+    hwnd = window->second.hwnd;
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
+                                  [&](std::uint32_t waiting) { return tables.tasks.count(waiting) == 0; }),
+                   pending_.end());
+    id = NextTaskId(tables.lastTaskId, [&](std::uint32_t candidate) { return tables.tasks.count(candidate) != 0; });
+    tables.lastTaskId = id;
+    tables.tasks[id] = std::move(task);
+    // Pending before the message goes, so a CancelAll meanwhile drops it.
     pending_.push_back(id);
-    return true;
   }
-  // Handed back: destroying its captures may call back into a runner, which must not happen here.
+  // Outside the lock: posting is a call out of this class.
+  if (PostMessageW(hwnd, tasks_internal::kRunTaskMessage, id, delayMs)) return true;
+  // Handed back (unless a CancelAll dropped it meanwhile): destroying its captures may call back
+  // into a runner, which must not happen under the lock.
+  std::lock_guard<std::mutex> guard(tables.lock);
+  pending_.erase(std::remove(pending_.begin(), pending_.end(), id), pending_.end());
   auto stored = tables.tasks.find(id);
-  task = std::move(stored->second);
-  tables.tasks.erase(stored);
+  if (stored != tables.tasks.end()) {
+    task = std::move(stored->second);
+    tables.tasks.erase(stored);
+  }
   return false;
 }
 
 void ThreadTimer::CancelAll() {
   RunnerTables& tables = Tables();
   std::vector<std::function<void()>> dropped;  // released after the lock, as in Post
-  std::lock_guard<std::mutex> guard(tables.lock);
-  auto window = tables.windows.find(owner_);
-  HWND hwnd = window == tables.windows.end() ? nullptr : window->second.hwnd;
-  bool onOwner = GetCurrentThreadId() == owner_;
-  for (std::uint32_t id : pending_) {
-    auto task = tables.tasks.find(id);
-    if (task == tables.tasks.end()) continue;
-    dropped.push_back(std::move(task->second));
-    tables.tasks.erase(task);
+  std::vector<std::uint32_t> timers;
+  HWND hwnd = nullptr;
+  {
+    std::lock_guard<std::mutex> guard(tables.lock);
+    auto window = tables.windows.find(owner_);
+    if (window != tables.windows.end()) hwnd = window->second.hwnd;
+    for (std::uint32_t id : pending_) {
+      auto task = tables.tasks.find(id);
+      if (task == tables.tasks.end()) continue;
+      dropped.push_back(std::move(task->second));
+      tables.tasks.erase(task);
+      timers.push_back(id);
+    }
+    pending_.clear();
+  }
+  // A timer that fires before it is stopped finds no task and does nothing.
+  const bool onOwner = GetCurrentThreadId() == owner_;
+  for (std::uint32_t id : timers) {
     if (onOwner) {
       KillTimer(hwnd, id);
     } else {
       PostMessageW(hwnd, tasks_internal::kStopTimerMessage, id, 0);
     }
   }
-  pending_.clear();
 }
 
 void ThreadTimer::RunTask(std::uint32_t id) {
@@ -113,65 +129,6 @@ void ThreadTimer::RunTask(std::uint32_t id) {
     tables.tasks.erase(it);
   }
   task();
-}
-
-DWORD ThreadTimer::StartThread(std::function<void()> body, std::function<void()> requestStop) {
-  if (!body || !requestStop) return ERROR_INVALID_PARAMETER;
-  DWORD id = 0;
-  OwnedHandle handle(CreateThread(nullptr, 0, ThreadProc, this, CREATE_SUSPENDED, &id));
-  if (!handle) {
-    const DWORD error = GetLastError();
-    return error != 0 ? error : ERROR_NOT_ENOUGH_MEMORY;
-  }
-  const HANDLE started = handle.get();
-  OwnedHandle ended;  // closed once the lock is let go
-  {
-    RunnerTables& tables = Tables();
-    std::lock_guard<std::mutex> guard(tables.lock);
-    // Thread ids are reused once a thread has ended: an entry under this id is an ended worker.
-    auto previous = threads_.find(id);
-    if (previous != threads_.end()) ended = std::move(previous->second.handle);
-    threads_[id] = {std::move(handle), std::move(body), std::move(requestStop)};
-  }
-  ended.Close();
-  ResumeThread(started);
-  return 0;
-}
-
-DWORD WINAPI ThreadTimer::ThreadProc(LPVOID runner) {
-  auto* self = static_cast<ThreadTimer*>(runner);
-  std::function<void()> body;
-  {
-    RunnerTables& tables = Tables();
-    std::lock_guard<std::mutex> guard(tables.lock);
-    auto it = self->threads_.find(GetCurrentThreadId());
-    // Gone when StopThreads took the worker before it began; it has been asked to stop already.
-    if (it == self->threads_.end()) return 0;
-    body = it->second.body;
-  }
-  body();
-  return 0;
-}
-
-void ThreadTimer::StopThreads(int milliseconds) {
-  std::map<DWORD, Worker> workers;
-  {
-    RunnerTables& tables = Tables();
-    std::lock_guard<std::mutex> guard(tables.lock);
-    workers.swap(threads_);
-  }
-  if (workers.empty()) return;
-  for (auto& entry : workers) entry.second.requestStop();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
-  for (auto& [id, worker] : workers) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    DWORD waitMs = static_cast<DWORD>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
-    if (WaitForSingleObject(worker.handle.get(), waitMs) != WAIT_OBJECT_0) {
-      WriteLog(L"[ThreadTimer] worker %u did not stop within %d ms; waiting for it", id, milliseconds);
-      WaitForSingleObject(worker.handle.get(), INFINITE);
-    }
-    worker.handle.Close();
-  }
 }
 
 void ThreadTimer::SetIoIdleLimit(std::chrono::milliseconds limit) {

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <string>
 
-#include "core/base/tasks/owned_threads.h"
+#include "support/threads/owned_workers.h"
 
 namespace GAMELAUNCHER {
 
@@ -70,7 +70,7 @@ class AdsReport {
   std::string gameId_;
   std::string deviceId_;
 
-  OwnedThreads threads_;
+  OwnedWorkers threads_{{L"ads report", std::chrono::seconds(2), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

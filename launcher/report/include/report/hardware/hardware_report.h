@@ -12,13 +12,14 @@
 // a run ends early, why (COM could not be initialised, or the collector's error text).
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/base/config/report_context.h"
-#include "core/base/tasks/owned_threads.h"
 #include "report/collection/collection_post.h"
+#include "support/threads/owned_workers.h"
 
 namespace GAMELAUNCHER {
 
@@ -49,7 +50,7 @@ class HardwareReport {
   void Run(const ReportContext& texts, const std::wstring& configPath) const;
 
   const HardwareReportOptions options_;
-  OwnedThreads runs_;
+  OwnedWorkers runs_{{L"hardware report", std::chrono::seconds(2), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

@@ -54,6 +54,8 @@ class OwnedWorker {
   JoinOutcome Join();
   // Started and not joined yet.
   bool joinable() const;
+  // Started, and its body has returned: a Join now does not wait.
+  bool finished() const;
 
   StopSignal& signal() const { return *signal_; }
   // For a body that may outlive its owner.

@@ -4,11 +4,14 @@
 
 #include <functional>
 #include <system_error>
+#include <thread>
 
 #include "core/app/context/channel_context.h"
 #include "core/app/state/common_channel_state.h"
+#include "core/base/tasks/ui_tasks.h"
 #include "kit/channel_state_world.h"
 #include "kit/common_channel_state_suite.h"
+#include "kit/message_pump.h"
 
 namespace kit {
 
@@ -46,6 +49,38 @@ TEST(CommonChannelStateInit, AStateMadeWithoutAHostAsksItsContextsHost) {
   EXPECT_EQ(contextHost.exits, (std::vector<kit::ExitRequest>{{false, false}}));
   EXPECT_EQ(contextHost.calls, std::vector<std::string>{"RestartApp()"});
   state.Uninit();
+}
+
+TEST(CommonChannelStateWindow, AWorkersUpdateReachesTheWindowOnTheUiThreadWhileItStillShows) {
+  struct Case {
+    const char* name;
+    bool takenAwayFirst;  // the UI thread lets the window go before it runs its tasks
+    std::wstring step;
+  } cases[] = {
+      {"the window stays", false, L"Downloading game..."},
+      {"the window went meanwhile: dropped", true, L""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelStateWorld place;
+    place.WriteCustomData("{}");
+    auto config = std::make_shared<GameConfig>();
+    kit::TestChannelState state(place.Parts());
+    ASSERT_TRUE(state.Init(nullptr, config));
+    place.OpenWindow(state);
+    std::thread([&] { state.SetStatus(4); }).join();
+    EXPECT_EQ(config->status, 4) << "kept at once";
+    if (c.takenAwayFirst) state.SetLauncherWnd(nullptr);
+    // Runs after what the worker queued on this thread: the refresh it asked for is queued then.
+    UiTaskOwner probe;
+    bool probed = false;
+    ASSERT_TRUE(probe.poster().Post([&] { probed = true; }));
+    ASSERT_TRUE(kit::PumpUntil([&] { return probed; }));
+    place.Settle();
+    EXPECT_EQ(place.Label(L"lab_step"), c.step);
+    state.SetLauncherWnd(nullptr);
+    state.Uninit();
+  }
 }
 
 }  // namespace

@@ -150,57 +150,6 @@ TEST_F(ThreadTimerTest, PostFailsOnceTheOwnerThreadIsGone) {
   runner.reset();
 }
 
-// A worker that runs until asked to stop, then takes lingerMs more before it ends.
-struct Worker {
-  std::atomic<bool> stopRequested{false};
-  std::atomic<bool> ended{false};
-  std::atomic<DWORD> ranOn{0};
-  DWORD lingerMs = 0;
-
-  std::function<void()> Body() {
-    return [this] {
-      ranOn = GetCurrentThreadId();
-      kit::WaitUntil([&] { return stopRequested.load(); }, std::chrono::seconds(60));
-      if (lingerMs > 0) kit::WaitUntil([] { return false; }, milliseconds(lingerMs));
-      ended = true;
-    };
-  }
-  std::function<void()> RequestStop() {
-    return [this] { stopRequested = true; };
-  }
-};
-
-TEST_F(ThreadTimerTest, WorkersAreAskedToStopAndWaitedForEvenWhenTheyOverrun) {
-  struct Case {
-    const char* name;
-    bool byDestruction;
-    DWORD lingerMs;
-  } cases[] = {
-      {"StopThreads, prompt worker", false, 0},
-      {"StopThreads, worker that overruns the wait", false, 300},
-      {"destruction, prompt worker", true, 0},
-      {"destruction, worker that overruns the wait", true, ThreadTimer::kStopThreadsWaitMs + 300},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto runner = std::make_unique<ThreadTimer>();
-    Worker workers[2];
-    workers[1].lingerMs = c.lingerMs;
-    for (Worker& worker : workers) ASSERT_EQ(runner->StartThread(worker.Body(), worker.RequestStop()), 0u);
-    ASSERT_TRUE(kit::WaitUntil([&] { return workers[0].ranOn != 0 && workers[1].ranOn != 0; }));
-    if (c.byDestruction) {
-      runner.reset();
-    } else {
-      runner->StopThreads(20);
-    }
-    for (Worker& worker : workers) {
-      EXPECT_TRUE(worker.stopRequested.load());
-      EXPECT_TRUE(worker.ended.load());
-      EXPECT_NE(worker.ranOn.load(), GetCurrentThreadId());
-    }
-  }
-}
-
 TEST_F(ThreadTimerTest, FailuresAreWindowsErrorCodesNotExceptions) {
   // A window session cannot live under a plain file.
   world.SetEnv("DV_WIN32_ROOT", world.WriteFile("plain_file", "x") + "/win32");
@@ -217,10 +166,6 @@ TEST_F(ThreadTimerTest, FailuresAreWindowsErrorCodesNotExceptions) {
   bool ran = false;
   ASSERT_TRUE(runner.Post(0, [&] { ran = true; }));
   EXPECT_TRUE(PumpUntil([&] { return ran; }));
-
-  auto nothing = [] {};
-  EXPECT_EQ(runner.StartThread(nullptr, nothing), ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(runner.StartThread(nothing, nullptr), ERROR_INVALID_PARAMETER);
 }
 
 // Completion routines that keep coming for a while: each one, run on the owner thread, has the

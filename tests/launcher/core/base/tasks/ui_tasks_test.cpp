@@ -12,6 +12,7 @@
 
 #include "kit/message_pump.h"
 #include "kit/temp_world.h"
+#include "kit/wait.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -68,6 +69,52 @@ TEST_F(UiTasksTest, ATaskQueuedWhenItsOwnerGoesNeverRunsAndLetsGoOfItsCapturesOn
   ASSERT_TRUE(later.poster().Post([&] { laterRan = true; }));
   ASSERT_TRUE(PumpUntil([&] { return laterRan; }));
   EXPECT_FALSE(ran);
+}
+
+TEST_F(UiTasksTest, PostsFromSeveralThreadsWhileTheOwnerGoesNeitherRunLateNorLeakTheirCaptures) {
+  // Counts the tasks' captures that still exist.
+  struct Capture {
+    explicit Capture(std::atomic<int>* count) : live(count) { ++*live; }
+    ~Capture() { --*live; }
+    std::atomic<int>* live;
+  };
+  constexpr int kPosters = 4;
+  UiTaskOwner later;  // keeps the thread's message window, so dropped tasks' messages still arrive
+  auto owner = std::make_unique<UiTaskOwner>();
+  const UiTaskPoster poster = owner->poster();
+  std::atomic<int> live{0};
+  std::atomic<int> ran{0};
+  std::atomic<int> refused{0};
+  bool ownerGone = false;  // the UI thread's own
+  bool ranLate = false;
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> posters;
+  for (int i = 0; i < kPosters; ++i) {
+    posters.emplace_back([&] {
+      while (!stop) {
+        auto capture = std::make_shared<Capture>(&live);
+        if (!poster.Post([&, capture] {
+              ranLate = ranLate || ownerGone;
+              ++ran;
+            })) {
+          ++refused;
+        }
+      }
+    });
+  }
+  const bool someRan = PumpUntil([&] { return ran > 0; });
+  owner.reset();  // while the posters go on
+  ownerGone = true;
+  const bool someRefused = kit::WaitUntil([&] { return refused > 0; });
+  stop = true;
+  for (std::thread& thread : posters) thread.join();
+  ASSERT_TRUE(someRan);
+  ASSERT_TRUE(someRefused);
+  bool laterRan = false;
+  ASSERT_TRUE(later.poster().Post([&] { laterRan = true; }));
+  ASSERT_TRUE(PumpUntil([&] { return laterRan; }));
+  EXPECT_FALSE(ranLate);
+  EXPECT_EQ(live.load(), 0);
 }
 
 TEST_F(UiTasksTest, PostsAfterTheOwnerIsGoneAreRefusedAndLetGoOfAtOnce) {

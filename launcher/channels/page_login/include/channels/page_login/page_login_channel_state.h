@@ -11,6 +11,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -21,8 +22,8 @@
 #include "channels/halls/hall_settings/hall_settings.h"
 #include "core/app/browser/browser_host_interface.h"
 #include "core/app/state/common_channel_state.h"
-#include "core/base/tasks/owned_threads.h"
 #include "core/base/tasks/ui_tasks.h"
+#include "support/threads/owned_workers.h"
 
 namespace GAMELAUNCHER {
 
@@ -101,7 +102,7 @@ class PageLoginChannelState : public CommonChannelState {
   // "onIntoGame": the launcher window, which starts the game.
   void OnIntoGame();
 
-  // Runs the body on a worker the state owns; false once the state stops.
+  // Runs the body on a worker the state owns; false once the state stops, or without a thread.
   bool StartWorker(std::function<void()> body);
   // Hands work to the UI thread; what is queued when the state goes is dropped.
   UiTaskPoster UiPoster() { return uiTasks_.poster(); }
@@ -136,7 +137,7 @@ class PageLoginChannelState : public CommonChannelState {
 
   std::atomic<bool> stopping_{false};
   UiTaskOwner uiTasks_;
-  OwnedThreads workers_;  // last: joined before the rest goes
+  OwnedWorkers workers_{{L"login page call", std::chrono::seconds(2), nullptr}};  // last: joined before the rest goes
 };
 
 }  // namespace GAMELAUNCHER

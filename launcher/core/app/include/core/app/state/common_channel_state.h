@@ -3,13 +3,15 @@
 // anti-addiction notice, opening a URL the game asks for, the status texts. Channel classes derive
 // from it and call its Init first; each replaces HandleArgs and BuildGameParams.
 //
-// Threads: the UI thread, except SetStatus, OnDownloadProgress, OnDownloadSpeed, SetDescText and
-// ShowRetry, which the update and launch workers call. Those store single values (GameConfig's
-// are atomic) and reach the window through a slot that SetLauncherWnd(nullptr) drains, so no
-// worker is inside the window once it returns. The object owns the updater check thread; Uninit
-// and the destructor join it.
+// Threads: the UI thread (the one that makes the state), except SetStatus, OnDownloadProgress,
+// OnDownloadSpeed, SetDescText and ShowRetry, which the update and launch workers call. Those
+// store single values (GameConfig's are atomic) and reach the window on the UI thread: at once
+// when called there, else as a UI task for the window shown at the call, dropped when another
+// (or none) has replaced it by the time it runs. No worker touches the window. The object owns
+// the updater check thread; Uninit and the destructor join it.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -17,9 +19,9 @@
 #include <string>
 
 #include "core/app/channels/channel_state.h"
-#include "core/app/state/launcher_wnd_slot.h"
 #include "core/app/state/updater_check.h"
 #include "core/base/records/wnd_config_reader.h"
+#include "core/base/tasks/ui_tasks.h"
 
 namespace GAMELAUNCHER {
 
@@ -95,8 +97,9 @@ class CommonChannelState : public ChannelState {
   void ShowRestartNoticeUnlessHidden(const wchar_t* cause);
   // "Please restart the game.", "cause:" and the cause, each in the current language.
   static std::wstring RestartNoticeText(const wchar_t* cause);
-  // Runs action on the launcher window, when there is one; false without one.
-  bool UseLauncherWnd(const std::function<void(LauncherWndBase&)>& action) { return launcherWnd_.Use(action); }
+  // Runs action on the launcher window, when there is one, on the UI thread (see Threads); false
+  // without one.
+  bool UseLauncherWnd(std::function<void(LauncherWndBase&)> action);
   // Posts the message to the launcher window while it is a live window; nothing otherwise.
   void PostToLauncherWnd(UINT message, WPARAM wParam);
 
@@ -109,8 +112,12 @@ class CommonChannelState : public ChannelState {
 
   ChannelHost* host_;
   const std::wstring exeDir_;
-  LauncherWndSlot launcherWnd_;
+  const DWORD uiThread_;
+  // The UI thread's window, and what the workers see of it.
+  LauncherWndBase* launcherWnd_ = nullptr;
+  std::atomic<LauncherWndBase*> shownWnd_{nullptr};
   UpdaterCheck updaterCheck_;
+  UiTaskOwner uiTasks_;  // last: the window's tasks go first
 };
 
 }  // namespace GAMELAUNCHER

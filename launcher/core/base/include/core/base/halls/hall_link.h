@@ -1,16 +1,17 @@
 // What the two local hall clients share: one connection of a hallnet manager polled on a worker
-// of a ThreadTimer, and the delivery of its events to the client's callbacks on the runner's
-// owner thread.
+// the link owns, and the delivery of its events, as UI tasks, to the client's callbacks on the
+// thread that connected.
 //
 // Thread rules:
 // - Connect, the sends of the clients and destruction belong to the owner thread (the one that
 //   connects; destruction may also come from a callback). Events arrive on the poll thread and
-//   are handed over as tasks; the callbacks run on the owner thread, each only when set.
+//   are handed over as tasks (UiTaskPoster); the callbacks run on the owner thread, each only when
+//   set.
 // - Sending and polling share the manager, which serialises them itself; no lock of the link is
 //   held while the manager or a callback is called.
 // - Once destruction has begun no callback starts, a close it causes is not delivered, and
 //   deliveries still waiting are dropped. The poll thread is asked to stop (flag and wakeup) and
-//   waited for before the manager goes.
+//   joined before the manager goes; a join past kStopWait is logged and still waits.
 // - Events wait in the link's own queue, and the owner thread takes them in batches: one wake-up
 //   is asked for while any wait, and a batch ends after kBatchEvents events or kBatchBytes bytes.
 //   What is left then waits for a timer of kBatchPauseMs, so that a hall's flood lets the
@@ -25,8 +26,9 @@
 #include <mutex>
 #include <string>
 
-#include "core/base/tasks/thread_timer.h"
+#include "core/base/tasks/ui_tasks.h"
 #include "hallnet/manager.h"
+#include "support/threads/owned_worker.h"
 
 namespace GAMELAUNCHER {
 
@@ -42,6 +44,7 @@ class HallLink {
   static constexpr int kBatchEvents = 64;
   static constexpr std::size_t kBatchBytes = 65536;
   static constexpr int kBatchPauseMs = 1;
+  static constexpr std::chrono::milliseconds kStopWait{600};
 
   HallLink();
   ~HallLink();
@@ -49,9 +52,10 @@ class HallLink {
   HallLink& operator=(const HallLink&) = delete;
 
   // Takes the callbacks and opens the connection with open (0: none, a malformed address), then
-  // starts polling on a worker of a runner bound to this thread. A link connects once: false,
-  // with nothing changed, when it has a connection already. False also when the runner's window
-  // or the poll thread cannot be made (the connection, if opened, is dropped without events).
+  // starts polling on the link's worker; events are handed to this thread. A link connects once:
+  // false, with nothing changed, when it has a connection already. False also when this thread's
+  // message window or the poll thread cannot be made (the connection, if opened, is dropped
+  // without events).
   bool Connect(HallCallbacks callbacks, const std::function<hallnet::ConnectionId(hallnet::Manager&)>& open);
 
   // Ends the connection in order through the manager: what was queued goes out first (a
@@ -85,8 +89,10 @@ class HallLink {
   const std::shared_ptr<Inbox> inbox_;
   std::unique_ptr<hallnet::Manager> manager_;
   hallnet::ConnectionId connection_ = 0;
-  std::shared_ptr<ThreadTimer> runner_;
+  std::unique_ptr<UiTaskOwner> tasks_;
+  UiTaskPoster toOwner_;  // set before the poll thread starts
   std::atomic<bool> stopPolling_{false};
+  OwnedWorker poller_{{L"hall link poll", kStopWait, nullptr}};
   // Set on the poll thread when the connection's end was seen.
   std::mutex endLock_;
   std::condition_variable endSeen_;

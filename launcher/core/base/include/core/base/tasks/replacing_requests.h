@@ -8,10 +8,11 @@
 // while a body runs or a thread is joined. The destructor calls StopAll.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
-#include "core/base/tasks/owned_threads.h"
+#include "support/threads/owned_workers.h"
 #include "support/threads/stop_signal.h"
 
 namespace GAMELAUNCHER {
@@ -33,7 +34,7 @@ class ReplacingRequests {
 
  private:
   std::shared_ptr<StopSignal> newest_;
-  OwnedThreads threads_;
+  OwnedWorkers threads_{{L"request", std::chrono::seconds(2), nullptr}};
 };
 
 }  // namespace GAMELAUNCHER

@@ -1,26 +1,23 @@
-// Runs tasks on a chosen thread, now or after a delay, through that thread's message loop, and
-// owns worker threads started for it.
+// Runs tasks on a chosen thread, now or after a delay, through that thread's message loop. Code
+// outside this folder hands work over through UiTaskPoster (ui_tasks.h), which runs on it; threads
+// are owned by OwnedWorker, not by the runner.
 //
 // Thread rules:
 // - A runner belongs to the thread that constructs it (its owner), which must pump window
 //   messages: tasks run there, from the dispatch of a hidden window's messages. The runners of one
 //   thread share that window; the last one to go destroys it.
-// - Post and CancelAll may be called from any thread. Tasks, worker bodies and stop requests run
+// - Post and CancelAll may be called from any thread. Tasks run, and window messages are posted,
 //   with no lock held, so a task may post further tasks; a task runs at most once.
 // - Immediate tasks run in posting order; delayed ones when their window timers fire.
-// - Every worker started here is owned by the runner, which stops and waits for it at the latest
-//   when it is destroyed. A worker must not destroy its own runner.
 // - Failures are values: a runner whose window could not be made tells its Windows error code
-//   through error() and refuses every task; StartThread returns the code of its failure.
+//   through error() and refuses every task.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <vector>
 
-#include "support/system/owned_handle.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -34,13 +31,11 @@ class ThreadTimer {
   // for the I/O idle limit since the last such request.
   static constexpr UINT kStartIoPolling = WM_USER + 103;
   static constexpr std::chrono::milliseconds kDefaultIoIdleLimit{5000};
-  // How long destruction waits for workers to end before it reports them as overrunning.
-  static constexpr int kStopThreadsWaitMs = 600;
 
   // On failure to make the window, error() holds the Windows error code.
   ThreadTimer();
-  // Cancels the tasks not yet run, StopThreads(kStopThreadsWaitMs), then lets go of the window:
-  // destroyed at once on the owner thread, else by a message to it.
+  // Cancels the tasks not yet run, then lets go of the window: destroyed at once on the owner
+  // thread, else by a message to it.
   ~ThreadTimer();
   ThreadTimer(const ThreadTimer&) = delete;
   ThreadTimer& operator=(const ThreadTimer&) = delete;
@@ -55,16 +50,6 @@ class ThreadTimer {
   // Drops every task this runner posted that has not run yet.
   void CancelAll();
 
-  // Starts a worker running body. requestStop must make body return soon; StopThreads calls it
-  // from the stopping thread. 0, or the Windows error code: ERROR_INVALID_PARAMETER without a
-  // body or a stop request, else that of the thread that could not be made.
-  DWORD StartThread(std::function<void()> body, std::function<void()> requestStop);
-  // Asks every worker to stop, waits at most milliseconds for them, then waits on for those that
-  // overran, logging each. A thread cannot be killed safely here, so unlike the Windows runner,
-  // which terminated stragglers with exit code 1, no worker is left running when this returns:
-  // a worker that ignores its stop request holds this call up.
-  void StopThreads(int milliseconds);
-
   // The I/O idle limit of the owner thread's window, shared by the runners of that thread.
   void SetIoIdleLimit(std::chrono::milliseconds limit);
 
@@ -75,20 +60,10 @@ class ThreadTimer {
   static void RunTask(std::uint32_t id);
 
  private:
-  struct Worker {
-    OwnedHandle handle;
-    std::function<void()> body;
-    std::function<void()> requestStop;
-  };
-
-  static DWORD WINAPI ThreadProc(LPVOID runner);
-
   const DWORD owner_;
   DWORD error_ = 0;
   // Ids of tasks posted here that may still be waiting; under the process-wide lock.
   std::vector<std::uint32_t> pending_;
-  // Workers by thread id; under the process-wide lock.
-  std::map<DWORD, Worker> threads_;
 };
 
 }  // namespace GAMELAUNCHER

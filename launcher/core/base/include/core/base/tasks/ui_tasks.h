@@ -6,11 +6,14 @@
 // Thread rules:
 // - A UiTaskOwner belongs to the thread that constructs it, which must pump window messages:
 //   its tasks run there, in posting order, from the message loop. It is destroyed there too.
-// - A UiTaskPoster may be copied and used on any thread. Post calls nothing of the task: a task
-//   that is refused, or dropped with its owner, is let go with no lock held (the dropped ones on
-//   the owner's thread).
+// - A UiTaskPoster may be copied and used on any thread. Post calls nothing of the task and holds
+//   no lock while it hands the task on: a task that is refused, or dropped with its owner, is let
+//   go with no lock held (the dropped ones on the owner's thread). The owner's end waits only for
+//   the posts that are handing a task on at that moment, never for a task to run.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,10 +26,13 @@ class ThreadTimer;
 
 namespace tasks_internal {
 
-// What an owner and its posters share: the owner's runner while the owner lives.
+// What an owner and its posters share: the owner's runner while the owner lives, and how many
+// posts are handing a task to it. The owner lets its runner go once none is.
 struct UiTaskLine {
   std::mutex lock;
+  std::condition_variable idle;
   ThreadTimer* runner = nullptr;
+  int posting = 0;
 };
 
 }  // namespace tasks_internal
@@ -39,6 +45,8 @@ class UiTaskPoster {
   // Queues task for the owner's thread; false when the owner is gone or its thread's loop cannot
   // be reached.
   bool Post(std::function<void()> task) const;
+  // As Post, the task running once delay has passed, after what the thread has queued meanwhile.
+  bool PostAfter(std::chrono::milliseconds delay, std::function<void()> task) const;
 
  private:
   friend class UiTaskOwner;
