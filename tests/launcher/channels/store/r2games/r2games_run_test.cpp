@@ -43,7 +43,7 @@ class R2GamesRunTest : public testing::Test {
   explicit R2GamesRunTest(bool windowVisible = false, const std::string& launcherProgram = "")
       : run(Setup(windowVisible, launcherProgram)) {}
 
-  static kit::ChannelRunSetup Setup(bool windowVisible, const std::string& launcherProgram) {
+  static kit::ChannelRunSetup Setup(bool windowVisible, const std::string& launcherProgram = "") {
     kit::ChannelRunSetup setup;
     setup.opId = "3389";
     setup.windowVisible = windowVisible;
