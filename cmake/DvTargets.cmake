@@ -1,3 +1,11 @@
+# Compiled in batches of 16 sources: each translation unit repeats the parsing and instantiations
+# of the standard library, gtest and the JSON and logging libraries, which dominates its compile
+# time. Names at file scope (anonymous namespaces and statics too) must therefore be unique within
+# the target.
+function(dv_unity_batches target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+endfunction()
+
 # One library per source folder: every .cpp under src/, public headers under include/. DEPS are
 # linked privately; PUBLIC_DEPS are those whose headers the folder's public headers include.
 function(dv_folder_library name)
@@ -11,6 +19,7 @@ function(dv_folder_library name)
     return()
   endif()
   add_library(${name} STATIC ${sources})
+  dv_unity_batches(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                      PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
@@ -29,10 +38,7 @@ function(dv_folder_tests name)
     return()  # no tests written yet
   endif()
   add_executable(${name} ${sources})
-  # Compiled in batches of sources: each translation unit of a test repeats the instantiations of
-  # gtest, the standard library and the JSON libraries, which dominates its compile time. Names at
-  # file scope (anonymous namespaces too) must therefore be unique within the test executable.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  dv_unity_batches(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} dv_test_kit GTest::gtest GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)

@@ -10,13 +10,12 @@
 #include "internal/attribute_values.h"
 #include "internal/pixel_math.h"
 #include "internal/show_log.h"
+#include "internal/text_or_empty.h"
 
 using namespace duilib_impl;
 
 namespace DuiLib {
 namespace {
-
-std::wstring OrEmpty(LPCTSTR text) { return text ? std::wstring(text) : std::wstring(); }
 
 LONG Fraction(LONG length, double part) { return ClampedPixel(std::llround(length * part)); }
 

@@ -7,6 +7,7 @@
 
 #include "duilib/paint_manager.h"
 #include "internal/resource_files.h"
+#include "internal/text_or_empty.h"
 #include "internal/toolkit_messages.h"
 #include "internal/utf.h"
 #include "internal/window_registry.h"
@@ -27,8 +28,6 @@ Tables& Global() {
   static Tables tables;
   return tables;
 }
-
-std::wstring OrEmpty(LPCTSTR text) { return text ? std::wstring(text) : std::wstring(); }
 
 void AddItem(const pugi::xml_node& item, std::map<std::wstring, std::wstring>& files) {
   std::wstring id = Utf8ToWide(item.attribute("name").value());

@@ -10,7 +10,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-BatchQueueLogLines WorkerLogLines() {
+BatchQueueLogLines ReportWorkerLogLines() {
   BatchQueueLogLines lines;
   lines.failedWhileStopping = L"[GameLauncher] ReportMgr::Run exit  step two.";
   lines.drained = L"[GameLauncher] ReportMgr::Run exit  step three.";
@@ -28,7 +28,7 @@ ReportMgr& ReportMgr::GetInstance() {
 ReportMgr::ReportMgr(const ReportLimits& limits, RecordStampSource stamp)
     : limits_(limits),
       stamp_(std::move(stamp)),
-      queue_({kMaxBatch, limits.loneRecordWait, limits.stopDrainWindow}, WorkerLogLines()) {}
+      queue_({kMaxBatch, limits.loneRecordWait, limits.stopDrainWindow}, ReportWorkerLogLines()) {}
 
 ReportMgr::~ReportMgr() { Stop(); }
 

@@ -7,7 +7,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-BatchQueueLogLines WorkerLogLines() {
+BatchQueueLogLines MonitorWorkerLogLines() {
   BatchQueueLogLines lines;
   lines.failedWhileStopping = L"[MonitorWarnMgr] Stop launcher client monitor two.";
   lines.retrying = L"[MonitorWarnMgr] Report launcher monitor data error, and will retry...";
@@ -24,7 +24,8 @@ MonitorWarnMgr& MonitorWarnMgr::GetInstance() {
 }
 
 MonitorWarnMgr::MonitorWarnMgr(const MonitorLimits& limits)
-    : limits_(limits), queue_({kMaxBatch, std::chrono::milliseconds(0), limits.stopDrainWindow}, WorkerLogLines()) {}
+    : limits_(limits),
+      queue_({kMaxBatch, std::chrono::milliseconds(0), limits.stopDrainWindow}, MonitorWorkerLogLines()) {}
 
 MonitorWarnMgr::~MonitorWarnMgr() { Stop(); }
 

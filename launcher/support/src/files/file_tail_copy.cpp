@@ -9,7 +9,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr DWORD kBlock = 4096;
+constexpr DWORD kCopyBlock = 4096;
 
 }  // namespace
 
@@ -26,9 +26,9 @@ bool CopyFileTail(const std::wstring& source, const std::wstring& destination, c
   LARGE_INTEGER size{};
   GetFileSizeEx(reading, &size);
   std::int64_t position = start.QuadPart;
-  char buffer[kBlock];
+  char buffer[kCopyBlock];
   for (;;) {
-    const auto want = static_cast<DWORD>(std::min<std::int64_t>(size.QuadPart - position, kBlock));
+    const auto want = static_cast<DWORD>(std::min<std::int64_t>(size.QuadPart - position, kCopyBlock));
     DWORD read = 0;
     if (want == 0 || !ReadFile(reading, buffer, want, &read, nullptr) || read == 0) break;
     DWORD written = 0;

@@ -1,9 +1,9 @@
 #include "support/files/path_text.h"
 
+#include "internal/path_separators.h"
+
 namespace GAMELAUNCHER {
 namespace {
-
-constexpr wchar_t kSeparators[] = L"\\/";
 
 std::wstring Normalized(std::wstring path) {
   NormalizePathSeparators(path);
@@ -56,7 +56,7 @@ std::wstring GetLastPathComponent(const std::wstring& path) {
 }
 
 std::wstring GetFileBaseName(const std::wstring& path) {
-  std::size_t slash = path.find_last_of(kSeparators);
+  std::size_t slash = path.find_last_of(kPathSeparators);
   std::size_t start = slash == std::wstring::npos ? 0 : slash + 1;
   std::size_t dot = path.rfind(L'.');
   std::size_t end = dot == std::wstring::npos || dot < start ? path.size() : dot;
@@ -66,7 +66,7 @@ std::wstring GetFileBaseName(const std::wstring& path) {
 std::wstring GetFileExtension(const std::wstring& path) {
   std::size_t dot = path.rfind(L'.');
   if (dot == std::wstring::npos || dot == 0 || dot + 1 == path.size()) return std::wstring();
-  std::size_t slash = path.find_last_of(kSeparators);
+  std::size_t slash = path.find_last_of(kPathSeparators);
   if (slash != std::wstring::npos && slash > dot) return std::wstring();
   return path.substr(dot + 1);
 }

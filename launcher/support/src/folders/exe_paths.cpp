@@ -1,17 +1,16 @@
 #include "support/folders/exe_paths.h"
 
+#include "internal/path_separators.h"
 #include "support/kept.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr wchar_t kSeparators[] = L"\\/";
-
 // The module path cut at its last separator `levels` times; false when a cut finds none.
 bool CutLevels(std::wstring& path, int levels) {
   for (int i = 0; i < levels; ++i) {
-    std::size_t slash = path.find_last_of(kSeparators);
+    std::size_t slash = path.find_last_of(kPathSeparators);
     if (slash == std::wstring::npos) return false;
     path.resize(slash);
   }
@@ -29,7 +28,7 @@ std::wstring GetExePath() {
 
 std::wstring GetExeDir() {
   std::wstring path = GetExePath();
-  std::size_t slash = path.find_last_of(kSeparators);
+  std::size_t slash = path.find_last_of(kPathSeparators);
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
@@ -52,7 +51,7 @@ std::wstring GetExeAncestorPath(const std::wstring& sub) {
 
 std::wstring GetExeBaseName() {
   std::wstring path = GetExePath();
-  std::size_t slash = path.find_last_of(kSeparators);
+  std::size_t slash = path.find_last_of(kPathSeparators);
   std::size_t dot = path.rfind(L'.');
   if (slash == std::wstring::npos || dot == std::wstring::npos || slash >= dot) return std::wstring();
   return path.substr(slash + 1, dot - slash - 1);

@@ -13,7 +13,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr std::uint64_t kFiveGiBInKiB = 0x500000;
 constexpr wchar_t kSection[] = L"General";
 constexpr wchar_t kDownloadKey[] = L"dl_path";
 

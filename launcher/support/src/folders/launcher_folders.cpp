@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "internal/data_folder_rules.h"
+#include "internal/path_separators.h"
 #include "support/files/directory_creation.h"
 #include "support/files/file_existence.h"
 #include "support/folders/exe_paths.h"
@@ -10,15 +11,10 @@
 #include "windows.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-constexpr wchar_t kSeparators[] = L"\\/";
-
-}  // namespace
 
 std::wstring GetExeDirNoSlash() {
   const std::wstring path = GetExePath();
-  const std::size_t separator = path.find_last_of(kSeparators);
+  const std::size_t separator = path.find_last_of(kPathSeparators);
   return separator == std::wstring::npos ? std::wstring() : path.substr(0, separator);
 }
 
@@ -34,7 +30,7 @@ std::wstring GetExeFileName() {
 
 std::wstring GetInstallRootDir() {
   std::wstring root = GetExeDirNoSlash();
-  const std::size_t separator = root.find_last_of(kSeparators);
+  const std::size_t separator = root.find_last_of(kPathSeparators);
   if (separator != std::wstring::npos) root.resize(separator + 1);
   return root;
 }

@@ -12,8 +12,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr std::uint64_t kFiveGiBInKiB = 0x500000;
-
 std::wstring ClientDir() { return GetUserDataSubdir(L"DravonDesktop/"); }
 
 std::wstring ConfiguredDownloadRoot() {

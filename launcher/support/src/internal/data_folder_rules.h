@@ -1,9 +1,13 @@
 // Rules shared by the launcher's own data folders and the platform client's.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace GAMELAUNCHER {
+
+// The free space a download folder's drive needs when the caller names none.
+inline constexpr std::uint64_t kFiveGiBInKiB = 0x500000;
 
 // A folder setting trimmed, with its drive letter in lower case: drive letters name no case, the
 // rest of a path does on this system's file systems.

@@ -27,7 +27,7 @@ constexpr int kPercentKind = 1;
 // A transfer slower than 50 bytes a second for 1000 seconds is given up.
 constexpr long kLowSpeedBytes = 50;
 constexpr long kLowSpeedSeconds = 1000;
-constexpr long kMaxRedirects = 9;
+constexpr long kDownloadMaxRedirects = 9;
 
 CURL* Curl(void* handle) { return static_cast<CURL*>(handle); }
 
@@ -180,7 +180,7 @@ bool HttpDownloader::Perform() {
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kDownloadMaxRedirects);
   curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Callbacks::Progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);

@@ -3,11 +3,6 @@
 #include "internal/base64_alphabet.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-constexpr std::size_t kLineLength = 72;
-
-}  // namespace
 
 Base64::Base64() = default;
 Base64::~Base64() = default;
@@ -16,6 +11,7 @@ int Base64::Encode(const unsigned char* data, int length, char* out) {
   if (!out) return 1;
   if (!data || length < 0) length = 0;
   char* p = out;
+  constexpr std::size_t kLineLength = 72;
   EncodeBase64(data, static_cast<std::size_t>(length), kBase64Alphabet, kLineLength, [&p](char c) { *p++ = c; });
   // Folder names on disk carry a "=" also where no padding is due.
   if (length % 3 == 0) *p++ = '=';

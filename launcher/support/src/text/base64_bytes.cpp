@@ -7,8 +7,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr std::size_t kLineLength = 76;
-
 unsigned ValueOrZero(char c) {
   signed char value = Base64Values()[static_cast<unsigned char>(c)];
   return value < 0 ? 0u : static_cast<unsigned>(value);
@@ -57,6 +55,7 @@ std::string Base64EncodeBytes(const unsigned char* data, int length) {
   if (!data || length <= 0) return text;
   const auto size = static_cast<std::size_t>(length);
   text.reserve(size / 3 * 4 + size / 57 * 2 + 4);
+  constexpr std::size_t kLineLength = 76;
   EncodeBase64(data, size, kBase64Alphabet, kLineLength, [&text](char c) { text.push_back(c); });
   return text;
 }

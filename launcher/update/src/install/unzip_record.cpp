@@ -7,7 +7,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr wchar_t kSection[] = L"UnZipDataInfo";
+constexpr wchar_t kUnzipSection[] = L"UnZipDataInfo";
 constexpr DWORD kFirstBufferChars = 260;
 
 }  // namespace
@@ -17,14 +17,14 @@ std::wstring ReadUnzipInfo(const std::wstring& settingsPath, const wchar_t* key)
   std::vector<wchar_t> buffer(kFirstBufferChars, L'\0');
   for (;;) {
     const DWORD size = static_cast<DWORD>(buffer.size());
-    const DWORD length = GetPrivateProfileStringW(kSection, key, L"", buffer.data(), size, settingsPath.c_str());
+    const DWORD length = GetPrivateProfileStringW(kUnzipSection, key, L"", buffer.data(), size, settingsPath.c_str());
     if (length + 1 < size) return std::wstring(buffer.data(), length);
     buffer.assign(buffer.size() * 2, L'\0');
   }
 }
 
 void WriteUnzipInfo(const std::wstring& settingsPath, const wchar_t* key, const std::wstring& value) {
-  WritePrivateProfileStringW(kSection, key, value.c_str(), settingsPath.c_str());
+  WritePrivateProfileStringW(kUnzipSection, key, value.c_str(), settingsPath.c_str());
 }
 
 }  // namespace GAMELAUNCHER

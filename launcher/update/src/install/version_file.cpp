@@ -10,7 +10,7 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr wchar_t kSection[] = L"General";
+constexpr wchar_t kVersionSection[] = L"General";
 constexpr wchar_t kVersionKey[] = L"version";
 constexpr wchar_t kVerCodeKey[] = L"ver_code";
 constexpr DWORD kValueChars = 260;
@@ -21,8 +21,10 @@ std::wstring VersionFilePath(const GameConfig& config) { return Utf8ToWide(confi
 
 void WriteVersionFile(const GameConfig& config, const std::string& version, const std::string& verCode) {
   const std::wstring path = VersionFilePath(config);
-  if (!version.empty()) WritePrivateProfileStringW(kSection, kVersionKey, Utf8ToWide(version).c_str(), path.c_str());
-  if (!verCode.empty()) WritePrivateProfileStringW(kSection, kVerCodeKey, Utf8ToWide(verCode).c_str(), path.c_str());
+  if (!version.empty())
+    WritePrivateProfileStringW(kVersionSection, kVersionKey, Utf8ToWide(version).c_str(), path.c_str());
+  if (!verCode.empty())
+    WritePrivateProfileStringW(kVersionSection, kVerCodeKey, Utf8ToWide(verCode).c_str(), path.c_str());
 }
 
 void RemoveCutVersionFileWrites(const GameConfig& config) {
@@ -32,8 +34,8 @@ void RemoveCutVersionFileWrites(const GameConfig& config) {
 
 std::string ReadVersionText(const GameConfig& config) {
   std::vector<wchar_t> buffer(kValueChars, L'\0');
-  const DWORD length =
-      GetPrivateProfileStringW(kSection, kVersionKey, L"", buffer.data(), kValueChars, VersionFilePath(config).c_str());
+  const DWORD length = GetPrivateProfileStringW(kVersionSection, kVersionKey, L"", buffer.data(), kValueChars,
+                                                VersionFilePath(config).c_str());
   std::string version = WideToUtf8(std::wstring(buffer.data(), length));
   TrimLeft(version);
   TrimRight(version);
@@ -44,7 +46,7 @@ void ReloadVersion(GameConfig& config) {
   const std::wstring path = VersionFilePath(config);
   if (!FileExists(path)) return;
   config.gameVersion.Set(ReadVersionText(config));
-  config.verCode = static_cast<int32_t>(GetPrivateProfileIntW(kSection, kVerCodeKey, 0, path.c_str()));
+  config.verCode = static_cast<int32_t>(GetPrivateProfileIntW(kVersionSection, kVerCodeKey, 0, path.c_str()));
 }
 
 }  // namespace GAMELAUNCHER

@@ -8,7 +8,7 @@ namespace GAMELAUNCHER {
 
 namespace {
 
-constexpr wchar_t kSection[] = L"General";
+constexpr wchar_t kRuntimeSection[] = L"General";
 constexpr wchar_t kKey[] = L"update_times";
 constexpr DWORD kValueCapacity = 260;
 
@@ -28,7 +28,8 @@ std::wstring RuntimeInstallRecordPath(const std::wstring& gameFolder) { return g
 
 int64_t ReadRuntimeInstallRecord(const std::wstring& gameFolder) {
   wchar_t value[kValueCapacity + 1] = {};
-  GetPrivateProfileStringW(kSection, kKey, L"", value, kValueCapacity, RuntimeInstallRecordPath(gameFolder).c_str());
+  GetPrivateProfileStringW(kRuntimeSection, kKey, L"", value, kValueCapacity,
+                           RuntimeInstallRecordPath(gameFolder).c_str());
   return LeadingDigits(value);
 }
 
@@ -38,8 +39,8 @@ bool IsRuntimeRecordedInstalled(const std::wstring& gameFolder) {
 
 bool RecordRuntimeInstalled(const std::wstring& gameFolder) {
   const std::wstring mark = std::to_wstring(kRuntimeInstalledMark);
-  return WritePrivateProfileStringW(kSection, kKey, mark.c_str(), RuntimeInstallRecordPath(gameFolder).c_str()) !=
-         FALSE;
+  return WritePrivateProfileStringW(kRuntimeSection, kKey, mark.c_str(),
+                                    RuntimeInstallRecordPath(gameFolder).c_str()) != FALSE;
 }
 
 }  // namespace GAMELAUNCHER

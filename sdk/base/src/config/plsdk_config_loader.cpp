@@ -12,7 +12,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-const char* const kTag = "PLSDKConfigLoader";
+const char* const kConfigLoaderTag = "PLSDKConfigLoader";
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -77,7 +77,7 @@ PLSDKConfig configFrom(const nlohmann::json& root) {
 
 PLSDKConfig PLSDKConfigLoader::load(const std::string& path) {
   PLSDKLogger* logger = PLSDKLogger::getInstance();
-  logger->logf(PLSDKLogLevel::INFO, kTag, "Loading config from: {}", path);
+  logger->logf(PLSDKLogLevel::INFO, kConfigLoaderTag, "Loading config from: {}", path);
 
   std::string resolvedPath = path;
   std::ifstream file(resolvedPath, std::ios::binary);
@@ -89,8 +89,8 @@ PLSDKConfig PLSDKConfigLoader::load(const std::string& path) {
     }
   }
   if (!file.is_open()) {
-    logger->logf(PLSDKLogLevel::ERROR, kTag, "Error: Cannot open pelmor-service.json at {} (resolved_path={})", path,
-                 resolvedPath);
+    logger->logf(PLSDKLogLevel::ERROR, kConfigLoaderTag,
+                 "Error: Cannot open pelmor-service.json at {} (resolved_path={})", path, resolvedPath);
     return PLSDKConfig{};
   }
 
@@ -98,24 +98,25 @@ PLSDKConfig PLSDKConfigLoader::load(const std::string& path) {
     const nlohmann::json root = parseBoundedJson(file);
     std::string error;
     if (!validateSchema(root, error)) {
-      logger->logf(PLSDKLogLevel::ERROR, kTag, "Config schema validation failed (path={}, resolved_path={}): {}", path,
-                   resolvedPath, error);
+      logger->logf(PLSDKLogLevel::ERROR, kConfigLoaderTag,
+                   "Config schema validation failed (path={}, resolved_path={}): {}", path, resolvedPath, error);
       return PLSDKConfig{};
     }
     PLSDKConfig config = configFrom(root);
 
     const std::string caBundle = root.value("tls_ca_bundle_path", std::string());
     if (!validateCaBundlePath(caBundle, config.tls_ca_bundle_path, error)) {
-      logger->logf(PLSDKLogLevel::ERROR, kTag, "Invalid tls_ca_bundle_path (path={}, resolved_path={}, value='{}'): {}",
-                   path, resolvedPath, caBundle, error);
+      logger->logf(PLSDKLogLevel::ERROR, kConfigLoaderTag,
+                   "Invalid tls_ca_bundle_path (path={}, resolved_path={}, value='{}'): {}", path, resolvedPath,
+                   caBundle, error);
       return PLSDKConfig{};
     }
     if (root.contains("logging")) readLogging(root["logging"], config.logging);
 
-    logger->logf(PLSDKLogLevel::INFO, kTag, "Config loaded successfully from: {}", path);
+    logger->logf(PLSDKLogLevel::INFO, kConfigLoaderTag, "Config loaded successfully from: {}", path);
     return config;
   } catch (const std::exception& e) {
-    logger->logf(PLSDKLogLevel::ERROR, kTag, "Error parsing config file {}: {}", path, e.what());
+    logger->logf(PLSDKLogLevel::ERROR, kConfigLoaderTag, "Error parsing config file {}: {}", path, e.what());
     return PLSDKConfig{};
   }
 }

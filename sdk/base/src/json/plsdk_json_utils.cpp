@@ -7,7 +7,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKJsonUtils";
+constexpr const char* kJsonUtilsTag = "PLSDKJsonUtils";
 
 // "%f", then trailing zeros and a trailing point dropped: 2.0 gives "2", 0.1234567 "0.123457".
 std::string trimmedFloat(double value) {
@@ -27,19 +27,19 @@ std::string trimmedFloat(double value) {
 nlohmann::json PLSDKJsonUtils::getObject(const nlohmann::json& json, const std::string& key) {
   auto* logger = PLSDKLogger::getInstance();
   if (!json.is_object() || !json.contains(key)) {
-    logger->logf(PLSDKLogLevel::WARN, kTag, "Key '{}' not found in JSON. Returning empty object.", key);
+    logger->logf(PLSDKLogLevel::WARN, kJsonUtilsTag, "Key '{}' not found in JSON. Returning empty object.", key);
     return nlohmann::json::object();
   }
   const nlohmann::json& member = json.at(key);
   if (member.is_object()) return member;
-  logger->logf(PLSDKLogLevel::WARN, kTag, "Value for key '{}' is not an object. Returning empty object.", key);
+  logger->logf(PLSDKLogLevel::WARN, kJsonUtilsTag, "Value for key '{}' is not an object. Returning empty object.", key);
   return nlohmann::json::object();
 }
 
 std::string PLSDKJsonUtils::getString(const nlohmann::json& json, const std::string& key) {
   auto* logger = PLSDKLogger::getInstance();
   if (!json.is_object() || !json.contains(key)) {
-    logger->logf(PLSDKLogLevel::WARN, kTag, "Key '{}' not found in JSON. Returning empty string.", key);
+    logger->logf(PLSDKLogLevel::WARN, kJsonUtilsTag, "Key '{}' not found in JSON. Returning empty string.", key);
     return "";
   }
   const nlohmann::json& member = json.at(key);
@@ -57,7 +57,7 @@ std::string PLSDKJsonUtils::getString(const nlohmann::json& json, const std::str
     case nlohmann::json::value_t::number_float:
       return trimmedFloat(member.get<double>());
     default:
-      logger->logf(PLSDKLogLevel::WARN, kTag,
+      logger->logf(PLSDKLogLevel::WARN, kJsonUtilsTag,
                    "Value for key '{}' is not a string, number, boolean, or null. Returning empty string.", key);
       return "";
   }

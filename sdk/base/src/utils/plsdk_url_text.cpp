@@ -8,7 +8,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKUtils";
+constexpr const char* kUrlTextTag = "PLSDKUtils";
 
 bool isUnreserved(unsigned char byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') || byte == '-' ||
@@ -49,7 +49,7 @@ std::string maskParameters(const std::string& parameters) {
 // Only lengths are logged: the values are sign-in and payment parameters, and codes returned.
 std::string PLSDKUtils::urlEncode(const std::string& value) {
   auto* logger = PLSDKLogger::getInstance();
-  logger->logf(PLSDKLogLevel::INFO, kTag, "URL encoding value ({} bytes)", value.size());
+  logger->logf(PLSDKLogLevel::INFO, kUrlTextTag, "URL encoding value ({} bytes)", value.size());
   static const char kHex[] = "0123456789ABCDEF";
   std::string encoded;
   encoded.reserve(value.size() * 3);
@@ -62,13 +62,13 @@ std::string PLSDKUtils::urlEncode(const std::string& value) {
       encoded += kHex[byte & 0x0F];
     }
   }
-  logger->logf(PLSDKLogLevel::INFO, kTag, "URL encoded result ({} bytes)", encoded.size());
+  logger->logf(PLSDKLogLevel::INFO, kUrlTextTag, "URL encoded result ({} bytes)", encoded.size());
   return encoded;
 }
 
 std::string PLSDKUtils::urlDecode(const std::string& value) {
   auto* logger = PLSDKLogger::getInstance();
-  logger->logf(PLSDKLogLevel::INFO, kTag, "URL decoding value ({} bytes)", value.size());
+  logger->logf(PLSDKLogLevel::INFO, kUrlTextTag, "URL decoding value ({} bytes)", value.size());
   std::string decoded;
   decoded.reserve(value.size());
   for (size_t i = 0; i < value.size(); ++i) {
@@ -82,7 +82,7 @@ std::string PLSDKUtils::urlDecode(const std::string& value) {
       decoded += value[i];
     }
   }
-  logger->logf(PLSDKLogLevel::INFO, kTag, "URL decoded result ({} bytes)", decoded.size());
+  logger->logf(PLSDKLogLevel::INFO, kUrlTextTag, "URL decoded result ({} bytes)", decoded.size());
   return decoded;
 }
 

@@ -6,9 +6,9 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKUtils";
+constexpr const char* kUtilsTag = "PLSDKUtils";
 
-void logInfo(const char* message) { PLSDKLogger::getInstance()->logf(PLSDKLogLevel::INFO, kTag, "{}", message); }
+void logInfo(const char* message) { PLSDKLogger::getInstance()->logf(PLSDKLogLevel::INFO, kUtilsTag, "{}", message); }
 
 }  // namespace
 
@@ -49,7 +49,7 @@ std::string PLSDKUtils::getSdkDataDirectory() { return PLSDKUtilsWindows::getSdk
 
 void PLSDKUtils::launchBrowser(const std::string& url) {
   // The sign-in and payment URLs carry keys and nonces: their values are masked.
-  PLSDKLogger::getInstance()->logf(PLSDKLogLevel::INFO, kTag, "Launching browser with URL: {}", maskUrl(url));
+  PLSDKLogger::getInstance()->logf(PLSDKLogLevel::INFO, kUtilsTag, "Launching browser with URL: {}", maskUrl(url));
   PLSDKUtilsWindows::launchBrowser(url);
 }
 

@@ -11,10 +11,8 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKUtilsWindows";
+constexpr const char* kUtilsWindowsTag = "PLSDKUtilsWindows";
 constexpr DWORD kModulePathChars = 260;
-
-PLSDKLogger* logger() { return PLSDKLogger::getInstance(); }
 
 // The executable's path; empty when it does not fit in kModulePathChars or is not known.
 std::string executablePath() {
@@ -40,7 +38,7 @@ bool countsForNetwork(const IP_ADAPTER_ADDRESSES& adapter) {
 }  // namespace
 
 std::string PLSDKUtilsWindows::getAppVersion() {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Attempting to retrieve application version.");
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Attempting to retrieve application version.");
   std::string path = executablePath();
   DWORD size = path.empty() ? 0 : GetFileVersionInfoSizeA(path.c_str(), nullptr);
   if (size > 0) {
@@ -52,20 +50,20 @@ std::string PLSDKUtilsWindows::getAppVersion() {
       const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
       std::string version = fmt::format("{}.{}.{}.{}", HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS),
                                         HIWORD(fixed->dwFileVersionLS), LOWORD(fixed->dwFileVersionLS));
-      logger()->logf(PLSDKLogLevel::INFO, kTag, "Retrieved app version (Windows): {}", version);
+      logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Retrieved app version (Windows): {}", version);
       return version;
     }
   }
-  logger()->logf(PLSDKLogLevel::WARN, kTag, "Failed to retrieve app version on Windows, returning default.");
+  logger().logf(PLSDKLogLevel::WARN, kUtilsWindowsTag, "Failed to retrieve app version on Windows, returning default.");
   return "1.0.0";
 }
 
 std::string PLSDKUtilsWindows::getDeviceModel() {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Retrieving device model.");
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Retrieving device model.");
   HKEY key = nullptr;
   LSTATUS rc = RegOpenKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DESCRIPTION\\System\\BIOS", 0, KEY_READ, &key);
   if (rc != ERROR_SUCCESS || !key) {
-    logger()->logf(PLSDKLogLevel::WARN, kTag, "RegOpenKeyExA failed rc={}, returning default.", rc);
+    logger().logf(PLSDKLogLevel::WARN, kUtilsWindowsTag, "RegOpenKeyExA failed rc={}, returning default.", rc);
     return "Unknown Model";
   }
   std::string manufacturer = readRegistryString(key, "SystemManufacturer");
@@ -79,7 +77,7 @@ std::string PLSDKUtilsWindows::getDeviceModel() {
   } else {
     model = "Unknown Model";
   }
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Device model (Windows): {}", model);
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Device model (Windows): {}", model);
   return model;
 }
 
@@ -98,31 +96,32 @@ std::string PLSDKUtilsWindows::readRegistryString(HKEY key, const std::string& v
 }
 
 std::string PLSDKUtilsWindows::getDeviceName() {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Retrieving device name.");
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Retrieving device name.");
   char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD size = sizeof(name);
   if (GetComputerNameA(name, &size)) {
     std::string result(name, size);
-    logger()->logf(PLSDKLogLevel::INFO, kTag, "Device Name (Windows): {}", result);
+    logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Device Name (Windows): {}", result);
     return result;
   }
-  logger()->logf(PLSDKLogLevel::WARN, kTag, "Failed to retrieve device name on Windows, returning default.");
+  logger().logf(PLSDKLogLevel::WARN, kUtilsWindowsTag, "Failed to retrieve device name on Windows, returning default.");
   return "Unknown Device";
 }
 
 std::string PLSDKUtilsWindows::getDeviceNetwork() {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Retrieving device network.");
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Retrieving device network.");
   ULONG size = 0;
   ULONG ret = GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_INCLUDE_PREFIX, nullptr, nullptr, &size);
   if (ret != ERROR_BUFFER_OVERFLOW || size == 0) {
-    logger()->logf(PLSDKLogLevel::WARN, kTag, "GetAdaptersAddresses sizing failed ret={}, outBufLen={}.", ret, size);
+    logger().logf(PLSDKLogLevel::WARN, kUtilsWindowsTag, "GetAdaptersAddresses sizing failed ret={}, outBufLen={}.",
+                  ret, size);
     return "unknown";
   }
   // Whole IP_ADAPTER_ADDRESSES records, so the list's pointers are aligned.
   std::vector<IP_ADAPTER_ADDRESSES> buffer((size + sizeof(IP_ADAPTER_ADDRESSES) - 1) / sizeof(IP_ADAPTER_ADDRESSES));
   ret = GetAdaptersAddresses(AF_UNSPEC, GAA_FLAG_INCLUDE_PREFIX, nullptr, buffer.data(), &size);
   if (ret != ERROR_SUCCESS) {
-    logger()->logf(PLSDKLogLevel::WARN, kTag, "GetAdaptersAddresses failed ret={}.", ret);
+    logger().logf(PLSDKLogLevel::WARN, kUtilsWindowsTag, "GetAdaptersAddresses failed ret={}.", ret);
     return "unknown";
   }
   bool wifi = false;
@@ -135,28 +134,29 @@ std::string PLSDKUtilsWindows::getDeviceNetwork() {
     cellular = cellular || adapter->IfType == IF_TYPE_WWANPP || adapter->IfType == IF_TYPE_WWANPP2;
   }
   const char* network = wifi ? "wifi" : ethernet ? "ethernet" : cellular ? "cellular" : "unknown";
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Device network (Windows): {}", network);
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Device network (Windows): {}", network);
   return network;
 }
 
 std::string PLSDKUtilsWindows::getDeviceResolution() {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Retrieving device resolution.");
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Retrieving device resolution.");
   int width = GetSystemMetrics(SM_CXSCREEN);
   int height = GetSystemMetrics(SM_CYSCREEN);
   if (width < 1 || height < 1) {
-    logger()->logf(PLSDKLogLevel::WARN, kTag, "Invalid Windows screen metrics ({}x{}), returning default.", width,
-                   height);
+    logger().logf(PLSDKLogLevel::WARN, kUtilsWindowsTag, "Invalid Windows screen metrics ({}x{}), returning default.",
+                  width, height);
     return "1920x1080";
   }
   std::string resolution = std::to_string(width) + "x" + std::to_string(height);
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Device resolution (Windows): {}", resolution);
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Device resolution (Windows): {}", resolution);
   return resolution;
 }
 
 std::string PLSDKUtilsWindows::getExecutableDirectory() {
   std::string path = executablePath();
   if (path.empty()) {
-    logger()->logf(PLSDKLogLevel::WARN, kTag, "GetModuleFileNameA failed, cannot resolve executable directory.");
+    logger().logf(PLSDKLogLevel::WARN, kUtilsWindowsTag,
+                  "GetModuleFileNameA failed, cannot resolve executable directory.");
     return "";
   }
   size_t separator = path.find_last_of("\\/");
@@ -172,12 +172,12 @@ std::string PLSDKUtilsWindows::getSdkDataDirectory() {
     directory = "./.plsdk";
   }
   SHCreateDirectoryExA(nullptr, directory.c_str(), nullptr);
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "SDK data directory: {}", directory);
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "SDK data directory: {}", directory);
   return directory;
 }
 
 void PLSDKUtilsWindows::launchBrowser(const std::string& url) {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Launching browser with URL: {}", PLSDKUtils::maskUrl(url));
+  logger().logf(PLSDKLogLevel::INFO, kUtilsWindowsTag, "Launching browser with URL: {}", PLSDKUtils::maskUrl(url));
   int chars = MultiByteToWideChar(CP_UTF8, 0, url.c_str(), -1, nullptr, 0);
   if (chars <= 0) return;
   std::vector<wchar_t> wide(static_cast<size_t>(chars), L'\0');

@@ -12,16 +12,15 @@
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
 #include "sdk/base/utils/plsdk_utils.h"
+#include "services/failed_result.h"
 
 namespace PelmorSDKPC {
 namespace {
 
-const char* const kTag = "PLSDKSdkManager";
+const char* const kSdkManagerTag = "PLSDKSdkManager";
 const char* const kConfigMissing = "Failed to load config or id_app_key is missing";
 const char* const kInitSucceeded = "PLSDK initialized successfully";
 const char* const kAlreadyInitialized = "SDK already initialized";
-
-PLSDKLogger* logger() { return PLSDKLogger::getInstance(); }
 
 std::string join(const std::string& base, const std::string& path) {
   if (base.empty()) return path;
@@ -31,23 +30,15 @@ std::string join(const std::string& base, const std::string& path) {
 
 bool fileExists(const std::string& path) { return std::ifstream(path, std::ios::binary).is_open(); }
 
-// Refusals of the callback-carrying operations: data strings empty.
-template <typename Info>
-PLSDKResult<Info> failure(const std::string& error) {
-  PLSDKResult<Info> result;
-  result.error = error;
-  return result;
-}
-
 // The host's init callback, called once; whatever it throws is logged, not answered again.
 void deliver(const PLSDKInitCallback& callback, bool success, const std::string& message) {
   if (!callback) return;
   try {
     callback(success, message);
   } catch (const std::exception& e) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, "Init callback threw: {}", e.what());
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, "Init callback threw: {}", e.what());
   } catch (...) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, "Init callback threw: unknown");
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, "Init callback threw: unknown");
   }
 }
 
@@ -59,9 +50,9 @@ PLSDKSdkManager* PLSDKSdkManager::getInstance() {
 }
 
 PLSDKSdkManager::PLSDKSdkManager() {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "PLSDKSdkManager instance created.");
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "PLSDKSdkManager instance created.");
   curl_global_init(CURL_GLOBAL_ALL);
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "cURL global initialized for REST API.");
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "cURL global initialized for REST API.");
 }
 
 std::string PLSDKSdkManager::resolveConfigPath(const std::string& path, const std::string& executableFolder) {
@@ -79,7 +70,7 @@ std::string PLSDKSdkManager::resolveConfigPath(const std::string& path, const st
 
 void PLSDKSdkManager::init(const std::string& path, const PLSDKInitCallback& callback) {
   if (initialized.load()) {
-    logger()->logf(PLSDKLogLevel::INFO, kTag, kAlreadyInitialized);
+    logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, kAlreadyInitialized);
     deliver(callback, true, kAlreadyInitialized);
     return;
   }
@@ -87,7 +78,7 @@ void PLSDKSdkManager::init(const std::string& path, const PLSDKInitCallback& cal
   std::unique_lock<std::mutex> lock(mutex);
   if (initRunning) {
     lock.unlock();
-    logger()->logf(PLSDKLogLevel::WARN, kTag, kInitInProgress);
+    logger().logf(PLSDKLogLevel::WARN, kSdkManagerTag, kInitInProgress);
     deliver(callback, false, kInitInProgress);
     return;
   }
@@ -107,24 +98,24 @@ void PLSDKSdkManager::runInit(const PLSDKInitCallback& callback) {
   bool succeeded = false;
   std::string message;
   try {
-    logger()->configure(PLSDKLogSettings{});
+    logger().configure(PLSDKLogSettings{});
     const std::string path = getConfigPath();
-    logger()->logf(PLSDKLogLevel::INFO, kTag, "Initializing PLSDK...");
-    logger()->logf(PLSDKLogLevel::INFO, kTag, "Loading config from: {}", path);
+    logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Initializing PLSDK...");
+    logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Loading config from: {}", path);
     const PLSDKConfig loaded = PLSDKConfigLoader::load(path);
     {
       std::lock_guard<std::mutex> lock(mutex);
       config = loaded;
     }
-    logger()->configure(loaded.logging);
-    logger()->logf(PLSDKLogLevel::INFO, kTag, "SDK Version: {} ({})", sdkVersion, buildNumber);
-    logger()->logf(PLSDKLogLevel::INFO, kTag,
-                   "Config:\n  id_base_url = {}\n  id_app_key = {}\n  game_base_url = {}\n  web_auth_url = {}\n"
-                   "  web_payment_url = {}\n  appsflyer_dev_key = {}\n  appsflyer_app_id = {}",
-                   loaded.id_base_url, maskSecret(loaded.id_app_key), loaded.game_base_url, loaded.web_auth_url,
-                   loaded.web_payment_url, maskSecret(loaded.appsflyer_dev_key), loaded.appsflyer_app_id);
+    logger().configure(loaded.logging);
+    logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "SDK Version: {} ({})", sdkVersion, buildNumber);
+    logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag,
+                  "Config:\n  id_base_url = {}\n  id_app_key = {}\n  game_base_url = {}\n  web_auth_url = {}\n"
+                  "  web_payment_url = {}\n  appsflyer_dev_key = {}\n  appsflyer_app_id = {}",
+                  loaded.id_base_url, maskSecret(loaded.id_app_key), loaded.game_base_url, loaded.web_auth_url,
+                  loaded.web_payment_url, maskSecret(loaded.appsflyer_dev_key), loaded.appsflyer_app_id);
     if (loaded.id_app_key.empty()) {
-      logger()->logf(PLSDKLogLevel::ERROR, kTag, kConfigMissing);
+      logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, kConfigMissing);
       message = kConfigMissing;
     } else {
       ManagerSeams::initGameService(loaded);
@@ -136,15 +127,15 @@ void PLSDKSdkManager::runInit(const PLSDKInitCallback& callback) {
       ManagerSeams::initTracking(loaded);
       ManagerSeams::trackLaunch();
       initialized.store(true);
-      logger()->logf(PLSDKLogLevel::INFO, kTag, kInitSucceeded);
+      logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, kInitSucceeded);
       succeeded = true;
       message = kInitSucceeded;
     }
   } catch (const std::exception& e) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, "Init exception: {}", e.what());
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, "Init exception: {}", e.what());
     message = std::string("Init exception: ") + e.what();
   } catch (...) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, "Init exception: unknown");
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, "Init exception: unknown");
     message = "Init exception: unknown";
   }
   deliver(callback, succeeded, message);
@@ -165,30 +156,30 @@ void PLSDKSdkManager::joinInitThread() {
 void PLSDKSdkManager::login() {
   const PLSDKLoginCallback callback = getLoginCallback();
   if (!initialized.load()) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, kNotInitialized);
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, kNotInitialized);
     if (callback) callback(failure<PLSDKUserInfo>(kNotInitialized));
     return;
   }
   if (ManagerSeams::isSignedIn()) {
-    logger()->logf(PLSDKLogLevel::INFO, kTag, "User already logged in. Retrieving basic info.");
+    logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "User already logged in. Retrieving basic info.");
     ManagerSeams::fetchUserBasicInfo([this](const PLSDKResult<PLSDKUserInfo>& result) {
       const PLSDKLoginCallback current = getLoginCallback();
       if (current) current(result);
     });
     return;
   }
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "User not logged in. Starting web authentication flow...");
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "User not logged in. Starting web authentication flow...");
   ManagerSeams::startWebSignIn(callback);
 }
 
 void PLSDKSdkManager::loginGame(const std::string& appKey, const PLSDKGameLoginCallback& callback) {
   if (!initialized.load()) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, kNotInitialized);
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, kNotInitialized);
     if (callback) callback(failure<PLSDKGameInfo>(kNotInitialized));
     return;
   }
   if (!ManagerSeams::isSignedIn()) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, "User not logged in. Cannot perform game login.");
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, "User not logged in. Cannot perform game login.");
     if (callback) callback(failure<PLSDKGameInfo>("User not logged in"));
     return;
   }
@@ -197,64 +188,66 @@ void PLSDKSdkManager::loginGame(const std::string& appKey, const PLSDKGameLoginC
 
 void PLSDKSdkManager::logout() {
   if (!initialized.load()) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, kNotInitialized);
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, kNotInitialized);
     return;
   }
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Logging out...");
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Logging out...");
   ManagerSeams::signOut();
   ManagerSeams::clearTrackedUser();
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Logged out successfully");
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Logged out successfully");
 }
 
 void PLSDKSdkManager::handleUrlCallback(const std::string& url) {
   if (!initialized.load()) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, kNotInitialized);
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, kNotInitialized);
     return;
   }
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Delegating URL callback to PLSDKUrlSchema: {}", maskUrlSecrets(url));
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Delegating URL callback to PLSDKUrlSchema: {}",
+                maskUrlSecrets(url));
   ManagerSeams::handleCallbackUrl(url);
 }
 
 void PLSDKSdkManager::initiatePayment(const std::string& serverId, const std::string& characterId) {
   if (!initialized.load()) {
-    logger()->logf(PLSDKLogLevel::WARN, kTag, "SDK is not initialized. Payment initiation aborted.");
+    logger().logf(PLSDKLogLevel::WARN, kSdkManagerTag, "SDK is not initialized. Payment initiation aborted.");
     return;
   }
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Initiating payment for server: {}, character: {}", serverId, characterId);
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Initiating payment for server: {}, character: {}", serverId,
+                characterId);
   ManagerSeams::initiatePayment(serverId, characterId);
 }
 
 void PLSDKSdkManager::trackEvent(const std::string& name, const nlohmann::json& params) {
   if (!initialized.load()) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, kNotInitialized);
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, kNotInitialized);
     return;
   }
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Tracking event: {}", name);
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Tracking event: {}", name);
   ManagerSeams::trackEvent(name, params);
 }
 
 void PLSDKSdkManager::setLoginCallback(const PLSDKLoginCallback& callback) {
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Setting login callback.");
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Setting login callback.");
   std::lock_guard<std::mutex> lock(mutex);
   loginCallback = callback;
 }
 
-void PLSDKSdkManager::setLogCallback(const PLSDKLogLineCallback& callback) { logger()->setLogCallback(callback); }
+void PLSDKSdkManager::setLogCallback(const PLSDKLogLineCallback& callback) { logger().setLogCallback(callback); }
 
 void PLSDKSdkManager::shutdown() {
   joinInitThread();  // an initialisation still running ends first
   if (!initialized.exchange(false)) {
-    logger()->logf(PLSDKLogLevel::ERROR, kTag, kNotInitialized);
+    logger().logf(PLSDKLogLevel::ERROR, kSdkManagerTag, kNotInitialized);
     return;
   }
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "Shutting down PLSDK...");
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "Shutting down PLSDK...");
   ManagerSeams::stopTracking();
   // No request's callback starts after these; the sign-in they would report to goes next.
   ManagerSeams::stopGameRequests();
   ManagerSeams::stopIdentityRequests();
   ManagerSeams::stopSignIn();
-  logger()->shutdown();
-  logger()->logf(PLSDKLogLevel::INFO, kTag, "PLSDK shut down successfully");
+  logger().shutdown();
+  logger().logf(PLSDKLogLevel::INFO, kSdkManagerTag, "PLSDK shut down successfully");
 }
 
 std::string PLSDKSdkManager::getConfigPath() const {

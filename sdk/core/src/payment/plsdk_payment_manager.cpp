@@ -9,9 +9,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKPaymentManager";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+constexpr const char* kPaymentManagerTag = "PLSDKPaymentManager";
 
 bool startsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
@@ -25,11 +23,11 @@ PLSDKPaymentManager& PLSDKPaymentManager::getInstance() {
 }
 
 PLSDKPaymentManager::PLSDKPaymentManager() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "PLSDKPaymentManager instance created.");
+  logger().logf(PLSDKLogLevel::INFO, kPaymentManagerTag, "PLSDKPaymentManager instance created.");
 }
 
 PLSDKPaymentManager::~PLSDKPaymentManager() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "PLSDKPaymentManager instance destroyed.");
+  logger().logf(PLSDKLogLevel::INFO, kPaymentManagerTag, "PLSDKPaymentManager instance destroyed.");
 }
 
 void PLSDKPaymentManager::init(const PLSDKConfig& config) {
@@ -41,7 +39,7 @@ void PLSDKPaymentManager::init(const PLSDKConfig& config) {
     appVersion_ = version;
     initialized_ = true;
   }
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Payment Manager initialized with webPaymentUrl: {}",
+  logger().logf(PLSDKLogLevel::INFO, kPaymentManagerTag, "Payment Manager initialized with webPaymentUrl: {}",
                 config.web_payment_url);
 }
 
@@ -57,13 +55,13 @@ bool PLSDKPaymentManager::isAllowedPaymentUrl(const std::string& url) {
 
 std::string PLSDKPaymentManager::buildPaymentUrl(const std::string& serverId, const std::string& characterId) {
   if (webPaymentUrl_.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag,
+    logger().logf(PLSDKLogLevel::ERROR, kPaymentManagerTag,
                   "webPaymentUrl_ is empty. Please configure 'web_payment_url' before initiating payment.");
     return "";
   }
   if (!isAllowedPaymentUrl(webPaymentUrl_)) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "webPaymentUrl_ must start with 'https://'. Current value: {}",
-                  maskUrlSecrets(webPaymentUrl_));
+    logger().logf(PLSDKLogLevel::ERROR, kPaymentManagerTag,
+                  "webPaymentUrl_ must start with 'https://'. Current value: {}", maskUrlSecrets(webPaymentUrl_));
     return "";
   }
   PLSDKSession& session = PLSDKSession::getInstance();
@@ -77,7 +75,7 @@ std::string PLSDKPaymentManager::buildPaymentUrl(const std::string& serverId, co
       "&user_id=" + PLSDKUtils::urlEncode(user.userID) + "&server_id=" + PLSDKUtils::urlEncode(serverId) +
       "&character_id=" + PLSDKUtils::urlEncode(characterId) + "&app_version=" + PLSDKUtils::urlEncode(appVersion_) +
       "&os=" + PLSDKUtils::urlEncode(PLSDKUtils::getDeviceOS());
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Built payment URL: {}", maskUrlSecrets(url));
+  logger().logf(PLSDKLogLevel::INFO, kPaymentManagerTag, "Built payment URL: {}", maskUrlSecrets(url));
   return url;
 }
 
@@ -86,35 +84,35 @@ void PLSDKPaymentManager::initiatePayment(const std::string& serverId, const std
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!initialized_) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "PaymentManager not initialized!");
+      logger().logf(PLSDKLogLevel::ERROR, kPaymentManagerTag, "PaymentManager not initialized!");
       return;
     }
     if (!PLSDKSession::getInstance().isLoggedIn()) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "User is not logged in. Payment feature is disabled.");
+      logger().logf(PLSDKLogLevel::ERROR, kPaymentManagerTag, "User is not logged in. Payment feature is disabled.");
       return;
     }
     url = buildPaymentUrl(serverId, characterId);
   }
   if (url.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Payment URL is empty, cannot launch browser.");
+    logger().logf(PLSDKLogLevel::ERROR, kPaymentManagerTag, "Payment URL is empty, cannot launch browser.");
     return;
   }
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Launching browser for payment flow: {}", maskUrlSecrets(url));
+  logger().logf(PLSDKLogLevel::INFO, kPaymentManagerTag, "Launching browser for payment flow: {}", maskUrlSecrets(url));
   PLSDKUtils::launchBrowser(url);
 }
 
 void PLSDKPaymentManager::onUrlSchemaCallback(const std::string& type, const nlohmann::json& data,
                                               const std::string& error) {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Received URL schema callback for type '{}'", type);
+  logger().logf(PLSDKLogLevel::INFO, kPaymentManagerTag, "Received URL schema callback for type '{}'", type);
   if (!data.is_null() && !data.empty()) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Payment callback data: {}",
+    logger().logf(PLSDKLogLevel::INFO, kPaymentManagerTag, "Payment callback data: {}",
                   bodyForLog(data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
     return;
   }
   if (!error.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Payment callback error: {}", error);
+    logger().logf(PLSDKLogLevel::ERROR, kPaymentManagerTag, "Payment callback error: {}", error);
   } else {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Payment callback received with no data or error.");
+    logger().logf(PLSDKLogLevel::WARN, kPaymentManagerTag, "Payment callback received with no data or error.");
   }
 }
 

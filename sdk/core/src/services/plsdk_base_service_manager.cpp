@@ -7,6 +7,7 @@
 
 #include "masking/log_masking.h"
 #include "masking/parser_message.h"
+#include "sdk/base/files/plsdk_paths.h"
 #include "sdk/base/json/plsdk_bounded_json.h"
 #include "sdk/base/json/plsdk_json_utils.h"
 #include "sdk/base/log/plsdk_logger.h"
@@ -20,9 +21,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKBaseServiceManager";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+constexpr const char* kBaseServiceManagerTag = "PLSDKBaseServiceManager";
 
 std::string numberText(double value) {
   std::ostringstream stream;
@@ -63,15 +62,6 @@ void appendPairs(const std::string& name, const nlohmann::json& value, std::stri
   query += PLSDKUtils::urlEncode(name) + "=" + PLSDKUtils::urlEncode(scalarText(value));
 }
 
-bool isAbsolutePath(const std::string& path) {
-  if (!path.empty() && path[0] == '/') return true;
-  if (path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
-      (path[2] == '\\' || path[2] == '/')) {
-    return true;
-  }
-  return path.size() >= 2 && path[0] == '\\' && path[1] == '\\';
-}
-
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -106,7 +96,7 @@ std::string PLSDKBaseServiceManager::resolveCaBundlePath(const std::string& path
   if (given.empty()) return Settings::Services::caBundlePath();
   if (isAbsolutePath(given)) return given;
   if (configPath.empty()) {
-    logger().logf(PLSDKLogLevel::WARN, kTag,
+    logger().logf(PLSDKLogLevel::WARN, kBaseServiceManagerTag,
                   "Config path is empty; cannot resolve relative tls_ca_bundle_path='{}'. Using as-is.", given);
     return given;
   }
@@ -145,8 +135,9 @@ void PLSDKBaseServiceManager::initHttpClient(const std::string& baseUrl) {
   requestThreads.reopen();
   std::lock_guard<std::mutex> lock(serviceMutex);
   httpClient = std::make_unique<PLSDKHttpClient>();
-  logger().logf(PLSDKLogLevel::INFO, kTag, "HTTP client initialized with base URL: {} (tls_ca_bundle_path='{}')",
-                baseUrl, resolveCaBundlePath(""));
+  logger().logf(PLSDKLogLevel::INFO, kBaseServiceManagerTag,
+                "HTTP client initialized with base URL: {} (tls_ca_bundle_path='{}')", baseUrl,
+                resolveCaBundlePath(""));
 }
 
 PLSDKHttpResponse PLSDKBaseServiceManager::get(const std::string& baseUrl, const std::string& path,
@@ -179,16 +170,17 @@ PLSDKHttpResponse PLSDKBaseServiceManager::send(const char* method, const std::s
   const std::string shownUrl = maskUrlSecrets(urlToShow);
   std::lock_guard<std::mutex> lock(serviceMutex);
   if (!httpClient) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "HTTP client not initialized");
+    logger().logf(PLSDKLogLevel::ERROR, kBaseServiceManagerTag, "HTTP client not initialized");
     PLSDKHttpResponse failure;
     failure.error = "HTTP client not initialized";
     return failure;
   }
   if (body) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "API Request: [POST] {}\nHeaders: {}\nBody: {}", shownUrl,
-                  headersForLog(headers), bodyForLog(*body));
+    logger().logf(PLSDKLogLevel::INFO, kBaseServiceManagerTag, "API Request: [POST] {}\nHeaders: {}\nBody: {}",
+                  shownUrl, headersForLog(headers), bodyForLog(*body));
   } else {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "API Request: [GET] {}\nHeaders: {}", shownUrl, headersForLog(headers));
+    logger().logf(PLSDKLogLevel::INFO, kBaseServiceManagerTag, "API Request: [GET] {}\nHeaders: {}", shownUrl,
+                  headersForLog(headers));
   }
   PLSDKRequestOptions options = defaultRequestOptions();
   options.abortRequested = abortRequested;
@@ -200,13 +192,13 @@ PLSDKHttpResponse PLSDKBaseServiceManager::send(const char* method, const std::s
                     : httpClient->get(url, headers, requestTlsOptions(), options);
   }
   if (response.success) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "API Response: [{}] {}\nBody: {}", response.statusCode, shownUrl,
-                  bodyForLog(response.body));
+    logger().logf(PLSDKLogLevel::INFO, kBaseServiceManagerTag, "API Response: [{}] {}\nBody: {}", response.statusCode,
+                  shownUrl, bodyForLog(response.body));
     response.error.clear();
     return response;
   }
-  logger().logf(PLSDKLogLevel::ERROR, kTag, "Network Error for {} request to {} (error='{}')", method, shownUrl,
-                response.error);
+  logger().logf(PLSDKLogLevel::ERROR, kBaseServiceManagerTag, "Network Error for {} request to {} (error='{}')", method,
+                shownUrl, response.error);
   PLSDKHttpResponse failure;
   failure.error = response.error.empty() ? "Network Error" : response.error;
   return failure;

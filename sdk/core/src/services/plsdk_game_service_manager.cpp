@@ -5,20 +5,13 @@
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
 #include "sdk/base/utils/plsdk_utils.h"
+#include "services/failed_result.h"
 
 namespace PelmorSDKPC {
 namespace {
 
 constexpr const char* kServiceTag = "PLSDKGameServiceManager";
 constexpr const char* kManagerTag = "PLSDKGameManager";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
-
-PLSDKResult<PLSDKGameInfo> failure(const std::string& error) {
-  PLSDKResult<PLSDKGameInfo> result;
-  result.error = error;
-  return result;
-}
 
 }  // namespace
 
@@ -68,17 +61,19 @@ PLSDKResult<PLSDKGameInfo> PLSDKGameServiceManager::parseLoginGameResponse(const
                                                                            const std::string& appKey) {
   if (!reply.success) {
     logger().logf(PLSDKLogLevel::ERROR, kServiceTag, "Failed to login game: {}", reply.error);
-    return failure(reply.error);
+    return failure<PLSDKGameInfo>(reply.error);
   }
   try {
     const nlohmann::json data = PLSDKJsonUtils::getObject(reply.data, "data");
-    if (data.empty()) return failure("Invalid response format: missing data");
+    if (data.empty()) return failure<PLSDKGameInfo>("Invalid response format: missing data");
     const nlohmann::json account = PLSDKJsonUtils::getObject(data, "account");
-    if (account.empty()) return failure("Invalid response format: missing account");
+    if (account.empty()) return failure<PLSDKGameInfo>("Invalid response format: missing account");
     const std::string accountId = PLSDKJsonUtils::getString(account, "account_id");
     const std::string accessToken = PLSDKJsonUtils::getString(reply.data, "access_token");
-    if (accountId.empty()) return failure("Invalid response format: missing response.data.account.account_id");
-    if (accessToken.empty()) return failure("Invalid response format: missing response.data.access_token");
+    if (accountId.empty())
+      return failure<PLSDKGameInfo>("Invalid response format: missing response.data.account.account_id");
+    if (accessToken.empty())
+      return failure<PLSDKGameInfo>("Invalid response format: missing response.data.access_token");
     logger().logf(PLSDKLogLevel::INFO, kServiceTag, "Successfully logged into game, appKey={}, accountId={}",
                   maskSecret(appKey), accountId);
     PLSDKResult<PLSDKGameInfo> result;
@@ -88,7 +83,7 @@ PLSDKResult<PLSDKGameInfo> PLSDKGameServiceManager::parseLoginGameResponse(const
   } catch (const std::exception& e) {
     logger().logf(PLSDKLogLevel::ERROR, kServiceTag, "Failed to login game due to JSON parse error: {}",
                   withoutReadText(e.what()));
-    return failure(std::string("JSON parse error: ") + withoutReadText(e.what()));
+    return failure<PLSDKGameInfo>(std::string("JSON parse error: ") + withoutReadText(e.what()));
   }
 }
 
@@ -134,7 +129,7 @@ PLSDKGameManager::PLSDKGameManager() {
 void PLSDKGameManager::loginGame(const std::string& appKey, const PLSDKGameLoginCallback& callback) {
   if (appKey.empty()) {
     logger().logf(PLSDKLogLevel::ERROR, kManagerTag, "loginGame called with empty appKey");
-    if (callback) callback(failure("Invalid appKey"));
+    if (callback) callback(failure<PLSDKGameInfo>("Invalid appKey"));
     return;
   }
   logger().logf(PLSDKLogLevel::INFO, kManagerTag, "Initiating game login flow for appKey: {}", maskSecret(appKey));

@@ -6,19 +6,12 @@
 #include "sdk/base/log/plsdk_logger.h"
 #include "sdk/base/log/plsdk_secret_mask.h"
 #include "sdk/core/session/plsdk_session.h"
+#include "services/failed_result.h"
 
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKIdServiceManager";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
-
-PLSDKResult<PLSDKUserInfo> failure(const std::string& error) {
-  PLSDKResult<PLSDKUserInfo> result;
-  result.error = error;
-  return result;
-}
+constexpr const char* kIdServiceManagerTag = "PLSDKIdServiceManager";
 
 }  // namespace
 
@@ -28,11 +21,11 @@ PLSDKIdServiceManager* PLSDKIdServiceManager::getInstance() {
 }
 
 PLSDKIdServiceManager::PLSDKIdServiceManager() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "PLSDKIdServiceManager instance created.");
+  logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "PLSDKIdServiceManager instance created.");
 }
 
 PLSDKIdServiceManager::~PLSDKIdServiceManager() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "PLSDKIdServiceManager instance destroyed.");
+  logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "PLSDKIdServiceManager instance destroyed.");
 }
 
 void PLSDKIdServiceManager::init(const PLSDKConfig& config) {
@@ -45,7 +38,7 @@ void PLSDKIdServiceManager::init(const PLSDKConfig& config) {
     url = baseUrl;
   }
   initHttpClient(url);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "ID Service Manager initialized with base URL: {}", url);
+  logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "ID Service Manager initialized with base URL: {}", url);
 }
 
 std::string PLSDKIdServiceManager::baseUrlCopy() {
@@ -54,7 +47,7 @@ std::string PLSDKIdServiceManager::baseUrlCopy() {
 }
 
 PLSDKHeaders PLSDKIdServiceManager::buildDefaultHeaders() {
-  PLSDKHeaders headers = PLSDKBaseServiceManager::buildDefaultHeaders(kTag);
+  PLSDKHeaders headers = PLSDKBaseServiceManager::buildDefaultHeaders(kIdServiceManagerTag);
   std::string key;
   {
     std::lock_guard<std::mutex> lock(serviceMutex);
@@ -67,16 +60,18 @@ PLSDKHeaders PLSDKIdServiceManager::buildDefaultHeaders() {
 PLSDKApiResult PLSDKIdServiceManager::getJson(const std::string& path, const nlohmann::json& params,
                                               const PLSDKAbortCheck& abortRequested) {
   const PLSDKHeaders headers = buildDefaultHeaders();
-  return toApiResult(get(baseUrlCopy(), path, headers, params, abortRequested), "GET", kTag);
+  return toApiResult(get(baseUrlCopy(), path, headers, params, abortRequested), "GET", kIdServiceManagerTag);
 }
 
 PLSDKApiResult PLSDKIdServiceManager::postJson(const std::string& path, const nlohmann::json& body,
                                                const PLSDKAbortCheck& abortRequested) {
   const PLSDKHeaders headers = buildDefaultHeaders();
   try {
-    return toApiResult(post(baseUrlCopy(), path, headers, body, "application/json", abortRequested), "POST", kTag);
+    return toApiResult(post(baseUrlCopy(), path, headers, body, "application/json", abortRequested), "POST",
+                       kIdServiceManagerTag);
   } catch (const std::exception& e) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Request body cannot be sent: {}", withoutReadText(e.what()));
+    logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "Request body cannot be sent: {}",
+                  withoutReadText(e.what()));
     PLSDKApiResult result;
     result.error = std::string("Invalid request body: ") + withoutReadText(e.what());
     return result;
@@ -85,46 +80,47 @@ PLSDKApiResult PLSDKIdServiceManager::postJson(const std::string& path, const nl
 
 PLSDKResult<PLSDKUserInfo> PLSDKIdServiceManager::parseTokenResponse(const PLSDKApiResult& reply) {
   if (!reply.success) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "HTTP request failed: {}", reply.error);
-    return failure(reply.error);
+    logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "HTTP request failed: {}", reply.error);
+    return failure<PLSDKUserInfo>(reply.error);
   }
   try {
     const std::string error = PLSDKJsonUtils::getString(reply.data, "error");
     const std::string message = PLSDKJsonUtils::getString(reply.data, "message");
     if (!error.empty() && !message.empty()) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "API Error: {} - {}", error, message);
-      return failure(message);
+      logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "API Error: {} - {}", error, message);
+      return failure<PLSDKUserInfo>(message);
     }
     PLSDKResult<PLSDKUserInfo> result;
     result.data.accessToken = PLSDKJsonUtils::getString(reply.data, "access_token");
     if (result.data.accessToken.empty()) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Invalid response format: missing 'access_token' or error details.");
-      return failure("Invalid response format from ID service.");
+      logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag,
+                    "Invalid response format: missing 'access_token' or error details.");
+      return failure<PLSDKUserInfo>("Invalid response format from ID service.");
     }
     if (!fitsInHeaderLine(result.data.accessToken)) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Access token refused: it holds CR, LF or NUL.");
-      return failure("Invalid access token from ID service.");
+      logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "Access token refused: it holds CR, LF or NUL.");
+      return failure<PLSDKUserInfo>("Invalid access token from ID service.");
     }
     result.success = true;
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Access token retrieved successfully.");
+    logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "Access token retrieved successfully.");
     return result;
   } catch (const std::exception& e) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "JSON parse error: {}", withoutReadText(e.what()));
-    return failure(std::string("JSON parse error: ") + withoutReadText(e.what()));
+    logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "JSON parse error: {}", withoutReadText(e.what()));
+    return failure<PLSDKUserInfo>(std::string("JSON parse error: ") + withoutReadText(e.what()));
   }
 }
 
 PLSDKResult<PLSDKUserInfo> PLSDKIdServiceManager::parseUserInfoResponse(const PLSDKApiResult& reply) {
   if (!reply.success) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "HTTP request failed for basic info: {}", reply.error);
-    return failure(reply.error);
+    logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "HTTP request failed for basic info: {}", reply.error);
+    return failure<PLSDKUserInfo>(reply.error);
   }
   try {
     const std::string error = PLSDKJsonUtils::getString(reply.data, "error");
     const std::string message = PLSDKJsonUtils::getString(reply.data, "message");
     if (!error.empty() && !message.empty()) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "API Error for basic info: {} - {}", error, message);
-      return failure(message);
+      logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "API Error for basic info: {} - {}", error, message);
+      return failure<PLSDKUserInfo>(message);
     }
     PLSDKResult<PLSDKUserInfo> result;
     result.data.userID = PLSDKJsonUtils::getString(reply.data, "user_id");
@@ -135,53 +131,58 @@ PLSDKResult<PLSDKUserInfo> PLSDKIdServiceManager::parseUserInfoResponse(const PL
     result.data.accessToken = PLSDKJsonUtils::getString(reply.data, "access_token");
     if (result.data.accessToken.empty()) result.data.accessToken = PLSDKSession::getInstance().getAccessToken();
     result.success = true;
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Basic user info parsed successfully.");
+    logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "Basic user info parsed successfully.");
     return result;
   } catch (const std::exception& e) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "JSON parse error for basic info: {}", withoutReadText(e.what()));
-    return failure(std::string("JSON parse error: ") + withoutReadText(e.what()));
+    logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "JSON parse error for basic info: {}",
+                  withoutReadText(e.what()));
+    return failure<PLSDKUserInfo>(std::string("JSON parse error: ") + withoutReadText(e.what()));
   }
 }
 
 void PLSDKIdServiceManager::exchangeAuthCode(const std::string& code, const std::string& nonce,
                                              PLSDKLoginCallback callback) {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Exchanging auth code: {} with nonce: {}", maskSecret(code),
+  logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "Exchanging auth code: {} with nonce: {}", maskSecret(code),
                 maskSecret(nonce));
   const bool started =
       requestThreads.start([this, code, nonce, callback = std::move(callback)](PLSDKRequestThreads::Request& request) {
-        nlohmann::json body = buildDefaultBody(kTag);
+        nlohmann::json body = buildDefaultBody(kIdServiceManagerTag);
         body["code"] = code;
         body["nonce"] = nonce;
         const PLSDKResult<PLSDKUserInfo> result =
             parseTokenResponse(postJson("/api/oauth2/token", body, request.abortCheck()));
         if (result.success) {
-          logger().logf(PLSDKLogLevel::INFO, kTag, "Auth code exchange successful.");
+          logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "Auth code exchange successful.");
         } else {
-          logger().logf(PLSDKLogLevel::ERROR, kTag, "Auth code exchange failed: {}", result.error);
+          logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag, "Auth code exchange failed: {}", result.error);
         }
         request.deliver([&] {
           if (callback) callback(result);
         });
       });
-  if (!started) logger().logf(PLSDKLogLevel::WARN, kTag, "Auth code exchange not started: the service is stopped.");
+  if (!started)
+    logger().logf(PLSDKLogLevel::WARN, kIdServiceManagerTag, "Auth code exchange not started: the service is stopped.");
 }
 
 void PLSDKIdServiceManager::getUserBasicInfo(PLSDKLoginCallback callback) {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Requesting user basic info from ID service.");
+  logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag, "Requesting user basic info from ID service.");
   const bool started = requestThreads.start([this,
                                              callback = std::move(callback)](PLSDKRequestThreads::Request& request) {
-    const PLSDKResult<PLSDKUserInfo> result =
-        parseUserInfoResponse(getJson("/api/oauth2/user-info", buildDefaultBody(kTag), request.abortCheck()));
+    const PLSDKResult<PLSDKUserInfo> result = parseUserInfoResponse(
+        getJson("/api/oauth2/user-info", buildDefaultBody(kIdServiceManagerTag), request.abortCheck()));
     if (result.success) {
-      logger().logf(PLSDKLogLevel::INFO, kTag, "User basic info retrieved successfully from ID service.");
+      logger().logf(PLSDKLogLevel::INFO, kIdServiceManagerTag,
+                    "User basic info retrieved successfully from ID service.");
     } else {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to retrieve user basic info from ID service: {}", result.error);
+      logger().logf(PLSDKLogLevel::ERROR, kIdServiceManagerTag,
+                    "Failed to retrieve user basic info from ID service: {}", result.error);
     }
     request.deliver([&] {
       if (callback) callback(result);
     });
   });
-  if (!started) logger().logf(PLSDKLogLevel::WARN, kTag, "User basic info not requested: the service is stopped.");
+  if (!started)
+    logger().logf(PLSDKLogLevel::WARN, kIdServiceManagerTag, "User basic info not requested: the service is stopped.");
 }
 
 }  // namespace PelmorSDKPC

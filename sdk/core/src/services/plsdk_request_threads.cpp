@@ -15,7 +15,7 @@ struct PLSDKRequestThreads::Entry {
 
 namespace {
 
-constexpr const char* kTag = "PLSDKRequestThreads";
+constexpr const char* kRequestThreadsTag = "PLSDKRequestThreads";
 
 void joinAll(std::list<std::shared_ptr<PLSDKRequestThreads::Entry>>& entries) {
   for (const auto& entry : entries) entry->thread.join();
@@ -105,7 +105,7 @@ void PLSDKRequestThreads::stop() {
   }
   joinAll(finished);
   if (!allEnded) {
-    PLSDKLogger::getInstance()->logf(PLSDKLogLevel::WARN, kTag,
+    PLSDKLogger::getInstance()->logf(PLSDKLogLevel::WARN, kRequestThreadsTag,
                                      "{} request thread(s) still running after stop; joined later.", left);
   }
 }

@@ -19,9 +19,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKSession";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+constexpr const char* kSessionTag = "PLSDKSession";
 
 std::string folderOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
@@ -53,7 +51,7 @@ PLSDKSession& PLSDKSession::getInstance() {
 }
 
 PLSDKSession::PLSDKSession() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "PLSDKSession instance created.");
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "PLSDKSession instance created.");
   PLSDKUtils::getSdkDataDirectory();
 }
 
@@ -62,13 +60,13 @@ std::string PLSDKSession::getSessionFilePath() {
   if (folder.empty()) return Settings::Session::kFileName;
   const std::string path =
       folder + (folder.back() == '/' || folder.back() == '\\' ? "" : "/") + Settings::Session::kFileName;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Session file path: {}", path);
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Session file path: {}", path);
   return path;
 }
 
 std::string PLSDKSession::encryptDecrypt(const std::string& data) {
   const std::string key = Settings::Session::encryptionKey();
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Encrypt/Decrypt using key length: {}", key.size());
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Encrypt/Decrypt using key length: {}", key.size());
   std::string out(data.size(), '\0');
   for (size_t i = 0; i < data.size(); ++i) out[i] = static_cast<char>(data[i] ^ key[i % key.size()]);
   return out;
@@ -79,24 +77,24 @@ bool PLSDKSession::save() {
   try {
     const nlohmann::json json = {{"userInfo", userInfoJson(userInfo_)}, {"accessToken", accessToken_}};
     const std::string text = json.dump();
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Saving session data size: {}", text.size());
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Saving session data size: {}", text.size());
     const std::string scrambled = encryptDecrypt(text);
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Encrypted data size: {}", scrambled.size());
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Encrypted data size: {}", scrambled.size());
     const std::string path = getSessionFilePath();
     const std::string folder = folderOf(path);
     std::string error = folder.empty() ? std::string() : makePrivateFolder(folder);
     if (error.empty()) error = writeFileAtomically(path, scrambled);
     if (!error.empty()) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to open session file for writing.");
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Session file error: {}", error);
+      logger().logf(PLSDKLogLevel::ERROR, kSessionTag, "Failed to open session file for writing.");
+      logger().logf(PLSDKLogLevel::ERROR, kSessionTag, "Session file error: {}", error);
       return false;
     }
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Session saved successfully.");
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Session saved successfully.");
     return true;
   } catch (const std::exception& e) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Error saving session: {}", withoutReadText(e.what()));
+    logger().logf(PLSDKLogLevel::ERROR, kSessionTag, "Error saving session: {}", withoutReadText(e.what()));
   } catch (...) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Unknown error saving session.");
+    logger().logf(PLSDKLogLevel::ERROR, kSessionTag, "Unknown error saving session.");
   }
   return false;
 }
@@ -105,15 +103,15 @@ bool PLSDKSession::load() {
   std::lock_guard<std::mutex> lock(mutex_);
   const std::string path = getSessionFilePath();
   try {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Attempting to load session from: {}", path);
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Attempting to load session from: {}", path);
     const std::optional<std::string> scrambled = readWholeFile(path);
     if (!scrambled) {
-      logger().logf(PLSDKLogLevel::INFO, kTag, "Session file not found.");
+      logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Session file not found.");
       return false;
     }
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Read {} bytes from session file.", scrambled->size());
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Read {} bytes from session file.", scrambled->size());
     const std::string text = encryptDecrypt(*scrambled);
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Decrypted data size: {}", text.size());
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Decrypted data size: {}", text.size());
     const nlohmann::json json = parseBoundedJson(text);
     PLSDKUserInfo user = userInfoFrom(json.at("userInfo"));
     std::string token = json.at("accessToken").get<std::string>();
@@ -121,12 +119,12 @@ bool PLSDKSession::load() {
     if (!fitsInHeaderLine(token)) throw std::runtime_error("the access token holds CR, LF or NUL");
     userInfo_ = std::move(user);
     accessToken_ = std::move(token);
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Session loaded successfully. User ID: {}", userInfo_.userID);
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Session loaded successfully. User ID: {}", userInfo_.userID);
     return !accessToken_.empty();
   } catch (const std::exception& e) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Error loading session: {}", withoutReadText(e.what()));
+    logger().logf(PLSDKLogLevel::ERROR, kSessionTag, "Error loading session: {}", withoutReadText(e.what()));
   } catch (...) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Unknown error loading session.");
+    logger().logf(PLSDKLogLevel::ERROR, kSessionTag, "Unknown error loading session.");
   }
   emptyLocked();
   ::unlink(path.c_str());
@@ -135,48 +133,48 @@ bool PLSDKSession::load() {
 
 void PLSDKSession::clear() {
   std::lock_guard<std::mutex> lock(mutex_);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Clearing session data.");
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Clearing session data.");
   userInfo_ = PLSDKUserInfo{};
   accessToken_.clear();
   const std::string path = getSessionFilePath();
   if (::unlink(path.c_str()) != 0) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Session file delete failed or not found: {}", path);
+    logger().logf(PLSDKLogLevel::WARN, kSessionTag, "Session file delete failed or not found: {}", path);
   } else {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Session file deleted successfully.");
+    logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Session file deleted successfully.");
   }
   gameAccountIds_.clear();
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Game account IDs cleared.");
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Game account IDs cleared.");
 }
 
 bool PLSDKSession::isLoggedIn() {
   std::lock_guard<std::mutex> lock(mutex_);
   const bool loggedIn = !accessToken_.empty();
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Is user logged in: {}", loggedIn);
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Is user logged in: {}", loggedIn);
   return loggedIn;
 }
 
 std::string PLSDKSession::getAccessToken() {
   std::lock_guard<std::mutex> lock(mutex_);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Retrieving access token (length: {}).", accessToken_.size());
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Retrieving access token (length: {}).", accessToken_.size());
   return accessToken_;
 }
 
 PLSDKUserInfo PLSDKSession::getUserInfo() {
   std::lock_guard<std::mutex> lock(mutex_);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Retrieving user info for user ID: {}", userInfo_.userID);
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Retrieving user info for user ID: {}", userInfo_.userID);
   return userInfo_;
 }
 
 void PLSDKSession::setAccessToken(const std::string& token) {
   std::lock_guard<std::mutex> lock(mutex_);
   accessToken_ = token;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Access token set (length: {}).", accessToken_.size());
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "Access token set (length: {}).", accessToken_.size());
 }
 
 void PLSDKSession::setUserInfo(const PLSDKUserInfo& userInfo) {
   std::lock_guard<std::mutex> lock(mutex_);
   userInfo_ = userInfo;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "User info set for user ID: {}", userInfo_.userID);
+  logger().logf(PLSDKLogLevel::INFO, kSessionTag, "User info set for user ID: {}", userInfo_.userID);
 }
 
 void PLSDKSession::emptyLocked() {

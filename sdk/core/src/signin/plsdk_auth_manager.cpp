@@ -7,20 +7,13 @@
 #include "sdk/core/services/plsdk_id_service_manager.h"
 #include "sdk/core/session/plsdk_session.h"
 #include "sdk/tracking/manager/plsdk_tracker_manager.h"
+#include "services/failed_result.h"
 #include "signin/sign_in_nonce.h"
 
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKAuthManager";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
-
-PLSDKResult<PLSDKUserInfo> failure(const std::string& error) {
-  PLSDKResult<PLSDKUserInfo> result;
-  result.error = error;
-  return result;
-}
+constexpr const char* kAuthManagerTag = "PLSDKAuthManager";
 
 std::string valueOf(const std::map<std::string, std::string>& params, const char* name) {
   const auto found = params.find(name);
@@ -35,7 +28,9 @@ PLSDKAuthManager& PLSDKAuthManager::getInstance() {
   return *instance;
 }
 
-PLSDKAuthManager::PLSDKAuthManager() { logger().logf(PLSDKLogLevel::INFO, kTag, "PLSDKAuthManager instance created."); }
+PLSDKAuthManager::PLSDKAuthManager() {
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "PLSDKAuthManager instance created.");
+}
 
 void PLSDKAuthManager::init(const PLSDKConfig& config) {
   {
@@ -43,7 +38,7 @@ void PLSDKAuthManager::init(const PLSDKConfig& config) {
     webAuthUrl_ = config.web_auth_url;
     appKey_ = config.id_app_key;
   }
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Auth Manager initialized with webAuthUrl: {} and appKey: {}",
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Auth Manager initialized with webAuthUrl: {} and appKey: {}",
                 config.web_auth_url, maskSecret(config.id_app_key));
 }
 
@@ -82,57 +77,60 @@ void PLSDKAuthManager::startWebAuthFlow(const PLSDKLoginCallback& callback) {
     error = "App key is not configured.";
   }
   if (!error.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "{}", error);
-    if (callback) callback(failure(error));
+    logger().logf(PLSDKLogLevel::ERROR, kAuthManagerTag, "{}", error);
+    if (callback) callback(failure<PLSDKUserInfo>(error));
     return;
   }
   const std::string returnAddress = std::string(Settings::Interface::kUrlScheme) + "://login?type=login";
   const std::string url =
       webAuthUrl + "?response_type=code&platform=pc_launcher&reditectTo=" + PLSDKUtils::urlEncode(returnAddress) +
       "&appkey=" + appKey + "&nonce=" + *nonce;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Opening browser for web authentication flow: {}", maskUrlSecrets(url));
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Opening browser for web authentication flow: {}",
+                maskUrlSecrets(url));
   PLSDKUtils::launchBrowser(url);
   PLSDKTrackerManager::getInstance().trackLoginScreenOpened();
 }
 
 void PLSDKAuthManager::onUrlSchemaCallback(const std::string& type, const std::map<std::string, std::string>& params,
                                            const std::string& error) {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Received URL schema callback for type '{}'", type);
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Received URL schema callback for type '{}'", type);
   if (type != "login" && type != "register") {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Unhandled URL schema type: {}", type);
-    report(failure("Unhandled URL schema type: " + type));
+    logger().logf(PLSDKLogLevel::WARN, kAuthManagerTag, "Unhandled URL schema type: {}", type);
+    report(failure<PLSDKUserInfo>("Unhandled URL schema type: " + type));
     return;
   }
   if (PLSDKSession::getInstance().isLoggedIn()) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "User already logged in. Ignoring login/register URL schema callback.");
+    logger().logf(PLSDKLogLevel::WARN, kAuthManagerTag,
+                  "User already logged in. Ignoring login/register URL schema callback.");
     return;
   }
   const std::string code = valueOf(params, "code");
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Login/Register callback. Auth code present: {}", !code.empty());
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Login/Register callback. Auth code present: {}", !code.empty());
   if (!code.empty()) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Processing login/register with auth code: {}", maskSecret(code));
+    logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Processing login/register with auth code: {}",
+                  maskSecret(code));
     PLSDKTrackerManager::getInstance().trackExchangeAuthCodeApiCall();
     // The link itself proves nothing: the identity service takes the code only together with the
     // nonce of the attempt it was issued for.
     PLSDKIdServiceManager::getInstance()->exchangeAuthCode(
         code, currentNonce(), [this, type](const PLSDKResult<PLSDKUserInfo>& result) { onToken(type, result); });
   } else if (!error.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Login/register failed with error: {}", error);
-    report(failure(error));
+    logger().logf(PLSDKLogLevel::ERROR, kAuthManagerTag, "Login/register failed with error: {}", error);
+    report(failure<PLSDKUserInfo>(error));
   } else {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "No auth code or error in login/register callback.");
-    report(failure("No auth code or error in login/register callback"));
+    logger().logf(PLSDKLogLevel::ERROR, kAuthManagerTag, "No auth code or error in login/register callback.");
+    report(failure<PLSDKUserInfo>("No auth code or error in login/register callback"));
   }
 }
 
 void PLSDKAuthManager::onToken(const std::string& type, const PLSDKResult<PLSDKUserInfo>& result) {
   if (!result.success) {
     PLSDKTrackerManager::getInstance().trackExchangeAuthCodeApiCallFail();
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Auth code exchange failed: {}", result.error);
+    logger().logf(PLSDKLogLevel::ERROR, kAuthManagerTag, "Auth code exchange failed: {}", result.error);
     report(result);
     return;
   }
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Auth code exchange successful. Access Token: {}",
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Auth code exchange successful. Access Token: {}",
                 maskSecret(result.data.accessToken));
   PLSDKTrackerManager::getInstance().trackExchangeAuthCodeApiCallSuccess();
   PLSDKSession& session = PLSDKSession::getInstance();
@@ -146,7 +144,7 @@ void PLSDKAuthManager::onToken(const std::string& type, const PLSDKResult<PLSDKU
 void PLSDKAuthManager::onUserInfo(const std::string& type, const PLSDKResult<PLSDKUserInfo>& result) {
   if (result.success) {
     PLSDKTrackerManager::getInstance().trackGetBasicInfoApiCallSuccess();
-    logger().logf(PLSDKLogLevel::INFO, kTag, "User basic info retrieved. Tracking login result: {} success",
+    logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "User basic info retrieved. Tracking login result: {} success",
                   result.data.userID);
     PLSDKSession& session = PLSDKSession::getInstance();
     session.setUserInfo(result.data);
@@ -154,18 +152,18 @@ void PLSDKAuthManager::onUserInfo(const std::string& type, const PLSDKResult<PLS
     PLSDKTrackerManager::getInstance().trackLogin(result.data.userID, type + " success");
   } else {
     PLSDKTrackerManager::getInstance().trackGetBasicInfoApiCallFail();
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to retrieve user basic info: {}", result.error);
+    logger().logf(PLSDKLogLevel::ERROR, kAuthManagerTag, "Failed to retrieve user basic info: {}", result.error);
   }
   report(result);
 }
 
 void PLSDKAuthManager::logout() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Logging out user and clearing session.");
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Logging out user and clearing session.");
   PLSDKSession::getInstance().clear();
 }
 
 void PLSDKAuthManager::shutdown() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Shutting down Auth Manager.");
+  logger().logf(PLSDKLogLevel::INFO, kAuthManagerTag, "Shutting down Auth Manager.");
   std::lock_guard<std::mutex> lock(mutex_);
   loginCallback_ = nullptr;
 }

@@ -14,10 +14,8 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKUrlSchema";
+constexpr const char* kUrlSchemaTag = "PLSDKUrlSchema";
 constexpr DWORD kPathBufferUnits = MAX_PATH;
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
 
 std::string toUtf8(const std::wstring& text) {
   const int bytes =
@@ -43,10 +41,12 @@ PLSDKUrlSchema& PLSDKUrlSchema::getInstance() {
   return instance;
 }
 
-PLSDKUrlSchema::PLSDKUrlSchema() { logger().logf(PLSDKLogLevel::INFO, kTag, "PLSDKUrlSchema instance created."); }
+PLSDKUrlSchema::PLSDKUrlSchema() {
+  logger().logf(PLSDKLogLevel::INFO, kUrlSchemaTag, "PLSDKUrlSchema instance created.");
+}
 
 void PLSDKUrlSchema::init() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "URL Schema Manager initialized.");
+  logger().logf(PLSDKLogLevel::INFO, kUrlSchemaTag, "URL Schema Manager initialized.");
   registerUrlScheme();
 }
 
@@ -58,7 +58,7 @@ std::string PLSDKUrlSchema::formatWindowsError(unsigned long code) {
 void PLSDKUrlSchema::registerUrlScheme() {
   const std::string scheme = Settings::Interface::kUrlScheme;
   if (scheme.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "URL scheme is empty; skip registration.");
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag, "URL scheme is empty; skip registration.");
     return;
   }
   const std::string keyPath = "Software\\Classes\\" + scheme;
@@ -66,7 +66,7 @@ void PLSDKUrlSchema::registerUrlScheme() {
   const DWORD length = GetModuleFileNameW(nullptr, executable, kPathBufferUnits);
   if (length == 0 || length >= kPathBufferUnits) {
     const DWORD error = GetLastError();
-    logger().logf(PLSDKLogLevel::ERROR, kTag,
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
                   "Failed to get executable path for URL scheme registration. winerr={} ({})", error,
                   formatWindowsError(error));
     return;
@@ -76,22 +76,24 @@ void PLSDKUrlSchema::registerUrlScheme() {
   LSTATUS status = RegCreateKeyExW(HKEY_CURRENT_USER, widen(keyPath).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                    KEY_WRITE, nullptr, &key, nullptr);
   if (status != ERROR_SUCCESS || key == nullptr) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag,
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
                   "Failed to create/open registry key HKCU\\{} for URL scheme '{}'. winerr={} ({})", keyPath, scheme,
                   status, formatWindowsError(static_cast<unsigned long>(status)));
     return;
   }
   status = setString(key, L"", L"URL:Pelmor SDK Protocol");
   if (status != ERROR_SUCCESS) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to set default value for URL scheme registry key. winerr={} ({})",
-                  status, formatWindowsError(static_cast<unsigned long>(status)));
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
+                  "Failed to set default value for URL scheme registry key. winerr={} ({})", status,
+                  formatWindowsError(static_cast<unsigned long>(status)));
     RegCloseKey(key);
     return;
   }
   status = setString(key, L"URL Protocol", L"");
   if (status != ERROR_SUCCESS) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to set 'URL Protocol' value for scheme '{}'. winerr={} ({})",
-                  scheme, status, formatWindowsError(static_cast<unsigned long>(status)));
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
+                  "Failed to set 'URL Protocol' value for scheme '{}'. winerr={} ({})", scheme, status,
+                  formatWindowsError(static_cast<unsigned long>(status)));
     RegCloseKey(key);
     return;
   }
@@ -99,7 +101,7 @@ void PLSDKUrlSchema::registerUrlScheme() {
   status = RegCreateKeyExW(key, L"shell\\open\\command", 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
                            &commandKey, nullptr);
   if (status != ERROR_SUCCESS || commandKey == nullptr) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag,
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
                   "Failed to create/open registry key shell\\open\\command for scheme '{}'. winerr={} ({})", scheme,
                   status, formatWindowsError(static_cast<unsigned long>(status)));
     RegCloseKey(key);
@@ -107,15 +109,17 @@ void PLSDKUrlSchema::registerUrlScheme() {
   }
   status = setString(commandKey, L"", command);
   if (status != ERROR_SUCCESS) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to set command for scheme '{}'. winerr={} ({}) command='{}'",
-                  scheme, status, formatWindowsError(static_cast<unsigned long>(status)), toUtf8(command));
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
+                  "Failed to set command for scheme '{}'. winerr={} ({}) command='{}'", scheme, status,
+                  formatWindowsError(static_cast<unsigned long>(status)), toUtf8(command));
     RegCloseKey(commandKey);
     RegCloseKey(key);
     return;
   }
   RegCloseKey(commandKey);
   RegCloseKey(key);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "URL scheme '{}' registered on Windows under HKCU\\{}", scheme, keyPath);
+  logger().logf(PLSDKLogLevel::INFO, kUrlSchemaTag, "URL scheme '{}' registered on Windows under HKCU\\{}", scheme,
+                keyPath);
 }
 
 bool PLSDKUrlSchema::parseUrl(const std::string& url, PLSDKParsedUrl& parts) {
@@ -170,21 +174,21 @@ void PLSDKUrlSchema::parseQuery(const std::string& query, std::map<std::string, 
 
 void PLSDKUrlSchema::handleCallback(const std::string& url) {
   const std::string shown = maskUrlSecrets(url);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Received URL callback: {}", shown);
+  logger().logf(PLSDKLogLevel::INFO, kUrlSchemaTag, "Received URL callback: {}", shown);
   PLSDKParsedUrl parts;
   if (!parseUrl(url, parts)) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Invalid callback URL format: expected '<scheme>://...'. url='{}'",
-                  shown);
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
+                  "Invalid callback URL format: expected '<scheme>://...'. url='{}'", shown);
     return;
   }
   const std::string expected = Settings::Interface::kUrlScheme;
   if (parts.scheme != expected) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Invalid callback URL scheme. expected='{}' actual='{}' url='{}'",
-                  expected, parts.scheme, shown);
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
+                  "Invalid callback URL scheme. expected='{}' actual='{}' url='{}'", expected, parts.scheme, shown);
     return;
   }
   if (parts.host.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Invalid callback URL: missing host/authority. url='{}'", shown);
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag, "Invalid callback URL: missing host/authority. url='{}'", shown);
     return;
   }
   std::map<std::string, std::string> lastValues;
@@ -192,7 +196,7 @@ void PLSDKUrlSchema::handleCallback(const std::string& url) {
   std::vector<std::string> warnings;
   parseQuery(parts.query, lastValues, allValues, warnings);
   for (const std::string& warning : warnings) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Query parse warning: {} url='{}'", warning, shown);
+    logger().logf(PLSDKLogLevel::WARN, kUrlSchemaTag, "Query parse warning: {} url='{}'", warning, shown);
   }
   std::string type;
   const auto typeValue = lastValues.find("type");
@@ -206,15 +210,15 @@ void PLSDKUrlSchema::handleCallback(const std::string& url) {
     type = "payment";
   }
   if (type.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag,
+    logger().logf(PLSDKLogLevel::ERROR, kUrlSchemaTag,
                   "Invalid callback URL: missing/unknown type. host='{}' path='{}' url='{}'", parts.host, parts.path,
                   shown);
     return;
   }
   for (const auto& [key, values] : allValues) {
     if (values.size() > 1) {
-      logger().logf(PLSDKLogLevel::WARN, kTag, "Duplicate query key '{}' occurred {} times; last value is used.", key,
-                    values.size());
+      logger().logf(PLSDKLogLevel::WARN, kUrlSchemaTag,
+                    "Duplicate query key '{}' occurred {} times; last value is used.", key, values.size());
     }
   }
   const auto errorValue = lastValues.find("error");
@@ -226,17 +230,17 @@ void PLSDKUrlSchema::handleCallback(const std::string& url) {
 
 void PLSDKUrlSchema::dispatchCallback(const std::string& type, const std::map<std::string, std::string>& params,
                                       const std::string& error) {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Delegating URL schema callback for type '{}'", type);
+  logger().logf(PLSDKLogLevel::INFO, kUrlSchemaTag, "Delegating URL schema callback for type '{}'", type);
   if (type == "login" || type == "register") {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Delegating to AuthManager for login/register type.");
+    logger().logf(PLSDKLogLevel::INFO, kUrlSchemaTag, "Delegating to AuthManager for login/register type.");
     PLSDKAuthManager::getInstance().onUrlSchemaCallback(type, params, error);
   } else if (type == "payment") {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Delegating to PaymentManager for payment type.");
+    logger().logf(PLSDKLogLevel::INFO, kUrlSchemaTag, "Delegating to PaymentManager for payment type.");
     nlohmann::json data = nlohmann::json::object();
     for (const auto& [key, value] : params) data[key] = value;
     PLSDKPaymentManager::getInstance().onUrlSchemaCallback(type, data, error);
   } else {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Unhandled URL schema type: {}", type);
+    logger().logf(PLSDKLogLevel::WARN, kUrlSchemaTag, "Unhandled URL schema type: {}", type);
   }
 }
 

@@ -7,49 +7,48 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKTrackerAppsflyerManager";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+constexpr const char* kTrackerAppsflyerManagerTag = "PLSDKTrackerAppsflyerManager";
 
 }  // namespace
 
 PLSDKTrackerAppsflyerManager::PLSDKTrackerAppsflyerManager(const std::string& devKey, const std::string& appId)
     : devKey_(devKey), appId_(appId) {
   // The dev key signs every post: never in a log in the clear.
-  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer Tracker instance created with devKey: {} and appId: {}",
-                maskSecret(devKey_), appId_);
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerManagerTag,
+                "AppsFlyer Tracker instance created with devKey: {} and appId: {}", maskSecret(devKey_), appId_);
 }
 
 PLSDKTrackerAppsflyerManager::~PLSDKTrackerAppsflyerManager() {
-  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer Tracker instance destroyed.");
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerManagerTag, "AppsFlyer Tracker instance destroyed.");
   if (provider_) provider_->shutdown();
 }
 
 void PLSDKTrackerAppsflyerManager::ensureProviderCreated() {
   if (provider_) return;
   provider_ = std::make_unique<PLSDKTrackerAppsflyerProviderApi>();
-  logger().logf(PLSDKLogLevel::INFO, kTag, "ensureProviderCreated: provider={}", "API(mini-s2s)");
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerManagerTag, "ensureProviderCreated: provider={}",
+                "API(mini-s2s)");
 }
 
 bool PLSDKTrackerAppsflyerManager::initialize() {
   ensureProviderCreated();
   if (initialized_) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Already initialized. Skipping.");
+    logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerManagerTag, "Already initialized. Skipping.");
     return true;
   }
   initialized_ = provider_->initialize(devKey_, appId_);
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Provider initialization failed.");
+    logger().logf(PLSDKLogLevel::ERROR, kTrackerAppsflyerManagerTag, "Provider initialization failed.");
     return false;
   }
   if (!userId_.empty()) provider_->setUserID(userId_);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer tracker initialized via provider.");
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerManagerTag, "AppsFlyer tracker initialized via provider.");
   return true;
 }
 
 void PLSDKTrackerAppsflyerManager::setUserID(const std::string& userId) {
   userId_ = userId;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer user ID set to: {}", userId);
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerManagerTag, "AppsFlyer user ID set to: {}", userId);
   if (provider_) provider_->setUserID(userId);
 }
 
@@ -64,13 +63,14 @@ bool PLSDKTrackerAppsflyerManager::trackEventKept(const std::string& eventName, 
 
 bool PLSDKTrackerAppsflyerManager::readyFor(const std::string& eventName) {
   if (initialized_ && provider_) return true;
-  logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Ignoring trackEvent: {}", eventName);
+  logger().logf(PLSDKLogLevel::WARN, kTrackerAppsflyerManagerTag, "Not initialized. Ignoring trackEvent: {}",
+                eventName);
   return false;
 }
 
 std::string PLSDKTrackerAppsflyerManager::getAppsflyerUID() {
   if (initialized_ && provider_) return provider_->getAppsflyerUID();
-  logger().logf(PLSDKLogLevel::WARN, kTag, "Not initialized. Returning empty AppsFlyer UID.");
+  logger().logf(PLSDKLogLevel::WARN, kTrackerAppsflyerManagerTag, "Not initialized. Returning empty AppsFlyer UID.");
   return "";
 }
 

@@ -5,31 +5,32 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKTrackerAppsflyerProviderApi";
+constexpr const char* kTrackerAppsflyerProviderApiTag = "PLSDKTrackerAppsflyerProviderApi";
 constexpr const char* kSessionEvent = "__plsdk_session";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
 
 }  // namespace
 
 bool PLSDKTrackerAppsflyerProviderApi::initialize(const std::string& devKey, const std::string& appId) {
   if (initialized_) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Already initialized. Skipping.");
+    logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerProviderApiTag, "Already initialized. Skipping.");
     return true;
   }
   if (devKey.empty() || appId.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "initialize failed: devKey/appId must not be empty.");
+    logger().logf(PLSDKLogLevel::ERROR, kTrackerAppsflyerProviderApiTag,
+                  "initialize failed: devKey/appId must not be empty.");
     return false;
   }
   devKey_ = devKey;
   appId_ = appId;
   if (!client_.initialize(devKey_, appId_, "nativepc")) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Mini AppsFlyer client initialization failed.");
+    logger().logf(PLSDKLogLevel::ERROR, kTrackerAppsflyerProviderApiTag,
+                  "Mini AppsFlyer client initialization failed.");
     return false;
   }
   client_.ensureFirstOpen();
   initialized_ = true;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer API provider initialized (mini-s2s). appId={}", appId_);
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerProviderApiTag,
+                "AppsFlyer API provider initialized (mini-s2s). appId={}", appId_);
   return true;
 }
 
@@ -37,12 +38,12 @@ void PLSDKTrackerAppsflyerProviderApi::shutdown() {
   if (!initialized_) return;
   client_.shutdown();
   initialized_ = false;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "AppsFlyer API provider shutdown.");
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerProviderApiTag, "AppsFlyer API provider shutdown.");
 }
 
 void PLSDKTrackerAppsflyerProviderApi::setUserID(const std::string& userId) {
   client_.setCustomerUserId(userId);
-  logger().logf(PLSDKLogLevel::INFO, kTag, "setUserID called: {}", userId);
+  logger().logf(PLSDKLogLevel::INFO, kTrackerAppsflyerProviderApiTag, "setUserID called: {}", userId);
 }
 
 void PLSDKTrackerAppsflyerProviderApi::trackEvent(const std::string& eventName, const nlohmann::json& params) {
@@ -56,7 +57,8 @@ bool PLSDKTrackerAppsflyerProviderApi::trackEventKept(const std::string& eventNa
 
 bool PLSDKTrackerAppsflyerProviderApi::report(const std::string& eventName, const nlohmann::json& params) {
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Provider not initialized. Ignoring trackEvent: {}", eventName);
+    logger().logf(PLSDKLogLevel::WARN, kTrackerAppsflyerProviderApiTag,
+                  "Provider not initialized. Ignoring trackEvent: {}", eventName);
     return false;
   }
   if (eventName == kSessionEvent) return client_.reportSession();

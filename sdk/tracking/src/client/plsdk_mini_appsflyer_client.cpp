@@ -7,9 +7,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKMiniAppsflyerClient";
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+constexpr const char* kMiniAppsflyerClientTag = "PLSDKMiniAppsflyerClient";
 
 }  // namespace
 
@@ -20,36 +18,38 @@ bool PLSDKMiniAppsflyerClient::initialize(const std::string& devKey, const std::
                                           const std::string& platform) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (initialized_) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Already initialized. Skipping.");
+    logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerClientTag, "Already initialized. Skipping.");
     return true;
   }
   if (devKey.empty() || appId.empty() || platform.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "initialize failed: devKey/appId/platform must not be empty.");
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerClientTag,
+                  "initialize failed: devKey/appId/platform must not be empty.");
     return false;
   }
   devKey_ = devKey;
   appId_ = appId;
   platform_ = platform;
   if (!stateStore_.load(trackingDataDirectory(), appId_)) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "State store load failed. Continuing with empty state.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerClientTag,
+                  "State store load failed. Continuing with empty state.");
   }
   PLSDKMiniAppsflyerState& state = stateStore_.state();
   if (state.customDeviceId.empty()) {
     state.customDeviceId = PLSDKMiniAppsflyerUtils::generateUuid();
     if (state.customDeviceId.empty()) {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to generate custom_device_id.");
+      logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerClientTag, "Failed to generate custom_device_id.");
       return false;
     }
     stateStore_.save();
   }
   if (!dispatcher_.initialize(devKey_, appId_, platform_, state.customDeviceId)) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Dispatcher initialize failed.");
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerClientTag, "Dispatcher initialize failed.");
     return false;
   }
   dispatcher_.setCustomerUserId(customerUserId_);
   if (!state.firstOpenSent) dispatcher_.enqueueEnsureFirstOpen();
   initialized_ = true;
-  logger().logf(PLSDKLogLevel::INFO, kTag,
+  logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerClientTag,
                 "Initialized. appId={} platform={} first_open_sent={} custom_device_id_present={}", appId_, platform_,
                 state.firstOpenSent, !state.customDeviceId.empty());
   return true;
@@ -58,7 +58,7 @@ bool PLSDKMiniAppsflyerClient::initialize(const std::string& devKey, const std::
 void PLSDKMiniAppsflyerClient::ensureFirstOpen() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "ensureFirstOpen skipped: not initialized.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerClientTag, "ensureFirstOpen skipped: not initialized.");
     return;
   }
   if (!stateStore_.state().firstOpenSent) dispatcher_.enqueueEnsureFirstOpen();
@@ -67,7 +67,7 @@ void PLSDKMiniAppsflyerClient::ensureFirstOpen() {
 bool PLSDKMiniAppsflyerClient::reportSession() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "reportSession skipped: not initialized.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerClientTag, "reportSession skipped: not initialized.");
     return false;
   }
   dispatcher_.enqueueEnsureFirstOpen();
@@ -78,11 +78,11 @@ bool PLSDKMiniAppsflyerClient::reportSession() {
 bool PLSDKMiniAppsflyerClient::reportInappEvent(const std::string& eventName, const nlohmann::json& params) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "reportInappEvent skipped: not initialized.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerClientTag, "reportInappEvent skipped: not initialized.");
     return false;
   }
   if (eventName.empty()) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "reportInappEvent skipped: eventName is empty.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerClientTag, "reportInappEvent skipped: eventName is empty.");
     return false;
   }
   dispatcher_.enqueueEnsureFirstOpen();

@@ -12,12 +12,8 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKMiniAppsflyerDispatcher";
+constexpr const char* kMiniAppsflyerDispatcherTag = "PLSDKMiniAppsflyerDispatcher";
 using JobType = PLSDKMiniAppsflyerJobType;
-
-PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
-
-std::int64_t nowMs() { return PLSDKMiniAppsflyerUtils::nowMsUtc(); }
 
 }  // namespace
 
@@ -41,11 +37,11 @@ bool PLSDKMiniAppsflyerDispatcher::initialize(const std::string& devKey, const s
   std::lock_guard<std::mutex> lifecycle(lifecycleMutex_);
   std::unique_lock<std::mutex> lock(mutex_);
   if (running_) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Already running. Skipping initialize.");
+    logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerDispatcherTag, "Already running. Skipping initialize.");
     return true;
   }
   if (devKey.empty() || appId.empty() || platform.empty() || customDeviceId.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag,
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag,
                   "initialize failed: devKey/appId/platform/customDeviceId "
                   "must not be empty.");
     return false;
@@ -58,10 +54,11 @@ bool PLSDKMiniAppsflyerDispatcher::initialize(const std::string& devKey, const s
   // Left by a run that was killed while it wrote.
   const std::size_t removed = removeTemporariesOf(queueFilePath());
   if (removed > 0) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Removed {} temporary queue files of an earlier run.", removed);
+    logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerDispatcherTag,
+                  "Removed {} temporary queue files of an earlier run.", removed);
   }
   if (!loadQueue()) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Queue load failed. Continuing with empty queue.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag, "Queue load failed. Continuing with empty queue.");
     file_.queue.clear();
   }
   stopRequested_ = false;
@@ -70,13 +67,15 @@ bool PLSDKMiniAppsflyerDispatcher::initialize(const std::string& devKey, const s
   try {
     saver_ = std::thread(&PLSDKMiniAppsflyerDispatcher::saverLoop, this);
   } catch (const std::system_error& error) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "initialize failed: cannot start the saver. err={}", error.what());
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag,
+                  "initialize failed: cannot start the saver. err={}", error.what());
     return false;
   }
   try {
     worker_ = std::thread(&PLSDKMiniAppsflyerDispatcher::workerLoop, this);
   } catch (const std::system_error& error) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "initialize failed: cannot start the worker. err={}", error.what());
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag,
+                  "initialize failed: cannot start the worker. err={}", error.what());
     saverStop_ = true;
     saverWake_.notify_all();
     lock.unlock();
@@ -85,8 +84,8 @@ bool PLSDKMiniAppsflyerDispatcher::initialize(const std::string& devKey, const s
   }
   running_ = true;
   initialized_ = true;
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Initialized dispatcher. queue_size={} first_open_sent={}",
-                file_.queue.size(), file_.firstOpenSent);
+  logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerDispatcherTag,
+                "Initialized dispatcher. queue_size={} first_open_sent={}", file_.queue.size(), file_.firstOpenSent);
   wake_.notify_all();
   return true;
 }
@@ -104,17 +103,18 @@ bool PLSDKMiniAppsflyerDispatcher::isFirstOpenSent() {
 bool PLSDKMiniAppsflyerDispatcher::enqueueEnsureFirstOpen() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "enqueueEnsureFirstOpen rejected: not initialized.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag,
+                  "enqueueEnsureFirstOpen rejected: not initialized.");
     return false;
   }
   if (file_.firstOpenSent) return true;
   if (file_.firstOpenBlocked) {
-    logger().logf(PLSDKLogLevel::WARN, kTag,
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag,
                   "enqueueEnsureFirstOpen ignored: first_open is blocked due "
                   "to non-retryable failure.");
     return true;
   }
-  upsertJob(makeJob(JobType::FirstOpen, nowMs()));
+  upsertJob(makeJob(JobType::FirstOpen, PLSDKMiniAppsflyerUtils::nowMsUtc()));
   markChanged();
   wake_.notify_all();
   return true;
@@ -123,10 +123,10 @@ bool PLSDKMiniAppsflyerDispatcher::enqueueEnsureFirstOpen() {
 bool PLSDKMiniAppsflyerDispatcher::enqueueSession() {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "enqueueSession rejected: not initialized.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag, "enqueueSession rejected: not initialized.");
     return false;
   }
-  upsertJob(makeJob(JobType::Session, nowMs()));
+  upsertJob(makeJob(JobType::Session, PLSDKMiniAppsflyerUtils::nowMsUtc()));
   markChanged();
   wake_.notify_all();
   return true;
@@ -135,18 +135,19 @@ bool PLSDKMiniAppsflyerDispatcher::enqueueSession() {
 bool PLSDKMiniAppsflyerDispatcher::enqueueInappEvent(const std::string& eventName, const nlohmann::json& params) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!initialized_) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "enqueueInappEvent rejected: not initialized.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag, "enqueueInappEvent rejected: not initialized.");
     return false;
   }
   if (eventName.empty()) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "enqueueInappEvent rejected: eventName is empty.");
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag, "enqueueInappEvent rejected: eventName is empty.");
     return false;
   }
-  PLSDKMiniAppsflyerJob job = makeJob(JobType::Inapp, nowMs());
+  PLSDKMiniAppsflyerJob job = makeJob(JobType::Inapp, PLSDKMiniAppsflyerUtils::nowMsUtc());
   job.eventName = eventName;
   job.eventParams = params.is_object() ? params : nlohmann::json::object();
   if (file_.queue.size() >= static_cast<std::size_t>(limits_.maxQueueSize)) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Queue full. Dropping newest inapp event. event={}", eventName);
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag, "Queue full. Dropping newest inapp event. event={}",
+                  eventName);
     return false;
   }
   file_.queue.push_back(std::move(job));
@@ -184,7 +185,7 @@ void PLSDKMiniAppsflyerDispatcher::shutdown() {
   std::lock_guard<std::mutex> lock(mutex_);
   running_ = false;
   savedWake_.notify_all();
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Shutdown dispatcher.");
+  logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerDispatcherTag, "Shutdown dispatcher.");
 }
 
 std::string PLSDKMiniAppsflyerDispatcher::queueFilePath() const {
@@ -193,32 +194,35 @@ std::string PLSDKMiniAppsflyerDispatcher::queueFilePath() const {
 
 bool PLSDKMiniAppsflyerDispatcher::loadQueue() {
   if (appId_.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "loadQueue failed: appId is empty.");
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag, "loadQueue failed: appId is empty.");
     return false;
   }
   const std::string path = queueFilePath();
   const std::optional<std::string> text = readWholeFile(path);
   if (!text) {
-    logger().logf(PLSDKLogLevel::INFO, kTag, "Queue file not found. Starting fresh. path={}", path);
+    logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerDispatcherTag, "Queue file not found. Starting fresh. path={}",
+                  path);
     file_.queue.clear();
     file_.firstOpenSent = false;
     return true;
   }
-  PLSDKMiniAppsflyerQueueFileRead read = parseQueueFile(
-      *text, nowMs(), static_cast<std::size_t>(std::max(limits_.maxQueueSize, 0)), limits_.maxAttempts + 1);
+  PLSDKMiniAppsflyerQueueFileRead read =
+      parseQueueFile(*text, PLSDKMiniAppsflyerUtils::nowMsUtc(),
+                     static_cast<std::size_t>(std::max(limits_.maxQueueSize, 0)), limits_.maxAttempts + 1);
   file_ = std::move(read.file);
   if (!read.error.empty()) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Failed to parse queue file. path={} err={}", path, read.error);
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag, "Failed to parse queue file. path={} err={}", path,
+                  read.error);
     return false;
   }
   if (read.corruptJobs > 0) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Dropped {} corrupt jobs (attempt out of range). path={}",
-                  read.corruptJobs, path);
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag,
+                  "Dropped {} corrupt jobs (attempt out of range). path={}", read.corruptJobs, path);
   }
   // A first_open already settled is never posted again, whatever the file still lists.
   if (file_.firstOpenSent || file_.firstOpenBlocked) dropFirstOpenJobs();
-  logger().logf(PLSDKLogLevel::INFO, kTag, "Loaded queue. path={} size={} first_open_sent={}", path, file_.queue.size(),
-                file_.firstOpenSent);
+  logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerDispatcherTag, "Loaded queue. path={} size={} first_open_sent={}",
+                path, file_.queue.size(), file_.firstOpenSent);
   return true;
 }
 
@@ -249,7 +253,7 @@ void PLSDKMiniAppsflyerDispatcher::saverLoop() {
     if (error.empty()) {
       savedChanges_ = covered;
     } else {
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "saveQueue failed. path={} err={}", path, error);
+      logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag, "saveQueue failed. path={} err={}", path, error);
     }
     savedWake_.notify_all();
   }
@@ -297,7 +301,7 @@ void PLSDKMiniAppsflyerDispatcher::workerLoop() {
       wake_.wait(lock, [this] { return stopRequested_ || !file_.queue.empty(); });
       continue;
     }
-    const std::int64_t now = nowMs();
+    const std::int64_t now = PLSDKMiniAppsflyerUtils::nowMsUtc();
     const std::size_t index = chooseJob();
     if (index == file_.queue.size()) {
       file_.queue.push_front(makeJob(JobType::FirstOpen, now));
@@ -357,7 +361,7 @@ void PLSDKMiniAppsflyerDispatcher::settle(std::size_t index, const PLSDKMiniApps
   const char* type = jobTypeText(job.type);
   switch (classifySendResult(result)) {
     case PLSDKMiniAppsflyerSendOutcome::Success:
-      logger().logf(PLSDKLogLevel::INFO, kTag, "Job success. type={} id={}", type, job.id);
+      logger().logf(PLSDKLogLevel::INFO, kMiniAppsflyerDispatcherTag, "Job success. type={} id={}", type, job.id);
       file_.queue.erase(file_.queue.begin() + static_cast<std::ptrdiff_t>(index));
       if (job.type == JobType::FirstOpen) {
         file_.firstOpenSent = true;
@@ -367,20 +371,21 @@ void PLSDKMiniAppsflyerDispatcher::settle(std::size_t index, const PLSDKMiniApps
     case PLSDKMiniAppsflyerSendOutcome::NonRetryable:
       file_.queue.erase(file_.queue.begin() + static_cast<std::ptrdiff_t>(index));
       if (job.type == JobType::FirstOpen) {
-        logger().logf(PLSDKLogLevel::ERROR, kTag,
+        logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag,
                       "first_open non-retryable failure. Blocking future "
                       "first_open to avoid infinite loop. id={} {}",
                       job.id, result.summary());
         file_.firstOpenBlocked = true;
         dropFirstOpenJobs();
       } else {
-        logger().logf(PLSDKLogLevel::ERROR, kTag, "Job non-retryable failure. Dropping. type={} id={} {}", type, job.id,
-                      result.summary());
+        logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag,
+                      "Job non-retryable failure. Dropping. type={} id={} {}", type, job.id, result.summary());
       }
       return;
     case PLSDKMiniAppsflyerSendOutcome::Permanent:
-      logger().logf(PLSDKLogLevel::ERROR, kTag, "Job permanent failure (not retryable). Dropping. type={} id={} {}",
-                    type, job.id, result.summary());
+      logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag,
+                    "Job permanent failure (not retryable). Dropping. type={} id={} {}", type, job.id,
+                    result.summary());
       file_.queue.erase(file_.queue.begin() + static_cast<std::ptrdiff_t>(index));
       return;
     case PLSDKMiniAppsflyerSendOutcome::Transient:
@@ -395,18 +400,19 @@ void PLSDKMiniAppsflyerDispatcher::retry(std::size_t index, const PLSDKMiniAppsf
   const char* type = jobTypeText(job.type);
   job.attempt += 1;
   if (job.attempt > limits_.maxAttempts) {
-    logger().logf(PLSDKLogLevel::ERROR, kTag, "Job exceeded max attempts. Dropping. type={} id={} {}", type, job.id,
-                  result.summary());
+    logger().logf(PLSDKLogLevel::ERROR, kMiniAppsflyerDispatcherTag,
+                  "Job exceeded max attempts. Dropping. type={} id={} {}", type, job.id, result.summary());
     return;
   }
   const std::int64_t delayMs = std::max(job.attempt, 1) * limits_.backoffStep.count();
-  job.nextRetryAtMsUtc = nowMs() + delayMs;
+  job.nextRetryAtMsUtc = PLSDKMiniAppsflyerUtils::nowMsUtc() + delayMs;
   if (file_.queue.size() >= static_cast<std::size_t>(limits_.maxQueueSize)) {
-    logger().logf(PLSDKLogLevel::WARN, kTag, "Queue full. Dropping retry job. type={} id={} attempt={} {}", type,
-                  job.id, job.attempt, result.summary());
+    logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag,
+                  "Queue full. Dropping retry job. type={} id={} attempt={} {}", type, job.id, job.attempt,
+                  result.summary());
     return;
   }
-  logger().logf(PLSDKLogLevel::WARN, kTag,
+  logger().logf(PLSDKLogLevel::WARN, kMiniAppsflyerDispatcherTag,
                 "Job transient failure. Re-queued. type={} id={} attempt={} "
                 "next_in_ms={} {}",
                 type, job.id, job.attempt, delayMs, result.summary());

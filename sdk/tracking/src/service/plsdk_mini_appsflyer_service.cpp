@@ -12,7 +12,7 @@ namespace PelmorSDKPC {
 namespace {
 
 using Json = nlohmann::json;
-constexpr const char* kTag = "PLSDKMiniAppsflyerService";
+constexpr const char* kMiniAppsflyerServiceTag = "PLSDKMiniAppsflyerService";
 constexpr std::size_t kLoggedBodyBytes = 1024;
 
 std::string compact(const Json& body) { return body.dump(-1, ' ', false, Json::error_handler_t::replace); }
@@ -110,16 +110,17 @@ PLSDKMiniAppsflyerSendResult PLSDKMiniAppsflyerService::send(const std::string& 
       {"accept", "application/json"}, {"authorization", signature}, {"Content-Type", "application/json"}};
   if (logger.isEnabled(PLSDKLogLevel::INFO)) {
     // The signature is a credential for this body: masked like every secret.
-    logger.logf(PLSDKLogLevel::INFO, kTag,
+    logger.logf(PLSDKLogLevel::INFO, kMiniAppsflyerServiceTag,
                 "POST {} headers: accept=application/json "
                 "content-type=application/json authorization={}",
                 kind, maskSecret(signature));
-    logger.logf(PLSDKLogLevel::INFO, kTag, "POST {} raw_body_exact: {}", kind, body);
+    logger.logf(PLSDKLogLevel::INFO, kMiniAppsflyerServiceTag, "POST {} raw_body_exact: {}", kind, body);
     if (kind == "inapp") {
-      logger.logf(PLSDKLogLevel::INFO, kTag, "POST {} begin: url={} event={} bytes={}", kind, url, eventName,
-                  body.size());
+      logger.logf(PLSDKLogLevel::INFO, kMiniAppsflyerServiceTag, "POST {} begin: url={} event={} bytes={}", kind, url,
+                  eventName, body.size());
     } else {
-      logger.logf(PLSDKLogLevel::INFO, kTag, "POST {} begin: url={} bytes={}", kind, url, body.size());
+      logger.logf(PLSDKLogLevel::INFO, kMiniAppsflyerServiceTag, "POST {} begin: url={} bytes={}", kind, url,
+                  body.size());
     }
   }
   PLSDKTlsOptions tls;
@@ -132,8 +133,8 @@ PLSDKMiniAppsflyerSendResult PLSDKMiniAppsflyerService::send(const std::string& 
   result.httpStatus = response.success ? response.statusCode : 0;
   result.responseBody = response.body;
   result.curlError = response.error;
-  logger.logf(PLSDKLogLevel::INFO, kTag, "POST {} done: {} resp_body='{}' curl_err='{}'", kind, result.summary(),
-              loggedReply(kind, result.responseBody), result.curlError);
+  logger.logf(PLSDKLogLevel::INFO, kMiniAppsflyerServiceTag, "POST {} done: {} resp_body='{}' curl_err='{}'", kind,
+              result.summary(), loggedReply(kind, result.responseBody), result.curlError);
   return result;
 }
 

@@ -19,7 +19,7 @@
 namespace PelmorSDKPC {
 namespace {
 
-constexpr const char* kTag = "PLSDKMiniAppsflyerUtils";
+constexpr const char* kMiniAppsflyerUtilsTag = "PLSDKMiniAppsflyerUtils";
 constexpr const char* kNoAddress = "0.0.0.0";
 
 std::string trimmed(const std::string& text) {
@@ -56,7 +56,8 @@ std::string PLSDKMiniAppsflyerUtils::generateUuid() {
   GUID guid{};
   const HRESULT hr = CoCreateGuid(&guid);
   if (FAILED(hr)) {
-    PLSDKLogger::getInstance()->logf(PLSDKLogLevel::ERROR, kTag, "CoCreateGuid failed hr={}", static_cast<long>(hr));
+    PLSDKLogger::getInstance()->logf(PLSDKLogLevel::ERROR, kMiniAppsflyerUtilsTag, "CoCreateGuid failed hr={}",
+                                     static_cast<long>(hr));
     return "";
   }
   char text[37];
@@ -95,7 +96,8 @@ std::string PLSDKMiniAppsflyerUtils::getLocalIPv4() {
   ULONG size = 0;
   ULONG result = GetAdaptersAddresses(AF_INET, flags, nullptr, nullptr, &size);
   if (result != ERROR_BUFFER_OVERFLOW || size == 0) {
-    logger->logf(PLSDKLogLevel::WARN, kTag, "GetAdaptersAddresses sizing failed ret={}, outBufLen={}.", result, size);
+    logger->logf(PLSDKLogLevel::WARN, kMiniAppsflyerUtilsTag,
+                 "GetAdaptersAddresses sizing failed ret={}, outBufLen={}.", result, size);
     return kNoAddress;
   }
   // Held as 64-bit words so the records in it are aligned.
@@ -103,7 +105,7 @@ std::string PLSDKMiniAppsflyerUtils::getLocalIPv4() {
   auto* adapters = reinterpret_cast<PIP_ADAPTER_ADDRESSES>(buffer.data());
   result = GetAdaptersAddresses(AF_INET, flags, nullptr, adapters, &size);
   if (result != 0) {
-    logger->logf(PLSDKLogLevel::WARN, kTag, "GetAdaptersAddresses failed ret={}.", result);
+    logger->logf(PLSDKLogLevel::WARN, kMiniAppsflyerUtilsTag, "GetAdaptersAddresses failed ret={}.", result);
     return kNoAddress;
   }
   for (auto* adapter = adapters; adapter != nullptr; adapter = adapter->Next) {
@@ -119,11 +121,11 @@ std::string PLSDKMiniAppsflyerUtils::getLocalIPv4() {
         continue;
       }
       if (std::string(text) == "127.0.0.1") continue;
-      logger->logf(PLSDKLogLevel::INFO, kTag, "Resolved local IPv4: {}", text);
+      logger->logf(PLSDKLogLevel::INFO, kMiniAppsflyerUtilsTag, "Resolved local IPv4: {}", text);
       return text;
     }
   }
-  logger->logf(PLSDKLogLevel::WARN, kTag, "No suitable IPv4 found. Returning 0.0.0.0");
+  logger->logf(PLSDKLogLevel::WARN, kMiniAppsflyerUtilsTag, "No suitable IPv4 found. Returning 0.0.0.0");
   return kNoAddress;
 }
 

@@ -19,8 +19,6 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr int kConnectLobbyFailed = 102;
-constexpr int kLoginSucceeded = 0;
-constexpr int kLoginClosed = 1;
 
 // "ver" of [General] in gamecfg beside the executable; "" when absent.
 std::string GameCfgVersion(const std::wstring& exeDir) {

@@ -18,7 +18,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr int kLoginSucceeded = 0;
 constexpr char kReportLogType[] = "pc_clientreport";
 
 }  // namespace

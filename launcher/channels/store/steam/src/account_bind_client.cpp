@@ -15,7 +15,6 @@ constexpr int kAttempts = 3;
 constexpr char kUserTypesPath[] = "/steam/user-auth/usertypes";
 constexpr char kBindPath[] = "/steam/user-auth/bind";
 constexpr char kUpgradePath[] = "/steam/user-auth/upgrade";
-constexpr int kCloseGameCode = -100;
 
 bool NothingWasSent(int requestCode) { return requestCode == kHttpHostNotResolved || requestCode == kHttpConnectFailed; }
 
@@ -134,6 +133,6 @@ void AccountBindClient::ShowResult(const BindResult& result) {
   window_->ShowResult(result);
 }
 
-void AccountBindClient::CloseGame() { onResult_(kCloseGameCode, "close game."); }
+void AccountBindClient::CloseGame() { onResult_(kBindCloseGameCode, "close game."); }
 
 }  // namespace GAMELAUNCHER

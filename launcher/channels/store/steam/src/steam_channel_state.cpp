@@ -14,7 +14,6 @@
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr int kCloseGameCode = -100;
 constexpr int kOverlayOpenMode = 1;
 
 }  // namespace
@@ -112,7 +111,7 @@ void SteamChannelState::HandleAcMsg(const std::string& action, const std::string
 }
 
 void SteamChannelState::OnBindResult(int code, const std::string& data) {
-  if (code == kCloseGameCode) {
+  if (code == kBindCloseGameCode) {
     WriteLog(L"%s", L"[steam] steamBindVtvCallback close game.");
     host().CloseGame(host().GetGamePid() != 0);
     return;

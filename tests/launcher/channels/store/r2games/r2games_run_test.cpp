@@ -39,13 +39,16 @@ std::vector<std::string> R2RunArgs(int port) {
 
 class R2GamesRunTest : public testing::Test {
  protected:
-  explicit R2GamesRunTest(bool windowVisible = false) : run(Setup(windowVisible)) {}
+  // launcherProgram: "" for the build's dvLauncher.
+  explicit R2GamesRunTest(bool windowVisible = false, const std::string& launcherProgram = "")
+      : run(Setup(windowVisible, launcherProgram)) {}
 
-  static kit::ChannelRunSetup Setup(bool windowVisible) {
+  static kit::ChannelRunSetup Setup(bool windowVisible, const std::string& launcherProgram = "") {
     kit::ChannelRunSetup setup;
     setup.opId = "3389";
     setup.windowVisible = windowVisible;
     setup.initFields = {{"op_app_key", kR2RunAppKey}};
+    setup.launcherProgram = launcherProgram;
     return setup;
   }
 
@@ -103,9 +106,16 @@ TEST_F(R2GamesRunTest, ALoginWithAHeartbeatStartsTheGameWhoseRequestsReachTheHal
   ExpectNoSecretInTheLogs();
 }
 
+// The runs that wait a timeout out, with the launcher of test_launcher/: the heartbeat's timeout
+// and the connect timeout are seconds there, not the build's minute.
+class R2GamesShortWaitRunTest : public R2GamesRunTest {
+ protected:
+  R2GamesShortWaitRunTest() : R2GamesRunTest(false, DV_R2GAMES_SHORT_WAIT_LAUNCHER) {}
+};
+
 // A hall that stops answering: after the timeout the player is asked (the system box, answered
 // with its default OK), the hall hears "restart_game" and the game is closed.
-TEST_F(R2GamesRunTest, ASilentHallGetsTheRestartQuestionAndOkRestartsTheGame) {
+TEST_F(R2GamesShortWaitRunTest, ASilentHallGetsTheRestartQuestionAndOkRestartsTheGame) {
   StartHall(Json::array({R2Rule({{"action", "init"}}, Json::array({{{"send", R2RunLoginReply()}}}))}));
   run.InstallGame({{"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
   const std::string errors = run.installation.world.Path("launcher_errors.txt");
@@ -119,7 +129,7 @@ TEST_F(R2GamesRunTest, ASilentHallGetsTheRestartQuestionAndOkRestartsTheGame) {
   ExpectNoSecretInTheLogs();
 }
 
-TEST_F(R2GamesRunTest, AHallThatNeverAnswersTheInitEndsTheLauncherWith157) {
+TEST_F(R2GamesShortWaitRunTest, AHallThatNeverAnswersTheInitEndsTheLauncherWith157) {
   StartHall(Json::array());
   run.InstallGame({});
   EXPECT_EQ(run.RunLauncher(R2RunArgs(hall->port()), std::chrono::seconds(120)), 157);

@@ -72,4 +72,7 @@ class PLSDKLogger {
   std::atomic<unsigned> enabledLevels;
 };
 
+// The process's logger, as the SDK's sources log through it.
+inline PLSDKLogger& logger() { return *PLSDKLogger::getInstance(); }
+
 }  // namespace PelmorSDKPC

@@ -41,6 +41,10 @@ class WebHallChannelState : public CommonChannelState {
   bool LoadResource() override;
 
  protected:
+  // The web login's result codes: logged in, and closed by the player.
+  static constexpr int kLoginSucceeded = 0;
+  static constexpr int kLoginClosed = 1;
+
   std::wstring CommandLine() const;
   // The web windows of the channel's login bridge.
   virtual HallWebWindows& webWindows() = 0;

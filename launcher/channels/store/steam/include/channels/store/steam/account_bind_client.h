@@ -36,6 +36,8 @@ struct BindContext {
 };
 
 using BindResultCallback = std::function<void(int code, const std::string& data)>;
+// The result with which the player's "close game" in the binding window ends the game.
+inline constexpr int kBindCloseGameCode = -100;
 
 class AccountBindClient : public BindVtvWndOwner {
  public:
