@@ -81,7 +81,8 @@ void ProgressHandler::Run(int32_t periodMs) {
 }
 
 void ProgressHandler::Cycle() {
-  if (!config_->onProgress.IsSet()) return;
+  // The stop is read after the receiver: one set after Stop() hears nothing from this watch.
+  if (!config_->onProgress.IsSet() || loop_.signal().requested()) return;
   if (IsRampRange(from_, to_)) {
     // The ramp reports while it moves, whether or not a byte count is known: the game-start phase
     // has none and still wants its bar to advance.
