@@ -17,19 +17,7 @@ using nlohmann::json;
 TEST(DravonWebLogin, OpensItsLoginPageWithBothCallbacksInPlace) {
   web_hall_test::LoginWindow<GameHallDravonWebLogin> window(
       R"({"loginPage": [{"login": {"code": 0, "message": "page", "user": {"user_id": "u1"}}}, {"close": ["a", "b"]}]})");
-  std::vector<std::string> steps;
-  window.login.OpenLogin(
-      "https://dravon.example/login?game=408",
-      [&steps](const int& code, const std::string& message, const QLKITDLL::tagPFUserInfo& user) {
-        steps.push_back("login " + std::to_string(code) + " " + message + " " + user.user_id);
-        return true;
-      },
-      [&steps](std::string first, std::string second) {
-        steps.push_back("close " + first + " " + second);
-        return true;
-      });
-
-  EXPECT_EQ(steps, (std::vector<std::string>{"login 0 page u1", "close a b"}));
+  EXPECT_EQ(window.OpenAndHear("https://dravon.example/login?game=408"), (std::vector<std::string>{"login 0 page u1", "close a b"}));
   const std::vector<json> record = kit::BrowserWndRecord(window.folder);
   ASSERT_EQ(web_hall_test::Names(record),
             (std::vector<std::string>{"getInstance", "Init", "SetLoginCallback", "SetCloseCallback", "OpenLoginPage",

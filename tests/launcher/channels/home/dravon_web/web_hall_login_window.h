@@ -49,6 +49,23 @@ class LoginWindow {
   LoginWindow(const LoginWindow&) = delete;
   LoginWindow& operator=(const LoginWindow&) = delete;
 
+  // Opens the login at the address and returns what its two callbacks heard, in order:
+  // "login <code> <message> <user id>" and "close <first> <second>".
+  std::vector<std::string> OpenAndHear(const std::string& url) {
+    std::vector<std::string> steps;
+    login.OpenLogin(
+        url,
+        [&steps](const int& code, const std::string& message, const QLKITDLL::tagPFUserInfo& user) {
+          steps.push_back("login " + std::to_string(code) + " " + message + " " + user.user_id);
+          return true;
+        },
+        [&steps](std::string first, std::string second) {
+          steps.push_back("close " + first + " " + second);
+          return true;
+        });
+    return steps;
+  }
+
   // The recorded calls of that name, without process ids.
   std::vector<nlohmann::json> Calls(const std::string& name) const {
     std::vector<nlohmann::json> calls;

@@ -32,19 +32,7 @@ std::string InCodePage936(const std::wstring& text) {
 TEST(DvT3WebLogin, OpensALoginWindowTitledInCodePage936WithBothCallbacksInPlace) {
   web_hall_test::LoginWindow<GameHallDvT3WebLogin> window(
       R"({"loginWnd": [{"login": {"code": 1, "message": "window", "user": {"user_id": "u2"}}}, {"close": ["c", "d"]}]})");
-  std::vector<std::string> steps;
-  window.login.OpenLogin(
-      "https://dvt3.example/login?game=3235",
-      [&steps](const int& code, const std::string& message, const QLKITDLL::tagPFUserInfo& user) {
-        steps.push_back("login " + std::to_string(code) + " " + message + " " + user.user_id);
-        return true;
-      },
-      [&steps](std::string first, std::string second) {
-        steps.push_back("close " + first + " " + second);
-        return true;
-      });
-
-  EXPECT_EQ(steps, (std::vector<std::string>{"login 1 window u2", "close c d"}));
+  EXPECT_EQ(window.OpenAndHear("https://dvt3.example/login?game=3235"), (std::vector<std::string>{"login 1 window u2", "close c d"}));
   const std::vector<json> record = kit::BrowserWndRecord(window.folder);
   ASSERT_EQ(web_hall_test::Names(record),
             (std::vector<std::string>{"getInstance", "Init", "SetLoginCallback", "SetCloseCallback", "OpenLoginWnd",
