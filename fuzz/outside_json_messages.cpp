@@ -11,8 +11,8 @@
 
 #include "channels/halls/wangyou/wangyou_login_reply.h"
 #include "channels/home/veltrove/veltrove_login.h"
-#include "channels/page_login/page_commands.h"
-#include "channels/page_login/page_update_status.h"
+#include "channels/shared/page_login/page_commands.h"
+#include "channels/shared/page_login/page_update_status.h"
 #include "channels/store/r2games/r2_hall_messages.h"
 #include "core/app/relay/game_command.h"
 #include "fuzz_check.h"

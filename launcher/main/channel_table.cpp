@@ -9,7 +9,7 @@
 #include "channels/halls/lenovo/game_hall_lenovo_channel_state.h"
 #include "channels/halls/lenovo/lenovo_settings.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_channel_state.h"
-#include "channels/halls/windows/hall_launcher_wnd.h"
+#include "channels/shared/windows/hall_launcher_wnd.h"
 #include "channels/halls/xinyou173/xinyou173_channel_state.h"
 #include "channels/halls/qihoo360_engine/engine360_settings.h"
 #include "channels/halls/qihoo360_engine/game360_ver2_channel_state.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "channels/halls/guangfan/guangfan_settings.h"
-#include "channels/halls/web_login/url_params.h"
+#include "channels/shared/web_login/url_params.h"
 #include "support/crypto/aes_cipher.h"
 #include "support/crypto/crypto_settings.h"
 #include "support/files/file_reading.h"

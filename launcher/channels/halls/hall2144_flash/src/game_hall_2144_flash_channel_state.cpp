@@ -5,7 +5,7 @@
 #include "channels/halls/hall2144/hall2144_settings.h"
 #include "channels/halls/hall2144/hall_program_start.h"
 #include "channels/halls/hall2144_flash/flash_companion.h"
-#include "channels/halls/windows/ie_pay_wnd.h"
+#include "channels/shared/windows/ie_pay_wnd.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/base/json/json_text.h"

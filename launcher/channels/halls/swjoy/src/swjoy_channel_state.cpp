@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "core/base/config/ins_pack_file_param.h"
-#include "channels/halls/web_login/login_failed_box.h"
+#include "channels/shared/web_login/login_failed_box.h"
 #include "channels/halls/swjoy/swjoy_code_exchange.h"
 #include "channels/halls/swjoy/swjoy_redirect.h"
 #include "channels/halls/swjoy/swjoy_web_login.h"

@@ -6,7 +6,7 @@
 
 #include "channels/halls/swjoy/swjoy_redirect.h"
 #include "channels/halls/swjoy/swjoy_settings.h"
-#include "channels/halls/web_login/ie_login_wnd.h"
+#include "channels/shared/web_login/ie_login_wnd.h"
 #include "core/app/browser/browser_wnd_host.h"
 #include "support/log/launcher_log.h"
 #include "support/shell/url_opening.h"

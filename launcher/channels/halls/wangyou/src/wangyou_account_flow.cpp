@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "channels/halls/wangyou/wangyou_channel_state.h"
-#include "channels/page_login/page_login_switches.h"
+#include "channels/shared/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "report/ads/ads_report.h"

@@ -5,7 +5,7 @@
 
 #include "channels/halls/wangyou/wangyou_pay_url.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
-#include "channels/page_login/page_game_params.h"
+#include "channels/shared/page_login/page_game_params.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "support/files/native_path.h"
 #include "support/text/text_conversion.h"

@@ -1,6 +1,6 @@
 #include "channels/halls/wangyou/wangyou_login_reply.h"
 
-#include "channels/page_login/page_file_id.h"
+#include "channels/shared/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
 #include "support/log/log_secrets.h"
 

@@ -4,8 +4,8 @@
 
 #include "channels/home/kovex/kovex_account_calls.h"
 #include "channels/home/kovex/kovex_channel_state.h"
-#include "channels/page_login/page_login_switches.h"
-#include "channels/page_login/page_login_warning.h"
+#include "channels/shared/page_login/page_login_switches.h"
+#include "channels/shared/page_login/page_login_warning.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "report/ads/ads_report.h"

@@ -2,8 +2,8 @@
 #include <utility>
 
 #include "channels/home/kovex/kovex_channel_state.h"
-#include "channels/page_login/page_commands.h"
-#include "channels/page_login/page_login_switches.h"
+#include "channels/shared/page_login/page_commands.h"
+#include "channels/shared/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 
 namespace GAMELAUNCHER {

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "channels/page_login/page_commands.h"
-#include "channels/page_login/page_game_params.h"
-#include "channels/page_login/page_login_switches.h"
+#include "channels/shared/page_login/page_commands.h"
+#include "channels/shared/page_login/page_game_params.h"
+#include "channels/shared/page_login/page_login_switches.h"
 #include "core/app/browser/web_login_bridge.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/config/install_path_rule.h"

@@ -6,7 +6,7 @@
 #include <json/value.h>
 
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "channels/page_login/page_file_id.h"
+#include "channels/shared/page_login/page_file_id.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
 #include "support/log/log_secrets.h"

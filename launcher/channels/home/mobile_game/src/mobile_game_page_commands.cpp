@@ -5,8 +5,8 @@
 
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "channels/page_login/page_commands.h"
-#include "channels/page_login/page_login_switches.h"
+#include "channels/shared/page_login/page_commands.h"
+#include "channels/shared/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "support/system/device_id.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "channels/page_login/owner_only_file.h"
+#include "channels/shared/page_login/owner_only_file.h"
 #include "core/base/json/json_text.h"
 #include "support/files/native_path.h"
 #include "support/log/launcher_log.h"

@@ -1,5 +1,5 @@
 // The account services' form signature: what the services check on every call.
-#include "channels/page_login/page_form_sign.h"
+#include "channels/shared/page_login/page_form_sign.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "channels/halls/wangyou/wangyou_login_reply.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
-#include "channels/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_account_cache.h"
 #include "kit/planted_file.h"
 #include "kit/temp_world.h"
 

@@ -1,7 +1,7 @@
 // What the page's enter button leads to, from the update service's answer, and the page's own
 // requests through the launcher against the services stand-in.
-#include "channels/page_login/page_relay.h"
-#include "channels/page_login/page_update_status.h"
+#include "channels/shared/page_login/page_relay.h"
+#include "channels/shared/page_login/page_update_status.h"
 
 #include <gtest/gtest.h>
 

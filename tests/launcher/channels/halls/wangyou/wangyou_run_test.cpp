@@ -15,7 +15,7 @@
 
 #include "channels/halls/wangyou/wangyou_login_reply.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
-#include "channels/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_account_cache.h"
 #include "kit/channel_run.h"
 #include "kit/login_page_run.h"
 #include "kit/temp_world.h"

@@ -1,6 +1,6 @@
 // The quick-login cache in a temporary "cache/" folder: the account list, the session records,
 // the older single-account layout, the auto-login switch, and what an id from the server may name.
-#include "channels/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_account_cache.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 
 #include "channels/halls/wangyou/wangyou_login_reply.h"
 #include "channels/halls/wangyou/wangyou_settings.h"
-#include "channels/page_login/page_file_id.h"
-#include "channels/page_login/page_login_switches.h"
+#include "channels/shared/page_login/page_file_id.h"
+#include "channels/shared/page_login/page_login_switches.h"
 #include "core/base/json/json_text.h"
 #include "kit/temp_world.h"
 #include "support/crypto/aes_cipher.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "channels/home/mobile_game/mobile_game_settings.h"
-#include "channels/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_account_cache.h"
 #include "kit/planted_file.h"
 #include "kit/temp_world.h"
 

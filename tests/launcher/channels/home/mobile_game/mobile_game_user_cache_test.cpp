@@ -1,6 +1,6 @@
 // The accounts kept on this machine, in a temp folder: the session record enciphered per account,
 // the account list, the old single-account layout, and uuids that must never name a folder.
-#include "channels/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_account_cache.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "channel_table.h"
 #include "channels/halls/lenovo/game_hall_lenovo_channel_state.h"
 #include "channels/halls/lenovo/lenovo_settings.h"
-#include "channels/halls/windows/hall_launcher_wnd.h"
+#include "channels/shared/windows/hall_launcher_wnd.h"
 #include "support/folders/exe_paths.h"
 
 namespace GAMELAUNCHER {

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "channels/halls/hall_messages/hall_window_messenger.h"
+#include "channels/shared/hall_messages/hall_window_messenger.h"
 #include "core/app/browser/hall_web_windows.h"
 
 namespace GAMELAUNCHER {

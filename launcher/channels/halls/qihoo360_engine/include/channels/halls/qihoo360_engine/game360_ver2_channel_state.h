@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "channels/halls/qihoo360_common/qihoo360_channel_state.h"
 #include "channels/halls/qihoo360_engine/game_engine360.h"
+#include "channels/shared/qihoo360_common/qihoo360_channel_state.h"
 
 namespace GAMELAUNCHER {
 

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "channels/halls/qihoo360_common/qihoo360_channel_state.h"
 #include "channels/halls/qihoo360_hall/hall360_args.h"
 #include "channels/halls/qihoo360_hall/hall360_library.h"
+#include "channels/shared/qihoo360_common/qihoo360_channel_state.h"
 
 namespace GAMELAUNCHER {
 

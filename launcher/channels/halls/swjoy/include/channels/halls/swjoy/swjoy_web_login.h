@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "channels/halls/hall_messages/hall_window_messenger.h"
+#include "channels/shared/hall_messages/hall_window_messenger.h"
 #include "core/app/browser/browser_wnd_interface.h"
 
 namespace GAMELAUNCHER {

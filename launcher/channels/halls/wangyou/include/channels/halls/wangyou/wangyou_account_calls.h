@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "channels/page_login/page_form_sign.h"
+#include "channels/shared/page_login/page_form_sign.h"
 #include "core/base/config/game_config.h"
 #include "support/net/http_client.h"
 

@@ -14,8 +14,8 @@
 
 #include "channels/halls/wangyou/wangyou_account_calls.h"
 #include "channels/halls/wangyou/wangyou_login_reply.h"
-#include "channels/page_login/page_account_cache.h"
-#include "channels/page_login/page_login_channel_state.h"
+#include "channels/shared/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_login_channel_state.h"
 
 namespace GAMELAUNCHER {
 

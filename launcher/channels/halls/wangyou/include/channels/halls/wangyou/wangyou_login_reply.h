@@ -7,7 +7,7 @@
 
 #include <json/value.h>
 
-#include "channels/page_login/page_login_warning.h"
+#include "channels/shared/page_login/page_login_warning.h"
 #include "core/base/config/game_config.h"
 
 namespace GAMELAUNCHER {

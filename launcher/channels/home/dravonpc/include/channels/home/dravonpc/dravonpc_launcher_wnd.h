@@ -5,7 +5,7 @@
 // Threads: UI thread.
 #pragma once
 
-#include "channels/halls/windows/hall_launcher_wnd.h"
+#include "channels/shared/windows/hall_launcher_wnd.h"
 
 namespace GAMELAUNCHER {
 

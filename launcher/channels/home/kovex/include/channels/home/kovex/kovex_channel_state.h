@@ -14,7 +14,7 @@
 
 #include "channels/home/kovex/kovex_login_reply.h"
 #include "channels/home/kovex/kovex_user_cache.h"
-#include "channels/page_login/page_login_channel_state.h"
+#include "channels/shared/page_login/page_login_channel_state.h"
 
 namespace GAMELAUNCHER {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "channels/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_account_cache.h"
 
 namespace GAMELAUNCHER {
 

@@ -22,8 +22,8 @@
 #include "channels/home/mobile_game/mobile_game_qr_pay_wnd.h"
 #include "channels/home/mobile_game/mobile_game_qr_poll.h"
 #include "channels/home/mobile_game/mobile_game_requests.h"
-#include "channels/page_login/page_account_cache.h"
-#include "channels/page_login/page_login_channel_state.h"
+#include "channels/shared/page_login/page_account_cache.h"
+#include "channels/shared/page_login/page_login_channel_state.h"
 
 namespace GAMELAUNCHER {
 

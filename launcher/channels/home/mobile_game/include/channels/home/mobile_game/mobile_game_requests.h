@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "channels/page_login/page_form_sign.h"
+#include "channels/shared/page_login/page_form_sign.h"
 #include "core/app/browser/browser_host_interface.h"
 #include "support/threads/owned_worker.h"
 

@@ -1,0 +1,260 @@
+// The hall launcher windows, every row of their table on the repository's skins: the skin and
+// class, the picture buttons, the close button's kind, the title bar's close that is ignored,
+// the hidden 360 window, and the hall link's messages driving the start and the disconnect notice.
+#include "channels/shared/windows/hall_launcher_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "UIlib.h"
+#include "core/app/app/exit_codes.h"
+#include "core/app/windows/window_messages.h"
+#include "kit/message_pump.h"
+#include "kit/opened_url_log.h"
+#include "kit/recording_channel_host.h"
+#include "kit/skinned_installation.h"
+#include "support/text/text_conversion.h"
+
+namespace GAMELAUNCHER {
+namespace {
+
+namespace Inspect = DuiLib::Inspect;
+using std::chrono::milliseconds;
+
+// Several periods of the 50 ms retry timer: a timer left running would start the program again.
+constexpr milliseconds kHallQuietTime{300};
+
+constexpr RECT kHallCloseRect{600, 0, 628, 28};
+
+class HallWndPlace : public kit::SkinnedInstallation {
+ public:
+  ~HallWndPlace() { CloseWindow(); }
+
+  HallLauncherWnd* Open(HallWndKind kind, WndConfig config) {
+    auto* window = new HallLauncherWnd(kind, &app);
+    EXPECT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(std::move(config))));
+    hwnd = window->GetHWND();
+    // The skin's "windowinit" comes through the queue; the close button's place shows it ran.
+    EXPECT_TRUE(kit::PumpUntil([&] {
+      const std::optional<Inspect::ControlState> close = Inspect::ReadControl(hwnd, L"closebtn");
+      return close && close->pos.left == kHallCloseRect.left && close->pos.right == kHallCloseRect.right;
+    }));
+    return window;
+  }
+
+  void PumpFor(milliseconds time) {
+    const auto end = std::chrono::steady_clock::now() + time;
+    kit::PumpUntil([&] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::seconds(1));
+  }
+
+  bool Shown(const wchar_t* control) const {
+    const std::optional<Inspect::ControlState> state = Inspect::ReadControl(hwnd, control);
+    return state && state->shown;
+  }
+
+  kit::RecordingChannelHost app;
+};
+
+WndConfig HallTestConfig() {
+  WndConfig config;
+  config.wnd_visible = 1;
+  config.wnd_title = L"Dravon";
+  config.wnd_close_rc = kHallCloseRect;
+  config.wnd_btn_service_rc = {10, 20, 110, 50};
+  config.wnd_btn_joinqq_rc = {120, 20, 180, 60};
+  config.service_url = "https://service.example/";
+  config.join_url = "https://join.example/";
+  return config;
+}
+
+std::vector<HallWndRow> AllHallRows() {
+  size_t count = 0;
+  const HallWndRow* rows = HallWndRows(&count);
+  return std::vector<HallWndRow>(rows, rows + count);
+}
+
+std::vector<std::string> CloseCalls(HallCloseKind kind) {
+  switch (kind) {
+    case HallCloseKind::ReportQuit:
+      return {"ReportQuitAndExit(11)"};
+    case HallCloseKind::KillGameReportQuit:
+      return {"CloseGame(1)", "ReportQuitAndExit(11)"};
+    case HallCloseKind::Exit:
+      return {};
+  }
+  return {};
+}
+
+TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
+  ASSERT_EQ(AllHallRows().size(), 19u);
+  for (const HallWndRow& row : AllHallRows()) {
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
+    EXPECT_STREQ(HallWndRowOf(row.kind).className, row.className) << "the rows keep the order of the kinds";
+    HallWndPlace place;
+    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    ASSERT_TRUE(IsWindow(place.hwnd));
+    EXPECT_EQ(Inspect::FirstWindowOfClass(row.className), place.hwnd);
+    EXPECT_TRUE(Inspect::ReadControl(place.hwnd, L"retrybtn")) << "made from " << row.skin;
+    EXPECT_EQ(place.app.bindings, (std::vector<kit::InstanceBinding>{{place.hwnd, 0x502, 0x503}}));
+
+    const std::optional<Inspect::ControlState> service = Inspect::ReadControl(place.hwnd, L"servicebtn");
+    const std::optional<Inspect::ControlState> join = Inspect::ReadControl(place.hwnd, L"joinbtn");
+    if (service && join) {
+      if (row.pictures == HallPictureButtons::Images) {
+        EXPECT_EQ(service->normalImage, L"file='img_main_btn_service' source='0,0,100,30'");
+        EXPECT_EQ(service->hotImage, L"file='img_main_btn_service' source='100,0,200,30'");
+        EXPECT_EQ(service->pushedImage, service->hotImage);
+        EXPECT_EQ(join->normalImage, L"file='img_main_btn_joinqq' source='0,0,60,40'");
+        EXPECT_EQ(join->hotImage, L"file='img_main_btn_joinqq' source='60,0,120,40'");
+      } else {
+        EXPECT_EQ(service->normalImage, L"");
+      }
+      const bool placed = row.pictures != HallPictureButtons::None;
+      EXPECT_EQ(service->pos.right - service->pos.left == 100, placed);
+    }
+
+    // The close button outside the error layout.
+    EXPECT_EQ(place.Shown(L"closebtn"), row.keepCloseButton) << "before any progress";
+    window->ShowError(true);
+    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"retrybtn"); }));
+    EXPECT_TRUE(place.Shown(L"closebtn"));
+    window->ShowError(false);
+    ASSERT_TRUE(kit::PumpUntil([&] { return !place.Shown(L"retrybtn"); }));
+    EXPECT_EQ(place.Shown(L"closebtn"), row.keepCloseButton);
+  }
+}
+
+TEST(HallLauncherWnd, TheCloseButtonLeavesAsItsRowSaysAndAltF4DoesNothing) {
+  for (const HallWndRow& row : AllHallRows()) {
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
+    HallWndPlace place;
+    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    SendMessageW(place.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+    place.PumpFor(milliseconds(50));
+    EXPECT_TRUE(IsWindow(place.hwnd));
+    EXPECT_TRUE(place.app.exits.empty());
+    EXPECT_TRUE(place.app.calls.empty());
+
+    window->ShowError(true);
+    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"retrybtn"); }));
+    ASSERT_TRUE(Inspect::Click(place.hwnd, L"closebtn"));
+    EXPECT_EQ(place.app.calls, CloseCalls(row.close));
+    const std::vector<kit::ExitRequest> exits = row.close == HallCloseKind::Exit
+                                                    ? std::vector<kit::ExitRequest>{{true, true}}
+                                                    : std::vector<kit::ExitRequest>{};
+    EXPECT_EQ(place.app.exits, exits);
+  }
+}
+
+TEST(HallLauncherWnd, TheErrorLayoutsButtonsPlayAtOnceOrStartAgain) {
+  for (const HallWndRow& row : AllHallRows()) {
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
+    HallWndPlace place;
+    place.app.gameInstalled = true;
+    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    window->ShowError(true);
+    ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"directPlayBtn"); }));
+    ASSERT_TRUE(Inspect::Click(place.hwnd, L"directPlayBtn"));
+    ASSERT_TRUE(Inspect::Click(place.hwnd, L"retrybtn"));
+    EXPECT_EQ(place.app.calls, (std::vector<std::string>{"StartGame", "StartProgram"}));
+    ASSERT_TRUE(kit::PumpUntil([&] { return !place.Shown(L"retrybtn"); }));
+    EXPECT_FALSE(place.Shown(L"directPlayBtn"));
+    EXPECT_TRUE(place.Shown(L"lab_desc"));
+  }
+}
+
+TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
+  for (const HallWndRow& row : AllHallRows()) {
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
+    HallWndPlace place;
+    WndConfig config = HallTestConfig();
+    config.wnd_visible = 0;
+    auto* window = new HallLauncherWnd(row.kind, &place.app);
+    ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
+    place.hwnd = window->GetHWND();
+    EXPECT_FALSE(IsWindowVisible(place.hwnd));
+  }
+}
+
+TEST(HallLauncherWnd, OnlyTheHiddenHallsWindowsStayHiddenWhenAskedToShow) {
+  const std::vector<HallWndKind> hidden = {HallWndKind::Game360Ver2, HallWndKind::Veltrove, HallWndKind::DravonPC,
+                                           HallWndKind::R2Games};
+  for (const HallWndRow& row : AllHallRows()) {
+    SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
+    HallWndPlace place;
+    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    window->ShowLauncher(false);
+    window->ShowLauncher(true);
+    const bool staysHidden = std::find(hidden.begin(), hidden.end(), row.kind) != hidden.end();
+    EXPECT_EQ(IsWindowVisible(place.hwnd) != FALSE, !staysHidden);
+  }
+}
+
+TEST(HallLauncherWnd, TheHallLinkDrivesTheStartAndTheDisconnectNotice) {
+  struct Step {
+    UINT message;
+    WPARAM wParam;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    int starts;
+    bool notice;
+  } cases[] = {
+      {"connected, then the retry", {{kHallResultMessage, 1}, {kRetryMessage, 0}}, 1, false},
+      {"the retry, then connected", {{kRetryMessage, 0}, {kRetryMessage, 0}, {kHallResultMessage, 1}}, 1, false},
+      {"connected without a retry", {{kHallResultMessage, 1}}, 0, false},
+      {"the retry without the hall", {{kRetryMessage, 0}}, 0, false},
+      {"refused", {{kRetryMessage, 0}, {kHallResultMessage, 0}}, 0, true},
+      {"never reached", {{kRetryMessage, 0}, {kHallLostMessage, 0}}, 0, true},
+      {"lost after it was up", {{kRetryMessage, 0}, {kHallLostMessage, 1}, {kHallResultMessage, 1}}, 0, false},
+  };
+  for (const HallWndRow& row : AllHallRows()) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << WideToUtf8(row.className) << ": " << c.name);
+      HallWndPlace place;
+      place.Open(row.kind, HallTestConfig());
+      for (const Step& step : c.steps) PostMessageW(place.hwnd, step.message, step.wParam, 0);
+      if (c.starts > 0) {
+        ASSERT_TRUE(kit::PumpUntil([&] { return place.app.Count("StartProgram") > 0; }));
+      }
+      place.PumpFor(kHallQuietTime);
+      EXPECT_EQ(place.app.Count("StartProgram"), c.starts);
+      EXPECT_EQ(place.app.Count("ReportHardwareInfo"), row.reportsHardware ? c.starts : 0);
+      if (c.starts > 0 && row.reportsHardware) {
+        EXPECT_EQ(place.app.calls.front(), "ReportHardwareInfo");
+      }
+      ASSERT_EQ(place.app.boxes.size(), c.notice ? 1u : 0u);
+      EXPECT_EQ(place.app.exitCode, kExitUnset) << "a lost hall leaves the exit code as it was";
+      if (!c.notice) continue;
+      kit::ShownBox& box = place.app.boxes.front();
+      EXPECT_EQ(box.skin, L"XML_MSGBOX");
+      EXPECT_EQ(box.content, L"Please restart the game.cause:disconnect");
+      EXPECT_EQ(box.owner, place.hwnd);
+      EXPECT_TRUE(place.app.exits.empty()) << "the box ends the launcher";
+      std::wstring unused;
+      box.callback(L"", L"", unused, 0);
+      EXPECT_EQ(place.app.exits, (std::vector<kit::ExitRequest>{{true, false}}));
+    }
+  }
+}
+
+TEST(HallLauncherWnd, TheLobbysServiceAndJoinButtonsOpenOnlyWebAddresses) {
+  HallWndPlace place;
+  kit::OpenedUrlLog opened(place.world);
+  WndConfig config = HallTestConfig();
+  config.join_url = "file:///etc/passwd";
+  place.Open(HallWndKind::TencentLobby, config);
+  ASSERT_TRUE(Inspect::Click(place.hwnd, L"joinbtn"));
+  ASSERT_TRUE(Inspect::Click(place.hwnd, L"servicebtn"));
+  ASSERT_TRUE(opened.WaitForAll({"https://service.example/"}));
+  EXPECT_EQ(opened.Urls(), std::vector<std::string>{"https://service.example/"});
+}
+
+}  // namespace
+}  // namespace GAMELAUNCHER
