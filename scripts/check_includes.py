@@ -11,7 +11,8 @@ table that holds it, and may include:
     header is one under include/, or anywhere in a folder that has neither include/ nor src/);
   - the private headers (src/) of a folder it names with "/src".
 Only headers in quotes are checked; a name found in no folder of the table (a system or other
-library's header) is left alone. A code file in no folder of the table is an error too.
+library's header) is left alone. A name that matches two files of the table (other than one beside
+the including file) is an error, and so is a code file in no folder of the table.
 """
 import os
 import re
@@ -129,10 +130,15 @@ class Tree:
             text = source.read()
         for match in INCLUDE.finditer(text):
             name = match.group(1)
-            headers = self.resolve(relative, name)
-            if not headers or any(self.allowed(folder, header) for header in headers):
-                continue
+            headers = sorted(set(self.resolve(relative, name)))
             line = text.count("\n", 0, match.start()) + 1
+            if len(headers) > 1:
+                # Which one the compiler takes depends on the order of the include folders.
+                problems.append(f"{relative}:{line}: includes \"{name}\", which matches {len(headers)} files: "
+                                + ", ".join(headers))
+                continue
+            if not headers or self.allowed(folder, headers[0]):
+                continue
             header = headers[0]
             owner = self.owner(header)
             kind = "a private header" if self.is_private(owner, header) else "a header"

@@ -9,7 +9,7 @@
 #include "../../update/patch/pinned_installer.h"
 #include "UIlib.h"
 #include "flow/box_player.h"
-#include "flow/flow_world.h"
+#include "flow/start_flow_world.h"
 #include "kit/message_pump.h"
 #include "kit/services_process.h"
 #include "support/text/text_conversion.h"

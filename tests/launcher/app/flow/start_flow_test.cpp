@@ -11,7 +11,7 @@
 #include "core/app/app/exit_codes.h"
 #include "core/app/context/channel_messages.h"
 #include "core/app/start/game_start_bridge.h"
-#include "flow/flow_world.h"
+#include "flow/start_flow_world.h"
 #include "kit/message_pump.h"
 #include "windows.h"
 

@@ -1,4 +1,4 @@
-#include "flow/flow_world.h"
+#include "flow/start_flow_world.h"
 
 #include <algorithm>
 
