@@ -10,6 +10,8 @@ table that holds it, and may include:
   - the public headers of each folder it uses, and of every folder those use, and so on (a public
     header is one under include/, or anywhere in a folder that has neither include/ nor src/);
   - the private headers (src/) of a folder it names with "/src".
+A line "%direct PREFIX" makes the rules of the folders under PREFIX direct: such a folder may
+include only from the folders it names, not from what those use.
 Only headers in quotes are checked; a name found in no folder of the table (a system or other
 library's header) is left alone. A name that matches two files of the table (other than one beside
 the including file) is an error, and so is a code file in no folder of the table.
@@ -24,17 +26,21 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 
 class Rules:
-    def __init__(self, uses, private):
+    def __init__(self, uses, private, direct):
         self.uses = uses          # folder -> the folders it names
         self.private = private    # folder -> the folders whose src/ it may include
+        self.direct = direct      # the prefixes of the folders whose rules are direct
 
     @staticmethod
     def read(path):
-        uses, private = {}, {}
+        uses, private, direct = {}, {}, []
         with open(path, encoding="utf-8") as lines:
             for number, line in enumerate(lines, 1):
                 words = line.split("#", 1)[0].split()
                 if not words:
+                    continue
+                if words[0] == "%direct":
+                    direct.extend(prefix.strip("/") for prefix in words[1:])
                     continue
                 folder = words[0].strip("/")
                 if folder in uses:
@@ -51,10 +57,15 @@ class Rules:
             for used in named:
                 if used not in uses:
                     raise ValueError(f"{path}: {folder} uses {used}, which has no rule")
-        return Rules(uses, private)
+        return Rules(uses, private, direct)
+
+    def is_direct(self, folder):
+        return any(folder == prefix or folder.startswith(prefix + "/") for prefix in self.direct)
 
     def reachable(self, folder):
         """The folders whose public headers folder may include, itself among them."""
+        if self.is_direct(folder):
+            return {folder} | self.uses[folder]
         seen, stack = set(), [folder]
         while stack:
             current = stack.pop()

@@ -15,6 +15,8 @@ mid        low
 high       mid
 other      low
 tests/mid  mid/src
+%direct plugins
+plugins/one  high
 """
 
 # A tree that keeps the rules; each case below adds files to it.
@@ -28,6 +30,7 @@ BASE_TREE = {
     "high/include/high/api.h": '#pragma once\n#include "mid/api.h"\n',
     "high/src/api.cpp": '#include "high/api.h"\n#include "low/api.h"\n#include "not_ours.h"\n',
     "tests/mid/state_test.cpp": '#include "internal/state.h"\n#include "mid/api.h"\n',
+    "plugins/one/src/one.cpp": '#include "high/api.h"\n',
 }
 
 CASES = [
@@ -51,6 +54,9 @@ CASES = [
      {"low/include/common.h": "#pragma once\n", "mid/include/common.h": "#pragma once\n",
       "high/src/two.cpp": '#include "common.h"\n'},
      ["high/src/two.cpp:1: includes \"common.h\", which matches 2 files: low/include/common.h, mid/include/common.h"]),
+    ("a folder with a direct rule includes from a folder its rule does not name",
+     {"plugins/one/src/below.cpp": '#include "mid/api.h"\n'},
+     ["plugins/one/src/below.cpp:1: includes \"mid/api.h\", a header of mid, which plugins/one may not use"]),
     ("a code file in a folder without a rule",
      {"tools/tool.cpp": "int main() {}\n"},
      ["tools/tool.cpp: no rule for its folder in the include rules"]),
