@@ -19,7 +19,7 @@ namespace {
 // What the shell sees of an exit code no step wrote (999).
 constexpr int kUnsetExitCode = 999 & 0xFF;
 
-TEST(EpicLauncherProcess, ArgumentsChangeNothing) {
+TEST(EpicRun, ArgumentsChangeNothing) {
   struct Case {
     const char* name;
     std::vector<std::string> args;

@@ -122,7 +122,7 @@ MgRunJson PayQrCommand(const std::string& pngUrl) {
   return {{"cmd", 264}, {"params", pay.dump()}};
 }
 
-TEST(MobileGameLauncherProcess, ALoginOnThePageGivesTheGameTheAccountAfterTheUpdate) {
+TEST(MobileGameRun, ALoginOnThePageGivesTheGameTheAccountAfterTheUpdate) {
   MobileGameRun mg({}, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGameStatus", nullptr, true),
                                          PageCommand("onIntoGame", nullptr, false)}));
 
@@ -146,7 +146,7 @@ TEST(MobileGameLauncherProcess, ALoginOnThePageGivesTheGameTheAccountAfterTheUpd
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
-TEST(MobileGameLauncherProcess, AQrPaymentConfirmedOnThePhoneTellsTheGameItSucceeded) {
+TEST(MobileGameRun, AQrPaymentConfirmedOnThePhoneTellsTheGameItSucceeded) {
   MobileGameRunSetup setup;
   setup.uuid = "u-run-2";
   setup.gameCommands = MgRunJson::array({{{"cmd", 257}, {"code", 0}}, PayQrCommand("http://127.0.0.1:1/qr.png"),
@@ -162,7 +162,7 @@ TEST(MobileGameLauncherProcess, AQrPaymentConfirmedOnThePhoneTellsTheGameItSucce
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
-TEST(MobileGameLauncherProcess, AMinorIsToldTheHoursAndNothingIsKept) {
+TEST(MobileGameRun, AMinorIsToldTheHoursAndNothingIsKept) {
   MobileGameRunSetup setup;
   setup.isFcm = 1;
   MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onClose", nullptr, false)}));
@@ -178,7 +178,7 @@ TEST(MobileGameLauncherProcess, AMinorIsToldTheHoursAndNothingIsKept) {
 
 // The first run logs in, verifies the old login before the game (sequence 2 is kept); the next
 // run's quick login sends the kept session and sequence, signed with the kept session key.
-TEST(MobileGameLauncherProcess, TheNextRunsQuickLoginVerifiesTheKeptSession) {
+TEST(MobileGameRun, TheNextRunsQuickLoginVerifiesTheKeptSession) {
   MobileGameRun mg({}, MgRunJson::array({RunnerLogin(), PageCommand("onIntoGame", nullptr, false)}));
   ASSERT_EQ(mg.run.RunLauncher(), 0);
   const size_t verifiesBefore = kit::RequestsTo(mg.run, "/mg/V4s/verify").size();
@@ -194,7 +194,7 @@ TEST(MobileGameLauncherProcess, TheNextRunsQuickLoginVerifiesTheKeptSession) {
   EXPECT_EQ(mg.SecretsInLogs(), std::vector<std::string>{});
 }
 
-TEST(MobileGameLauncherProcess, AUuidThatWouldLeaveTheCacheFolderIsNoLogin) {
+TEST(MobileGameRun, AUuidThatWouldLeaveTheCacheFolderIsNoLogin) {
   MobileGameRunSetup setup;
   setup.uuid = "../x";
   MobileGameRun mg(setup, MgRunJson::array({RunnerLogin(), PageCommand("onClose", nullptr, false)}));
@@ -212,7 +212,7 @@ TEST(MobileGameLauncherProcess, AUuidThatWouldLeaveTheCacheFolderIsNoLogin) {
 
 // The session's verify before the game is refused, or the service cannot answer: the game starts
 // all the same with the login it had (it checks its own login), and the refusal is logged.
-TEST(MobileGameLauncherProcess, ARefusedOrUnansweredVerifyStillStartsTheGame) {
+TEST(MobileGameRun, ARefusedOrUnansweredVerifyStillStartsTheGame) {
   struct Case {
     const char* name;
     MgRunJson verify;
@@ -243,7 +243,7 @@ TEST(MobileGameLauncherProcess, ARefusedOrUnansweredVerifyStillStartsTheGame) {
 
 // The player closes the pay window while its code is shown and the phone has not paid: the game
 // hears of the cancel alone, and the poll ends with it.
-TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePayment) {
+TEST(MobileGameRun, ClosingThePayWindowDuringThePollCancelsThePayment) {
   kit::LocalHttpServer images;
   images.server().Get("/qr.png", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("PNG-BYTES", "image/png");
@@ -282,7 +282,7 @@ TEST(MobileGameLauncherProcess, ClosingThePayWindowDuringThePollCancelsThePaymen
 
 // The code's image goes to the shared temp folder under a name no one can foresee: links planted
 // at the names the image once took (game, time) are not written through.
-TEST(MobileGameLauncherProcess, TheQrImageIsANewFileNoPlantedLinkLeadsElsewhere) {
+TEST(MobileGameRun, TheQrImageIsANewFileNoPlantedLinkLeadsElsewhere) {
   kit::LocalHttpServer images;
   images.server().Get("/qr.png", [](const httplib::Request&, httplib::Response& response) {
     response.set_content("PNG-BYTES", "image/png");
@@ -315,7 +315,7 @@ TEST(MobileGameLauncherProcess, TheQrImageIsANewFileNoPlantedLinkLeadsElsewhere)
 // The player closes the launcher while the enter button's status query waits for an update service
 // that never answers: the query is given up at once, the page is not answered, and the launcher
 // ends well before the query's own time limit.
-TEST(MobileGameLauncherProcess, ClosingWhileTheStatusQueryWaitsEndsTheLauncherAtOnce) {
+TEST(MobileGameRun, ClosingWhileTheStatusQueryWaitsEndsTheLauncherAtOnce) {
   MobileGameRun mg(
       {}, MgRunJson::array({PageCommand("onIntoGameStatus", nullptr, false), PageCommand("onClose", nullptr, false)}));
   mg.run.InstallGame(MgRunJson::object());

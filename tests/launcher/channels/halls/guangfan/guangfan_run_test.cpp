@@ -71,7 +71,7 @@ class GuangFanRun {
   }
 };
 
-TEST(GuangFanLauncherProcess, ACodeExchangedGivesTheGameItsLoginDataTokenAndAccount) {
+TEST(GuangFanRun, ACodeExchangedGivesTheGameItsLoginDataTokenAndAccount) {
   GuangFanRun gf({{"code", 0}, {"data", {{"token", kRunToken}, {"login_data", kRunLoginData}}}}, "",
                  {{"commands", Json::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 409}}})}});
 
@@ -95,7 +95,7 @@ TEST(GuangFanLauncherProcess, ACodeExchangedGivesTheGameItsLoginDataTokenAndAcco
 
 // The http page is asked for first: a link it wrongly opened would be recorded before the https
 // run's, which is waited for.
-TEST(GuangFanLauncherProcess, AnAnswerThatNamesAPageOpensItOnlyWhenItIsHttps) {
+TEST(GuangFanRun, AnAnswerThatNamesAPageOpensItOnlyWhenItIsHttps) {
   GuangFanRun plain({{"code", 211155}, {"data", "http://gf.example/verify?plain=1"}}, "");
   EXPECT_EQ(plain.run.RunLauncher(), kInitFailedExit);
   EXPECT_TRUE(plain.Reported("80302"));
@@ -112,7 +112,7 @@ TEST(GuangFanLauncherProcess, AnAnswerThatNamesAPageOpensItOnlyWhenItIsHttps) {
   EXPECT_EQ(plain.run.OpenedLinks(), std::vector<std::string>{});
 }
 
-TEST(GuangFanLauncherProcess, ACodeAnsweredAsTextShowsTheFailureBoxThenEndsWith151) {
+TEST(GuangFanRun, ACodeAnsweredAsTextShowsTheFailureBoxThenEndsWith151) {
   GuangFanRun gf({{"code", "0"}, {"data", {{"token", kRunToken}, {"login_data", kRunLoginData}}}},
                  kit::AnswerNoticeOkSteps());
 

@@ -75,7 +75,7 @@ std::string RunReply(int code) {
          ",\"data\":{\"loginResultJson\":{\"logininfo\":{\"account\":\"run-player\"}},\"sign\":\"" + kRunSign + "\"}}";
 }
 
-TEST(SwjoyWholeRun, TheRedirectsCodeIsExchangedTheGameGetsTheAccountAndTheHallHearsOfTheVerifyAndTheExit) {
+TEST(SwjoyRun, TheRedirectsCodeIsExchangedTheGameGetsTheAccountAndTheHallHearsOfTheVerifyAndTheExit) {
   SwjoyRun swjoy(RunReply(1));
   swjoy.PlayLogin();
 
@@ -101,7 +101,7 @@ TEST(SwjoyWholeRun, TheRedirectsCodeIsExchangedTheGameGetsTheAccountAndTheHallHe
   EXPECT_EQ(swjoy.run.SecretsInLogs({kRunToken, kRunCode, kRunSign}, {swjoy.ScriptLog()}), std::vector<std::string>{});
 }
 
-TEST(SwjoyWholeRun, AnExchangeTheServerRefusesShowsTheFailureEndsWith151AndTellsTheHall) {
+TEST(SwjoyRun, AnExchangeTheServerRefusesShowsTheFailureEndsWith151AndTellsTheHall) {
   SwjoyRun swjoy(RunReply(0));
   swjoy.PlayLogin(kit::AnswerNoticeOkSteps());
 

@@ -38,7 +38,7 @@ bool XinYouReported(const std::vector<std::string>& events, const char* id) {
   return std::find(events.begin(), events.end(), id) != events.end();
 }
 
-TEST(XinYou173LauncherProcess, APlayerWhoLogsInOnTheHallsPageReachesTheGame) {
+TEST(XinYou173Run, APlayerWhoLogsInOnTheHallsPageReachesTheGame) {
   kit::ChannelRun run(XinYouRunSetup());
   const std::string loginText = "uid=42&sid=7&token=PAGETOKEN-e2e4";
   kit::PlaceBrowserWnd(run.installation.appDir(), kit::LoginPageScript(loginText));
@@ -71,7 +71,7 @@ TEST(XinYou173LauncherProcess, APlayerWhoLogsInOnTheHallsPageReachesTheGame) {
 
 // Every login that does not give both ids ends the start before any window, game or download; only
 // a login the page refused shows the channel's notice, and only a missing answer the start-up's.
-TEST(XinYou173LauncherProcess, ALoginThatFailsEndsTheStartWith151) {
+TEST(XinYou173Run, ALoginThatFailsEndsTheStartWith151) {
   struct Case {
     const char* name;
     std::optional<std::string> page;  // none: no library
