@@ -41,7 +41,7 @@ function(dv_folder_tests name)
   dv_unity_batches(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} dv_test_kit GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 300)
+  dv_test_groups(${name})
 endfunction()
 
 # A stand-in of an outside library the launcher loads ("NAME.dll" in FOLDER): it links the Win32
@@ -49,6 +49,7 @@ endfunction()
 function(dv_outside_library target)
   cmake_parse_arguments(ARG "" "NAME;FOLDER" "SOURCES;DEPS" ${ARGN})
   add_library(${target} SHARED ${ARG_SOURCES})
+  dv_unity_batches(${target})
   target_link_libraries(${target} PRIVATE dv_win32 ${ARG_DEPS})
   # The launcher frees the library; a unique symbol would keep it loaded for the rest of the process.
   target_compile_options(${target} PRIVATE -fno-gnu-unique)
