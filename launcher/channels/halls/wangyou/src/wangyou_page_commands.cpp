@@ -3,7 +3,6 @@
 
 #include "channels/halls/wangyou/wangyou_channel_state.h"
 #include "channels/shared/page_login/page_commands.h"
-#include "channels/shared/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 
 namespace GAMELAUNCHER {
@@ -32,12 +31,6 @@ bool WangYouChannelState::RunPageCommand(int id, const std::string& data, PageRe
       return true;
     case kPageOnLogout:
       OnLogout(std::move(reply));
-      return true;
-    case kPageOnGetAutoLoginStatus:
-      Answer(reply, AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
-      return true;
-    case kPageOnSetAutoLoginStatus:
-      SetAutoLogin(HardConfigPath(), AutoLoginRequested(data));
       return true;
     case kOnCaptchaValidate:
       OnCaptchaValidate(data, std::move(reply));

@@ -3,7 +3,6 @@
 
 #include "channels/home/kovex/kovex_channel_state.h"
 #include "channels/shared/page_login/page_commands.h"
-#include "channels/shared/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 
 namespace GAMELAUNCHER {
@@ -34,12 +33,6 @@ bool KovexChannelState::RunPageCommand(int id, const std::string& data, PageRepl
       return true;
     case kPageOnLogout:
       OnLogout(std::move(reply));
-      return true;
-    case kPageOnGetAutoLoginStatus:
-      Answer(reply, AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
-      return true;
-    case kPageOnSetAutoLoginStatus:
-      SetAutoLogin(HardConfigPath(), AutoLoginRequested(data));
       return true;
     default:
       return false;

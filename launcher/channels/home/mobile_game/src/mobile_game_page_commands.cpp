@@ -6,7 +6,6 @@
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
 #include "channels/shared/page_login/page_commands.h"
-#include "channels/shared/page_login/page_login_switches.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"
 #include "support/system/device_id.h"
@@ -70,12 +69,6 @@ bool MobileGameChannelState::RunPageCommand(int id, const std::string& data, Pag
       return true;
     case kPageOnLogout:
       OnLogout(reply);
-      return true;
-    case kPageOnGetAutoLoginStatus:
-      if (reply) reply(AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
-      return true;
-    case kPageOnSetAutoLoginStatus:
-      SetAutoLogin(HardConfigPath(), AutoLoginRequested(data));
       return true;
     case kPageOnScanCodeLogin:
     case kPageOnMinimize:

@@ -4,6 +4,7 @@
 
 #include "channels/shared/page_login/page_commands.h"
 #include "channels/shared/page_login/page_login_channel_state.h"
+#include "channels/shared/page_login/page_login_switches.h"
 #include "channels/shared/page_login/page_relay.h"
 #include "channels/shared/page_login/page_update_status.h"
 #include "core/app/browser/web_login_bridge.h"
@@ -50,6 +51,10 @@ bool PageLoginChannelState::RunSharedPageCommand(const std::string& command, con
     OpenPageNewWeb(Bridge(), data);
   } else if (command == "onH5RequestData") {
     OnH5RequestData(data, std::move(reply));
+  } else if (command == "onGetAutoLoginStatus") {
+    AnswerPage(reply, AutoLoginStatusReply(IsAutoLoginOn(HardConfigPath())));
+  } else if (command == "onSetAutoLoginStatus") {
+    SetAutoLogin(HardConfigPath(), AutoLoginRequested(data));
   } else {
     return false;
   }
