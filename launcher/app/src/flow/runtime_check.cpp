@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/app/app/launcher_app.h"
-#include "core/app/flow/flow_messages.h"
 #include "core/app/flow/start_flow.h"
 #include "core/app/windows/language_text.h"
 #include "flow/channel_state_relay.h"
@@ -55,7 +54,7 @@ bool StartFlow::CheckVcRuntime() {
 void StartFlow::OnRuntimeInstalled(int result) {
   if (result != LR_SUCCESS || !channelState()) return;
   // The box and the start belong to the UI thread; this is the patch task's.
-  PostToFlow(kRuntimeInstalledMessage, 0);
+  PostToFlow([this] { HandleRuntimeInstalled(); });
 }
 
 void StartFlow::HandleRuntimeInstalled() {

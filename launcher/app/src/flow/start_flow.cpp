@@ -5,7 +5,6 @@
 
 #include "core/app/app/launcher_app.h"
 #include "core/app/context/channel_messages.h"
-#include "core/app/flow/flow_messages.h"
 #include "core/app/start/game_start_bridge.h"
 #include "flow/channel_state_relay.h"
 #include "report/events/client_event_record.h"
@@ -80,7 +79,9 @@ void StartFlow::StartUpgradeOrGame() {
       std::move(relay.speed), std::move(relay.status), std::move(relay.text));
 }
 
-void StartFlow::OnAfterUpgrade(int result) { PostToFlow(kUpgradeResultMessage, static_cast<WPARAM>(result)); }
+void StartFlow::OnAfterUpgrade(int result) {
+  PostToFlow([this, result] { HandleUpgradeResult(result); });
+}
 
 void StartFlow::HandleUpgradeResult(int result) {
   ChannelContext& context = app_.context();
@@ -161,24 +162,10 @@ void StartFlow::Stop() {
   if (patch_) patch_->Stop();
 }
 
-bool StartFlow::HandleMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-  // After the shutdown began, a late result starts nothing.
-  if (stopped_) return message == kUpgradeResultMessage || message == kRuntimeInstalledMessage;
-  switch (message) {
-    case kUpgradeResultMessage:
-      HandleUpgradeResult(static_cast<int>(wParam));
-      return true;
-    case kRuntimeInstalledMessage:
-      HandleRuntimeInstalled();
-      return true;
-    default:
-      return false;
-  }
-}
-
-void StartFlow::PostToFlow(UINT message, WPARAM wParam) {
-  // A null window would post to the worker's own queue.
-  if (notifyWnd()) PostMessageW(notifyWnd(), message, wParam, 0);
+void StartFlow::PostToFlow(std::function<void()> task) {
+  uiTasks_.poster().Post([this, task = std::move(task)] {
+    if (!stopped_) task();
+  });
 }
 
 void StartFlow::ReportAdEvent(int event) {

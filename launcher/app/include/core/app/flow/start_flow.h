@@ -25,9 +25,9 @@
 #include <string>
 
 #include "core/app/context/channel_flow.h"
-#include "core/app/context/notify_window.h"
 #include "core/app/flow/download_stall_watch.h"
 #include "core/app/flow/game_execution_report.h"
+#include "core/base/tasks/ui_tasks.h"
 #include "report/ads/ads_report.h"
 #include "update/flow/incre_upgrade_handler.h"
 #include "update/patch/upgrade_handler.h"
@@ -59,7 +59,7 @@ struct StartFlowParts {
   GameExecutionReportPlaces places;
 };
 
-class StartFlow : public ChannelFlow, private LauncherNotifyWnd {
+class StartFlow : public ChannelFlow {
  public:
   // The application outlives the flow, which its channel context owns.
   explicit StartFlow(LauncherApp& app, StartFlowParts parts = StartFlowParts());
@@ -93,11 +93,11 @@ class StartFlow : public ChannelFlow, private LauncherNotifyWnd {
   void OnRuntimeInstalled(int result);
 
  private:
-  bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // UI thread.
   void HandleUpgradeResult(int result);
   void HandleRuntimeInstalled();
-  void PostToFlow(UINT message, WPARAM wParam);
+  // Runs task on the UI thread unless the flow stopped meanwhile: a late result starts nothing.
+  void PostToFlow(std::function<void()> task);
   // Both report the ad event when the attribution is valid.
   void ReportAdEvent(int event);
   ChannelState* channelState() const;
@@ -115,6 +115,8 @@ class StartFlow : public ChannelFlow, private LauncherNotifyWnd {
   // for its task.
   std::shared_ptr<UpgradeHandler> patch_;
   bool stopped_ = false;
+  // Last: its end drops the tasks not yet run before anything they use goes.
+  UiTaskOwner uiTasks_;
 };
 
 // Makes the start flow for the application's channel context, which owns it, and makes its runtime
