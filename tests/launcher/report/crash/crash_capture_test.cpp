@@ -111,8 +111,9 @@ TEST_P(CrashCaptureTest, TheDumpIsWrittenTheCallbackRunsAndTheSignalEndsTheChild
   EXPECT_EQ(crashing.flags & 1u, 1u) << "the crashing thread comes first";
   EXPECT_FALSE(crashing.stack.empty());
   if (crash.overflowsTheStack) {
-    // Read from where the stack's mapping begins, just above the stack pointer.
-    EXPECT_GT(crashing.stackAddress, crashing.stackPointer);
+    // Read from where the stack's mapping begins, at or just above the stack pointer (at it when
+    // the push or call that faulted found the pointer at the mapping's first byte).
+    EXPECT_GE(crashing.stackAddress, crashing.stackPointer);
     EXPECT_LT(crashing.stackAddress - crashing.stackPointer, 64u * 1024);
   } else {
     EXPECT_EQ(crashing.stackAddress, crashing.stackPointer - kRedZone);
