@@ -55,9 +55,17 @@ std::optional<Json> TcpHallProcess::WaitFor(const std::function<bool(const Json&
   return WaitForFirst<Json>([this] { return events(); }, wanted, deadline);
 }
 
+std::optional<Json> TcpHallProcess::FirstMessage(const Json& match) const {
+  for (const Json& message : Received()) {
+    if (HasMembers(message, match)) return message;
+  }
+  return std::nullopt;
+}
+
 std::optional<Json> TcpHallProcess::WaitForMessage(const Json& match, std::chrono::milliseconds deadline) const {
-  return WaitForFirst<Json>([this] { return Received(); }, [&](const Json& message) { return HasMembers(message, match); },
-                            deadline);
+  std::optional<Json> found;
+  WaitUntil([&] { return (found = FirstMessage(match)).has_value(); }, deadline);
+  return found;
 }
 
 void TcpHallProcess::SetScript(const std::string& script) { ReplaceFileWhole(folder_ + "/script.json", script); }

@@ -36,7 +36,10 @@ class TcpHallProcess {
   // The first logged record that wanted takes, waiting for it until the deadline.
   std::optional<nlohmann::json> WaitFor(const std::function<bool(const nlohmann::json&)>& wanted,
                                         std::chrono::milliseconds deadline = std::chrono::seconds(60)) const;
-  // The first message of the launcher whose JSON has every member of match.
+  // The first message of the launcher so far whose JSON has every member of match; no wait.
+  std::optional<nlohmann::json> FirstMessage(const nlohmann::json& match) const;
+  // The same, waiting for it until the deadline. The wait runs no message loop: a sender on this
+  // thread's loop needs FirstMessage under kit::PumpUntil instead.
   std::optional<nlohmann::json> WaitForMessage(const nlohmann::json& match,
                                                std::chrono::milliseconds deadline = std::chrono::seconds(60)) const;
   // Replaces the script; its "load" steps go to the open link.

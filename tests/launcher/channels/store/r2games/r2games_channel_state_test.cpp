@@ -3,7 +3,9 @@
 // parameters, the key that makes no link, a link that closes before the login, and the log.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,13 @@ class R2GamesStateTest : public testing::Test {
     ASSERT_TRUE(state->Init(nullptr, config));
     place.OpenWindow(*state);
   }
+  // The state speaks to the hall from this thread's loop (its link's events arrive as tasks of
+  // it), so the wait for what the hall got runs that loop.
+  std::optional<NJson> HallGot(const NJson& match) {
+    std::optional<NJson> found;
+    kit::PumpUntil([&] { return (found = hall->FirstMessage(match)).has_value(); }, std::chrono::seconds(60));
+    return found;
+  }
   // Once logged in, the action starts the program itself.
   bool LoggedIn() {
     return kit::PumpUntil(
@@ -108,7 +117,7 @@ class R2GamesStateTest : public testing::Test {
     EXPECT_EQ(params["user_key"].asString(), R2StateLoginReply()["data"]["login_param"].get<std::string>());
     EXPECT_EQ(params["lang"].asString(), "zh_TW");
     EXPECT_FALSE(params.isMember("op_app_key"));
-    EXPECT_TRUE(hall->WaitForMessage({{"action", "init"}, {"action_id", "a1"}, {"version", 1}}));
+    EXPECT_TRUE(HallGot({{"action", "init"}, {"action_id", "a1"}, {"version", 1}}));
     const std::string log = kit::LogTextOf(logPath);
     EXPECT_NE(log.find("[R2GamesChannelState] login success!"), std::string::npos);
     EXPECT_EQ(log.find(kR2StateSign), std::string::npos) << "the login text reached the log";
@@ -138,7 +147,7 @@ TEST_F(R2GamesStateTest, ALoginSplitAcrossWritesIsRead) {
 TEST_F(R2GamesStateTest, TheGamesRequestsReachTheHallOnlyOnceLoggedIn) {
   StartHall(R2OnInit(NJson::array()));
   StartState();
-  ASSERT_TRUE(hall->WaitForMessage({{"action", "init"}}));
+  ASSERT_TRUE(HallGot({{"action", "init"}}));
   state->Pay(R"({"amount":6})");
   state->HandleAcMsg("R2Login_status", "0");
   hall->SetScript(NJson{{"rules", NJson::array({{{"on", "load"}, {"steps", NJson::array({{{"send", R2StateLoginReply()}}})}}})}}.dump());
@@ -146,7 +155,7 @@ TEST_F(R2GamesStateTest, TheGamesRequestsReachTheHallOnlyOnceLoggedIn) {
   state->Pay(R"({"amount":7})");
   state->OpenUrl(R"({"url":""})", 1);
   state->OpenUrl(R"({"url":"https://r2.test/page?a=1"})", 1);
-  const auto page = hall->WaitForMessage({{"action", "open_window"}});
+  const auto page = HallGot({{"action", "open_window"}});
   ASSERT_TRUE(page);
   EXPECT_EQ(page->value("url", ""), "https://r2.test/page?a=1");
   std::vector<NJson> requests;
@@ -187,7 +196,7 @@ TEST_F(R2GamesStateTest, AnAppKeyThatMakesNoLinkKeyRefusesTheStart) {
   }
   config->opAppKey = kR2StateAppKey;
   StartState();
-  ASSERT_TRUE(hall->WaitForMessage({{"action", "init"}}));
+  ASSERT_TRUE(HallGot({{"action", "init"}}));
   int opened = 0;
   for (const NJson& event : hall->events()) opened += event.value("event", "") == "open";
   EXPECT_EQ(opened, 1) << "a refused start linked to the hall";
