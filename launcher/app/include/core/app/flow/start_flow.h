@@ -5,11 +5,11 @@
 //
 // Threads:
 // - The flow is made, used and destroyed on the UI thread, the one that runs the application's
-//   message loop; it owns a message-only window there.
+//   message loop; its UiTaskOwner belongs there.
 // - The update run and the runtime patch call the flow back on their own threads: their results
-//   are posted to the flow's window and handled on the UI thread (a new check after result 106,
-//   the ad events, the retry button, the installed box, the program start), so that no worker
-//   shows a window or replaces the handler whose callback it is running.
+//   are posted as tasks of the flow's UiTaskOwner and handled on the UI thread (a new check after
+//   result 106, the ad events, the retry button, the installed box, the program start), so that no
+//   worker shows a window or replaces the handler whose callback it is running.
 // - Progress, speed, status and text go straight to the channel state, which only stores and posts.
 //   The stall test keeps its values under a lock of its own.
 // - Stop (at the channel's shutdown) asks the update run, the launch watch and the runtime patch to

@@ -48,8 +48,6 @@ enum PageCommandId {
   kPageOnIntoGame = 13,
   kPageOnLogout = 14,
   kPageOnMinimize = 16,
-  kPageOnGetAutoLoginStatus = 18,
-  kPageOnSetAutoLoginStatus = 19,
   kPageOnH5RequestData = 20,
   kPageOwnCommandIds = 21,  // the first of a channel's own commands
 };
