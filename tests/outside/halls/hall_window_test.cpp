@@ -119,6 +119,23 @@ TEST(HallWindowStandIn, StopsAnsweringAfterTheScriptedRecords) {
   EXPECT_TRUE(IsWindow(hall.hwnd()));
 }
 
+// Messages that wait in the queue when the last scripted one is taken find the hall hung too: the
+// hall is stopped while they are sent, so all of them are there when it looks again.
+TEST(HallWindowStandIn, MessagesWaitingBehindTheLastScriptedOneAreNotTaken) {
+  kit::TempWorld world;
+  kit::HallWindowProcess hall(world.Path("hall"), R"({"hangAfterRecords": 1})");
+  ASSERT_EQ(kill(hall.process().pid(), SIGSTOP), 0);
+  for (int32_t type : {2, 1, 1, 1, 1, 1, 1, 1}) {
+    // The sender gives up on the stopped hall; its message stays queued.
+    EXPECT_EQ(SendToHall(hall.hwnd(), type, HallPayload(type, u"m", 1), SMTO_NORMAL, 100), 0);
+  }
+  ASSERT_EQ(kill(hall.process().pid(), SIGCONT), 0);
+  ASSERT_TRUE(hall.WaitUntilHung());
+  const std::vector<json> taken = hall.CopyData();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0]["type"], 2);
+}
+
 TEST(HallWindowStandIn, AnUnusableScriptOpensNoWindow) {
   kit::TempWorld world;
   EXPECT_THROW(kit::HallWindowProcess(world.Path("hall"), R"({"hangAfterRecords": -1})"), std::runtime_error);

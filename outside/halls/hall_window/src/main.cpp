@@ -40,6 +40,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case WM_COPYDATA: {
       if (!hall) return FALSE;
+      // A message already waiting when the last scripted one was taken is not taken either.
+      if (hall->hangAfterRecords == hall->records) Hang(*hall);
       nlohmann::json line = DescribeCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
       line["event"] = "CopyData";
       line["wParam"] = static_cast<uint64_t>(wParam);
