@@ -130,16 +130,20 @@ bool ThreadQueue::Take(const MessageFilter& filter, bool remove, MSG& out, Clock
   Clock::time_point now = Clock::now();
   nextTimer = Clock::time_point::max();
   if (!filter.AcceptsNumber(WM_TIMER)) return false;
+  // The longest overdue first: a loop slower than a short timer finds that timer due every time,
+  // and taking the first due one in the list would starve the timers after it.
+  Timer* earliest = nullptr;
   for (Timer& timer : timers_) {
-    if (!filter.AcceptsWindow(timer.hwnd)) continue;
-    if (timer.due <= now) {
-      out = MSG{timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.callback), MessageTime(), {0, 0}};
-      if (remove) timer.due = now + std::chrono::milliseconds(timer.elapse);
-      return true;
-    }
-    nextTimer = std::min(nextTimer, timer.due);
+    if (filter.AcceptsWindow(timer.hwnd) && (!earliest || timer.due < earliest->due)) earliest = &timer;
   }
-  return false;
+  if (!earliest) return false;
+  if (earliest->due > now) {
+    nextTimer = earliest->due;
+    return false;
+  }
+  out = MSG{earliest->hwnd, WM_TIMER, earliest->id, reinterpret_cast<LPARAM>(earliest->callback), MessageTime(), {0, 0}};
+  if (remove) earliest->due = now + std::chrono::milliseconds(earliest->elapse);
+  return true;
 }
 
 bool ThreadQueue::Wait(Clock::time_point deadline, int fd) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
@@ -231,6 +232,30 @@ TEST_F(MessageQueue, TimersFireOnTheOwningThreadUntilKilled) {
   }).join();
   EXPECT_EQ(fromWorker, 0u);
   EXPECT_EQ(error, ERROR_ACCESS_DENIED);
+  DestroyWindow(hwnd);
+}
+
+// A loop slower than its timers finds every timer due each time it looks: each timer still gets
+// its turn, the longest overdue first, none starved by one earlier in the list.
+TEST_F(MessageQueue, ALoopSlowerThanItsTimersStillServesEachOfThem) {
+  HWND hwnd = CreateMessageWindow();
+  ASSERT_TRUE(SetTimer(hwnd, 1, 10, nullptr));
+  ASSERT_TRUE(SetTimer(hwnd, 2, 10, nullptr));
+  std::map<WPARAM, int> fired;
+  MSG msg;
+  for (int taken = 0; taken < 6 && GetMessageW(&msg, nullptr, 0, 0) > 0;) {
+    if (msg.message != WM_TIMER) continue;
+    ++fired[msg.wParam];
+    ++taken;
+    // The handler outlasts both periods.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(25);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+  EXPECT_EQ(fired[1], 3);
+  EXPECT_EQ(fired[2], 3);
+  KillTimer(hwnd, 1);
+  KillTimer(hwnd, 2);
   DestroyWindow(hwnd);
 }
 
