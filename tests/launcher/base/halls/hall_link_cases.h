@@ -174,6 +174,18 @@ inline void DestroyedDuringTrafficNoCallbackRunsAfterwards(const HallKind& kind)
     for (int i = 0; !stopStreaming && hall->SendMessage("{\"n\":" + std::to_string(i) + "}"); ++i) {
     }
   });
+  // Ends the stream on every way out: a failed assertion below must fail this test, not leave a
+  // joinable thread that aborts the whole process.
+  struct StreamEnd {
+    std::atomic<bool>& stop;
+    AnyHall& hall;
+    std::thread& thread;
+    ~StreamEnd() {
+      stop = true;
+      hall.tcp().CloseConnection();
+      thread.join();
+    }
+  } streamEnd{stopStreaming, *hall, streaming};
   ASSERT_TRUE(PumpUntil([&] {
     // Sending on the owner thread while the poll thread reads.
     EXPECT_TRUE(client->Send("{\"ack\":1}"));
@@ -186,10 +198,6 @@ inline void DestroyedDuringTrafficNoCallbackRunsAfterwards(const HallKind& kind)
   ASSERT_TRUE(keepWindow.Post(300, [&] { marker = true; }));
   ASSERT_TRUE(PumpUntil([&] { return marker; }));
   EXPECT_TRUE(r.seen.empty()) << r.seen.front().kind;
-
-  stopStreaming = true;
-  hall->tcp().CloseConnection();
-  streaming.join();
 }
 
 inline void ClientDestroyedByItsOwnCallbackStopsCleanly(const HallKind& kind) {
