@@ -81,6 +81,21 @@ bool QueueDrained(const kit::TempWorld& world) {
   return file && file->value("first_open_sent", false) && file->at("queue").empty();
 }
 
+// A host left to post a backlog of hundreds of events takes minutes on a loaded machine, so the
+// wait fails only when the queue stops shrinking for the stall bound. The file is read seldom:
+// parsing it is most of what the test process does meanwhile, beside the host it waits for.
+bool WaitUntilDrained(const kit::TempWorld& world, std::chrono::seconds stall) {
+  constexpr std::chrono::milliseconds kReadEvery{100};
+  size_t left = QueuedJobs(world);
+  while (!QueueDrained(world)) {
+    const bool shrank =
+        kit::WaitUntil([&] { return QueueDrained(world) || QueuedJobs(world) < left; }, stall, kReadEvery);
+    if (!shrank) return false;
+    left = QueuedJobs(world);
+  }
+  return true;
+}
+
 TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   kit::TempWorld world;
   TrackingReplies stalled;
@@ -129,7 +144,7 @@ TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   // A last run left to finish the queue.
   {
     kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_host", {"resume"});
-    ASSERT_TRUE(kit::WaitUntil([&] { return QueueDrained(world); }, 30s));
+    ASSERT_TRUE(WaitUntilDrained(world, 30s));
     host.Kill(SIGKILL);
     host.Wait();
   }
@@ -237,7 +252,7 @@ TEST(PLSDKTrackingKill, AHostKilledRightAfterTrackEventLosesNoEventThatWasInTheF
   // A last host, left to post what the others saved.
   {
     kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_handing_host", {});
-    ASSERT_TRUE(kit::WaitUntil([&] { return QueueDrained(world); }, 60s));
+    ASSERT_TRUE(WaitUntilDrained(world, 30s));
     host.Kill(SIGKILL);
     host.Wait();
   }
