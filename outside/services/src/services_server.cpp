@@ -22,6 +22,8 @@ std::string ServicesServer::Listen(const CommandLine& commandLine) {
   }
   server_->new_task_queue = [] { return new GrowingPool(); };
   server_->set_keep_alive_max_count(1000);
+  // Small answers go out at once, as a web server sends them, not after the client's delayed ACK.
+  server_->set_tcp_nodelay(true);
   server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
     // The library hands this hook its own, non-const request before it reads the body.
     KeepRequestAsSent(const_cast<httplib::Request&>(request));
