@@ -82,13 +82,18 @@ TEST(TencentLobbyRun, LinksUpdatesStartsRelaysBothWaysAndTellsTheLobbyTheGameIsO
                       .dump());
   EXPECT_TRUE(GameWindowVisible(false)) << "boss key 0 left the game's window shown";
   lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"},
-                                                {"steps", Json::array({{{"send", {{"cmd", "boss_key"}, {"show", 1}}}},
-                                                                       {{"send", kLobbyCommand}}})}},
+                                                {"steps", Json::array({{{"send", {{"cmd", "boss_key"}, {"show", 1}}}}})}},
                                                {{"on", "message"},
                                                 {"cmd", "game_exit"},
                                                 {"steps", Json::array({{{"close", 1000}}})}}})}}
                       .dump());
   EXPECT_TRUE(GameWindowVisible(true)) << "boss key 1 left the game's window hidden";
+  // Only now: with the command the game goes on to its end, and its window is gone.
+  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", kLobbyCommand}}})}},
+                                               {{"on", "message"},
+                                                {"cmd", "game_exit"},
+                                                {"steps", Json::array({{{"close", 1000}}})}}})}}
+                      .dump());
 
   EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
 
