@@ -73,4 +73,11 @@ void QqLobbyProcess::SetScript(const std::string& script) { ReplaceFileWhole(fol
 
 std::optional<int> QqLobbyProcess::Stop() { return StopStandIn(process_); }
 
+std::string LobbyScriptClosingOnGameExit(const nlohmann::json& loadSteps) {
+  nlohmann::json rules = nlohmann::json::array();
+  if (!loadSteps.empty()) rules.push_back({{"on", "load"}, {"steps", loadSteps}});
+  rules.push_back({{"on", "message"}, {"cmd", "game_exit"}, {"steps", nlohmann::json::array({{{"close", 1000}}})}});
+  return nlohmann::json{{"rules", rules}}.dump();
+}
+
 }  // namespace kit

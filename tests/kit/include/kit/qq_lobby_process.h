@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,5 +72,9 @@ class QqLobbyProcess {
   std::optional<ChildProcess> process_;
   int port_ = -1;
 };
+
+// A script under which the lobby closes the link (code 1000) once the game's end reaches it, and
+// sends loadSteps (an array of steps) to every open link as soon as it reads the script.
+std::string LobbyScriptClosingOnGameExit(const nlohmann::json& loadSteps = nlohmann::json::array());
 
 }  // namespace kit

@@ -63,11 +63,6 @@ KIT_CHILD_MODE(tracking_host) {
   for (;;) pause();
 }
 
-size_t QueuedJobs(const kit::TempWorld& world) {
-  const std::optional<Json> file = ReadQueueFile(world);
-  return file ? file->at("queue").size() : 0;
-}
-
 // Random kill points whose seed is printed, so a failing series can be played again.
 std::mt19937 SeededKillPoints() {
   const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -75,23 +70,33 @@ std::mt19937 SeededKillPoints() {
   return std::mt19937(seed);
 }
 
-// first_open sent and nothing left to post.
-bool QueueDrained(const kit::TempWorld& world) {
+// What a read of the queue file finds: an unreadable file counts as empty and not drained.
+struct QueueState {
+  size_t jobs = 0;
+  bool firstOpenSent = false;
+  // first_open sent and nothing left to post.
+  bool drained() const { return firstOpenSent && jobs == 0; }
+};
+
+QueueState ReadQueueState(const kit::TempWorld& world) {
   const std::optional<Json> file = ReadQueueFile(world);
-  return file && file->value("first_open_sent", false) && file->at("queue").empty();
+  if (!file) return {};
+  return {file->at("queue").size(), file->value("first_open_sent", false)};
 }
 
 // A host left to post a backlog of hundreds of events takes minutes on a loaded machine, so the
-// wait fails only when the queue stops shrinking for the stall bound. The file is read seldom:
-// parsing it is most of what the test process does meanwhile, beside the host it waits for.
+// wait fails only when the queue stops shrinking for the stall bound. One read every 100 ms:
+// parsing the file is most of what the test process does meanwhile, beside the host it waits for.
 bool WaitUntilDrained(const kit::TempWorld& world, std::chrono::seconds stall) {
   constexpr std::chrono::milliseconds kReadEvery{100};
-  size_t left = QueuedJobs(world);
-  while (!QueueDrained(world)) {
-    const bool shrank =
-        kit::WaitUntil([&] { return QueueDrained(world) || QueuedJobs(world) < left; }, stall, kReadEvery);
-    if (!shrank) return false;
-    left = QueuedJobs(world);
+  QueueState state = ReadQueueState(world);
+  while (!state.drained()) {
+    const size_t left = state.jobs;
+    const auto shrank = [&] {
+      state = ReadQueueState(world);
+      return state.drained() || state.jobs < left;
+    };
+    if (!kit::WaitUntil(shrank, stall, kReadEvery)) return false;
   }
   return true;
 }
@@ -106,7 +111,8 @@ TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
   // The session and the events queued while first_open hangs; killed during that post.
   {
     kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_host", {"queue"});
-    ASSERT_TRUE(kit::WaitUntil([&] { return QueuedJobs(world) == kEvents + 2 && service.posts().size() == 1; }));
+    ASSERT_TRUE(
+        kit::WaitUntil([&] { return ReadQueueState(world).jobs == kEvents + 2 && service.posts().size() == 1; }));
     host.Kill(SIGKILL);
     host.Wait();
   }
@@ -127,7 +133,8 @@ TEST(PLSDKTrackingKill, AHostKilledDuringPostsAndAtRandomPointsLosesNoEvent) {
     kit::ChildProcess host = kit::ChildProcess::StartMode("tracking_host", {"resume"});
     // Until the host has posted that many times, or has nothing left to post.
     const auto posted = [&] { return service.posts().size() >= before + postsToWaitFor; };
-    if (postsToWaitFor > 0 && kit::WaitUntil([&] { return posted() || QueuedJobs(world) == 0; }, 10s) && posted()) {
+    if (postsToWaitFor > 0 && kit::WaitUntil([&] { return posted() || ReadQueueState(world).jobs == 0; }, 10s) &&
+        posted()) {
       ++killsDuringAPost;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));  // the random point

@@ -38,8 +38,7 @@ std::string FloodMessage(int number) {
 TEST(TencentLobbyLogRun, AFloodOfLobbyMessagesLeavesTheLogUnderItsLimitWithTheNewestLines) {
   kit::ChannelRun run(LobbyRunSetup());
   run.installation.world.SetEnv("DV_LOG_SIZE_LIMIT", std::to_string(kShortLogLimit));
-  kit::QqLobbyProcess lobby(run.installation.world.root(),
-                            R"({"rules":[{"on":"message","cmd":"game_exit","steps":[{"close":1000}]}]})");
+  kit::QqLobbyProcess lobby(run.installation.world.root(), kit::LobbyScriptClosingOnGameExit());
   kit::ChildProcess launcher = run.StartLauncher(LobbyArgs("7", lobby.port()));
   ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
                              std::chrono::seconds(60)))
@@ -47,11 +46,7 @@ TEST(TencentLobbyLogRun, AFloodOfLobbyMessagesLeavesTheLogUnderItsLimitWithTheNe
 
   Json flood = Json::array();
   for (int i = 0; i < kFloodMessages; ++i) flood.push_back({{"send", FloodMessage(i)}});
-  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", flood}},
-                                              {{"on", "message"},
-                                               {"cmd", "game_exit"},
-                                               {"steps", Json::array({{{"close", 1000}}})}}})}}
-                      .dump());
+  lobby.SetScript(kit::LobbyScriptClosingOnGameExit(flood));
   const std::string newest = "\"n\":" + std::to_string(kFloodMessages - 1) + ",";
   EXPECT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains(newest); }, std::chrono::seconds(90)))
       << "the last lobby message was not logged";

@@ -42,6 +42,9 @@ std::vector<std::string> LobbyArgs(int port) {
           std::string("pfkey=") + kPlatformKey};
 }
 
+// The one step of a lobby script that sends message.
+Json SendOnLoad(Json message) { return Json::array({Json{{"send", std::move(message)}}}); }
+
 bool GameWindowVisible(bool visible) {
   return kit::WaitUntil(
       [&] {
@@ -59,8 +62,7 @@ TEST(TencentLobbyRun, LinksUpdatesStartsRelaysBothWaysAndTellsTheLobbyTheGameIsO
       {{"cmd", 272}, {"action", "openVip"}, {"params", kVipRequest}},
       {{"cmd", 409}, {"delay_ms", 200}},
   })));
-  kit::QqLobbyProcess lobby(run.installation.world.root(),
-                            R"({"rules":[{"on":"message","cmd":"game_exit","steps":[{"close":1000}]}]})");
+  kit::QqLobbyProcess lobby(run.installation.world.root(), kit::LobbyScriptClosingOnGameExit());
   kit::ChildProcess launcher = run.StartLauncher(LobbyArgs(lobby.port()));
 
   const auto opened = lobby.WaitFor("open", std::nullopt, std::chrono::seconds(60));
@@ -74,26 +76,12 @@ TEST(TencentLobbyRun, LinksUpdatesStartsRelaysBothWaysAndTellsTheLobbyTheGameIsO
   EXPECT_GT(run.PackageGets(), 0) << "the game was not installed from the services";
 
   // The boss key, then the lobby's own command, spoken when the test is ready for them.
-  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"},
-                                                {"steps", Json::array({{{"send", {{"cmd", "boss_key"}, {"show", 0}}}}})}},
-                                               {{"on", "message"},
-                                                {"cmd", "game_exit"},
-                                                {"steps", Json::array({{{"close", 1000}}})}}})}}
-                      .dump());
+  lobby.SetScript(kit::LobbyScriptClosingOnGameExit(SendOnLoad({{"cmd", "boss_key"}, {"show", 0}})));
   EXPECT_TRUE(GameWindowVisible(false)) << "boss key 0 left the game's window shown";
-  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"},
-                                                {"steps", Json::array({{{"send", {{"cmd", "boss_key"}, {"show", 1}}}}})}},
-                                               {{"on", "message"},
-                                                {"cmd", "game_exit"},
-                                                {"steps", Json::array({{{"close", 1000}}})}}})}}
-                      .dump());
+  lobby.SetScript(kit::LobbyScriptClosingOnGameExit(SendOnLoad({{"cmd", "boss_key"}, {"show", 1}})));
   EXPECT_TRUE(GameWindowVisible(true)) << "boss key 1 left the game's window hidden";
   // Only now: with the command the game goes on to its end, and its window is gone.
-  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", kLobbyCommand}}})}},
-                                               {{"on", "message"},
-                                                {"cmd", "game_exit"},
-                                                {"steps", Json::array({{{"close", 1000}}})}}})}}
-                      .dump());
+  lobby.SetScript(kit::LobbyScriptClosingOnGameExit(SendOnLoad(kLobbyCommand)));
 
   EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
 
@@ -119,8 +107,7 @@ TEST(TencentLobbyRun, AFloodOfBossKeysDoesNotHoldBackTheGamesClose) {
   setup.gameScript["stay_open"] = true;
   setup.gameScript["on_close"] = Json::array({{{"cmd", 409}}});
   kit::ChannelRun run(setup);
-  const Json closeOnExit = {{"on", "message"}, {"cmd", "game_exit"}, {"steps", Json::array({{{"close", 1000}}})}};
-  kit::QqLobbyProcess lobby(run.installation.world.root(), Json{{"rules", Json::array({closeOnExit})}}.dump());
+  kit::QqLobbyProcess lobby(run.installation.world.root(), kit::LobbyScriptClosingOnGameExit());
   kit::ChildProcess launcher = run.StartLauncher(LobbyArgs(lobby.port()));
   ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
                              std::chrono::seconds(120)))
@@ -130,7 +117,7 @@ TEST(TencentLobbyRun, AFloodOfBossKeysDoesNotHoldBackTheGamesClose) {
   Json flood = Json::array();
   for (int i = 0; i < 20000; ++i) flood.push_back({{"send", {{"cmd", "boss_key"}, {"show", i % 2}}}});
   flood.push_back({{"send", "{\"cmd\":\"flood_end\"}"}});
-  lobby.SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", flood}}, closeOnExit})}}.dump());
+  lobby.SetScript(kit::LobbyScriptClosingOnGameExit(flood));
   ASSERT_TRUE(lobby.WaitFor("sent", std::string("{\"cmd\":\"flood_end\"}"), std::chrono::seconds(120)))
       << "the lobby could not send its flood";
   HWND game = FindWindowW(L"DvDemoGameWindow", nullptr);
@@ -184,8 +171,7 @@ TEST(TencentLobbyRun, AnyPlayerIdLinksAsOnePathSegmentAndReachesTheGame) {
   for (const IdCase& c : cases) {
     SCOPED_TRACE(c.id);
     kit::ChannelRun run(LobbyRunSetup(Json::array({{{"cmd", 409}}})));
-    kit::QqLobbyProcess lobby(run.installation.world.root(),
-                              R"({"rules":[{"on":"message","cmd":"game_exit","steps":[{"close":1000}]}]})");
+    kit::QqLobbyProcess lobby(run.installation.world.root(), kit::LobbyScriptClosingOnGameExit());
     EXPECT_EQ(run.RunLauncher({std::string("id=") + c.id, "key=k", "port=" + std::to_string(lobby.port()), "pfkey=p"}),
               0);
 
