@@ -126,11 +126,13 @@ TEST(HallWindowStandIn, MessagesWaitingBehindTheLastScriptedOneAreNotTaken) {
   kit::HallWindowProcess hall(world.Path("hall"), R"({"hangAfterRecords": 1})");
   ASSERT_EQ(kill(hall.process().pid(), SIGSTOP), 0);
   for (int32_t type : {2, 1, 1, 1, 1, 1, 1, 1}) {
-    // The sender gives up on the stopped hall; its message stays queued.
+    // The sender gives up on the stopped hall; its message stays queued. Any other error would
+    // mean it never reached the hall.
     EXPECT_EQ(SendToHall(hall.hwnd(), type, HallPayload(type, u"m", 1), SMTO_NORMAL, 100), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   }
   ASSERT_EQ(kill(hall.process().pid(), SIGCONT), 0);
-  ASSERT_TRUE(hall.WaitUntilHung());
+  ASSERT_TRUE(hall.WaitUntilHung()) << "the hall's record:\n" << kit::ReadFile(world.Path("hall/hall_window.record"));
   const std::vector<json> taken = hall.CopyData();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0]["type"], 2);
