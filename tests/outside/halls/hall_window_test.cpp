@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +30,20 @@ std::vector<unsigned char> HallPayload(int32_t type, const std::u16string& text,
   }
   std::memcpy(bytes.data() + 524, &length, 4);
   return bytes;
+}
+
+// Each thread of a process: its id, its state and where in the kernel it sleeps; for a failure's
+// message.
+std::string ThreadStates(pid_t pid) {
+  std::string states;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    const std::string stat = kit::ReadFile(task.path() / "stat");
+    const size_t close = stat.rfind(')');
+    states += task.path().filename().string() + " " + (close == std::string::npos ? "?" : stat.substr(close + 2, 1)) +
+              " " + kit::ReadFile(task.path() / "wchan") + "\n";
+  }
+  return states.empty() ? "no threads\n" : states;
 }
 
 // SendMessageTimeoutW as the launcher sends to a hall: 0 when the hall did not take it.
@@ -132,7 +147,9 @@ TEST(HallWindowStandIn, MessagesWaitingBehindTheLastScriptedOneAreNotTaken) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   }
   ASSERT_EQ(kill(hall.process().pid(), SIGCONT), 0);
-  ASSERT_TRUE(hall.WaitUntilHung()) << "the hall's record:\n" << kit::ReadFile(world.Path("hall/hall_window.record"));
+  ASSERT_TRUE(hall.WaitUntilHung()) << "the hall's record:\n"
+                                    << kit::ReadFile(world.Path("hall/hall_window.record")) << "its threads:\n"
+                                    << ThreadStates(hall.process().pid());
   const std::vector<json> taken = hall.CopyData();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0]["type"], 2);
