@@ -10,6 +10,19 @@
 namespace kit {
 namespace {
 
+// Each thread of a process: its id, its state and where in the kernel it sleeps.
+std::string ThreadStates(pid_t pid) {
+  std::string states;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    const std::string stat = ReadFile(task.path() / "stat");
+    const size_t close = stat.rfind(')');
+    states += task.path().filename().string() + " " + (close == std::string::npos ? "?" : stat.substr(close + 2, 1)) +
+              " " + ReadFile(task.path() / "wchan") + "\n";
+  }
+  return states.empty() ? "no threads\n" : states;
+}
+
 ChildProcess StartHallWindow(const std::string& folder, const std::string& script) {
   std::filesystem::create_directories(folder);
   if (!script.empty()) std::ofstream(folder + "/hall_window.script", std::ios::binary) << script;
@@ -51,6 +64,10 @@ std::vector<nlohmann::json> HallWindowProcess::CopyData() const { return Events(
 
 bool HallWindowProcess::WaitForCopyData(size_t count, std::chrono::milliseconds deadline) const {
   return WaitUntil([&] { return CopyData().size() >= count; }, deadline);
+}
+
+std::string HallWindowProcess::Describe() const {
+  return "the hall's record:\n" + ReadFile(record_) + "its threads:\n" + ThreadStates(process_.pid());
 }
 
 bool HallWindowProcess::WaitUntilHung(std::chrono::milliseconds deadline) const {

@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,20 +29,6 @@ std::vector<unsigned char> HallPayload(int32_t type, const std::u16string& text,
   }
   std::memcpy(bytes.data() + 524, &length, 4);
   return bytes;
-}
-
-// Each thread of a process: its id, its state and where in the kernel it sleeps; for a failure's
-// message.
-std::string ThreadStates(pid_t pid) {
-  std::string states;
-  std::error_code error;
-  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    const std::string stat = kit::ReadFile(task.path() / "stat");
-    const size_t close = stat.rfind(')');
-    states += task.path().filename().string() + " " + (close == std::string::npos ? "?" : stat.substr(close + 2, 1)) +
-              " " + kit::ReadFile(task.path() / "wchan") + "\n";
-  }
-  return states.empty() ? "no threads\n" : states;
 }
 
 // SendMessageTimeoutW as the launcher sends to a hall: 0 when the hall did not take it.
@@ -113,7 +98,7 @@ TEST(HallWindowStandIn, StopsAnsweringAfterTheScriptedRecords) {
   kit::HallWindowProcess hall(world.Path("hall"), R"({"hangAfterRecords": 1, "hungAfterMs": 0})");
   // Sent without the flag: with no grace the hall counts as hung whenever it is busy.
   ASSERT_NE(SendToHall(hall.hwnd(), 2, HallPayload(2, u"T", 1), SMTO_NORMAL, 10000), 0);
-  ASSERT_TRUE(hall.WaitUntilHung());
+  ASSERT_TRUE(hall.WaitUntilHung()) << hall.Describe();
 
   // Refused at once, not after the hour: the wait is cut short by ending the hall when it fails.
   std::atomic<bool> refused{false};
@@ -147,9 +132,7 @@ TEST(HallWindowStandIn, MessagesWaitingBehindTheLastScriptedOneAreNotTaken) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
   }
   ASSERT_EQ(kill(hall.process().pid(), SIGCONT), 0);
-  ASSERT_TRUE(hall.WaitUntilHung()) << "the hall's record:\n"
-                                    << kit::ReadFile(world.Path("hall/hall_window.record")) << "its threads:\n"
-                                    << ThreadStates(hall.process().pid());
+  ASSERT_TRUE(hall.WaitUntilHung()) << hall.Describe();
   const std::vector<json> taken = hall.CopyData();
   ASSERT_EQ(taken.size(), 1u);
   EXPECT_EQ(taken[0]["type"], 2);

@@ -32,6 +32,9 @@ class HallWindowProcess {
   bool WaitForCopyData(size_t count, std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
   // The window's thread stopped taking messages, as its script asked, by the deadline.
   bool WaitUntilHung(std::chrono::milliseconds deadline = std::chrono::seconds(10)) const;
+  // The record as written and each of the process's threads with its state and where it sleeps;
+  // for a failure's message.
+  std::string Describe() const;
 
  private:
   std::vector<nlohmann::json> Events(const std::string& name) const;

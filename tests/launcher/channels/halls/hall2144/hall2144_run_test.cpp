@@ -94,7 +94,7 @@ TEST(Hall2144Run, AHungHallIsCutOffAtTheBoundAndTheLauncherStillEnds) {
 
   EXPECT_EQ(run.RunLauncher(HallArgs(hall)), 0);
 
-  EXPECT_TRUE(hall.WaitUntilHung());
+  EXPECT_TRUE(hall.WaitUntilHung()) << hall.Describe();
   EXPECT_EQ(hall.CopyData().size(), 1u) << "the exit notice never reached the hung hall";
   EXPECT_TRUE(run.installation.LogContains("[hall] message 1 not taken by the hall window"));
 }

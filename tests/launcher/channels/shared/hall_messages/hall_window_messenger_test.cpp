@@ -60,7 +60,7 @@ TEST(HallWindowMessenger, AHungHallHoldsTheLauncherOnlyToTheBound) {
   HallWindowMessenger messenger(std::chrono::milliseconds(300));
   messenger.SetHallWnd(WideOf(hall.winId()));
   EXPECT_TRUE(messenger.SendText(L"token"));
-  ASSERT_TRUE(hall.WaitUntilHung());
+  ASSERT_TRUE(hall.WaitUntilHung()) << hall.Describe();
   // Without the bound these would wait for the hall for ever.
   EXPECT_TRUE(messenger.SendText(L"token"));
   EXPECT_TRUE(messenger.NotifyExit());
