@@ -71,8 +71,7 @@ ChannelTraits WebLoginHallTraits() {
 
 }  // namespace
 
-// One entry per channel id, in the order channels are registered. An op_id without an entry fails
-// the start-up with 200.
+// One entry per channel id. An op_id without an entry fails the start-up: the process returns 151.
 ChannelTable LauncherChannelTable() {
   return {
       {kEpicChannelId, [] { return std::make_unique<EpicChannelState>(); },

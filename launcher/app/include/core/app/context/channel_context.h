@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app/channels/channel_state.h"
-#include "core/app/channels/channel_table.h"
+#include "core/app/state/channel_state.h"
+#include "core/app/context/channel_table_entry.h"
 #include "core/app/context/channel_flow.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/context/notify_window.h"
