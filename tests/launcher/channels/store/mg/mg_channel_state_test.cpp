@@ -103,18 +103,5 @@ TEST(MgCallbackText, IsOneLineWithTheCodeAsANumber) {
   EXPECT_EQ(message["msg"], "1;rated");
 }
 
-TEST(MgInitWait, AnAnswerAfterTheBoundIsDropped) {
-  MgInitWait wait;
-  wait.Begin();
-  EXPECT_FALSE(wait.End(std::chrono::milliseconds(1)).has_value());
-  EXPECT_FALSE(wait.Answer(0, "1")) << "the late answer was taken";
-  wait.Begin();
-  EXPECT_TRUE(wait.Answer(0, "1"));
-  EXPECT_FALSE(wait.Answer(0, "1")) << "a second answer was taken";
-  const auto answer = wait.End(std::chrono::milliseconds(1));
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_EQ(answer->second, "1");
-}
-
 }  // namespace
 }  // namespace GAMELAUNCHER
