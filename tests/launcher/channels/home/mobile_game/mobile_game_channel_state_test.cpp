@@ -312,8 +312,8 @@ TEST_F(MobileGameStateTest, AQrLoginAndAPasswordLoginLandingTogetherBothJoinTheA
     listed.push_back(entry.value("uuid", ""));
   }
   EXPECT_EQ(listed.size(), static_cast<size_t>(kEarlierAccounts + 2));
-  EXPECT_NE(std::find(listed.begin(), listed.end(), "byqr"), listed.end());
-  EXPECT_NE(std::find(listed.begin(), listed.end(), "bypassword"), listed.end());
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "byqr"), 1) << "the QR login's account";
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "bypassword"), 1) << "the password login's account";
 }
 
 TEST_F(MobileGameStateTest, AStoppedQrLoginAnswersNothingMore) {
