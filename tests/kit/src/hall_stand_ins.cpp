@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -30,6 +31,8 @@ std::vector<nlohmann::json> WithoutPids(std::vector<nlohmann::json> lines) {
   for (nlohmann::json& line : lines) line.erase("pid");
   return lines;
 }
+
+bool IsLoadEvent(const nlohmann::json& line) { return line.value("event", "") == "Loaded"; }
 
 }  // namespace
 
@@ -78,12 +81,27 @@ std::string PlaceHall360LibraryWithoutReopen(const std::string& folder, const st
   return PlaceLibrary(DV_HALL360_LIBRARY_WITHOUT_REOPEN, folder, "360GameLauncher", script);
 }
 
+std::string PlaceHall360LibraryWithoutAuth(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_HALL360_LIBRARY_WITHOUT_AUTH, folder, "360GameLauncher", script);
+}
+
 std::vector<nlohmann::json> Hall360Record(const std::string& folder) {
-  return WithoutPids(RecordLines(folder + "/360GameLauncher.record"));
+  std::vector<nlohmann::json> lines = WithoutPids(RecordLines(folder + "/360GameLauncher.record"));
+  lines.erase(std::remove_if(lines.begin(), lines.end(), IsLoadEvent), lines.end());
+  return lines;
+}
+
+size_t Hall360Loads(const std::string& folder) {
+  const std::vector<nlohmann::json> lines = RecordLines(folder + "/360GameLauncher.record");
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), IsLoadEvent));
 }
 
 std::string PlaceEngine360Library(const std::string& folder, const std::string& script) {
   return PlaceLibrary(DV_ENGINE360_LIBRARY, folder, "360GameEngine", script);
+}
+
+std::string PlaceEngine360LibraryBuiltElsewhere(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_ENGINE360_LIBRARY_BUILT_ELSEWHERE, folder, "360GameEngine", script);
 }
 
 std::vector<nlohmann::json> Engine360Record(const std::string& folder) {
@@ -104,6 +122,10 @@ std::string PlaceWebEngine(const std::string& folder) {
 
 std::string PlaceBrowserWnd(const std::string& folder, const std::string& script) {
   return PlaceLibrary(DV_BROWSER_WND_LIBRARY, folder, "brwWndLib", script);
+}
+
+std::string PlaceBrowserWndBuiltElsewhere(const std::string& folder, const std::string& script) {
+  return PlaceLibrary(DV_BROWSER_WND_LIBRARY_BUILT_ELSEWHERE, folder, "brwWndLib", script);
 }
 
 std::vector<nlohmann::json> BrowserWndRecord(const std::string& folder) {

@@ -8,6 +8,11 @@
 
 namespace GAMELAUNCHER {
 
+template <typename... Params, typename... Args>
+void BrowserWndHost::Call(void (IBrowserWnd::*operation)(Params...), Args&&... args) {
+  if (wnd_) (wnd_->*operation)(std::forward<Args>(args)...);
+}
+
 BrowserWndHost& BrowserWndHost::GetInstance() {
   static BrowserWndHost* const holder = new BrowserWndHost(GetExeDir(), DuiLib::CPaintManagerUI::GetInstance());
   return *holder;
@@ -22,15 +27,15 @@ BrowserWndHost::BrowserWndHost(const std::wstring& exeDir, HINSTANCE skinInstanc
     return;
   }
   wnd_ = wnd;
-  wnd_->Init(skinInstance);
+  Call(&IBrowserWnd::Init, skinInstance);
 }
 
 void BrowserWndHost::OpenLoginWnd(const char* url, const char* title) {
-  if (wnd_) wnd_->OpenLoginWnd(url, title);
+  Call(&IBrowserWnd::OpenLoginWnd, url, title);
 }
 
 void BrowserWndHost::OpenWebWnd(const wchar_t* url, int width, int height, int flags) {
-  if (wnd_) wnd_->OpenWebWnd(url, width, height, flags);
+  Call(&IBrowserWnd::OpenWebWnd, url, width, height, flags);
 }
 
 void BrowserWndHost::OpenWebWnd(const char* url, int width, int height, int flags) {
@@ -38,29 +43,29 @@ void BrowserWndHost::OpenWebWnd(const char* url, int width, int height, int flag
 }
 
 void BrowserWndHost::OpenWebWndEx(const char* text, const wchar_t* url) {
-  if (wnd_) wnd_->OpenWebWndEx(text, url);
+  Call(&IBrowserWnd::OpenWebWndEx, text, url);
 }
 
 void BrowserWndHost::SetCookie(const char* cookie) {
-  if (wnd_) wnd_->SetCookie(cookie);
+  Call(&IBrowserWnd::SetCookie, cookie);
 }
 
 void BrowserWndHost::OpenLoginPage(const char* url) {
-  if (wnd_) wnd_->OpenLoginPage(url);
+  Call(&IBrowserWnd::OpenLoginPage, url);
 }
 
 void BrowserWndHost::ExecCommand(const wchar_t* text) {
-  if (wnd_) wnd_->ExecCommand(text);
+  Call(&IBrowserWnd::ExecCommand, text);
 }
 
 void BrowserWndHost::ExecCommand(const char* text) { ExecCommand(Utf8ToWide(text).c_str()); }
 
 void BrowserWndHost::SetLoginCallback(WebLoginCallback callback) {
-  if (wnd_) wnd_->SetLoginCallback(std::move(callback));
+  Call(&IBrowserWnd::SetLoginCallback, std::move(callback));
 }
 
 void BrowserWndHost::SetCloseCallback(WebCloseCallback callback) {
-  if (wnd_) wnd_->SetCloseCallback(std::move(callback));
+  Call(&IBrowserWnd::SetCloseCallback, std::move(callback));
 }
 
 }  // namespace GAMELAUNCHER

@@ -32,6 +32,16 @@ Hall360StandIn& TheHall() {
   return hall;
 }
 
+// Each load of the library, so that tests see how often the launcher loaded it.
+__attribute__((constructor)) void RecordLoad() {
+  browser_stand_in::Record(browser_stand_in::FilesOfThisLibrary().record).Write({{"event", "Loaded"}});
+}
+
+}  // namespace
+
+#ifndef DV_HALL360_WITHOUT_AUTH
+namespace {
+
 nlohmann::json HandleNumber(HWND window) {
   if (!window) return nullptr;
   return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window));
@@ -54,6 +64,7 @@ extern "C" __attribute__((visibility("default"))) int QH_UserAuthentic(HWND game
       {{"call", "QH_UserAuthentic"}, {"window", HandleNumber(gameWnd)}, {"windowPid", windowPid}, {"result", result}});
   return result;
 }
+#endif
 
 extern "C" __attribute__((visibility("default"))) void QH_OpenPayUrl(const char* url) {
   Hall360StandIn& hall = TheHall();

@@ -28,11 +28,17 @@ std::vector<nlohmann::json> MgSdkRecord(const std::string& folder);
 std::string PlaceHall360Library(const std::string& folder, const std::string& script);
 // The same for the library without the export QH_Open360Game.
 std::string PlaceHall360LibraryWithoutReopen(const std::string& folder, const std::string& script);
-// What the library recorded, without process ids.
+// The same for the library without the export QH_UserAuthentic.
+std::string PlaceHall360LibraryWithoutAuth(const std::string& folder, const std::string& script);
+// What the library recorded of its calls (and an unusable script), without process ids.
 std::vector<nlohmann::json> Hall360Record(const std::string& folder);
+// How often the library was loaded.
+size_t Hall360Loads(const std::string& folder);
 
 // "360GameEngine.dll" in the folder (a copy) with the script beside it; its path.
 std::string PlaceEngine360Library(const std::string& folder, const std::string& script);
+// The same engine as a partner builds it: its object shares no type information with the launcher.
+std::string PlaceEngine360LibraryBuiltElsewhere(const std::string& folder, const std::string& script);
 // What the library recorded, without process ids.
 std::vector<nlohmann::json> Engine360Record(const std::string& folder);
 
@@ -55,6 +61,8 @@ void WriteCpsChannelData(const std::string& folder, const std::string& channelId
 
 // "brwWndLib.dll" in the folder (a copy) with the script beside it; its path.
 std::string PlaceBrowserWnd(const std::string& folder, const std::string& script);
+// The same library as a partner builds it: its object shares no type information with the launcher.
+std::string PlaceBrowserWndBuiltElsewhere(const std::string& folder, const std::string& script);
 // What the library recorded, without process ids.
 std::vector<nlohmann::json> BrowserWndRecord(const std::string& folder);
 

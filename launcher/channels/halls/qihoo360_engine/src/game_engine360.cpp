@@ -29,6 +29,11 @@ void LogLoadFailure(const PartnerLibraryFailure& failure) {
 
 }  // namespace
 
+template <typename Result, typename... Params, typename... Args>
+Result GameEngine360::CallEngine(Result (I360GameEngine::*operation)(Params...), Args... args) {
+  return (engine_->*operation)(args...);
+}
+
 GameEngine360::~GameEngine360() { Release(); }
 
 bool GameEngine360::Init(const std::string& gameKey, HWND gameWnd) {
@@ -60,7 +65,7 @@ std::string GameEngine360::GetGameParam() {
     WriteLog(L"%s", L"[C360GameEngineHelper] GetGameParam not init.");
     return "";
   }
-  const int size = engine_->GetGameParam(nullptr, 0);
+  const int size = CallEngine(&I360GameEngine::GetGameParam, nullptr, 0);
   if (size <= 0) {
     WriteLog(L"[C360GameEngineHelper] GetGameParam size %d.", size);
     return "";
@@ -71,7 +76,7 @@ std::string GameEngine360::GetGameParam() {
     return "";
   }
   // An engine that fills the buffer without a terminating zero gives the buffer, not what follows it.
-  if (engine_->GetGameParam(buffer.get(), size) > 0)
+  if (CallEngine(&I360GameEngine::GetGameParam, buffer.get(), size) > 0)
     gameParam_.assign(buffer.get(), strnlen(buffer.get(), static_cast<std::size_t>(size)));
   return gameParam_;
 }
@@ -84,8 +89,8 @@ bool GameEngine360::ShowMiniPaySalesWnd(const std::string& userId, const std::st
     WriteLog(L"%s", L"[C360GameEngineHelper] ShowMiniPaySalesWnd not init.");
     return false;
   }
-  return engine_->ShowMiniPaySalesWnd(userId.c_str(), channelSkey.c_str(), amount.c_str(), roleId.c_str(),
-                                      productId.c_str(), strExt.c_str(), appKey.c_str());
+  return CallEngine(&I360GameEngine::ShowMiniPaySalesWnd, userId.c_str(), channelSkey.c_str(), amount.c_str(),
+                    roleId.c_str(), productId.c_str(), strExt.c_str(), appKey.c_str());
 }
 
 void GameEngine360::Release() {

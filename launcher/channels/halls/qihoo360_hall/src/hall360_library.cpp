@@ -1,6 +1,7 @@
 #include "channels/halls/qihoo360_hall/hall360_library.h"
 
 #include "support/log/launcher_log.h"
+#include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -11,33 +12,36 @@ constexpr char kOpen360Game[] = "QH_Open360Game";
 
 }  // namespace
 
-bool Hall360Library::Ready() {
-  if (library_.loaded()) return true;
-  const std::optional<PartnerLibraryFailure> failure = library_.Load(path_, {kUserAuthentic, kOpenPayUrl});
-  if (!failure) return true;
-  WriteLog(L"[360 gamehall] hall library unusable(%d,%d).", static_cast<int>(failure->kind),
-           static_cast<int>(failure->systemError));
-  return false;
+template <typename Fn>
+Fn Hall360Library::Find(const char* exportName) {
+  if (!library_.loaded()) {
+    if (const std::optional<PartnerLibraryFailure> failure = library_.Load(path_, {})) {
+      WriteLog(L"[360 gamehall] hall library unusable(%d,%d).", static_cast<int>(failure->kind),
+               static_cast<int>(failure->systemError));
+      return nullptr;
+    }
+  }
+  const Fn found = library_.Export<Fn>(exportName);
+  if (!found) WriteLog(L"[360 gamehall] hall library lacks %s.", Utf8ToWide(exportName).c_str());
+  return found;
 }
 
 std::optional<int> Hall360Library::UserAuthentic(HWND gameWnd) {
-  if (!Ready()) return std::nullopt;
-  return library_.Export<QhUserAuthenticFn>(kUserAuthentic)(gameWnd);
+  const auto userAuthentic = Find<QhUserAuthenticFn>(kUserAuthentic);
+  if (!userAuthentic) return std::nullopt;
+  return userAuthentic(gameWnd);
 }
 
 bool Hall360Library::OpenPayUrl(const std::string& url) {
-  if (!Ready()) return false;
-  library_.Export<QhOpenPayUrlFn>(kOpenPayUrl)(url.c_str());
+  const auto openPayUrl = Find<QhOpenPayUrlFn>(kOpenPayUrl);
+  if (!openPayUrl) return false;
+  openPayUrl(url.c_str());
   return true;
 }
 
 bool Hall360Library::Open360Game() {
-  if (!Ready()) return false;
-  const auto open360Game = library_.Export<QhOpen360GameFn>(kOpen360Game);
-  if (open360Game == nullptr) {
-    WriteLog(L"%s", L"[360 gamehall] hall library cannot reopen the hall.");
-    return false;
-  }
+  const auto open360Game = Find<QhOpen360GameFn>(kOpen360Game);
+  if (!open360Game) return false;
   open360Game();
   return true;
 }

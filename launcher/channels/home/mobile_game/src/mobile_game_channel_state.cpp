@@ -98,10 +98,45 @@ void MobileGameChannelState::AddDevice(PageFormParams& params) const {
   params["channel_id"] = config->opId;
 }
 
+std::function<void(std::function<void()>)> MobileGameChannelState::UiHandover() {
+  const UiTaskPoster ui = UiPoster();
+  const std::atomic<bool>* stopping = &Stopping();
+  return [ui, stopping](std::function<void()> task) {
+    ui.Post([stopping, task = std::move(task)] {
+      if (!*stopping) task();
+    });
+  };
+}
+
+void MobileGameChannelState::QueueCall(const std::string& path, PageFormParams params, const std::string& key,
+                                       const PageReply& page, bool forward, MobileGameReplyHandler onWorker) {
+  SignPageForm(params, key);
+  requests_.Post(MobileGameRequest{config->brandSdkUrl + path, std::move(params), forward, std::move(onWorker), page});
+}
+
 void MobileGameChannelState::PostAccount(const std::string& path, PageFormParams params, const std::string& key,
                                          const PageReply& page, bool forward, MobileGameReplyHandler handler) {
-  SignPageForm(params, key);
-  requests_.Post(MobileGameRequest{config->brandSdkUrl + path, std::move(params), forward, std::move(handler), page});
+  if (!handler) return QueueCall(path, std::move(params), key, page, forward, nullptr);
+  QueueCall(path, std::move(params), key, page, false,
+            [toUi = UiHandover(), handler = std::move(handler), forward](const std::string& reply,
+                                                                         const PageReply& answer) {
+              toUi([handler, forward, reply, answer] {
+                handler(reply, answer);
+                if (forward && answer) answer(reply);
+              });
+            });
+}
+
+void MobileGameChannelState::PostLogin(const std::string& path, PageFormParams params, const std::string& key,
+                                       const PageReply& page) {
+  const std::shared_ptr<const GameConfig> game = config;
+  const std::atomic<bool>* stopping = &Stopping();
+  QueueCall(path, std::move(params), key, page, false,
+            [this, game, stopping, toUi = UiHandover()](const std::string& reply, const PageReply& answer) {
+              // The query waits on the network, so it runs here; the state is left to the UI thread.
+              const bool blocked = IsMobileGameLoginBlocked(*game, reply, *stopping);
+              toUi([this, reply, blocked, answer] { AnswerLogin(reply, blocked, answer); });
+            });
 }
 
 void MobileGameChannelState::ClearUserCache(const std::string& uuid) {
@@ -109,13 +144,13 @@ void MobileGameChannelState::ClearUserCache(const std::string& uuid) {
   Cache().Clear(uuid);
 }
 
-MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const std::string& reply, bool checkMinor) {
+MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const std::string& reply, bool blocked) {
   MobileGameLogin login;
   if (!ParseMobileGameLogin(reply, login)) {
     WriteLog(L"[mobilegame hall] login refused: %s", Utf8ToWide(MaskSecrets(reply)).c_str());
     return LoginOutcome::kRefused;
   }
-  if (checkMinor && IsMobileGamePlayBlocked(*config, login.uuid, Stopping())) return LoginOutcome::kBlocked;
+  if (blocked) return LoginOutcome::kBlocked;
   const PageAccountCache cache = Cache();
   Json::Value cached;
   std::string sequence = "0";
@@ -154,9 +189,9 @@ MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const
   return LoginOutcome::kAccepted;
 }
 
-void MobileGameChannelState::AnswerLogin(const std::string& reply, const PageReply& page) {
-  const bool blocked = OnLoginResult(reply, true) == LoginOutcome::kBlocked;
-  if (page) page(blocked ? std::string(kMobileGameMinorReply) : reply);
+void MobileGameChannelState::AnswerLogin(const std::string& reply, bool blocked, const PageReply& page) {
+  const bool minorAtThisHour = OnLoginResult(reply, blocked) == LoginOutcome::kBlocked;
+  if (page) page(minorAtThisHour ? std::string(kMobileGameMinorReply) : reply);
 }
 
 bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
@@ -173,16 +208,15 @@ bool MobileGameChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, 
   AddDevice(params);
   params["sequence"] = NextMobileGameSequence(current.sequence);
   params["captcha_key"] = "";
-  const UiTaskPoster ui = UiPoster();
   PostAccount("/V4s/verify", params, current.sessionKey, nullptr, false,
-              [this, ui, bridge, gameConfig, sink](const std::string& reply, const PageReply&) {
+              [this, bridge, gameConfig, sink](const std::string& reply, const PageReply&) {
                 // The game checks its own login: a refusal, or a service out of reach, does not
                 // keep it back.
                 if (OnLoginResult(reply, false) != LoginOutcome::kAccepted) {
                   WriteLog(L"%s",
                            L"[mobilegame hall] the session was not accepted again; the game starts all the same.");
                 }
-                ui.Post([this, bridge, gameConfig, sink] { CommonChannelState::StartGame(bridge, gameConfig, sink); });
+                CommonChannelState::StartGame(bridge, gameConfig, sink);
               });
   return true;
 }

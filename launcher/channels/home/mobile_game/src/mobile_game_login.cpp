@@ -89,4 +89,9 @@ bool IsMobileGamePlayBlocked(const GameConfig& config, const std::string& uuid, 
   return false;
 }
 
+bool IsMobileGameLoginBlocked(const GameConfig& config, const std::string& reply, const std::atomic<bool>& stop) {
+  MobileGameLogin login;
+  return ParseMobileGameLogin(reply, login) && IsMobileGamePlayBlocked(config, login.uuid, stop);
+}
+
 }  // namespace GAMELAUNCHER

@@ -88,8 +88,7 @@ void MobileGameChannelState::OnLogin(const std::string& arguments, const PageRep
   params["channel"] = config->opId;
   params["captcha"] = "";
   params["captcha_key"] = "";
-  PostAccount("/V4s/login", params, config->brandSdkAppKey, reply, false,
-              [this](const std::string& answer, const PageReply& page) { AnswerLogin(answer, page); });
+  PostLogin("/V4s/login", params, config->brandSdkAppKey, reply);
 }
 
 void MobileGameChannelState::OnGetMobileCode(const std::string& arguments, const PageReply& reply) {
@@ -187,8 +186,7 @@ void MobileGameChannelState::OnSmallLogin(const PageReply& reply) {
   AddDevice(params);
   params["sequence"] = cached.sequence;
   params["captcha_key"] = "";
-  PostAccount("/V4s/verify", params, cached.sessionKey, reply, false,
-              [this](const std::string& answer, const PageReply& page) { AnswerLogin(answer, page); });
+  PostLogin("/V4s/verify", params, cached.sessionKey, reply);
 }
 
 void MobileGameChannelState::OnVerifyToken(const PageReply& reply) {

@@ -38,13 +38,15 @@ void MobileGameChannelState::OnQrIndexReply(const std::string& reply, const Page
     WriteLog(L"[mobilegame hall] qr login error: %s", Utf8ToWide(MaskSecrets(reply)).c_str());
     return;
   }
-  StartQrPoll(QrKind::kLogin, qrCodeId, [this, page](const std::string& result) {
+  StartQrPoll(QrKind::kLogin, qrCodeId, [this, page, toUi = UiHandover()](const std::string& result) {
     Json::Value marked;
     if (!ParseJsonObject(result, marked)) return;
     marked["qr_check_ret"] = 1;
     const std::string text = WriteCompactJson(marked);
-    OnLoginResult(text, false);
-    if (page) page(text);
+    toUi([this, page, text] {
+      OnLoginResult(text, false);
+      if (page) page(text);
+    });
   });
 }
 
@@ -73,8 +75,12 @@ bool MobileGameChannelState::StartQrPoll(QrKind kind, const std::string& qrCodeI
     std::unique_ptr<MobileGameQrPoll>& slot = kind == QrKind::kLogin ? loginPoll_ : payPoll_;
     replaced = std::exchange(slot, std::move(poll));
   }
-  if (replaced) replaced->Stop();
-  return started;  // the replaced poll is joined here, with no lock held
+  if (replaced) {
+    replaced->Stop();
+    // Its query may still be on the network: a worker waits for it, not the UI thread.
+    StartWorker([retired = std::shared_ptr<MobileGameQrPoll>(std::move(replaced))]() mutable { retired.reset(); });
+  }
+  return started;
 }
 
 bool MobileGameChannelState::SetStopFlag(bool stop) {

@@ -26,11 +26,13 @@ const Json kRunUser = {{"user_id", "u-566"}, {"user_key", kRunUserKey}, {"login_
 // A 2144 installation: the login page in custom.dat, the library with the script beside dvLauncher,
 // InsPackCon.ini naming the installer.
 struct Hall2144Run {
-  explicit Hall2144Run(const Json& gameCommands, const std::string& loginScript)
+  // placeLibrary: the window library's stand-in, as the project or as a partner builds it.
+  explicit Hall2144Run(const Json& gameCommands, const std::string& loginScript,
+                       std::string (*placeLibrary)(const std::string&, const std::string&) = kit::PlaceBrowserWnd)
       : run(kit::ChannelRunSetup{"566", Json::object(), Json{{"commands", gameCommands}}}) {
     run.installation.WriteCustomData(
         Json{{"wnd_title", "Demo game launcher"}, {"login_page_url", kRunLoginPage}}.dump());
-    kit::PlaceBrowserWnd(run.installation.appDir(), loginScript);
+    placeLibrary(run.installation.appDir(), loginScript);
     run.installation.world.WriteFile("game/app/InsPackCon.ini", "[ExeFileName]\nEFName=D:\\setup\\demo_566_b.exe\n");
   }
 
@@ -84,6 +86,22 @@ TEST(Hall2144Run, TheHallsPlayerLogsInPlaysAndTheHallHearsTheTokenAndTheEnd) {
   EXPECT_TRUE(setup.Reported({"80301"}));
   EXPECT_TRUE(run.installation.LogContains("--token=***"));
   EXPECT_EQ(run.SecretsInLogs({kRunToken, kRunUserKey}), std::vector<std::string>());
+}
+
+// A window library its partner built, whose object's type is not the launcher's declaration of
+// it: the player logs in and plays as with the project's own, in a sanitizer build too.
+TEST(Hall2144Run, AWindowLibraryBuiltElsewhereLogsThePlayerIn) {
+  Hall2144Run setup(Json::array({{{"cmd", 257}, {"code", 0}}, {{"cmd", 259}, {"code", 0}}, {{"cmd", 409}}}),
+                    kit::LoginWndScript(kRunUser), kit::PlaceBrowserWndBuiltElsewhere);
+  kit::ChannelRun& run = setup.run;
+  kit::HallWindowProcess hall(run.installation.world.Path("hall"));
+
+  EXPECT_EQ(run.RunLauncher(HallArgs(hall)), 0);
+
+  EXPECT_EQ(setup.OpenedLogins().size(), 1u);
+  const Json params = run.ReceivedParams();
+  ASSERT_TRUE(params.is_object()) << "the game did not start";
+  EXPECT_EQ(params.value("user_id", ""), "u-566");
 }
 
 TEST(Hall2144Run, AHungHallIsCutOffAtTheBoundAndTheLauncherStillEnds) {

@@ -71,4 +71,25 @@ TEST(Engine360RunTest, ABindBeforeTheGamesWindowIsAnsweredOnceTheEngineStartsAnd
             std::vector<std::string>{});
 }
 
+// An engine its partner built, whose object's type is not the launcher's declaration of it: the
+// bind and the payment reach the object, in a sanitizer build too, and the run ends with the game.
+TEST(Engine360RunTest, AnEngineBuiltElsewhereAnswersTheBindAndThePayment) {
+  kit::ChannelRunSetup setup{"3390"};
+  setup.initFields = {{"op_game_name", "demo-360"}, {"op_app_key", kEngine360RunAppKey}};
+  kit::ChannelRun run(setup);
+  kit::PlaceEngine360LibraryBuiltElsewhere(run.installation.appDir(), json{{"gameParams", {"qid=3&uid=77"}}}.dump());
+  const json pay = {{"amount", "6"}, {"productId", "p1"}, {"roleId", "r1"}};
+  run.InstallGame({{"commands", json::array({{{"cmd", 272}, {"action", "Game360Ver2_BindSession"}, {"params", "{}"}},
+                                             {{"wait_event", true}},
+                                             {{"cmd", 264}, {"params", pay.dump()}},
+                                             {{"cmd", 409}}})}});
+
+  EXPECT_EQ(run.RunLauncher(), 0);
+
+  std::vector<std::string> calls;
+  for (const json& line : kit::Engine360Record(run.installation.appDir())) calls.push_back(line.value("call", ""));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "GetGameParam"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "ShowMiniPaySalesWnd"), calls.end());
+}
+
 }  // namespace

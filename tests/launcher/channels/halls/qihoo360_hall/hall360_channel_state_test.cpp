@@ -226,27 +226,52 @@ TEST_F(Hall360StateTest, TheExitReopensTheHall) {
   EXPECT_EQ(HallCalls(), (std::vector<json>{{{"call", "QH_Open360Game"}}}));
 }
 
-// An older hall's library without the reopening export: the player is still authenticated and
-// pays through the hall; only the reopening at the end is left out.
-TEST_F(Hall360StateTest, ALibraryThatCannotReopenTheHallServesTheRest) {
-  kit::PlaceHall360LibraryWithoutReopen(place.exeDir(), R"({"authResult": 2})");
-  Start(std::nullopt);
-  const HWND game = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
-  place.host.gameWnd = game;
+// An older hall's library lacks one export: only that call is left out (without the
+// authentication the game is closed as for a refused player), the others reach the library, which
+// is loaded once for them all.
+TEST_F(Hall360StateTest, ALibraryLackingOneExportServesTheOthersFromOneLoad) {
+  struct Case {
+    const char* name;
+    std::string (*place)(const std::string& folder, const std::string& script);
+    const char* missing;
+    bool gameKept;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"no reopening", kit::PlaceHall360LibraryWithoutReopen, "QH_Open360Game", true,
+       {"QH_UserAuthentic", "QH_OpenPayUrl"}},
+      {"no authentication", kit::PlaceHall360LibraryWithoutAuth, "QH_UserAuthentic", false,
+       {"QH_OpenPayUrl", "QH_Open360Game"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelStateWorld fresh;
+    fresh.WriteCustomData("{}");
+    c.place(fresh.exeDir(), R"({"authResult": 2})");
+    GameHall360ChannelState started(fresh.Parts());
+    started.UseCommandLine(Hall360Line());
+    ASSERT_TRUE(started.Init(nullptr, std::make_shared<GameConfig>()));
+    const HWND game = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    fresh.host.gameWnd = game;
 
-  state->OnGameStarted();
-  state->Pay(R"({"url":"https://pay.360.test/o"})");
-  state->OnExitApp();
+    started.OnGameStarted();
+    started.Pay(R"({"url":"https://pay.360.test/o"})");
+    started.OnExitApp();
 
-  EXPECT_TRUE(IsWindow(game)) << "the game was closed at authentication";
-  EXPECT_TRUE(IsWindowEnabled(game));
-  const std::vector<json> calls = HallCalls();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[0].at("call"), "QH_UserAuthentic");
-  EXPECT_EQ(calls[0].at("result"), 2);
-  EXPECT_EQ(calls[1], (json{{"call", "QH_OpenPayUrl"}, {"url", "https://pay.360.test/o"}}));
-  EXPECT_NE(kit::LogTextOf(logPath).find("[360 gamehall] hall library cannot reopen the hall."), std::string::npos);
-  DestroyWindow(game);
+    if (c.gameKept) {
+      EXPECT_TRUE(IsWindow(game)) << "the game was closed at authentication";
+      EXPECT_TRUE(IsWindowEnabled(game));
+    } else {
+      EXPECT_TRUE(kit::PumpUntil([&] { return !IsWindow(game); }));
+    }
+    std::vector<std::string> calls;
+    for (const json& line : kit::Hall360Record(fresh.exeDir())) calls.push_back(line.value("call", ""));
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(kit::Hall360Loads(fresh.exeDir()), 1u);
+    const std::string log = kit::LogTextOf(logPath);
+    EXPECT_NE(log.find(std::string("[360 gamehall] hall library lacks ") + c.missing + "."), std::string::npos);
+    started.Uninit();
+    if (IsWindow(game)) DestroyWindow(game);
+  }
 }
 
 TEST_F(Hall360StateTest, ALineThatFailedUsesNoHall) {

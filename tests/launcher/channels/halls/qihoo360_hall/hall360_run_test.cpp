@@ -89,4 +89,24 @@ TEST_F(Hall360RunTest, ARefusedPlayersGameIsClosedAndTheRunEndsWithItsClose) {
   ExpectNoUpdateQueryAndNoKeysInTheLogs();
 }
 
+// An older hall's library without the authentication: the game is closed as for a refused
+// player, and the library, loaded once, still takes the payment the game asked for before its
+// window and reopens the hall at the end.
+TEST_F(Hall360RunTest, ALibraryWithoutTheAuthenticationStillPaysAndReopensTheHall) {
+  kit::PlaceHall360LibraryWithoutAuth(run.installation.appDir(), "{}");
+  const json pay = {{"url", "https://pay.360.test/order?id=8"}};
+  run.InstallGame({{"commands", json::array({{{"cmd", 264}, {"params", pay.dump()}}})},
+                   {"commands_before_window", 1},
+                   {"window_delay_ms", 1500},
+                   {"stay_open", true},
+                   {"on_close", json::array({{{"cmd", 409}}})}});
+
+  EXPECT_EQ(run.RunLauncher(Args()), 0);
+
+  EXPECT_EQ(HallCalls(), (std::vector<json>{{{"call", "QH_OpenPayUrl"}, {"url", "https://pay.360.test/order?id=8"}},
+                                            {{"call", "QH_Open360Game"}}}));
+  EXPECT_EQ(kit::Hall360Loads(run.installation.appDir()), 1u);
+  EXPECT_TRUE(Logged("[360 gamehall] user auth res(0)"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ nlohmann::json Route(const std::string& path, const std::string& check, const st
   if (!key.empty()) route[check] = {{"key", key}};
   return route;
 }
+
+// The password login's anti-addiction query comes a few milliseconds after the QR code's reply,
+// whose poll queries first 3 s later: so held, its answer lands with the poll's.
+constexpr int kHeldAntiAddictionMs = 2990;
 
 std::string FcmReply(int isFcm) {
   return nlohmann::json{{"code", "30100"}, {"data", {{{"is_fcm", isFcm}}}}}.dump();
@@ -255,7 +260,7 @@ TEST_F(MobileGameStateTest, TheConfigurationReplyGivesTheChargeAddress) {
   Start({Route("/V4s/config", "formSign", "", 
                {R"({"data":[{"key":"gameChargeUrl","value":5},{"key":"gameChargeUrl","value":"https://pay/?a=1"}]})"})});
   state->OnJsCommand("onIntoGame", "", nullptr);
-  EXPECT_TRUE(kit::WaitUntil([&] { return state->chargeUrl() == "https://pay/?a=1"; }));
+  EXPECT_TRUE(kit::PumpUntil([&] { return state->chargeUrl() == "https://pay/?a=1"; }));
   EXPECT_EQ(place.host.Count("CreateMainWnd"), 1);
 }
 
@@ -276,6 +281,39 @@ TEST_F(MobileGameStateTest, AQrLoginAnswersTheCodeThenTheConfirmedLogin) {
   ASSERT_EQ(checks.size(), 2u);
   EXPECT_EQ(kit::MobileGameFormField(checks[0].body, "id"), "QR-7");
   EXPECT_EQ(kit::MobileGameFormField(checks[0].body, "scan_type"), "login");
+}
+
+// A QR login and a password login whose replies land together: both accounts join the list. The
+// accounts of earlier players make the list slow to rewrite, and the anti-addiction answer is held
+// until the poll's first query (3 s after the code) has its confirmation, so the two logins would
+// rewrite the list at the same time if they ran on their own threads.
+TEST_F(MobileGameStateTest, AQrLoginAndAPasswordLoginLandingTogetherBothJoinTheAccountList) {
+  constexpr int kEarlierAccounts = 6000;
+  nlohmann::json earlier = nlohmann::json::array();
+  for (int i = 0; i < kEarlierAccounts; ++i) {
+    earlier.push_back({{"uuid", "earlier" + std::to_string(i)}, {"username", "player"}, {"logints", 1700000000}});
+  }
+  place.world.WriteFile("inst/app/cache/USER_INFO_ACCOUNTDATA", earlier.dump(3));
+  nlohmann::json heldFcm = Route("/fcm/v2/get/info", "tailSign", GAMELAUNCHER::kMobileGameAntiAddictionKey, {FcmReply(0)});
+  heldFcm["replies"][0]["delayMs"] = kHeldAntiAddictionMs;
+  Start({Route("/qr/index", "formSign", "APPKEY", {R"({"status":0,"data":{"qrcode_id":"QR-1"}})"}),
+         Route("/qr/check", "formSign", "APPKEY", {LoginReplyFor("byqr", "SKQ")}),
+         Route("/V4s/login", "formSign", "APPKEY", {LoginReplyFor("bypassword", "SKP")}), heldFcm});
+  kit::MobileGamePageAnswers qrPage;
+  kit::MobileGamePageAnswers passwordPage;
+  state->OnJsCommand("onQRCodeRequest", "", qrPage.Reply());
+  state->OnJsCommand("onLogin", R"({"username":"player","password":"pw"})", passwordPage.Reply());
+  ASSERT_TRUE(qrPage.WaitFor(2));
+  ASSERT_TRUE(passwordPage.WaitFor(1));
+
+  std::vector<std::string> listed;
+  for (const nlohmann::json& entry :
+       nlohmann::json::parse(kit::ReadFile(place.exeDir() + "cache/USER_INFO_ACCOUNTDATA"))) {
+    listed.push_back(entry.value("uuid", ""));
+  }
+  EXPECT_EQ(listed.size(), static_cast<size_t>(kEarlierAccounts + 2));
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "byqr"), 1) << "the QR login's account";
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "bypassword"), 1) << "the password login's account";
 }
 
 TEST_F(MobileGameStateTest, AStoppedQrLoginAnswersNothingMore) {

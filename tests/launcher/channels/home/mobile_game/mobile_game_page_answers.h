@@ -1,5 +1,6 @@
 // The login page's side of the mobile-game tests: a page reply that keeps every answer, from any
-// thread, and waits for them with a deadline; and the fields of the forms the channel sent.
+// thread, and waits for them with a deadline, running the UI thread's tasks meanwhile; and the
+// fields of the forms the channel sent.
 #pragma once
 
 #include <memory>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "core/app/browser/browser_host_interface.h"
-#include "kit/wait.h"
+#include "kit/message_pump.h"
 
 namespace kit {
 
@@ -35,9 +36,9 @@ class MobileGamePageAnswers {
     std::lock_guard<std::mutex> lock(state_->lock);
     return state_->answers;
   }
-  // True once there are at least count answers.
+  // True once there are at least count answers; the calling thread's messages are pumped.
   bool WaitFor(size_t count) const {
-    return WaitUntil([&] { return Taken().size() >= count; }, std::chrono::seconds(60));
+    return PumpUntil([&] { return Taken().size() >= count; }, std::chrono::seconds(60));
   }
 
  private:

@@ -43,6 +43,12 @@ class BrowserWndHost {
   void SetCloseCallback(WebCloseCallback callback);
 
  private:
+  // Every call into the library's object; nothing without one. The object's type information is
+  // the library's own, which the sanitizer's type check of an object never matches with the
+  // launcher's declaration; the call goes by the slot, as the library expects.
+  template <typename... Params, typename... Args>
+  __attribute__((no_sanitize("vptr"))) void Call(void (IBrowserWnd::*operation)(Params...), Args&&... args);
+
   PartnerLibrary library_;
   IBrowserWnd* wnd_ = nullptr;
 };

@@ -1,8 +1,8 @@
 // The 360 game hall's library "360GameLauncher.dll", beside the executable: the player's
 // authentication for the game's window, the hall's payment page and the hall reopened at the end.
-// It is loaded on first use, and kept until the object goes; a library that is missing, or lacks
-// the authentication or the payment export, is tried again at the next use. Without the reopening
-// export only that call is left out.
+// It is loaded on first use and kept until the object goes (with the channel state, after the
+// exit's reopening); a library that cannot be loaded is tried again at the next use. Each call
+// looks its own export up, so a library lacking one export still serves the others.
 //
 // Threads: UI thread.
 #pragma once
@@ -24,16 +24,16 @@ class Hall360Library {
   // path: the library's full path.
   explicit Hall360Library(std::wstring path) : path_(std::move(path)) {}
 
-  // The hall's answer for the window; none when the library cannot be used.
+  // The hall's answer for the window; none when the library or the export cannot be used.
   std::optional<int> UserAuthentic(HWND gameWnd);
-  // False when the library cannot be used.
+  // False when the library or the export cannot be used.
   bool OpenPayUrl(const std::string& url);
-  // False also when the library lacks the export.
   bool Open360Game();
 
  private:
-  // Loads the library unless it is loaded; false when it cannot be used.
-  bool Ready();
+  // The export of the library, loaded unless it is; null (and logged) when either is missing.
+  template <typename Fn>
+  Fn Find(const char* exportName);
 
   const std::wstring path_;
   PartnerLibrary library_;

@@ -6,12 +6,15 @@
 // starts the game; a login older than the fresh bound, or a second start, verifies the session
 // first; the game starts whatever the verification says.
 //
-// Threads: UI thread, but for the reply handlers, which run on the request worker. The session is
-// guarded by a lock never held across a call or a handler; answers the UI thread must act on
-// reach it through UiPoster().
+// Threads: UI thread. The account calls run on the request worker and the QR polls on theirs;
+// what they bring (the reply handlers, a confirmed QR login) reaches the UI thread through
+// UiPoster(), so the session, the login's configuration values and the caches change there alone,
+// one login after another. A login's anti-addiction query runs on the worker before that. The
+// session is guarded by a lock never held across a call or a handler, for readers elsewhere.
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -76,16 +79,26 @@ class MobileGameChannelState : public PageLoginChannelState {
   bool OpenLoginPage(PageCommandHandler handler) override;
   PageAccountCache Cache() const;
 
-  // Signs with the key and queues the call to the API base URL + path.
+  // Signs with the key and queues the call to the API base URL + path. The handler runs on the UI
+  // thread; the page's copy of the reply (forward) follows it there, or goes at once without one.
   void PostAccount(const std::string& path, PageFormParams params, const std::string& key, const PageReply& page,
                    bool forward, MobileGameReplyHandler handler = nullptr);
+  // As PostAccount for a login whose reply the page gets: the worker asks the anti-addiction
+  // service about the account, then AnswerLogin runs on the UI thread.
+  void PostLogin(const std::string& path, PageFormParams params, const std::string& key, const PageReply& page);
+  // onWorker runs on the request worker.
+  void QueueCall(const std::string& path, PageFormParams params, const std::string& key, const PageReply& page,
+                 bool forward, MobileGameReplyHandler onWorker);
+  // What a worker hands its result to: the task runs on the UI thread, unless the state stops first.
+  std::function<void(std::function<void()>)> UiHandover();
   PageFormParams BaseParams(bool withTs) const;
   // device_id, os and channel_id (the op id).
   void AddDevice(PageFormParams& params) const;
-  // The login's session (refused: nothing changes; blocked: the anti-addiction service refuses).
-  LoginOutcome OnLoginResult(const std::string& reply, bool checkMinor);
+  // The login's session (refused: nothing changes; blocked: the anti-addiction service refused the
+  // account, and nothing changes either).
+  LoginOutcome OnLoginResult(const std::string& reply, bool blocked);
   // The login page's answer to a password or session login.
-  void AnswerLogin(const std::string& reply, const PageReply& page);
+  void AnswerLogin(const std::string& reply, bool blocked, const PageReply& page);
   void ClearUserCache(const std::string& uuid);
 
   void OnLogin(const std::string& arguments, const PageReply& reply);
@@ -106,7 +119,8 @@ class MobileGameChannelState : public PageLoginChannelState {
   void OnQRCodeRequest(const PageReply& reply);
   void OnQrIndexReply(const std::string& reply, const PageReply& page);
   enum class QrKind { kLogin, kPay };
-  // Replaces the kind's poll (the old one stopped and joined first); false when none could start.
+  // Replaces the kind's poll (the old one stopped, and joined on a worker); false when none could
+  // start. Its result runs on the poll's worker.
   bool StartQrPoll(QrKind kind, const std::string& qrCodeId, MobileGameQrPoll::Result result);
   void PayQr(const Json::Value& params, const std::string& order);
   void StartPayQr(const std::string& order);

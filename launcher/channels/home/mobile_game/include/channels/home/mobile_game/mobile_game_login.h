@@ -34,6 +34,9 @@ bool HoldsMobileGameQrOpIds(const Json::Value& record);
 
 // The anti-addiction query's form body, its sign last.
 std::string MobileGameAntiAddictionBody(const GameConfig& config, const std::string& uuid, std::time_t now);
+// IsMobileGamePlayBlocked for the account of a login reply (ParseMobileGameLogin); false for a
+// reply that is no login, which asks nothing.
+bool IsMobileGameLoginBlocked(const GameConfig& config, const std::string& reply, const std::atomic<bool>& stop);
 // True when the service answers that the account may not play now; false when it allows it, or
 // after two calls without an answer (logged). An empty uuid asks nothing.
 bool IsMobileGamePlayBlocked(const GameConfig& config, const std::string& uuid, const std::atomic<bool>& stop);
