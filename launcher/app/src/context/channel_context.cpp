@@ -21,8 +21,12 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
 
 ChannelContext::~ChannelContext() = default;
 
+const InitData& ChannelContext::ReadInitData() {
+  return *initData_.GetKept([this] { return InitData::Read(paths_.exeDir); });
+}
+
 void ChannelContext::ChooseChannel(const ChannelTable& table) {
-  const std::string opId = ReadOpId(paths_.exeDir);
+  const std::string opId = ReadInitData().Text("op_id");
   if (const ChannelTableEntry* row = FindChannel(table, opId)) {
     channel_ = *row;
   } else {

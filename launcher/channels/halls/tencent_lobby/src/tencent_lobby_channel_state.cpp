@@ -119,7 +119,7 @@ std::string TencentLobbyChannelState::BuildGameParams() {
   params["rvn_server_id"] = game.rvnServerId;
   params["exe_extra_parame"] = game.exeExtraParam;
   params["dravo_sdk_appkey"] = game.brandSdkAppKey;
-  params["qq_sandbox"] = game.qqSandbox;
+  params["qq_sandbox"] = game.initData.Text(kQqSandboxKey);
   return WriteCompactJson(params);
 }
 

@@ -132,7 +132,7 @@ bool MgChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
     *errorCode = kSdkStartFailed;
     return false;
   }
-  sdk_.LoadMgExitAdvert(config->mgExitAdvertise);
+  sdk_.LoadMgExitAdvert(config->initData.Text(kMgExitAdvertKey));
   *errorCode = 0;
   return true;
 }
@@ -284,7 +284,7 @@ std::string MgChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
   Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["mg_paycallback_id"] = game.mgPayCallbackId;
+  params["mg_paycallback_id"] = game.initData.Text(kMgPayCallbackKey);
   params["exe_extra_parame"] = game.exeExtraParam;
   params["rvn_server_id"] = game.rvnServerId;
   return WriteCompactJson(params);

@@ -37,7 +37,7 @@ TEST(MgChannelState, TheGameGetsTheMgKeysAndNoAccount) {
   place.WriteCustomData(R"({"wnd_visible":0})");
   MgStateWithoutItsSdk state(place.Parts());
   auto config = std::make_shared<GameConfig>();
-  config->mgPayCallbackId = "pay-cb-1";
+  config->initData = InitData::FromText(R"({"mg_paycallback_id": "pay-cb-1"})");
   config->exeExtraParam = "--fast";
   config->rvnServerId = "s7";
   config->opGameName = "MgDemoGame";

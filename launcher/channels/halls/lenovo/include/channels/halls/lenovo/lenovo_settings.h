@@ -29,4 +29,7 @@ inline constexpr HallWndRow kLenovoWndRow{L"GameHallLenovoLauncherWnd",
                                           false,
                                           false};
 
+// The init.dat keys of Lenovo's pay values, handed to the game under the same names.
+inline constexpr const char* kLenovoPayKeys[] = {"bizid", "pay_url", "notify_url"};
+
 }  // namespace GAMELAUNCHER

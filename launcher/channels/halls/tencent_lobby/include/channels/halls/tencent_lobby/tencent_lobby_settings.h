@@ -22,4 +22,7 @@ inline constexpr HallWndRow kTencentLobbyWndRow{L"TencentLobbyLauncherWnd",
                                                 false,
                                                 true};
 
+// The init.dat key of the lobby's sandbox flag, handed to the game as it is.
+inline constexpr char kQqSandboxKey[] = "qq_sandbox";
+
 }  // namespace GAMELAUNCHER

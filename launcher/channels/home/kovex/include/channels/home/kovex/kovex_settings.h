@@ -23,4 +23,7 @@ inline constexpr HallWndRow kKovexWndRow{L"KOVEXLauncherWnd",
                                          false,
                                          false};
 
+// The init.dat key of the other game id the game is told of.
+inline constexpr char kKovexOtherGameIdKey[] = "op_game_id_other";
+
 }  // namespace GAMELAUNCHER
