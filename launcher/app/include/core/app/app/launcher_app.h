@@ -11,8 +11,7 @@
 // - The application starts no thread of its own. Uninit stops and joins, each within its own bound,
 //   every worker the launcher runs (the channel state's calls, reports, warning monitor, update
 //   run, hardware report, crash set-up, instance-guard listener), so none outlives what it uses;
-//   the process entry calls StopWorkers before the browser host ends and on the ways out that
-//   never reach Uninit.
+//   End stops them too, before the browser host ends and on the ways out that never reach Uninit.
 // - A message box's callback may show the next box: a replaced box is destroyed at once but freed
 //   only once no message of it and no modal loop of it is on the stack.
 // - The process's application is never destroyed: the process entry ends it with End before main

@@ -10,7 +10,7 @@
 //   GetStatusText, which any thread may call (they queue and post, or read values fixed at
 //   start-up and atomics).
 // - The channel is chosen, and the configuration and the channel state are made by Init, before
-//   any worker exists; they are kept until the object is destroyed; the update handler is replaced
+//   any worker exists; they are kept until End (or the destructor); the update handler is replaced
 //   on the UI thread.
 // - The object calls its host and its channel state with no lock held.
 #pragma once
