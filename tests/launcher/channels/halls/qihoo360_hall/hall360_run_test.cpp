@@ -101,7 +101,8 @@ TEST_F(Hall360RunTest, TheGamesCloseWithTheAntiAddictionNoticeOpenEndsTheRunWith
 
   EXPECT_EQ(run.RunLauncher(Args()), 0);
   EXPECT_TRUE(Logged("[laun app] call exit app (1,1)"));
-  PostMessageW(FindWindowW(kHall360GameClass, nullptr), WM_CLOSE, 0, 0);
+  // The game outlives the launcher; its window's close ends it.
+  if (const HWND game = FindWindowW(kHall360GameClass, nullptr)) PostMessageW(game, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
