@@ -19,7 +19,16 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
   if (notifyWnd()) SetTimer(notifyWnd(), kGameMessageRetryTimer, kGameMessageRetryMs, nullptr);
 }
 
-ChannelContext::~ChannelContext() = default;
+ChannelContext::~ChannelContext() { End(); }
+
+void ChannelContext::End() {
+  flow_.reset();
+  channelState_.reset();
+  gameStart_.reset();
+  launchWatch_.reset();
+  upgradeHandler_.reset();
+  DestroyNotifyWnd();
+}
 
 void ChannelContext::ChooseChannel(const ChannelTable& table) {
   const std::string opId = ReadOpId(paths_.exeDir);

@@ -10,7 +10,7 @@
 //   GetStatusText, which any thread may call (they queue and post, or read values fixed at
 //   start-up and atomics).
 // - The channel is chosen, and the configuration and the channel state are made by Init, before
-//   any worker exists; they are kept until the object is destroyed; the update handler is replaced
+//   any worker exists; they are kept until End (or the destructor); the update handler is replaced
 //   on the UI thread.
 // - The object calls its host and its channel state with no lock held.
 #pragma once
@@ -60,7 +60,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
  public:
   // Makes the notify window. The host outlives the object.
   explicit ChannelContext(ChannelHost& host, ChannelContextParts parts = ChannelContextParts());
-  // Deletes the flow, then the channel state; then the window goes.
+  // End.
   ~ChannelContext() override;
 
   // Start-up (UI thread, before the launcher window exists).
@@ -117,6 +117,10 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   // At shutdown: stops the flow and the update, detaches the launcher window from the channel state
   // and uninitialises it.
   void Uninit();
+  // The end of the run, before the process ends: deletes the flow, the channel state (with its
+  // windows and workers), the game-start bridge, the update handler and the launch watch, in the
+  // destructor's order, then destroys the notify window. Later calls find nothing left.
+  void End();
   // The channel state's StopCalls; nothing without one.
   void StopChannelCalls() {
     if (channelState_) channelState_->StopCalls();
