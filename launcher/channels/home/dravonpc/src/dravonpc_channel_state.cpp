@@ -58,8 +58,11 @@ bool InitCodeIsZero(const Json::Value& code) {
   return true;
 }
 
-// The refused code as the log shows it: as the hall wrote it, cut short.
+// The refused code as the log shows it: the number it reads as, else as the hall wrote it, cut
+// short.
 std::wstring LoggedInitCode(const Json::Value& code) {
+  int number = 0;
+  if (HallNumber(code, number)) return std::to_wstring(number);
   return Utf8ToWide(Utf8Excerpt(WriteOneLineJson(code), 0, kLoggedInitCodeBytes));
 }
 

@@ -1,6 +1,6 @@
 // Whole runs of channel 3604 whose hall refuses the link's init with a code that is not 0 but fits
-// no integer, or a decimal text past int: the launcher logs the refusal and never asks for the
-// ticket; the hall's message 3 still closes the game and the run ends with 0.
+// no integer, or a decimal text that is not 0: the launcher logs the refusal and never asks for the
+// ticket; the game starts all the same, and its close ends the run with 0.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include "kit/channel_run.h"
 #include "kit/tcp_hall_process.h"
 #include "kit/wait.h"
+#include "windows.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ TEST(DravonPcInitCodeRun, ACodeOtherThanZeroRefusesTheInitWhateverItsSize) {
       {"a real past every integer", 1e19, "1e+19"},
       {"the largest unsigned 64-bit integer", 18446744073709551615ULL, "18446744073709551615"},
       {"a decimal text past int", "99999999999", "\"99999999999\""},
+      {"a negative decimal text", "-1", "\"-1\""},
   };
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,15 +45,17 @@ TEST(DravonPcInitCodeRun, ACodeOtherThanZeroRefusesTheInitWhateverItsSize) {
     const std::string refusal = std::string("Error: Init game failed code: ") + c.logged;
     EXPECT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains(refusal); }, std::chrono::seconds(60)))
         << "the init answer was taken";
-    // The game runs before the hall closes it.
-    ASSERT_TRUE(kit::WaitUntil([&] { return run.ReceivedParams().is_object(); }, std::chrono::seconds(60)));
-    hall.SetScript(
-        Json{{"rules", Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"msg_id", 3}}}}})}}})}}
-            .dump());
+    // The game started all the same; its close ends the run.
+    HWND game = nullptr;
+    ASSERT_TRUE(kit::WaitUntil([&] { return (game = FindWindowW(L"DvDemoGameWindow", nullptr)) != nullptr; },
+                               std::chrono::seconds(60)));
+    PostMessageW(game, WM_CLOSE, 0, 0);
     EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
     // Everything the launcher sent is in the hall's log once it saw the link end.
     ASSERT_TRUE(hall.WaitFor([](const Json& e) { return e.value("event", "") == "end"; }));
     EXPECT_FALSE(hall.FirstMessage({{"msg_id", 2}})) << "the ticket was asked for";
+    // The next case looks for its own game's window.
+    EXPECT_TRUE(kit::WaitUntil([&] { return !IsWindow(game); }, std::chrono::seconds(30)));
   }
 }
 
