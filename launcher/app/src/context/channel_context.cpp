@@ -19,7 +19,10 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
   if (notifyWnd()) SetTimer(notifyWnd(), kGameMessageRetryTimer, kGameMessageRetryMs, nullptr);
 }
 
-ChannelContext::~ChannelContext() = default;
+ChannelContext::~ChannelContext() {
+  // Before the bridge goes: it waits for the library's reader, which may wait for this queue.
+  gameMessages_.Close();
+}
 
 void ChannelContext::ChooseChannel(const ChannelTable& table) {
   const std::string opId = ReadOpId(paths_.exeDir);

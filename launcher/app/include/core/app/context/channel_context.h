@@ -60,7 +60,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
  public:
   // Makes the notify window. The host outlives the object.
   explicit ChannelContext(ChannelHost& host, ChannelContextParts parts = ChannelContextParts());
-  // Deletes the flow, then the channel state; then the window goes.
+  // Closes the game's queue (a waiting OnGameMessage returns), deletes the flow, then the channel
+  // state; then the window goes.
   ~ChannelContext() override;
 
   // Start-up (UI thread, before the launcher window exists).
@@ -92,7 +93,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   // Posts the start of the game (message 4025) when the window exists; true in every case.
   bool PostStartGame();
-  // Queues a message of the game for the UI thread (message 4026).
+  // Queues a message of the game for the UI thread (message 4026); waits while the queue holds its
+  // limit (GameMessageQueue).
   void OnGameMessage(std::string message) override;
   // The game-start bridge's report: true posts 4028.
   void OnGameStarted(bool started) override;
@@ -110,6 +112,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void StartUpgradeOrGame() {
     if (flow_) flow_->StartUpgradeOrGame();
   }
+  // The game-start bridge ends the library's link: a waiting OnGameMessage goes on.
+  void OnLinkEnding() override { gameMessages_.LetReaderPass(); }
   // The channel's exit hook (the application's orderly exit).
   void NotifyChannelExit();
   // The flow's runtime check before an exit; true (the exit goes on) without a flow.
