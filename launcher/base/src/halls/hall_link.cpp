@@ -139,16 +139,14 @@ void HallLink::AskWakeUp(int delayMs) {
 
 void HallLink::TakeBatch(HallLink* link, const std::shared_ptr<Inbox>& inbox) {
   Inbox::Call call;
-  std::size_t bytes = 0;
-  std::size_t taken = 0;
-  for (int events = 0; events < kBatchEvents && taken < kBatchBytes; ++events) {
+  const auto batchEnd = std::chrono::steady_clock::now() + kBatchTime;
+  do {
     // Closed means the link is being destroyed, maybe by the callback just run: touch nothing.
     const std::shared_ptr<const HallCallbacks> current = inbox->Current();
     if (!current) return;
-    if (!inbox->events.Take(call, &bytes)) break;
+    if (!inbox->events.Take(call)) break;
     call(*current);
-    taken += bytes;
-  }
+  } while (std::chrono::steady_clock::now() < batchEnd);
   if (!inbox->Current()) return;
   const BoundedInbox<Inbox::Call>::BatchEnd end = inbox->events.EndBatch();
   if (end.roomAgain) link->manager_->wakeup();

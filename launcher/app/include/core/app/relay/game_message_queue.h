@@ -27,8 +27,8 @@ struct GameQueueEntry {
 
 class GameMessageQueue {
  public:
-  static constexpr std::size_t kMaxMessages = 4096;
-  static constexpr std::size_t kMaxBytes = 1024 * 1024;
+  static constexpr std::size_t kMaxMessages = 1024;
+  static constexpr std::size_t kMaxBytes = 256 * 1024;
 
   // wake: asks the UI thread to drain; false when the request was not delivered. limit: tests
   // shorten it.

@@ -13,9 +13,10 @@
 //   deliveries still waiting are dropped. The poll thread is asked to stop (flag and wakeup) and
 //   joined before the manager goes; a join past kStopWait is logged and still waits.
 // - Events wait in the link's bounded inbox (bounded_inbox.h), and the owner thread takes them in
-//   batches: one wake-up is asked for while any wait, and a batch ends after kBatchEvents events
-//   or kBatchBytes bytes. What is left then waits for a timer of kBatchPauseMs, so that a hall's
-//   flood lets the thread's own messages, timers and quit come first.
+//   batches: one wake-up is asked for while any wait, and a batch ends once its callbacks have run
+//   for kBatchTime. What is left then waits for a timer of kBatchPauseMs, so that a hall's flood
+//   lets the thread's own messages, timers and quit come first; a timer fires no sooner than
+//   10 ms, so a shorter batch would leave the thread idle most of the time while a hall floods it.
 // - While the inbox holds its limit (kInboxEvents events or kInboxBytes bytes) the poll thread
 //   reads nothing from the connection, until a batch has made room: the hall waits in its
 //   socket. Its sends and a close by the owner go on; a WebSocket close handshake waits for the
@@ -48,12 +49,11 @@ struct HallCallbacks {
 class HallLink {
  public:
   static constexpr int kPollWaitMs = 1000;
-  static constexpr int kBatchEvents = 64;
-  static constexpr std::size_t kBatchBytes = 65536;
-  static constexpr int kBatchPauseMs = 1;
+  static constexpr std::chrono::milliseconds kBatchTime{25};
+  static constexpr int kBatchPauseMs = 10;
   static constexpr std::chrono::milliseconds kStopWait{600};
-  static constexpr std::size_t kInboxEvents = 4096;
-  static constexpr std::size_t kInboxBytes = 1024 * 1024;
+  static constexpr std::size_t kInboxEvents = 1024;
+  static constexpr std::size_t kInboxBytes = 256 * 1024;
 
   // limit: of the inbox; tests shorten it.
   explicit HallLink(InboxLoad limit = InboxLoad{kInboxEvents, kInboxBytes});

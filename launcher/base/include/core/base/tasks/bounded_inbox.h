@@ -72,16 +72,14 @@ class BoundedInbox {
     roomMade_.notify_all();
   }
 
-  // Moves the oldest entry into out, and its size into bytes when asked; false, with no wake-up
-  // pending any more, when none waits.
-  bool Take(Entry& out, std::size_t* bytes = nullptr) {
+  // Moves the oldest entry into out; false, with no wake-up pending any more, when none waits.
+  bool Take(Entry& out) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (waiting_.empty()) {
       wakePending_ = false;
       return false;
     }
     out = std::move(waiting_.front().entry);
-    if (bytes) *bytes = waiting_.front().bytes;
     held_.entries -= 1;
     held_.bytes -= waiting_.front().bytes;
     waiting_.pop_front();
