@@ -22,6 +22,8 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
 ChannelContext::~ChannelContext() { End(); }
 
 void ChannelContext::End() {
+  // Before the bridge goes: it waits for the library's reader, which may wait for this queue.
+  gameMessages_.Close();
   flow_.reset();
   channelState_.reset();
   gameStart_.reset();

@@ -92,7 +92,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   // Posts the start of the game (message 4025) when the window exists; true in every case.
   bool PostStartGame();
-  // Queues a message of the game for the UI thread (message 4026).
+  // Queues a message of the game for the UI thread (message 4026); waits while the queue holds its
+  // limit (GameMessageQueue).
   void OnGameMessage(std::string message) override;
   // The game-start bridge's report: true posts 4028.
   void OnGameStarted(bool started) override;
@@ -110,6 +111,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void StartUpgradeOrGame() {
     if (flow_) flow_->StartUpgradeOrGame();
   }
+  // The game-start bridge ends the library's link: a waiting OnGameMessage goes on.
+  void OnLinkEnding() override { gameMessages_.LetReaderPass(); }
   // The channel's exit hook (the application's orderly exit).
   void NotifyChannelExit();
   // The flow's runtime check before an exit; true (the exit goes on) without a flow.
@@ -117,9 +120,10 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   // At shutdown: stops the flow and the update, detaches the launcher window from the channel state
   // and uninitialises it.
   void Uninit();
-  // The end of the run, before the process ends: deletes the flow, the channel state (with its
-  // windows and workers), the game-start bridge, the update handler and the launch watch, in the
-  // destructor's order, then destroys the notify window. Later calls find nothing left.
+  // The end of the run, before the process ends: closes the game's queue (a waiting OnGameMessage
+  // returns), deletes the flow, the channel state (with its windows and workers), the game-start
+  // bridge, the update handler and the launch watch, in the destructor's order, then destroys the
+  // notify window. Later calls find nothing left.
   void End();
   // The channel state's StopCalls; nothing without one.
   void StopChannelCalls() {
