@@ -6,7 +6,9 @@
 #   demo_begin                        sets $work, $app, $base; traps the end
 #   demo_package SCRIPT_JSON MIB      the package: the demo game as DemoGame.exe, its script, MIB of assets
 #   demo_serve                        the services' routes (needs the package)
-#   demo_install                      the installation: programs, skins, init.dat, custom.dat
+#   demo_install                      the installation: programs, skins, init.dat, custom.dat;
+#                                     channel $demo_op_id (3747 when unset), with the init.dat
+#                                     members $demo_init_extra (JSON members and a comma) too
 #   demo_package_gets                 the package requests the services took so far
 #
 # Ends every process it started, or that started from the demo's folder, when the shell exits; the
@@ -110,7 +112,7 @@ demo_install() {
   for program in dvLauncher crash_watcher.exe playhost.dll; do cp "$bin/$program" "$app/"; done
   cp -r res/res.xml res/xml res/lang "$app/res/"
   cat >"$work/init.json" <<EOF
-{"op_id": "3747", "game_id": "408", "game_name": "Demo game", "exe_name": "$demo_exe_name",
+{${demo_init_extra:-}"op_id": "${demo_op_id:-3747}", "game_id": "408", "game_name": "Demo game", "exe_name": "$demo_exe_name",
  "update_url": "$base", "collect_url": "$base/collect", "dravo_sdk_url": "demo-namespace",
  "epic_catalog_item_id": "0123456789abcdef0123456789abcdef", "epic_artifact_id": "fedcba9876543210fedcba9876543210"}
 EOF

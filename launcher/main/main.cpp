@@ -1,7 +1,7 @@
 // dvLauncher's process entry: one launcher process starts in a fixed order (browser-engine child,
 // COM, instance guard, self-update, application, browser mode, skins, channel, main window), hands
 // over to the message loop, and returns the exit code (exit_codes.h). Every early return happens
-// before a window exists.
+// before a window exists; once the application exists, every way out ends it (EndApplication).
 #include "channel_table.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/launcher_app.h"
@@ -10,7 +10,6 @@
 #include "core/app/flow/start_flow.h"
 #include "core/base/guard/instance_guard.h"
 #include "support/folders/exe_paths.h"
-#include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
 
@@ -19,22 +18,10 @@ namespace {
 
 constexpr wchar_t kInstanceName[] = L"APP_PCGAMELAUNCHER";
 
-// Leaving before the main loop: the workers the start-up began are joined, the toolkit's resources,
-// the log and COM released.
+// Leaving before the main loop: what the start-up began ends as after a run.
 int Abandon(LauncherApp& app, int exitCode) {
-  app.StopWorkers();
-  DuiLib::CPaintManagerUI::Term();
-  InitLog(true, false, nullptr);
-  CoUninitialize();
+  EndApplication(app);
   return exitCode;
-}
-
-// The workers go first: a channel's calls may still answer the page inside the host's library.
-void EndBrowser(LauncherApp& app) {
-  app.StopWorkers();
-  BrowserHost& browser = BrowserHost::GetInstance();
-  browser.Shutdown();
-  browser.Unload();
 }
 
 int wWinMain(HINSTANCE instance) {
@@ -52,7 +39,7 @@ int wWinMain(HINSTANCE instance) {
   // First: the channel's row decides the work folder, the browser mode and the languages.
   app.context().ChooseChannel(LauncherChannelTable());
   UseStartFlow(app);
-  if (app.CheckSelfUpdate()) return kExitSelfUpdate;
+  if (app.CheckSelfUpdate()) return Abandon(app, kExitSelfUpdate);
   if (!app.Init(&guard)) return Abandon(app, kExitInitFailed);
 
   std::wstring cacheFolder;
@@ -67,14 +54,10 @@ int wWinMain(HINSTANCE instance) {
   }
 
   LoadUiResources(instance, app);
-  if (!app.InitChannel(&guard)) {
-    EndBrowser(app);
-    return Abandon(app, app.InitChannelFailureCode());
-  }
+  if (!app.InitChannel(&guard)) return Abandon(app, app.InitChannelFailureCode());
 
   if (browserMode) {
     BrowserHost::GetInstance().RunLoop();
-    EndBrowser(app);
   } else {
     app.CreateMainWnd();
     DuiLib::CPaintManagerUI::MessageLoop();

@@ -160,6 +160,14 @@ void CPaintManagerUI::MessageLoop() {
   }
 }
 
+void CPaintManagerUI::DestroyThreadWindows() {
+  const DWORD thread = GetCurrentThreadId();
+  // A snapshot: each destruction changes the registry, and may free the window's manager.
+  for (const LiveWindow& window : LiveWindows()) {
+    if (window.threadId == thread && IsWindow(window.hwnd)) DestroyWindow(window.hwnd);
+  }
+}
+
 void CPaintManagerUI::Term() {
   CResourceManager::GetInstance()->ResetResourceMap();
   CResourceManager::GetInstance()->ResetTextMap();

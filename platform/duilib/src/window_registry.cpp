@@ -15,9 +15,11 @@ struct Registry {
   std::set<DriveTask*> pending;
 };
 
+// Never destroyed: a window may go among the process's exit handlers, after the statics made
+// later than its owner.
 Registry& Global() {
-  static Registry registry;
-  return registry;
+  static Registry* const registry = new Registry;
+  return *registry;
 }
 
 }  // namespace

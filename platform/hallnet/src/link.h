@@ -58,6 +58,7 @@ struct Link {
   std::string in;  // touched by the polling thread only, so a Read handler may use it unlocked
   std::string out;
   std::size_t receiveCapacity = 0;
+  bool readPaused = false;
   std::size_t sendQueueCapacity = 0;
   Clock::time_point deadline;  // of the connect, the upgrade or the close
   std::optional<Ending> ending;

@@ -32,7 +32,7 @@ short Interest(const Link& link) {
   if (link.state == LinkState::Connecting) return POLLOUT;
   short events = 0;
   // A full TCP receive buffer pauses reading until the handler takes bytes out.
-  if (link.webSocket || link.in.size() < link.receiveCapacity) events |= POLLIN;
+  if (!link.readPaused && (link.webSocket || link.in.size() < link.receiveCapacity)) events |= POLLIN;
   if (!link.out.empty()) events |= POLLOUT;
   return events;
 }
@@ -136,7 +136,8 @@ void Manager::Impl::Service(PendingEvents& events, Link& link, short revents, Cl
   if (revents & POLLNVAL) return link.End(Status::ConnectionLost, EBADF);
   if (link.state == LinkState::Connecting && revents != 0) CompleteConnect(events, link);
   if (link.state != LinkState::Connecting && !link.ending) {
-    if (revents & (POLLIN | POLLHUP | POLLERR)) Read(events, link, now);
+    // A hang-up is seen once reading resumes, after the bytes before it.
+    if (!link.readPaused && (revents & (POLLIN | POLLHUP | POLLERR))) Read(events, link, now);
     if (!link.ending) Flush(link);
   }
   if (!link.ending) CheckProgress(link, now);
@@ -297,6 +298,15 @@ bool Manager::setReceiveCapacity(ConnectionId id, std::size_t bytes) {
   Link* link = impl_->Find(id);
   if (!link || link->webSocket || bytes == 0) return false;
   link->receiveCapacity = bytes;
+  impl_->wake.Signal();
+  return true;
+}
+
+bool Manager::pauseReading(ConnectionId id, bool paused) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  Link* link = impl_->Find(id);
+  if (!link) return false;
+  link->readPaused = paused;
   impl_->wake.Signal();
   return true;
 }

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "UIlib.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/app/self_update.h"
 #include "core/app/browser/browser_host.h"
+#include "core/app/migration/migration_dialogs.h"
 #include "core/app/push/push_wnd.h"
 #include "core/app/start/game_windows.h"
 #include "core/base/config/launcher_settings.h"
@@ -29,8 +31,9 @@ constexpr DWORD kMsgBoxStyle = 0x96C80000;
 }  // namespace
 
 LauncherApp& LauncherApp::GetInstance() {
-  static LauncherApp app;
-  return app;
+  // Never destroyed: End has ended it before main returns.
+  static LauncherApp* const app = new LauncherApp;
+  return *app;
 }
 
 LauncherApp::LauncherApp(AppParts parts)
@@ -44,7 +47,7 @@ LauncherApp::LauncherApp(AppParts parts)
       languages_([this] { return GetWorkDir(""); }),
       context_(*this, std::move(parts.context)) {}
 
-LauncherApp::~LauncherApp() { RetireCurrentBox(); }
+LauncherApp::~LauncherApp() { CloseBoxes(); }
 
 bool LauncherApp::Init(InstanceGuard* guard) {
   instanceGuard_ = guard;
@@ -168,6 +171,16 @@ void LauncherApp::StopWorkers() {
   CrashCapture::Instance().WaitForSetUps();
 }
 
+void LauncherApp::End() {
+  StopWorkers();
+  CloseBoxes();
+  CloseMigrationDialogs();
+  // The main window and any other still open (a pay or settings window, a window that owns
+  // itself), before the channel state that may keep them goes.
+  DuiLib::CPaintManagerUI::DestroyThreadWindows();
+  context_.End();
+}
+
 void LauncherApp::StopUpdate() {
   const std::shared_ptr<IncreUpgradeHandler> handler = context_.upgradeHandler();
   if (!handler) return;
@@ -257,6 +270,11 @@ void LauncherApp::RetireCurrentBox() {
 
 void LauncherApp::FreeRetiredBoxes() {
   retiredBoxes_.remove_if([](const std::unique_ptr<MsgBoxWnd>& box) { return !box->InUse() && !box->GetHWND(); });
+}
+
+void LauncherApp::CloseBoxes() {
+  RetireCurrentBox();
+  retiredBoxes_.clear();
 }
 
 std::wstring LauncherApp::GetWorkDir(std::wstring& out, const std::string& gameId) const {

@@ -5,8 +5,10 @@
 #include "UIlib.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/browser/browser_host.h"
+#include "report/ads/ads_report.h"
 #include "support/files/file_existence.h"
 #include "support/log/launcher_log.h"
+#include "support/threads/owned_worker.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -61,15 +63,26 @@ void LoadUiResources(HINSTANCE instance, LauncherApp& app) {
   resources.LoadLanguage(texts);
 }
 
+void EndApplication(LauncherApp& app) {
+  app.End();
+  AdsReport::GetInstance().JoinAll();
+  // After the channel's calls and pages: they may still answer the page inside the library.
+  BrowserHost& browser = BrowserHost::GetInstance();
+  browser.Shutdown();
+  browser.Unload();
+  DuiLib::CPaintManagerUI::Term();
+  JoinHandedOverWorkers();
+  InitLog(true, false, nullptr);
+  CoUninitialize();
+}
+
 int FinishRun(LauncherApp& app) {
   app.StopWorkers();
   const int32_t exitCode = app.GetExitCode();
   WriteLog(L"[glauncher] after msgloop %d.", exitCode);
   Sleep(kTailPauseMs);
-  DuiLib::CPaintManagerUI::Term();
-  InitLog(true, false, nullptr);
-  CoUninitialize();
   const std::string url = app.GetPostExitUrl();
+  EndApplication(app);
   if (!url.empty()) ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   return exitCode;
 }

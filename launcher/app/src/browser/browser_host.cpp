@@ -61,7 +61,9 @@ bool BrowserHost::OpenPayWnd(const std::wstring& url, int width, int height) {
 }
 
 bool BrowserHost::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
-  return host_ && host_->OpenLoginWnd(url, std::move(login), std::move(cookie));
+  if (!host_) return false;
+  host_->OpenLoginWnd(url, std::move(login), std::move(cookie));
+  return true;
 }
 
 HWND BrowserHost::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {

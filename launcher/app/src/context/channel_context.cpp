@@ -19,7 +19,18 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
   if (notifyWnd()) SetTimer(notifyWnd(), kGameMessageRetryTimer, kGameMessageRetryMs, nullptr);
 }
 
-ChannelContext::~ChannelContext() = default;
+ChannelContext::~ChannelContext() { End(); }
+
+void ChannelContext::End() {
+  // Before the bridge goes: it waits for the library's reader, which may wait for this queue.
+  gameMessages_.Close();
+  flow_.reset();
+  channelState_.reset();
+  gameStart_.reset();
+  launchWatch_.reset();
+  upgradeHandler_.reset();
+  DestroyNotifyWnd();
+}
 
 const InitData& ChannelContext::ReadInitData() {
   return *initData_.GetKept([this] { return InitData::Read(paths_.exeDir); });

@@ -1,5 +1,7 @@
 #include "core/app/context/notify_window.h"
 
+#include <utility>
+
 namespace GAMELAUNCHER {
 
 LauncherNotifyWnd::LauncherNotifyWnd() {
@@ -16,11 +18,14 @@ LauncherNotifyWnd::LauncherNotifyWnd() {
   if (notifyWnd_) SetWindowLongPtrW(notifyWnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 
-LauncherNotifyWnd::~LauncherNotifyWnd() {
-  if (!notifyWnd_ || !IsWindow(notifyWnd_)) return;
+LauncherNotifyWnd::~LauncherNotifyWnd() { DestroyNotifyWnd(); }
+
+void LauncherNotifyWnd::DestroyNotifyWnd() {
+  const HWND window = std::exchange(notifyWnd_, nullptr);
+  if (!window || !IsWindow(window)) return;
   // Unbound first: nothing may reach this object while it goes.
-  SetWindowLongPtrW(notifyWnd_, GWLP_USERDATA, 0);
-  DestroyWindow(notifyWnd_);
+  SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
 }
 
 bool LauncherNotifyWnd::HandleMessage(UINT /*message*/, WPARAM /*wParam*/, LPARAM /*lParam*/) { return false; }

@@ -52,4 +52,9 @@ void ShowMigrationProgress(const std::wstring& title, const std::wstring& conten
   tips->ShowModal();
 }
 
+void CloseMigrationDialogs() {
+  MakeCurrent(nullptr);
+  PreviousTips().reset();
+}
+
 }  // namespace GAMELAUNCHER

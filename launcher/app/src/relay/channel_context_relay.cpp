@@ -16,7 +16,7 @@ void ChannelContext::DrainGameMessages() {
   // command may show a modal box.
   GameQueueEntry entry;
   for (int taken = 0; taken < kGameMessageBatch; ++taken) {
-    if (!gameMessages_.TakeFront(entry)) return;
+    if (!gameMessages_.TakeFront(entry)) break;
     if (entry.endedProcess == 0) {
       gameCommands_.Dispatch(entry.message);
     } else if (static_cast<DWORD>(entry.endedProcess) == GetGamePid()) {
@@ -24,7 +24,8 @@ void ChannelContext::DrainGameMessages() {
       gameCommands_.OnGameEnded();
     }
   }
-  // A flood of commands must not keep the window's own messages (its redraw, the exit) waiting.
+  // A flood of commands must not keep the window's own messages (its redraw, the exit) waiting;
+  // the room made lets a held-back game go on.
   gameMessages_.ContinueLater();
 }
 

@@ -4,61 +4,29 @@
 
 namespace GAMELAUNCHER {
 
-GameMessageQueue::GameMessageQueue(std::function<bool()> wake) : wake_(std::move(wake)) {}
+GameMessageQueue::GameMessageQueue(std::function<bool()> wake, InboxLoad limit)
+    : wake_(std::move(wake)), inbox_(limit) {}
 
-void GameMessageQueue::Push(std::string message) { Add(GameQueueEntry{std::move(message), 0}); }
-
-void GameMessageQueue::PushGameEnded(int processId) { Add(GameQueueEntry{std::string(), processId}); }
-
-void GameMessageQueue::Add(GameQueueEntry entry) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (closed_) return;
-    entries_.push_back(std::move(entry));
-    if (wakePending_) return;
-    wakePending_ = true;
-  }
-  Wake();
+void GameMessageQueue::Push(std::string message) {
+  if (!inbox_.WaitForRoom()) return;
+  const std::size_t bytes = message.size();
+  Add(GameQueueEntry{std::move(message), 0}, bytes);
 }
 
-void GameMessageQueue::Wake() {
-  if (wake_()) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  wakePending_ = false;
+void GameMessageQueue::PushGameEnded(int processId) { Add(GameQueueEntry{std::string(), processId}, 0); }
+
+void GameMessageQueue::Add(GameQueueEntry entry, std::size_t bytes) {
+  if (inbox_.Add(std::move(entry), bytes) && !wake_()) inbox_.WakeUpLost();
 }
 
-bool GameMessageQueue::TakeFront(GameQueueEntry& out) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (entries_.empty()) {
-    wakePending_ = false;
-    return false;
-  }
-  out = std::move(entries_.front());
-  entries_.pop_front();
-  return true;
-}
+bool GameMessageQueue::TakeFront(GameQueueEntry& out) { return inbox_.Take(out); }
 
 void GameMessageQueue::ContinueLater() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (entries_.empty()) {
-      wakePending_ = false;
-      return;
-    }
-    wakePending_ = true;
-  }
-  Wake();
+  if (inbox_.EndBatch().askWake && !wake_()) inbox_.WakeUpLost();
 }
 
-void GameMessageQueue::Close() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  closed_ = true;
-  entries_.clear();
-}
+void GameMessageQueue::LetReaderPass() { inbox_.LetReadersPass(); }
 
-bool GameMessageQueue::Stranded() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return !wakePending_ && !entries_.empty();
-}
+void GameMessageQueue::Close() { inbox_.Close(); }
 
 }  // namespace GAMELAUNCHER

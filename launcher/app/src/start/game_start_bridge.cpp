@@ -25,7 +25,7 @@ GameStartBridge::GameStartBridge(GameStartBridgeLimits limits, std::wstring libr
     : limits_(limits), libraryFolder_(std::move(libraryFolder)) {}
 
 GameStartBridge::~GameStartBridge() {
-  sink_.store(nullptr);
+  if (GameMessageSink* sink = sink_.exchange(nullptr)) sink->OnLinkEnding();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     windowStateCallback_ = nullptr;
@@ -45,7 +45,8 @@ bool GameStartBridge::Load() {
 }
 
 bool GameStartBridge::Start(std::wstring folder, std::wstring exeName, std::string paramsJson, GameMessageSink* sink) {
-  sink_.store(sink);
+  // A start ends the link to the previous game.
+  if (GameMessageSink* previous = sink_.exchange(sink)) previous->OnLinkEnding();
   if (!Load()) return false;
   const std::wstring exePath = folder + exeName;
   if (!PathFileExistsW(exePath.c_str())) {
@@ -113,6 +114,8 @@ void GameStartBridge::Stop() {
     gameWnds_.clear();
   }
   gamePid_.store(0);
+  // The library calls back no more once stopped: the sink is not needed after this.
+  if (GameMessageSink* sink = sink_.exchange(nullptr)) sink->OnLinkEnding();
   if (stopFn_) stopFn_();
   Unload();
 }
@@ -120,10 +123,14 @@ void GameStartBridge::Stop() {
 void GameStartBridge::OnLibraryMessage(const char* text, void* context) {
   if (!context || !text) return;
   auto* bridge = static_cast<GameStartBridge*>(context);
-  // Before the hand-over: a watcher that sees it waits for this message to be queued first.
+  // Before the hand-over, which may wait: a watcher that sees it waits for this message to be
+  // queued first.
+  bridge->handingOver_.fetch_add(1);
   bridge->lastMessageAt_.store(Now());
   GameMessageSink* sink = bridge->sink_.load();
   if (sink) sink->OnGameMessage(std::string(text));
+  bridge->lastMessageAt_.store(Now());
+  bridge->handingOver_.fetch_sub(1);
 }
 
 void GameStartBridge::RunFinder(int processId) {
@@ -181,7 +188,9 @@ bool GameStartBridge::AwaitQuietLibrary() {
   const auto quiet = std::chrono::duration_cast<std::chrono::steady_clock::duration>(limits_.quietAfterEnd);
   const auto endSeen = std::chrono::steady_clock::now();
   for (;;) {
-    const std::chrono::steady_clock::time_point lastMessage{std::chrono::steady_clock::duration(lastMessageAt_.load())};
+    const std::chrono::steady_clock::time_point lastMessage =
+        handingOver_.load() > 0 ? std::chrono::steady_clock::now()
+                                : std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(lastMessageAt_.load()));
     const auto quietFrom = std::max(endSeen, lastMessage);
     if (std::chrono::steady_clock::now() >= quietFrom + quiet) return true;
     if (watcher_.signal().WaitUntil(quietFrom + quiet)) return false;

@@ -35,7 +35,7 @@ void GameWsClient::OnEvent(hallnet::Manager&, hallnet::ConnectionId, hallnet::Ev
       link.DeliverConnected();
       return;
     case hallnet::Event::Read: {
-      // Taken whole, also when nobody listens, so that reading never pauses.
+      // Taken whole, also when nobody listens: only the link's inbox limit pauses reading.
       std::string message;
       message.swap(*data.received);
       link.DeliverMessage(std::move(message));

@@ -1,6 +1,5 @@
 #include "core/base/halls/hall_link.h"
 
-#include <deque>
 #include <mutex>
 #include <utility>
 
@@ -11,78 +10,38 @@ namespace GAMELAUNCHER {
 // The callbacks as one unit that is replaced whole, so a delivery runs a consistent set even
 // while Connect or destruction replaces it; the old set is let go outside the lock. Beside them,
 // the events that wait for the owner thread.
-class HallLink::Inbox {
- public:
+struct HallLink::Inbox {
   using Call = std::function<void(const HallCallbacks&)>;
+
+  explicit Inbox(InboxLoad limit) : events(limit) {}
 
   void Set(HallCallbacks callbacks) {
     auto next = std::make_shared<const HallCallbacks>(std::move(callbacks));
-    std::lock_guard<std::mutex> guard(lock_);
-    current_.swap(next);
+    std::lock_guard<std::mutex> guard(lock);
+    current.swap(next);
   }
 
   void Close() {
     std::shared_ptr<const HallCallbacks> old;
-    std::deque<Waiting> dropped;
-    std::lock_guard<std::mutex> guard(lock_);
-    current_.swap(old);
-    waiting_.swap(dropped);
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      current.swap(old);
+    }
+    events.Close();
   }
 
   // Null once closed.
   std::shared_ptr<const HallCallbacks> Current() {
-    std::lock_guard<std::mutex> guard(lock_);
-    return current_;
+    std::lock_guard<std::mutex> guard(lock);
+    return current;
   }
 
-  // True when the caller must ask for a wake-up: none is on its way.
-  bool Push(Call call, std::size_t bytes) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (!current_) return false;
-    waiting_.push_back({std::move(call), bytes});
-    return !std::exchange(wakePending_, true);
-  }
-
-  // Moves the oldest event into call and its size into bytes; false, with no wake-up pending any
-  // more, when none waits.
-  bool Take(Call& call, std::size_t& bytes) {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (waiting_.empty()) {
-      wakePending_ = false;
-      return false;
-    }
-    call = std::move(waiting_.front().call);
-    bytes = waiting_.front().bytes;
-    waiting_.pop_front();
-    return true;
-  }
-
-  // A batch ends: true when events wait and the caller must ask for the next wake-up.
-  bool MoreWaiting() {
-    std::lock_guard<std::mutex> guard(lock_);
-    wakePending_ = !waiting_.empty();
-    return wakePending_;
-  }
-
-  // The wake-up could not be asked for: the next event asks again.
-  void WakeUpLost() {
-    std::lock_guard<std::mutex> guard(lock_);
-    wakePending_ = false;
-  }
-
- private:
-  struct Waiting {
-    Call call;
-    std::size_t bytes;
-  };
-
-  std::mutex lock_;
-  std::shared_ptr<const HallCallbacks> current_;
-  std::deque<Waiting> waiting_;
-  bool wakePending_ = false;
+  std::mutex lock;
+  std::shared_ptr<const HallCallbacks> current;
+  BoundedInbox<Call> events;
 };
 
-HallLink::HallLink() : inbox_(std::make_shared<Inbox>()) {}
+HallLink::HallLink(InboxLoad limit) : inbox_(std::make_shared<Inbox>(limit)) {}
 
 HallLink::~HallLink() {
   inbox_->Close();
@@ -105,9 +64,7 @@ bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::Con
   if (!manager_) manager_ = std::make_unique<hallnet::Manager>();
   connection_ = open(*manager_);
   if (connection_ == 0) return false;
-  if (poller_.Start([this] {
-        while (!stopPolling_) manager_->poll(kPollWaitMs);
-      })) {
+  if (poller_.Start([this] { Poll(); })) {
     return true;
   }
   WriteLog(L"%s", L"[hall link] poll thread not started.");
@@ -116,6 +73,21 @@ bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::Con
   connection_ = 0;
   return false;
 }
+
+void HallLink::Poll() {
+  bool paused = false;
+  while (!stopPolling_) {
+    // At the limit the hall waits in its socket until a batch has made room (TakeBatch wakes us).
+    const bool hold = inbox_->events.HoldsLimit();
+    if (hold != paused) {
+      manager_->pauseReading(connection_, hold);
+      paused = hold;
+    }
+    manager_->poll(kPollWaitMs);
+  }
+}
+
+InboxLoad HallLink::inboxPeak() const { return inbox_->events.peak(); }
 
 bool HallLink::Close() { return manager_ && connection_ != 0 && manager_->close(connection_); }
 
@@ -156,27 +128,29 @@ void HallLink::DeliverClosed() {
 }
 
 void HallLink::Deliver(std::function<void(const HallCallbacks&)> call, std::size_t bytes) {
-  if (inbox_->Push(std::move(call), bytes)) AskWakeUp(0);
+  if (inbox_->events.Add(std::move(call), bytes)) AskWakeUp(0);
 }
 
 void HallLink::AskWakeUp(int delayMs) {
   if (!toOwner_.PostAfter(std::chrono::milliseconds(delayMs), [this, inbox = inbox_] { TakeBatch(this, inbox); })) {
-    inbox_->WakeUpLost();
+    inbox_->events.WakeUpLost();
   }
 }
 
 void HallLink::TakeBatch(HallLink* link, const std::shared_ptr<Inbox>& inbox) {
   Inbox::Call call;
-  std::size_t bytes = 0;
-  std::size_t taken = 0;
-  for (int events = 0; events < kBatchEvents && taken < kBatchBytes; ++events) {
+  const auto batchEnd = std::chrono::steady_clock::now() + kBatchTime;
+  do {
     // Closed means the link is being destroyed, maybe by the callback just run: touch nothing.
     const std::shared_ptr<const HallCallbacks> current = inbox->Current();
-    if (!current || !inbox->Take(call, bytes)) return;
+    if (!current) return;
+    if (!inbox->events.Take(call)) break;
     call(*current);
-    taken += bytes;
-  }
-  if (inbox->Current() && inbox->MoreWaiting()) link->AskWakeUp(kBatchPauseMs);
+  } while (std::chrono::steady_clock::now() < batchEnd);
+  if (!inbox->Current()) return;
+  const BoundedInbox<Inbox::Call>::BatchEnd end = inbox->events.EndBatch();
+  if (end.roomAgain) link->manager_->wakeup();
+  if (end.askWake) link->AskWakeUp(kBatchPauseMs);
 }
 
 }  // namespace GAMELAUNCHER

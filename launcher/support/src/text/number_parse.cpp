@@ -1,7 +1,9 @@
 #include "support/text/number_parse.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <cwctype>
 #include <limits>
@@ -60,6 +62,19 @@ int WideToInt(const std::wstring& text) {
   int value = 0;
   std::swscanf(text.c_str(), L"%d", &value);
   return value;
+}
+
+bool LeadingDecimalInt(const std::string& text, int* out) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(begin, &end, 10);
+  if (end == begin || errno == ERANGE || value < std::numeric_limits<int>::min() ||
+      value > std::numeric_limits<int>::max()) {
+    return false;
+  }
+  *out = static_cast<int>(value);
+  return true;
 }
 
 bool IsNumericW(const std::wstring& text) {

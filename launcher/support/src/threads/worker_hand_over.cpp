@@ -3,6 +3,8 @@
 #include <mutex>
 #include <utility>
 
+#include "support/threads/owned_worker.h"
+
 namespace GAMELAUNCHER {
 namespace threads_internal {
 namespace {
@@ -35,4 +37,6 @@ HandedWorkers& Workers() {
 void HandOverOwnWorker(std::thread worker) { HandedWorkers::Join(Workers().Take(std::move(worker))); }
 
 }  // namespace threads_internal
+
+void JoinHandedOverWorkers() { threads_internal::HandedWorkers::Join(threads_internal::Workers().Take(std::thread())); }
 }  // namespace GAMELAUNCHER

@@ -1,5 +1,5 @@
 // A worker whose owner is destroyed on that very worker cannot be joined by the owner. It is
-// handed here instead: the next handed worker's thread, or the process's exit, joins it.
+// handed here instead: the next handed worker's thread, or JoinHandedOverWorkers, joins it.
 #pragma once
 
 #include <thread>

@@ -97,9 +97,9 @@ HWND BrowserHostStandIn::GetWnd() {
   return pages_.empty() ? nullptr : pages_.front().window;
 }
 
-bool BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
+void BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
   record_.Write({{"call", "OpenLoginWnd"}, {"url", WideText(url)}, {"opened", script_.loginWndOpens}});
-  if (!script_.loginWndOpens) return false;
+  if (!script_.loginWndOpens) return;
   for (const LoginWindowStep& step : script_.loginWnd) {
     loop_.Post([this, step, login, cookie] {
       if (step.kind == LoginWindowStep::Kind::Login) {
@@ -118,7 +118,6 @@ bool BrowserHostStandIn::OpenLoginWnd(const std::wstring& url, HostLoginCallback
       }
     });
   }
-  return true;
 }
 
 HWND BrowserHostStandIn::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {

@@ -24,7 +24,7 @@ class BrowserHostStandIn final : public GAMELAUNCHER::IBrowserHost {
   void OpenWebWnd(const std::wstring& url, int width, int height) override;
   void OpenPayWnd(const std::wstring& url, int width, int height) override;
   HWND GetWnd() override;
-  bool OpenLoginWnd(const std::wstring& url, GAMELAUNCHER::HostLoginCallback login,
+  void OpenLoginWnd(const std::wstring& url, GAMELAUNCHER::HostLoginCallback login,
                     GAMELAUNCHER::HostCookieCallback cookie) override;
   HWND OpenLoginPage(const std::wstring& url, GAMELAUNCHER::PageCommandHandler handler) override;
   void Navigate(int target, const std::wstring& url) override;

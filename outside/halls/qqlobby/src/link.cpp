@@ -126,8 +126,7 @@ bool Link::RunSteps(const std::vector<Step>& steps) {
         break;
       case Step::Kind::Send:
         if (!EnsureOpen()) return false;
-        services_.log.Write(id_, "sent", {{"text", step.text}});
-        if (!SendFrame(kText, step.text)) return false;
+        if (!Send(step)) return false;
         break;
       case Step::Kind::Close:
         if (!EnsureOpen()) return false;
@@ -178,6 +177,17 @@ bool Link::EnsureOpen() {
   services_.log.Write(id_, "open", {{"path", target_}, {"id", LinkId(target_)}});
   open_ = SendBytes(AcceptAnswer(key_));
   return open_;
+}
+
+bool Link::Send(const Step& step) {
+  nlohmann::json members = {{"text", step.text}};
+  if (step.times != 1) members["times"] = step.times;
+  services_.log.Write(id_, "sent", members);
+  const std::string frame = EncodeFrame(kText, step.text);
+  for (long i = 0; i < step.times; ++i) {
+    if (!SendBytes(frame)) return false;
+  }
+  return true;
 }
 
 bool Link::SendFrame(Opcode opcode, const std::string& payload) { return SendBytes(EncodeFrame(opcode, payload)); }

@@ -53,6 +53,8 @@ class Link {
   bool RunSteps(const std::vector<Step>& steps);
   bool Handle(const ClientItem& item);
   bool EnsureOpen();
+  // The step's text frame, as many times as it says; its log line first.
+  bool Send(const Step& step);
   bool SendFrame(Opcode opcode, const std::string& payload);
   bool SendBytes(const std::string& bytes);
   void Refuse(int status, const std::string& reason);

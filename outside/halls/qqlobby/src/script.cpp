@@ -8,6 +8,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr long kLongestWaitMs = 600000;
+constexpr long kMostSendTimes = 10000000;
 constexpr size_t kLongestCloseReason = 123;  // a close frame's payload is at most 125 bytes
 
 // The codes an endpoint may put in a close frame.
@@ -39,12 +40,16 @@ std::string ParseStep(const Json& json, Step& step) {
     action = item.key();
   }
   if (action.empty()) return "a step names no action (send, close, refuse, drop, waitMs)";
-  std::string error = OnlyMembers(json, {action, action == "close" ? "reason" : action}, "a \"" + action + "\" step");
+  const std::string second = action == "close" ? "reason" : action == "send" ? "times" : action;
+  std::string error = OnlyMembers(json, {action, second}, "a \"" + action + "\" step");
   if (!error.empty()) return error;
   const Json& value = json.at(action);
   if (action == "send") {
     step.kind = Step::Kind::Send;
     step.text = value.is_string() ? value.get<std::string>() : value.dump();
+    const auto times = Integer(json.value("times", Json(1)), 1, kMostSendTimes);
+    if (!times) return "\"times\" takes 1 to 10000000";
+    step.times = *times;
   } else if (action == "close") {
     step.kind = Step::Kind::Close;
     const auto code = Integer(value, 1000, 4999);

@@ -22,6 +22,7 @@ struct Step {
   std::string text;  // Send: the payload; Close: the reason
   int code = 0;      // Close: the close code; Refuse: the HTTP status
   std::chrono::milliseconds wait{0};
+  long times = 1;  // Send: how many frames of the text, one after the other
 };
 
 enum class Trigger { Connect, Message, Load };

@@ -166,8 +166,17 @@ class Server {
       Json logged;
       if (step.contains("send") || step.contains("probe")) {
         const std::string bytes = ItemBytes(step.contains("send") ? step["send"] : Json("probe"), plain, logged);
-        Log(logged);
-        WriteAll(link_.get(), bytes);
+        const int times = step.value("times", 1);
+        if (times == 1) {
+          Log(logged);
+          WriteAll(link_.get(), bytes);
+        } else {
+          // A flood: logged once, when its last write is out.
+          int written = 0;
+          while (written < times && !stopAsked && WriteAll(link_.get(), bytes)) ++written;
+          logged["times"] = written;
+          Log(logged);
+        }
       } else if (step.contains("split")) {
         const std::string bytes = ItemBytes(step["split"], plain, logged);
         const std::size_t at = std::min<std::size_t>(step.value("at", bytes.size() / 2), bytes.size());

@@ -63,6 +63,9 @@ class CPaintManagerUI {
   static std::wstring GetResourcePath();
   // Runs the calling thread's message loop until WM_QUIT.
   static void MessageLoop();
+  // Destroys every toolkit window of the calling thread that is still open, oldest first (an
+  // owned window goes with its owner): the application's end, once no loop of it runs.
+  static void DestroyThreadWindows();
   // Releases the global resources: the skin index, the language texts and name, the resource
   // kind and folder.
   static void Term();

@@ -62,6 +62,11 @@ class Manager {
   std::size_t sendWebSocket(ConnectionId id, Opcode opcode, std::string_view payload);
   // Sets how many received bytes a TCP connection holds before reading pauses.
   bool setReceiveCapacity(ConnectionId id, std::size_t bytes);
+  // While paused, nothing more is read from the connection (TCP or WebSocket): what the peer sends
+  // waits in the socket, so the connection's own flow control holds the peer back. Sends still go
+  // out; a close waits for reading to resume when it needs the peer's answer. Events of bytes read
+  // before the pause are still delivered. False when the connection is gone.
+  bool pauseReading(ConnectionId id, bool paused);
   // Starts an orderly close: queued bytes go out first, a WebSocket connection does the close
   // handshake. The Close event follows. False when the connection is gone.
   bool close(ConnectionId id);

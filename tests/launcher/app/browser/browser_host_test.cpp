@@ -323,11 +323,12 @@ TEST(BrowserHost, TheLoginWindowDeliversItsCookieAndLoginValues) {
   EXPECT_EQ(Lines(loaded.Record(), "Cookie")[0]["result"], false);
 }
 
-TEST(BrowserHost, ALoginWindowThatCannotOpenSaysSoAndCallsNothing) {
+// The library tells nothing of its login window: with its object, the holder asked it and says so.
+TEST(BrowserHost, ALoginWindowThatCannotOpenCallsNothing) {
   LoadedHost loaded(R"({"loop": "untilIdle", "loginWndOpens": false, "loginWnd": [{"login": {"code": 2}}]})");
   ASSERT_TRUE(loaded.loaded);
   int calls = 0;
-  EXPECT_FALSE(loaded.host.OpenLoginWnd(
+  EXPECT_TRUE(loaded.host.OpenLoginWnd(
       L"https://store.example/login",
       [&](const int&, const std::string&, const QLKITDLL::tag_userMsg&) { return ++calls > 0; }, {}));
   loaded.host.RunLoop();

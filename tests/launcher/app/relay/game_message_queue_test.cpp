@@ -1,12 +1,19 @@
 // The queue's wake-up requests: one per drain, asked again after a request that failed and after a
-// drain cut short; the game's end in its place among the messages; nothing once closed.
+// drain cut short; the game's end in its place among the messages; nothing once closed. And its
+// bound: the game's reader waits at the limit until a drain makes room, the run ends, or the link
+// to the game ends.
 #include "core/app/relay/game_message_queue.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "kit/wait.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -134,6 +141,71 @@ TEST_P(GameMessageQueueTest, AsksForAWakeUpWhenNoneIsPending) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, GameMessageQueueTest, testing::ValuesIn(kQueueCases),
                          [](const testing::TestParamInfo<QueueCase>& param) { return param.param.name; });
+
+constexpr std::size_t kLimit = 4;
+constexpr int kFlood = 50;
+
+// The game's reader pushing a flood on a thread of its own into a queue of kLimit messages.
+struct HeldBackReader : testing::Test {
+  HeldBackReader()
+      : reader([this] {
+          for (int i = 0; i < kFlood; ++i) {
+            queue.Push(std::to_string(i));
+            ++pushed;
+          }
+        }) {}
+  ~HeldBackReader() override {
+    queue.Close();
+    reader.join();
+  }
+
+  // Takes what waits, as one drain does, and ends the batch.
+  std::vector<std::string> Drain() {
+    std::vector<std::string> taken;
+    GameQueueEntry entry;
+    while (taken.size() <= kLimit && queue.TakeFront(entry)) taken.push_back(entry.message);
+    queue.ContinueLater();
+    return taken;
+  }
+  bool ReaderWaitsAtTheLimit() {
+    return kit::WaitUntil([&] { return pushed == static_cast<int>(kLimit); });
+  }
+
+  GameMessageQueue queue{[] { return true; }, InboxLoad{kLimit, 1024 * 1024}};
+  std::atomic<int> pushed{0};
+  std::thread reader;
+};
+
+TEST_F(HeldBackReader, ItWaitsAtTheLimitAndEachDrainLetsItGoOnInOrder) {
+  ASSERT_TRUE(ReaderWaitsAtTheLimit());
+  std::vector<std::string> all;
+  ASSERT_TRUE(kit::WaitUntil([&] {
+    const std::vector<std::string> taken = Drain();
+    EXPECT_LE(taken.size(), kLimit);
+    all.insert(all.end(), taken.begin(), taken.end());
+    return all.size() == static_cast<std::size_t>(kFlood);
+  }));
+  for (int i = 0; i < kFlood; ++i) EXPECT_EQ(all[i], std::to_string(i));
+}
+
+TEST_F(HeldBackReader, TheRunsEndLetsItReturnWithNothingQueued) {
+  ASSERT_TRUE(ReaderWaitsAtTheLimit());
+  queue.Close();
+  ASSERT_TRUE(kit::WaitUntil([&] { return pushed == kFlood; }));
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(HeldBackReader, TheLinksEndLetsItGoOnUntilTheNextDrain) {
+  ASSERT_TRUE(ReaderWaitsAtTheLimit());
+  queue.LetReaderPass();
+  // Its link ends now: what it read still counts, in order.
+  ASSERT_TRUE(kit::WaitUntil([&] { return pushed > static_cast<int>(kLimit); }));
+  GameQueueEntry entry;
+  for (std::size_t i = 0; i <= kLimit; ++i) {
+    ASSERT_TRUE(queue.TakeFront(entry));
+    EXPECT_EQ(entry.message, std::to_string(i));
+  }
+}
 
 }  // namespace
 }  // namespace GAMELAUNCHER

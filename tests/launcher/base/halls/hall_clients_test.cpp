@@ -16,16 +16,20 @@ namespace {
 using namespace hall_link_test;
 
 struct TcpClient : AnyClient {
+  explicit TcpClient(InboxLoad limit) : client(limit) {}
   bool Connect(int port, Recorder& r) override {
     return client.Connect(L"", std::to_wstring(port), r.OnConnected(), r.OnMessage(), r.OnClosed());
   }
   bool Send(const std::string& text) override { return client.Send(text, static_cast<unsigned>(text.size())); }
   bool Close() override { return client.Close(); }
+  InboxLoad inboxPeak() const override { return client.inboxPeak(); }
   GameWsClient client;
 };
 
 struct TcpHall : AnyHall {
-  std::unique_ptr<AnyClient> NewClient() const override { return std::make_unique<TcpClient>(); }
+  std::unique_ptr<AnyClient> NewClient(InboxLoad limit) const override { return std::make_unique<TcpClient>(limit); }
+  // A read fills at most the receive buffer; then the close.
+  InboxLoad OneRead(std::size_t) const override { return {2, GameWsClient::kReceiveCapacity}; }
   int port() override { return server.port(); }
   bool Accept() override { return server.Accept(); }
   bool SendMessage(const std::string& text) override { return server.Send(text); }
@@ -128,6 +132,10 @@ TEST_F(HallClientsTest, DestroyedDuringTrafficNoCallbackRunsAfterwards) {
 
 TEST_F(HallClientsTest, ClientDestroyedByItsOwnCallbackStopsCleanly) {
   ClientDestroyedByItsOwnCallbackStopsCleanly(kTcpHall);
+}
+
+TEST_F(HallClientsTest, AFloodLargerThanTheInboxIsHeldBackAndArrivesWhole) {
+  AFloodLargerThanTheInboxIsHeldBackAndArrivesWhole(kTcpHall);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/base/halls/hall_link.h"
 #include "core/base/tasks/thread_timer.h"
 #include "kit/local_tcp_server.h"
 #include "kit/message_pump.h"
@@ -81,12 +82,17 @@ struct AnyClient {
   virtual bool Connect(int port, Recorder& recorder) = 0;
   virtual bool Send(const std::string& text) = 0;
   virtual bool Close() = 0;
+  virtual InboxLoad inboxPeak() const = 0;
 };
 
 // The hall's end: accepts the client (a WebSocket one after its upgrade) and sends it messages.
 struct AnyHall {
   virtual ~AnyHall() = default;
-  virtual std::unique_ptr<AnyClient> NewClient() const = 0;
+  std::unique_ptr<AnyClient> NewClient() const { return NewClient({HallLink::kInboxEvents, HallLink::kInboxBytes}); }
+  virtual std::unique_ptr<AnyClient> NewClient(InboxLoad inboxLimit) const = 0;
+  // The most one poll of the client's link can add to its inbox, close included, when the hall
+  // sends messages of this size.
+  virtual InboxLoad OneRead(std::size_t messageSize) const = 0;
   virtual int port() = 0;
   virtual bool Accept() = 0;
   virtual bool SendMessage(const std::string& text) = 0;
@@ -124,6 +130,31 @@ inline int RefusingPort() {
 struct LogToDebugOutput {
   LogToDebugOutput() { InitLog(true, false, nullptr); }
   ~LogToDebugOutput() { InitLog(false, false, nullptr); }
+};
+
+// The hall sends the messages made by message(0), message(1), ... up to the first empty one on a
+// thread of its own, then closes the link. The destructor ends the stream on every way out: a
+// failed assertion must fail the test, not leave a joinable thread that aborts the process.
+class HallStream {
+ public:
+  HallStream(AnyHall& hall, std::function<std::string(int)> message)
+      : hall_(hall), thread_([this, message = std::move(message)] {
+          for (int i = 0; !stop_; ++i) {
+            const std::string next = message(i);
+            if (next.empty() || !hall_.SendMessage(next)) break;
+          }
+          hall_.tcp().CloseConnection();
+        }) {}
+  ~HallStream() {
+    stop_ = true;
+    hall_.tcp().CloseConnection();
+    thread_.join();
+  }
+
+ private:
+  AnyHall& hall_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
 };
 
 inline void RefusedConnectionIsACloseWithoutConnect(const HallKind& kind) {
@@ -169,23 +200,7 @@ inline void DestroyedDuringTrafficNoCallbackRunsAfterwards(const HallKind& kind)
   ASSERT_TRUE(hall->Accept());
   ASSERT_TRUE(PumpUntil([&] { return r.Has("connected"); }));
 
-  std::atomic<bool> stopStreaming{false};
-  std::thread streaming([&] {
-    for (int i = 0; !stopStreaming && hall->SendMessage("{\"n\":" + std::to_string(i) + "}"); ++i) {
-    }
-  });
-  // Ends the stream on every way out: a failed assertion below must fail this test, not leave a
-  // joinable thread that aborts the whole process.
-  struct StreamEnd {
-    std::atomic<bool>& stop;
-    AnyHall& hall;
-    std::thread& thread;
-    ~StreamEnd() {
-      stop = true;
-      hall.tcp().CloseConnection();
-      thread.join();
-    }
-  } streamEnd{stopStreaming, *hall, streaming};
+  HallStream stream(*hall, [](int i) { return "{\"n\":" + std::to_string(i) + "}"; });
   ASSERT_TRUE(PumpUntil([&] {
     // Sending on the owner thread while the poll thread reads.
     EXPECT_TRUE(client->Send("{\"ack\":1}"));
@@ -219,6 +234,37 @@ inline void ClientDestroyedByItsOwnCallbackStopsCleanly(const HallKind& kind) {
   ASSERT_TRUE(keepWindow.Post(300, [&] { marker = true; }));
   ASSERT_TRUE(PumpUntil([&] { return marker; }));
   EXPECT_EQ(r.Kinds(), (std::vector<std::string>{"connected", "message"}));
+}
+
+// A hall that sends far more than the inbox holds while the owner thread takes its batches: the
+// link stops reading at the limit, so the inbox never holds more than the limit and one read;
+// everything arrives in order, nothing is lost, and the close comes last within the deadline.
+inline void AFloodLargerThanTheInboxIsHeldBackAndArrivesWhole(const HallKind& kind) {
+  SCOPED_TRACE(kind.name);
+  auto hall = kind.make();
+  const InboxLoad limit{8, 4096};
+  auto client = hall->NewClient(limit);
+  Recorder r;
+  ASSERT_TRUE(client->Connect(hall->port(), r));
+  ASSERT_TRUE(hall->Accept());
+  ASSERT_TRUE(PumpUntil([&] { return r.Has("connected"); }));
+
+  // About 1 MB: hundreds of times the limit, and more than one batch takes.
+  constexpr int kMessages = 2000;
+  const std::string padding(500, 'x');
+  auto message = [&](int i) { return "{\"n\":" + std::to_string(100000 + i) + ",\"pad\":\"" + padding + "\"}"; };
+  std::string expected;
+  for (int i = 0; i < kMessages; ++i) expected += message(i);
+  {
+    HallStream stream(*hall, [&](int i) { return i < kMessages ? message(i) : std::string(); });
+    EXPECT_TRUE(PumpUntil([&] { return r.Has("closed"); }, std::chrono::seconds(30)));
+  }
+  EXPECT_EQ(r.Kinds().back(), "closed");
+  EXPECT_TRUE(r.AllMessageBytes() == expected) << r.AllMessageBytes().size() << " of " << expected.size() << " bytes";
+  const InboxLoad peak = client->inboxPeak();
+  const InboxLoad oneRead = hall->OneRead(message(0).size());
+  EXPECT_LE(peak.entries, limit.entries + oneRead.entries);
+  EXPECT_LE(peak.bytes, limit.bytes + oneRead.bytes);
 }
 
 }  // namespace hall_link_test

@@ -35,6 +35,32 @@ TEST(WideToInt, LeadingNumberOnly) {
   EXPECT_EQ(WideToInt(L""), 0);
 }
 
+// What std::stoi reads, where it would throw a failure.
+TEST(LeadingDecimalInt, ReadsAsStoiDoesWithoutThrowing) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int value;
+  } cases[] = {
+      {"-7", true, -7},
+      {" \t+480abc", true, 480},
+      {"0x1F", true, 0},
+      {"2147483647", true, INT32_MAX},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 99},
+      {"-2147483649", false, 99},
+      {"99999999999999999999", false, 99},
+      {"abc", false, 99},
+      {"- 1", false, 99},
+      {"", false, 99},
+  };
+  for (const auto& c : cases) {
+    int value = 99;
+    EXPECT_EQ(LeadingDecimalInt(c.text, &value), c.ok) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 TEST(IsNumericW, DigitsAndDots) {
   EXPECT_TRUE(IsNumericW(L"1.2.3"));
   EXPECT_TRUE(IsNumericW(L"007"));

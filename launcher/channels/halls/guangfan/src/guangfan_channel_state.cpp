@@ -18,7 +18,7 @@
 #include "core/base/params/game_params.h"
 #include "gf_pay_ie_wnd.h"
 #include "support/log/launcher_log.h"
-#include "support/shell/url_opening.h"
+#include "support/shell/game_web_address.h"
 #include "support/text/text_conversion.h"
 
 namespace GAMELAUNCHER {
@@ -130,8 +130,8 @@ void GameHallGuangFanChannelState::ExchangeCode() {
     ShowLoginFailedBox(host());
     return;
   }
-  // A page from the server opens only as a secure web address.
-  if (page.rfind("https://", 0) == 0) OpenWebAddress(page);
+  // As every address a game or service names: only a web page opens.
+  OpenGameWebAddress(page);
 }
 
 }  // namespace GAMELAUNCHER

@@ -32,7 +32,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
 }
 
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
-  return MaskedEntries(commandLine, L'=', {kTokenKey});
+  return MaskedEntries(commandLine, {kTokenKey});
 }
 
 }  // namespace GAMELAUNCHER

@@ -1,5 +1,6 @@
 #include "channels/home/dravonpc/dravonpc_channel_state.h"
 
+#include <string>
 #include <utility>
 
 #include "channels/home/dravonpc/dravonpc_args.h"
@@ -16,6 +17,7 @@
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
 #include "support/text/url_escape.h"
+#include "support/text/utf8_limit.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
@@ -23,6 +25,7 @@ namespace {
 
 constexpr std::uint32_t kFirstFrameFlags = 1;
 constexpr std::size_t kLinkKeyLength = 16;
+constexpr unsigned kLoggedInitCodeBytes = 64;
 
 // A JSON integer, or a decimal number in a string; false for anything else.
 bool HallNumber(const Json::Value& value, int& out) {
@@ -36,6 +39,31 @@ bool HallNumber(const Json::Value& value, int& out) {
   if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   out = std::stoi(text);
   return true;
+}
+
+// "0", "00", "-0": a decimal text that reads as 0.
+bool IsDecimalZero(const std::string& text) {
+  const std::size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  return text.size() > digits && text.find_first_not_of('0', digits) == std::string::npos;
+}
+
+// The init answer's "error_code" lets the link go on when it is missing, neither a number nor a
+// text, or 0. Any other number refuses, also one past every integer type (1e19), and so does any
+// other text.
+bool InitCodeIsZero(const Json::Value& code) {
+  double number = 0;
+  if (JsonNumber(code, number)) return number == 0;
+  std::string text;
+  if (JsonText(code, text)) return IsDecimalZero(text);
+  return true;
+}
+
+// The refused code as the log shows it: the number it reads as, else as the hall wrote it, cut
+// short.
+std::wstring LoggedInitCode(const Json::Value& code) {
+  int number = 0;
+  if (HallNumber(code, number)) return std::to_wstring(number);
+  return Utf8ToWide(Utf8Excerpt(WriteOneLineJson(code), 0, kLoggedInitCodeBytes));
 }
 
 }  // namespace
@@ -162,12 +190,11 @@ void DravonPcChannelState::OnHallMessage(const std::string& json) {
   Json::Value message;
   int msgId = 0;
   if (!ParseJsonObject(json, message) || !HallNumber(JsonMember(message, "msg_id"), msgId)) return;
-  int errorCode = 0;
-  if (!HallNumber(JsonMember(message, "error_code"), errorCode)) errorCode = 0;
   switch (msgId) {
     case 1: {
-      if (errorCode != 0) {
-        WriteLog(L"Error: Init game failed code: %d", errorCode);
+      const Json::Value& errorCode = JsonMember(message, "error_code");
+      if (!InitCodeIsZero(errorCode)) {
+        WriteLog(L"Error: Init game failed code: %s", LoggedInitCode(errorCode).c_str());
         return;
       }
       std::string key;

@@ -111,12 +111,9 @@ bool GameHallDvT3ChannelState::OpenLogin(const std::string& url) {
       url,
       [this](const int& code, const std::string& /*text*/, const QLKITDLL::tagPFUserInfo& info) {
         loginFailed_ = false;
-        if (TakeLoginResult(code, info)) {
-          // A login that went on to the game: only the game's end decides the exit code now.
-          host().SetExitCode(kExitUnset);
-          return true;
-        }
+        // Also after a login: a run that ends before the game reports its end ends with 159.
         host().SetExitCode(kExitWebLoginRefused);
+        if (TakeLoginResult(code, info)) return true;
         if (code == kLoginClosed) {
           loginFailed_ = true;
           RefuseClosedLogin();

@@ -38,7 +38,7 @@ bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144A
 }
 
 std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine) {
-  return MaskedEntries(commandLine, L'=', {L"--token", L"--fcext"});
+  return MaskedEntries(commandLine, {L"--token", L"--fcext"});
 }
 
 }  // namespace GAMELAUNCHER

@@ -28,10 +28,11 @@ MgCallbackRoute& Route() {
   return *route;
 }
 
-// Loaded once and freed only at the process's end.
+// Loaded once and never freed, not even among the exit handlers: the library's threads may call
+// back until the process ends.
 PartnerLibrary& Library() {
-  static PartnerLibrary library;
-  return library;
+  static PartnerLibrary* const library = new PartnerLibrary;
+  return *library;
 }
 
 std::atomic<bool> payWindowOpen{false};

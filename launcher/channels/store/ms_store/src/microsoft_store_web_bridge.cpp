@@ -13,7 +13,8 @@ MicrosoftStoreWebBridge& MicrosoftStoreWebBridge::GetInstance() {
 
 bool MicrosoftStoreWebBridge::OpenLoginWnd(const std::string& url, HostLoginCallback login,
                                            HostCookieCallback cookie) {
-  return host_.OpenLoginWnd(Utf8ToWide(url), std::move(login), std::move(cookie));
+  host_.OpenLoginWnd(Utf8ToWide(url), std::move(login), std::move(cookie));
+  return true;
 }
 
 }  // namespace GAMELAUNCHER

@@ -17,8 +17,9 @@ using PelmorSDKPC::PLSDKResult;
 using PelmorSDKPC::PLSDKUserInfo;
 
 PelMorSdkHelper& PelMorSdkHelper::GetInstance() {
-  static PelMorSdkHelper helper;
-  return helper;
+  // Never destroyed: the SDK's threads may call it back until the process ends.
+  static PelMorSdkHelper* const helper = new PelMorSdkHelper;
+  return *helper;
 }
 
 void PelMorSdkHelper::SetAppKey(const std::string& appKey) {

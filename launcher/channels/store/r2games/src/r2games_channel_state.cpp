@@ -154,7 +154,10 @@ void R2GamesChannelState::OnHallConnected(bool /*ok*/) {
 
 void R2GamesChannelState::OnHallBytes(const std::string& bytes) {
   // A read may hold several frames, or part of one: each frame ends at its TAB.
-  for (const std::string& frame : reader_.Feed(bytes).frames) {
+  const HallFrames read = reader_.Feed(bytes);
+  // Said once a frame: the reader drops the rest of it up to its TAB without a word.
+  if (read.dropped) WriteLog(L"[R2GamesChannelState] a frame over %zu bytes dropped.", kR2MaxFrame);
+  for (const std::string& frame : read.frames) {
     if (frame == kR2Heartbeat) {
       watchdog_.Renew();
     } else {

@@ -38,8 +38,8 @@ SteamChannelState::SteamChannelState(SteamChannelParts parts)
                [this](int code, const std::string& data) { OnBindResult(code, data); }) {}
 
 bool SteamChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameConfig) {
-  unsigned appId = 0;
-  if (!gameConfig || gameConfig->opAppId.empty() || !ParseUInt32(gameConfig->opAppId.c_str(), &appId)) {
+  int appId = 0;
+  if (!gameConfig || !LeadingDecimalInt(gameConfig->opAppId, &appId)) {
     WriteLog(L"%s", L"[steam] op_app_id is no app id.");
     return false;
   }

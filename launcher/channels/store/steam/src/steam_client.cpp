@@ -19,8 +19,8 @@ constexpr LanguageRow kSteamLanguages[] = {
 
 }  // namespace
 
-bool SteamClient::Init(std::uint32_t appId) {
-  initialised_ = values_.appId && *values_.appId == appId;
+bool SteamClient::Init(int appId) {
+  initialised_ = values_.appId && appId >= 0 && *values_.appId == static_cast<std::uint32_t>(appId);
   return initialised_;
 }
 

@@ -12,6 +12,9 @@ namespace GAMELAUNCHER {
 RECT ParseRect(const std::string& text);
 // "%d" after leading white space, anything after the number ignored; 0 without a number.
 int WideToInt(const std::wstring& text);
+// The int that std::stoi reads, without its exceptions: white space, one sign, decimal digits up to
+// the first other character ("-7", " 480abc"). False, out untouched, without a digit or past int.
+bool LeadingDecimalInt(const std::string& text, int* out);
 // Not empty, and every unit a digit or ".".
 bool IsNumericW(const std::wstring& text);
 

@@ -6,8 +6,9 @@
 // Thread rules:
 // - Every member may be called from any thread; the body runs with no lock of the worker held.
 // - A Join on the worker's own thread (its body dropped its owner) cannot wait for it: the thread
-//   is handed over, logged, to be joined by the next such hand-over or at the process's exit. Such
-//   a body must use nothing of its owner after that; sharedSignal() keeps the stop signal for it.
+//   is handed over, logged, to be joined by the next such hand-over or by JoinHandedOverWorkers at
+//   the application's end. Such a body must use nothing of its owner after that; sharedSignal()
+//   keeps the stop signal for it.
 // - The destructor requests stop and joins.
 #pragma once
 
@@ -73,5 +74,9 @@ class OwnedWorker {
   std::thread thread_;
   std::shared_ptr<Ending> ending_;
 };
+
+// Joins the last worker handed over (see the thread rules): the application's end, after every
+// owner is gone.
+void JoinHandedOverWorkers();
 
 }  // namespace GAMELAUNCHER

@@ -93,23 +93,36 @@ TEST(GuangFanRun, ACodeExchangedGivesTheGameItsLoginDataTokenAndAccount) {
   EXPECT_EQ(gf.run.SecretsInLogs({kRunCode, kRunToken}, {gf.ScriptLog()}), std::vector<std::string>{});
 }
 
-// The http page is asked for first: a link it wrongly opened would be recorded before the https
-// run's, which is waited for.
-TEST(GuangFanRun, AnAnswerThatNamesAPageOpensItOnlyWhenItIsHttps) {
-  GuangFanRun plain({{"code", 211155}, {"data", "http://gf.example/verify?plain=1"}}, "");
-  EXPECT_EQ(plain.run.RunLauncher(), kInitFailedExit);
-  EXPECT_TRUE(plain.Reported("80302"));
-  EXPECT_EQ(plain.run.SecretsInLogs({kRunCode}, {plain.ScriptLog()}), std::vector<std::string>{});
+// The page of a 211155 answer opens as every game address does: an http or https page (a fully
+// encoded one decoded once), nothing else. The page that must not open is asked for first: a link
+// it wrongly opened would be recorded before the others', which are waited for.
+TEST(GuangFanRun, AnAnswerThatNamesAPageOpensItWhenItIsAWebPage) {
+  GuangFanRun local({{"code", 211155}, {"data", "file:///C:/Windows/notepad.exe"}}, "");
+  EXPECT_EQ(local.run.RunLauncher(), kInitFailedExit);
+  EXPECT_TRUE(local.Reported("80302"));
+  EXPECT_EQ(local.run.SecretsInLogs({kRunCode}, {local.ScriptLog()}), std::vector<std::string>{});
 
-  GuangFanRun secure({{"code", 211155}, {"data", "https://gf.example/verify?secure=1"}}, "");
-  // The runs share no folder: the plain run's links go to its own record.
-  EXPECT_EQ(secure.run.RunLauncher(), kInitFailedExit);
-  ASSERT_TRUE(kit::WaitUntil([&] { return !secure.run.OpenedLinks().empty(); }, std::chrono::seconds(30)));
-  // Whether the launcher's log had ended when the shell's handler ran does not matter here.
-  const std::vector<std::string> links = secure.run.OpenedLinks();
-  ASSERT_EQ(links.size(), 1u);
-  EXPECT_EQ(links[0].substr(links[0].find(' ', links[0].find(' ') + 1) + 1), "https://gf.example/verify?secure=1");
-  EXPECT_EQ(plain.run.OpenedLinks(), std::vector<std::string>{});
+  struct PageCase {
+    const char* name;
+    const char* page;
+    const char* opened;
+  } cases[] = {
+      {"http", "http://gf.example/verify?plain=1", "http://gf.example/verify?plain=1"},
+      {"https", "https://gf.example/verify?secure=1", "https://gf.example/verify?secure=1"},
+      {"encoded", "https%3A%2F%2Fgf.example%2Fverify%3Fenc%3D1", "https://gf.example/verify?enc=1"},
+  };
+  for (const PageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GuangFanRun gf({{"code", 211155}, {"data", c.page}}, "");
+    // The runs share no folder: each run's links go to its own record.
+    EXPECT_EQ(gf.run.RunLauncher(), kInitFailedExit);
+    ASSERT_TRUE(kit::WaitUntil([&] { return !gf.run.OpenedLinks().empty(); }, std::chrono::seconds(30)));
+    // Whether the launcher's log had ended when the shell's handler ran does not matter here.
+    const std::vector<std::string> links = gf.run.OpenedLinks();
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].substr(links[0].find(' ', links[0].find(' ') + 1) + 1), c.opened);
+  }
+  EXPECT_EQ(local.run.OpenedLinks(), std::vector<std::string>{});
 }
 
 TEST(GuangFanRun, ACodeAnsweredAsTextShowsTheFailureBoxThenEndsWith151) {

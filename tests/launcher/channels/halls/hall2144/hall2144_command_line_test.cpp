@@ -38,7 +38,8 @@ TEST(Hall2144Args, TheLogSeesTheTokenAndExtensionMasked) {
       {"a token holding =", L"dv.exe --token=a=b", L"dv.exe --token=***"},
       {"quoted with a blank", L"dv.exe \"--token=a b\"", L"dv.exe --token=***"},
       {"empty values stay empty", L"dv.exe --token= --fcext", L"dv.exe --token= --fcext"},
-      {"a near name is no token", L"dv.exe -token=t --tokens=u", L"dv.exe -token=t --tokens=u"},
+      {"one dash is the token misspelt, a longer name no token", L"dv.exe -token=t --tokens=u",
+       L"dv.exe -token=*** --tokens=u"},
   };
   for (const MaskCase& c : cases) EXPECT_EQ(MaskedHall2144CommandLine(c.line), c.shown) << c.name;
 }

@@ -1,5 +1,6 @@
 // dvLauncher for the 2144 flash hall (3833) as the hall starts it: the companion program's
-// stand-in beside it, the services, the demo game, and a scripted person at the pay window.
+// stand-in beside it, the services, the demo game, and a scripted person at the pay window. A pay
+// window still open when the game closes goes with the run, which still ends with 0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -81,6 +82,24 @@ TEST(Hall2144FlashRun, APayRequestOpensThePayWindowThatThePlayerCloses) {
   PostMessageW(FindWindowW(L"DvDemoGameWindow", nullptr), WM_CLOSE, 0, 0);
   EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 160);
   EXPECT_EQ(run.SecretsInLogs({kFlashRunToken, kFlashRunSecret}), std::vector<std::string>());
+}
+
+TEST(Hall2144FlashRun, TheGamesCloseWithThePayWindowOpenEndsTheRunWith0) {
+  const json pay = {{"cmd", 264}, {"params", json{{"url", "https://pay.2144.test/order?id=9"}}.dump()}};
+  kit::ChannelRun run(kit::ChannelRunSetup{"3833", json::object(),
+                                           json{{"commands", json::array({{{"cmd", 257}, {"code", 0}}, pay})},
+                                                {"stay_open", true},
+                                                {"on_close", json::array({{{"cmd", 409}}})}}});
+  PlaceCompanion(run);
+  kit::ChildProcess launcher = run.StartLauncher(FlashArgs());
+  ASSERT_TRUE(kit::WaitUntil([] { return FindWindowW(L"ChannelIEBrowserWndClass", nullptr) != nullptr; },
+                             std::chrono::seconds(60)))
+      << "the pay window never opened";
+  const HWND game = FindWindowW(L"DvDemoGameWindow", nullptr);
+  ASSERT_NE(game, nullptr);
+
+  PostMessageW(game, WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // dvLauncher for the 360 game hall (3036) as a real process in a test installation, the hall's
 // library stand-in beside it and the demo game installed: the game starts without an update query,
 // the hall's answer decides over the game's window, the game's close ends the run with 0, the hall
-// is reopened, and the player's keys stay out of the logs.
+// is reopened, and the player's keys stay out of the logs. A notice box still open when the game
+// closes goes with the run, which still ends with 0.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -107,6 +108,21 @@ TEST_F(Hall360RunTest, ALibraryWithoutTheAuthenticationStillPaysAndReopensTheHal
                                             {{"call", "QH_Open360Game"}}}));
   EXPECT_EQ(kit::Hall360Loads(run.installation.appDir()), 1u);
   EXPECT_TRUE(Logged("[360 gamehall] user auth res(0)"));
+}
+
+// The game raises the anti-addiction notice once the launcher has had time to find its window, so
+// the box stands over the game's window, which stays; then it says it closed while the box is still
+// open. The box goes with the launcher's orderly end, not among the process's exit handlers.
+TEST_F(Hall360RunTest, TheGamesCloseWithTheAntiAddictionNoticeOpenEndsTheRunWith0) {
+  kit::PlaceHall360Library(run.installation.appDir(), R"({"authResult": 2})");
+  const json notice = {
+      {"cmd", 272}, {"action", "anti_intercept"}, {"params", R"({"forbid_status":1})"}, {"delay_ms", 1500}};
+  run.InstallGame({{"stay_open", true}, {"commands", json::array({notice, {{"cmd", 409}}})}});
+
+  EXPECT_EQ(run.RunLauncher(Args()), 0);
+  EXPECT_TRUE(Logged("[laun app] call exit app (1,1)"));
+  // The game outlives the launcher; its window's close ends it.
+  if (const HWND game = FindWindowW(kHall360GameClass, nullptr)) PostMessageW(game, WM_CLOSE, 0, 0);
 }
 
 }  // namespace

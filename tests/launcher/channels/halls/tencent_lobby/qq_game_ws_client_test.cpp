@@ -16,16 +16,24 @@ namespace {
 using namespace hall_link_test;
 
 struct WsClient : AnyClient {
+  explicit WsClient(InboxLoad limit) : client(limit) {}
   bool Connect(int port, Recorder& r) override {
     return client.Connect(L"abc", std::to_wstring(port), r.OnConnected(), r.OnMessage(), r.OnClosed());
   }
   bool Send(const std::string& text) override { return client.Send(text); }
   bool Close() override { return client.Close(); }
+  InboxLoad inboxPeak() const override { return client.inboxPeak(); }
   QQGameWsClient client;
 };
 
 struct WsHall : AnyHall {
-  std::unique_ptr<AnyClient> NewClient() const override { return std::make_unique<WsClient>(); }
+  std::unique_ptr<AnyClient> NewClient(InboxLoad limit) const override { return std::make_unique<WsClient>(limit); }
+  // The manager reads 16 KiB at a time: the messages they complete (each frame has a header of at
+  // least 2 bytes), one begun before among them, then the close.
+  InboxLoad OneRead(std::size_t messageSize) const override {
+    constexpr std::size_t kRead = 16384;
+    return {kRead / (messageSize + 2) + 2, kRead + messageSize};
+  }
   int port() override { return server.port(); }
   bool Accept() override { return server.AcceptUpgrade(); }
   bool SendMessage(const std::string& text) override { return server.SendFrame(kit::kWsText, text); }
@@ -122,6 +130,10 @@ TEST_F(HallClientsTest, DestroyedDuringTrafficNoCallbackRunsAfterwards) {
 
 TEST_F(HallClientsTest, ClientDestroyedByItsOwnCallbackStopsCleanly) {
   ClientDestroyedByItsOwnCallbackStopsCleanly(kWebSocketHall);
+}
+
+TEST_F(HallClientsTest, AFloodLargerThanTheInboxIsHeldBackAndArrivesWhole) {
+  AFloodLargerThanTheInboxIsHeldBackAndArrivesWhole(kWebSocketHall);
 }
 
 TEST_F(HallClientsTest, SessionKeysAreMaskedInTheWebSocketTrace) {

@@ -1,7 +1,8 @@
 // Whole runs of dvLauncher on the WangYou channel: the login page (the browser host stand-in,
 // scripted) logs in against the account service stand-in, which checks every call's signature,
 // enters the game, which the launcher installs and starts with the player's login; the game pays
-// and closes, and the launcher starts again at the login page.
+// and closes, and the launcher starts again at the login page. A settings window still open when
+// the game closes goes with the run, which still ends with 0.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -247,6 +248,19 @@ TEST(WangYouRun, ALogoutBeforeAnyLoginKeepsTheCachedAccounts) {
   cache.ReadDeviceRecord("player_9", deviceId, record);
   EXPECT_EQ(GAMELAUNCHER::CachedSessionOf(record).sequence, "3");
   EXPECT_EQ(wangyou.run.SecretsInLogs({kRunSessionKey, kRunToken}), std::vector<std::string>());
+}
+
+// The page opens the settings once the player entered the game, and the game pays and closes with
+// them open: the window goes with the launcher's orderly end.
+TEST(WangYouRun, TheGamesCloseWithTheSettingsWindowOpenEndsTheRunWith0) {
+  WangYouRun wangyou(RunNow());
+  Json page = Json::parse(LoginPageScript());
+  page["loginPage"].push_back({{"command", "onSet"}});
+  wangyou.run.installation.PlaceBrowserHost(page.dump());
+  kit::ChildProcess launcher = wangyou.run.StartLauncher();
+  ASSERT_TRUE(wangyou.RestartedAndClosed()) << "no second launcher came back to the login page";
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);  // the game closed
+  EXPECT_FALSE(wangyou.HostLinesWhere("command", "onSet").empty()) << "the page never opened the settings";
 }
 
 // The page's settings: the player moves the game to another drive (the folder dialog, the question

@@ -143,9 +143,10 @@ TEST(DvT3State, TheExchangeDecidesWhichLoginWindowOpens) {
   }
 }
 
-// A login puts back the undecided exit code; a closed window, or a window without any answer, ends
-// start-up with 159 and no box; another answer with 159 and the failure notice, so no retry waits
-// for what never comes. After an exchange the player counts as logged in whatever the window says.
+// A login keeps 159 until the game reports its end; a closed window, or a window without any
+// answer, ends start-up with 159 and no box; another answer with 159 and the failure notice, so no
+// retry waits for what never comes. After an exchange the player counts as logged in whatever the
+// window says.
 TEST(DvT3State, TheWindowsAnswerDecidesStartUpAndTheExitCode) {
   struct Case {
     const char* name;
@@ -155,7 +156,7 @@ TEST(DvT3State, TheWindowsAnswerDecidesStartUpAndTheExitCode) {
     int32_t exitCode;
     bool notice;
   } cases[] = {
-      {"a login", L"dvLauncher.exe", {LoginStep(0, kDvT3User)}, true, kExitUnset, false},
+      {"a login", L"dvLauncher.exe", {LoginStep(0, kDvT3User)}, true, kExitWebLoginRefused, false},
       {"the player closes the window", L"dvLauncher.exe", {LoginStep(1)}, false, kExitWebLoginRefused, false},
       {"no answer", L"dvLauncher.exe", {}, false, kExitWebLoginRefused, false},
       {"another answer", L"dvLauncher.exe", {LoginStep(2)}, false, kExitWebLoginRefused, true},

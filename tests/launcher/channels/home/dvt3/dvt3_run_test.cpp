@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,29 @@ TEST(DvT3Run, BothLoginWindowsLeadToTheGame) {
     EXPECT_EQ(std::find(events.begin(), events.end(), "81003") != events.end(), c.windowReported);
     EXPECT_EQ(run.SecretsInLogs({"flag=ONE", "code=ONE", kDvT3RunAuth}), std::vector<std::string>());
   }
+}
+
+// The player logs in, the game runs and has not reported its end when the launcher's close button
+// is clicked: the run ends with the 159 of the login. The game has no window and goes with its
+// link to the launcher.
+TEST(DvT3Run, TheCloseButtonWhileTheGameRunsEndsWith159) {
+  kit::ChannelRunSetup setup;
+  setup.opId = "3235";
+  setup.gameScript = {{"window", false}, {"stay_open", true}, {"commands", Json::array({{{"cmd", 262}, {"code", 0}}})}};
+  kit::ChannelRun run(setup);
+  run.installation.WriteCustomData(Json{{"wnd_title", "DvT3"}, {"login_page_url", kDvT3RunPage}}.dump());
+  kit::PlaceBrowserWnd(run.installation.appDir(),
+                       web_hall_test::LoginSteps("loginWnd", {web_hall_test::LoginStep(0, {{"user_id", "u3235"}})}));
+  kit::TempWorld& world = run.installation.world;
+  const std::string scriptLog = world.Path("script.log");
+  world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", R"(<Script>
+    <Wait window="GameHallDvT3LauncherWnd" control="lab_step" text="Game is running..." timeout="90000"/>
+    <Click window="GameHallDvT3LauncherWnd" control="closebtn"/>
+  </Script>)"));
+  world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+
+  EXPECT_EQ(run.RunLauncher({}, std::chrono::seconds(120)), 159) << kit::ReadFile(scriptLog);
+  EXPECT_TRUE(run.ReceivedParams().is_object()) << "the game did not start";
 }
 
 }  // namespace

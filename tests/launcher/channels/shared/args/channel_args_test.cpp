@@ -76,7 +76,9 @@ TEST(ChannelArgs, LinesAndWhatTheReaderMakesOfThem) {
 TEST(ChannelArgs, TheLoggedLineHidesOnlyTheMaskedKeys) {
   EXPECT_EQ(MaskedChannelArgs(L"p.exe name=n token=SECRET Token=OTHER token", kEqualsLine),
             L"p.exe name=n token=*** Token=*** token");
-  EXPECT_EQ(MaskedChannelArgs(L"p.exe name:n token:a:b token=c", kCheckedColonLine), L"p.exe name:n token:*** token=c");
+  // A masked key's value is hidden whatever separator the partner wrote after it.
+  EXPECT_EQ(MaskedChannelArgs(L"p.exe name:n token:a:b token=c /token=d", kCheckedColonLine),
+            L"p.exe name:n token:*** token=*** /token=***");
 }
 
 TEST(ChannelArgsRefusal, EachFaultItsLogAndCode) {

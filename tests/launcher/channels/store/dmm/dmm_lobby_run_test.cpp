@@ -131,8 +131,8 @@ TEST(DmmLobbyRun, ALineWithoutBothSlashedNamesRefusesTheStart) {
   }
 }
 
-// However the token is given, the log never shows it: a name in other case (a refused start) or a
-// token as the entry after its name.
+// However the token is given, the log never shows it: a name in other case or without its slash
+// (refused starts) or a token as the entry after its name.
 TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesTheLogInTheClear) {
   struct TokenCase {
     const char* name;
@@ -142,6 +142,7 @@ TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesTheLogInTheClear) {
   const TokenCase cases[] = {
       {"a name in capitals", {"/viewer_id=123", "/ONETIME_TOKEN=dmm-upper-71c2e"}, "dmm-upper-71c2e"},
       {"the token apart from its name", {"/viewer_id=123", "/onetime_token", "dmm-apart-83d1f"}, "dmm-apart-83d1f"},
+      {"a name without its slash", {"/viewer_id=123", "onetime_token=dmm-bare-5a0c7"}, "dmm-bare-5a0c7"},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.name);

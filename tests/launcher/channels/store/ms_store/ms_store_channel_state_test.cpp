@@ -82,17 +82,20 @@ TEST_F(MsStoreStateTest, OnlyTheProgramAloneOpensThePage) {
   EXPECT_EQ(opened, std::vector<std::string>{"https://store.example/page?game_id=408&op_id=2830&lang=en-US"});
 }
 
-TEST_F(MsStoreStateTest, ArgumentsOrAPageThatCannotOpenFailTheStart) {
+// Arguments fail the start; what the host does with the page does not: it tells nothing of its
+// window, and the page ends the start-up itself.
+TEST_F(MsStoreStateTest, ArgumentsFailTheStartAPageTheHostCannotOpenDoesNot) {
   ASSERT_TRUE(Start(L"dvLauncher.exe"));
   struct Case {
     const char* name;
     std::wstring commandLine;
     bool pageOpens;
+    bool started;
     int errorCode;
   } cases[] = {
-      {"an argument", L"dvLauncher.exe /gameid=1", true, 104},
-      {"two", L"dvLauncher.exe a b", true, 104},
-      {"a page that cannot open", L"dvLauncher.exe", false, 102},
+      {"an argument", L"dvLauncher.exe /gameid=1", true, false, 104},
+      {"two", L"dvLauncher.exe a b", true, false, 104},
+      {"a page that cannot open", L"dvLauncher.exe", false, true, 0},
   };
   int folder = 0;
   for (const Case& c : cases) {
@@ -103,8 +106,8 @@ TEST_F(MsStoreStateTest, ArgumentsOrAPageThatCannotOpenFailTheStart) {
         place.world, json{{"loop", "untilIdle"}, {"loginWndOpens", c.pageOpens}}.dump(), "page" + std::to_string(++folder));
     state.UseWebBridge(&page->bridge());
     state.UseCommandLine(c.commandLine);
-    int errorCode = 0;
-    EXPECT_FALSE(state.HandleArgs(&errorCode, nullptr));
+    int errorCode = -1;
+    EXPECT_EQ(state.HandleArgs(&errorCode, nullptr), c.started);
     EXPECT_EQ(errorCode, c.errorCode);
   }
 }

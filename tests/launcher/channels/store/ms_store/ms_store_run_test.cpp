@@ -2,8 +2,8 @@
 // browser host's stand-in as the page: the page's cookie, record and request for the launcher
 // window lead to the update and the game; an elevated payment error "2" shows the desktop-client
 // window, whose apply opens the client's download page. A registered desktop client that the
-// player takes ends the start-up with 151; a closed page ends the run with 159, and a page that
-// cannot open ends the start-up instead of leaving the browser loop running.
+// player takes ends the start-up with 151; a closed page ends the run with 159, and what the host
+// answers to the page does not end the start-up.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -149,15 +149,21 @@ TEST(MsStoreRun, AClosedPageEndsTheRunWith159) {
   EXPECT_FALSE(run.ReceivedParams().is_object());
 }
 
-TEST(MsStoreRun, APageThatCannotOpenEndsTheStartUp) {
+// The host's answer to the page is not read: a host whose page does not open leaves the start-up
+// to the page, and the browser loop runs, here until it has nothing left to do. Nothing ever set
+// the exit code: 999.
+TEST(MsStoreRun, WhatTheHostAnswersToThePageDoesNotEndTheStartUp) {
   kit::ChannelRun run = StoreRun(json::array());
-  run.installation.PlaceBrowserHost(
-      json{{"loginWndOpens", false}, {"loginWnd", json::array({{{"login", {{"code", 2}}}}})}}.dump());
+  run.installation.PlaceBrowserHost(json{{"loop", "untilIdle"},
+                                         {"loginWndOpens", false},
+                                         {"loginWnd", json::array({{{"login", {{"code", 2}}}}})}}
+                                        .dump());
 
-  const std::string errors = run.installation.world.Path("errors.txt");
-  EXPECT_EQ(run.installation.RunKeepingErrors(errors, {}, std::chrono::seconds(60)), 151);
-  EXPECT_NE(kit::ReadFile(errors).find("Program initialization failed"), std::string::npos);
-  EXPECT_TRUE(run.installation.LogContains("handle args failed(102)"));
+  EXPECT_EQ(run.RunLauncher(), 999 & 0xFF);
+  EXPECT_FALSE(run.installation.LogContains("handle args failed"));
+  std::vector<std::string> calls;
+  for (const std::string& line : run.installation.BrowserHostCalls()) calls.push_back(json::parse(line).value("call", ""));
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "RunLoop"), calls.end()) << "the browser loop did not run";
 }
 
 }  // namespace

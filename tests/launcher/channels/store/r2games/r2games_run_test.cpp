@@ -56,6 +56,18 @@ class R2GamesRunTest : public testing::Test {
     hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::R2GamesProgram(), run.installation.world.root(),
                                                  Json{{"rules", rules}}.dump());
   }
+  // The hall's passive close, sent once the game runs.
+  void HallClosesTheGame() {
+    hall->SetScript(
+        Json{{"rules",
+              Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"action", "passive_close_game"}}}}})}}})}}
+            .dump());
+  }
+  std::ptrdiff_t LogLinesWith(const std::string& text) const {
+    const std::vector<std::string> lines = run.installation.LogLines();
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  }
   void ExpectNoSecretInTheLogs() const {
     EXPECT_EQ(run.SecretsInLogs({kR2RunAppKey, kR2RunSign}), std::vector<std::string>());
   }
@@ -164,15 +176,30 @@ TEST_F(R2GamesRunTest, AMegabyteOfTabsMakesNoFramesAndNoLines) {
   ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
                              std::chrono::seconds(120)))
       << "the game did not start";
-  hall->SetScript(
-      Json{{"rules",
-            Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"action", "passive_close_game"}}}}})}}})}}
-          .dump());
+  HallClosesTheGame();
   EXPECT_EQ(launcher.Wait(std::chrono::seconds(120)), 0);
-  const std::vector<std::string> lines = run.installation.LogLines();
-  EXPECT_LT(std::count_if(lines.begin(), lines.end(),
-                          [](const std::string& line) { return line.find("receive msg data:") != std::string::npos; }),
-            5);
+  EXPECT_LT(LogLinesWith("receive msg data:"), 5);
+}
+
+// A frame that never ends (megabytes without a TAB) is dropped up to its TAB, said once in the log,
+// and the login right after it works.
+TEST_F(R2GamesRunTest, AnEndlessFrameIsDroppedOnceAndTheLoginAfterItWorks) {
+  const Json endless = {{"send", std::string(64 * 1024, 'x')}, {"plain", true}, {"times", 128}};
+  const Json itsEnd = {{"send", "\t"}, {"plain", true}};
+  StartHall(Json::array(
+      {R2Rule({{"action", "init"}}, Json::array({endless, itsEnd, {{"merge", Json::array({"probe", R2RunLoginReply()})}}})),
+       {{"on", "message"}, {"text", "h"}, {"steps", Json::array({{{"probe", true}}})}}}));
+  run.InstallGame({{"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
+  kit::ChildProcess launcher = run.StartLauncher(R2RunArgs(hall->port()));
+
+  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
+                             std::chrono::seconds(120)))
+      << "the game did not start";
+  HallClosesTheGame();
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(120)), 0);
+  EXPECT_EQ(run.ReceivedParams().value("user_id", ""), "42");
+  EXPECT_EQ(LogLinesWith("frame over 65536 bytes dropped"), 1);
+  ExpectNoSecretInTheLogs();
 }
 
 TEST_F(R2GamesRunTest, ALineWithoutEveryKeyRefusesTheStart) {

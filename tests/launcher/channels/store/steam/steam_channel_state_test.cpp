@@ -95,6 +95,10 @@ TEST_F(SteamChannelStateTest, StartUpNeedsTheClientOfTheGamesAppAndItsPlayer) {
       {"an app id of letters", RunningSteamClient(), "steam", false},
       {"an app id past 32 bits", RunningSteamClient(), "99999999999", false},
       {"a negative app id", RunningSteamClient(), "-480", false},
+      // Read as std::stoi reads it.
+      {"blanks and a sign before, a tail after", RunningSteamClient(), std::string(" +") + kSteamTestAppId + "abc",
+       true},
+      {"an app id past int", RunningSteamClient(), "4294967776", false},
   };
   for (const Case& c : cases) {
     std::unique_ptr<SteamChannelState> state = StateOf(c.client);

@@ -117,15 +117,33 @@ std::string BindScript(const std::string& steps) {
 
 HWND GameWindow() { return FindWindowW(kDemoGameClass, nullptr); }
 
+// Any op_app_id std::stoi reads is a number ("-7", "7abc"), and no client runs for it: the start
+// fails with nothing of the channel's in the log. Only a text it cannot read is logged.
 TEST(SteamRun, WithoutASteamClientTheStartFailsWith151) {
-  kit::ChannelRun run(kit::ChannelRunSetup{GAMELAUNCHER::kSteamChannelId, {{"op_app_id", "480"}}});
-  const std::string errors = run.installation.world.Path("errors.txt");
+  struct AppIdCase {
+    const char* name;
+    const char* opAppId;
+    bool logged;
+  } cases[] = {
+      {"the game's app id", "480", false},
+      {"a negative number", "-7", false},
+      {"a number and a tail", " 7abc", false},
+      {"no number at all", "steam", true},
+  };
+  for (const AppIdCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRun run(kit::ChannelRunSetup{GAMELAUNCHER::kSteamChannelId, {{"op_app_id", c.opAppId}}});
+    const std::string errors = run.installation.world.Path("errors.txt");
 
-  EXPECT_EQ(run.installation.RunKeepingErrors(errors), 151);
+    EXPECT_EQ(run.installation.RunKeepingErrors(errors), 151);
 
-  EXPECT_NE(kit::ReadFile(errors).find("Program initialization failed"), std::string::npos) << kit::ReadFile(errors);
-  EXPECT_FALSE(run.installation.LogContains("[steam]"));
-  EXPECT_FALSE(run.ReceivedParams().is_object()) << "a game started without a Steam client";
+    EXPECT_NE(kit::ReadFile(errors).find("Program initialization failed"), std::string::npos) << kit::ReadFile(errors);
+    EXPECT_EQ(run.installation.LogContains("[steam] op_app_id is no app id."), c.logged);
+    if (!c.logged) {
+      EXPECT_FALSE(run.installation.LogContains("[steam]"));
+    }
+    EXPECT_FALSE(run.ReceivedParams().is_object()) << "a game started without a Steam client";
+  }
 }
 
 TEST(SteamRun, TheGamesBindingRunsInTheWindowOverTheDisabledGameAndItsResultReachesTheGame) {

@@ -11,10 +11,11 @@
 // - The application starts no thread of its own. Uninit stops and joins, each within its own bound,
 //   every worker the launcher runs (the channel state's calls, reports, warning monitor, update
 //   run, hardware report, crash set-up, instance-guard listener), so none outlives what it uses;
-//   the process entry calls StopWorkers before the browser host ends and on the ways out that
-//   never reach Uninit.
+//   End stops them too, before the browser host ends and on the ways out that never reach Uninit.
 // - A message box's callback may show the next box: a replaced box is destroyed at once but freed
 //   only once no message of it and no modal loop of it is on the stack.
+// - The process's application is never destroyed: the process entry ends it with End before main
+//   returns, so no window, thread or library of it is left for the exit handlers.
 #pragma once
 
 #include <atomic>
@@ -63,6 +64,8 @@ class LauncherApp : public ChannelHost, public LauncherWndHost {
   explicit LauncherApp(AppParts parts = AppParts());
   // Destroys and frees the message boxes still held; then the channel context goes.
   ~LauncherApp() override;
+  LauncherApp(const LauncherApp&) = delete;
+  LauncherApp& operator=(const LauncherApp&) = delete;
 
   ChannelContext& context() { return context_; }
 
@@ -107,6 +110,11 @@ class LauncherApp : public ChannelHost, public LauncherWndHost {
   void Uninit();
   // Stops and joins the workers (each within its bound); later calls return at once.
   void StopWorkers();
+  // The application's end, once no message loop runs any more: StopWorkers; the message boxes and
+  // the migration's dialogs are destroyed and freed; every toolkit window of the UI thread still
+  // open is destroyed; then the channel context ends (ChannelContext::End). Later calls find
+  // nothing left.
+  void End();
   // Queues report 80016, then ExitApp.
   void ReportQuitAndExit(bool exitNow, bool notifyChannel) override;
   // Every change of the exit code comes here; the process entry returns GetExitCode after the loop.
@@ -194,6 +202,8 @@ class LauncherApp : public ChannelHost, public LauncherWndHost {
   // Destroys the current box's window and keeps the box until it is no longer in use.
   void RetireCurrentBox();
   void FreeRetiredBoxes();
+  // Destroys and frees every box: no loop of any of them is on the stack any more.
+  void CloseBoxes();
 
   const LoadPaths paths_;
   const std::wstring exeParentDir_;

@@ -25,9 +25,15 @@ bool ReadWebMenuFlag(const std::wstring& workDir);
 // the language list and the current language's texts.
 void LoadUiResources(HINSTANCE instance, LauncherApp& app);
 
-// After the main loop: joins what still runs, logs the exit code, pauses 150 ms, releases the
-// toolkit's resources, closes the log (its END line), releases COM and only then opens the
-// post-exit URL. Returns the application's exit code.
+// The process's one end, on every way out once the application exists, before main returns: the
+// application (its workers, boxes, windows and channel state: LauncherApp::End), the ad reports'
+// requests, the browser host's library, the toolkit's resources, a worker handed over, then the
+// log (its END line) and COM. The objects of static lifetime find nothing left to end.
+void EndApplication(LauncherApp& app);
+
+// After the main loop: joins what still runs, logs the exit code, pauses 150 ms, ends the
+// application (EndApplication) and only then opens the post-exit URL. Returns the application's
+// exit code.
 int FinishRun(LauncherApp& app);
 
 }  // namespace GAMELAUNCHER

@@ -35,7 +35,7 @@ class BrowserHost {
 
   void RunLoop();
   void Shutdown();
-  // False without the library's object (OpenLoginWnd: also when its window did not open).
+  // False without the library's object.
   bool OpenWebWnd(const std::wstring& url, int width, int height);
   bool OpenPayWnd(const std::wstring& url, int width, int height);
   bool OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie);

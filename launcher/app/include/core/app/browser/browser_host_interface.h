@@ -36,8 +36,8 @@ class IBrowserHost {
   virtual void OpenWebWnd(const std::wstring& url, int width, int height) = 0;
   virtual void OpenPayWnd(const std::wstring& url, int width, int height) = 0;
   virtual HWND GetWnd() = 0;
-  // False when the window could not open: none of the handlers will be called.
-  virtual bool OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) = 0;
+  // What a library returns here means nothing, and some return nothing at all: it is not read.
+  virtual void OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) = 0;
   // The page's window, which the channel keeps.
   virtual HWND OpenLoginPage(const std::wstring& url, PageCommandHandler handler) = 0;
   virtual void Navigate(int target, const std::wstring& url) = 0;

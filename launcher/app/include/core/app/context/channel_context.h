@@ -10,7 +10,7 @@
 //   GetStatusText, which any thread may call (they queue and post, or read values fixed at
 //   start-up and atomics).
 // - The channel is chosen, and the configuration and the channel state are made by Init, before
-//   any worker exists; they are kept until the object is destroyed; the update handler is replaced
+//   any worker exists; they are kept until End (or the destructor); the update handler is replaced
 //   on the UI thread.
 // - The object calls its host and its channel state with no lock held.
 #pragma once
@@ -61,7 +61,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
  public:
   // Makes the notify window. The host outlives the object.
   explicit ChannelContext(ChannelHost& host, ChannelContextParts parts = ChannelContextParts());
-  // Deletes the flow, then the channel state; then the window goes.
+  // End.
   ~ChannelContext() override;
 
   // Start-up (UI thread, before the launcher window exists).
@@ -94,7 +94,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   // Posts the start of the game (message 4025) when the window exists; true in every case.
   bool PostStartGame();
-  // Queues a message of the game for the UI thread (message 4026).
+  // Queues a message of the game for the UI thread (message 4026); waits while the queue holds its
+  // limit (GameMessageQueue).
   void OnGameMessage(std::string message) override;
   // The game-start bridge's report: true posts 4028.
   void OnGameStarted(bool started) override;
@@ -112,6 +113,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void StartUpgradeOrGame() {
     if (flow_) flow_->StartUpgradeOrGame();
   }
+  // The game-start bridge ends the library's link: a waiting OnGameMessage goes on.
+  void OnLinkEnding() override { gameMessages_.LetReaderPass(); }
   // The channel's exit hook (the application's orderly exit).
   void NotifyChannelExit();
   // The flow's runtime check before an exit; true (the exit goes on) without a flow.
@@ -119,6 +122,11 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   // At shutdown: stops the flow and the update, detaches the launcher window from the channel state
   // and uninitialises it.
   void Uninit();
+  // The end of the run, before the process ends: closes the game's queue (a waiting OnGameMessage
+  // returns), deletes the flow, the channel state (with its windows and workers), the game-start
+  // bridge, the update handler and the launch watch, in the destructor's order, then destroys the
+  // notify window. Later calls find nothing left.
+  void End();
   // The channel state's StopCalls; nothing without one.
   void StopChannelCalls() {
     if (channelState_) channelState_->StopCalls();

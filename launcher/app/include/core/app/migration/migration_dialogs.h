@@ -22,5 +22,7 @@ std::wstring ShowMigrationTips(const std::wstring& title, const std::wstring& co
 // call returns when the dialog is destroyed.
 void ShowMigrationProgress(const std::wstring& title, const std::wstring& content, HWND owner, const std::wstring& skin,
                            const std::function<void(HWND dialog)>& onCreated);
+// Destroys and frees the dialogs kept: the application's end, once no dialog's loop runs.
+void CloseMigrationDialogs();
 
 }  // namespace GAMELAUNCHER

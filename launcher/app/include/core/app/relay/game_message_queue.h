@@ -1,22 +1,22 @@
 // The game's messages on their way to the UI thread, oldest first, with the end of the game's
-// process in its place among them. A producer appends and, unless a wake-up is already pending,
-// asks the UI thread to drain; the drain takes the entries one by one with the lock held only to
-// take each, so a long command never blocks the producers.
+// process in its place among them: a bounded inbox (bounded_inbox.h) whose wake-up asks the UI
+// thread to drain. The drain takes the entries one by one with the lock held only to take each,
+// so a long command never blocks the producers, and stops after a batch (ContinueLater).
 //
-// A wake-up is pending from a successful request until the drain finds the queue empty. A request
-// that fails (the window's queue full, the window gone) leaves none pending, so the next message
-// asks again; the UI thread's retry timer drains what a failed request left behind when no next
-// message comes (Stranded). One request per drain also keeps a burst of messages from filling the
-// window's queue; a drain that stops after a batch asks again (ContinueLater).
+// While the queue holds its limit (kMaxMessages messages or kMaxBytes bytes) Push waits, so the
+// library's reader stops reading and the game is held back by its own link, until a drain has
+// made room, the queue is closed, or the link is about to end (LetReaderPass). The game's end is
+// never held back: the watcher that reports it is joined by the UI thread.
 //
-// Threads: Push and PushGameEnded from any thread; the rest on the UI thread. wake runs with no
-// lock held.
+// Threads: Push on the library's reader thread, PushGameEnded on any thread; the rest on the UI
+// thread. wake runs with no lock held.
 #pragma once
 
-#include <deque>
+#include <cstddef>
 #include <functional>
-#include <mutex>
 #include <string>
+
+#include "core/base/tasks/bounded_inbox.h"
 
 namespace GAMELAUNCHER {
 
@@ -27,8 +27,12 @@ struct GameQueueEntry {
 
 class GameMessageQueue {
  public:
-  // wake: asks the UI thread to drain; false when the request was not delivered.
-  explicit GameMessageQueue(std::function<bool()> wake);
+  static constexpr std::size_t kMaxMessages = 1024;
+  static constexpr std::size_t kMaxBytes = 256 * 1024;
+
+  // wake: asks the UI thread to drain; false when the request was not delivered. limit: tests
+  // shorten it.
+  explicit GameMessageQueue(std::function<bool()> wake, InboxLoad limit = InboxLoad{kMaxMessages, kMaxBytes});
   GameMessageQueue(const GameMessageQueue&) = delete;
   GameMessageQueue& operator=(const GameMessageQueue&) = delete;
 
@@ -37,22 +41,20 @@ class GameMessageQueue {
   // Moves the oldest entry into out; false when the queue is empty, which ends the drain.
   bool TakeFront(GameQueueEntry& out);
   // The drain stops with entries left: asks for another wake-up, behind what waits for the UI
-  // thread already.
+  // thread already, and lets a waiting Push go on when there is room.
   void ContinueLater();
-  // The run ends: what waits is dropped and later entries are refused.
+  // The link to the game is about to end, and its reader is joined: a Push waiting now goes on.
+  void LetReaderPass();
+  // The run ends: what waits is dropped, later entries are refused and a waiting Push returns.
   void Close();
   // Entries are queued and no wake-up is on its way to drain them.
-  bool Stranded();
+  bool Stranded() { return inbox_.Stranded(); }
 
  private:
-  void Add(GameQueueEntry entry);
-  void Wake();
+  void Add(GameQueueEntry entry, std::size_t bytes);
 
   const std::function<bool()> wake_;
-  std::mutex mutex_;
-  std::deque<GameQueueEntry> entries_;
-  bool wakePending_ = false;
-  bool closed_ = false;
+  BoundedInbox<GameQueueEntry> inbox_;
 };
 
 }  // namespace GAMELAUNCHER

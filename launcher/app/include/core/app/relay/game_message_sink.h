@@ -3,7 +3,8 @@
 //
 // Threads: OnGameMessage comes on the game-start library's message thread, OnGameStarted on the
 // bridge's window-finder thread, OnGameEnded on its process watcher; an implementation only queues
-// and posts.
+// and posts, except that OnGameMessage may wait while the UI thread is behind, holding the game
+// back, until OnLinkEnding. OnLinkEnding comes on the bridge's owner (UI) thread.
 #pragma once
 
 #include <string>
@@ -20,6 +21,9 @@ class GameMessageSink {
   virtual void OnGameStarted(bool /*found*/) {}
   // The game's process of this id ended, after the messages it sent before had come through.
   virtual void OnGameEnded(int /*processId*/) {}
+  // The bridge is about to end the library's link and wait for its message thread: an
+  // OnGameMessage that waits must go on now.
+  virtual void OnLinkEnding() {}
 };
 
 }  // namespace GAMELAUNCHER

@@ -13,7 +13,9 @@
 //   same lock.
 // - The window-state callback and the sink's OnGameStarted are called on the finder thread, the
 //   sink's OnGameEnded on the watcher, the sink's OnGameMessage on the library's reader thread;
-//   none of them with a lock of the bridge held. Each must only store or post. The sink and the
+//   none of them with a lock of the bridge held. Each must only store or post; OnGameMessage may
+//   also wait for the UI thread, since the sink's OnLinkEnding is called on the owner thread
+//   before the library's link is ended (a new Start, Stop, the destructor). The sink and the
 //   callback must stay valid until Stop or the destructor has returned.
 // - After Stop (or the destructor) returns, the library calls back no more and is unloaded.
 #pragma once
@@ -106,8 +108,9 @@ class GameStartBridge {
   PlayhostPostEventFn postEventFn_ = nullptr;
   std::atomic<GameMessageSink*> sink_{nullptr};
   std::atomic<int32_t> gamePid_{0};
-  // When the library last delivered a message.
+  // When the library last delivered a message, and how many of its hand-overs are under way.
   std::atomic<std::chrono::steady_clock::rep> lastMessageAt_{0};
+  std::atomic<int> handingOver_{0};
 
   mutable std::mutex mutex_;  // guards the members below
   std::vector<HWND> gameWnds_;

@@ -15,7 +15,8 @@ class GameWsClient {
  public:
   static constexpr std::size_t kReceiveCapacity = 65536;
 
-  GameWsClient() = default;
+  // limit: of the link's inbox (HallLink); tests shorten it.
+  explicit GameWsClient(InboxLoad limit = InboxLoad{HallLink::kInboxEvents, HallLink::kInboxBytes}) : link_(limit) {}
 
   // Connects to "tcp://localhost:" + port; first is not used. True when the connection was
   // started and is being polled; the outcome arrives as onConnected(true), or as onClosed alone
@@ -30,6 +31,8 @@ class GameWsClient {
   bool Close() { return link_.Close(); }
   // Close, waiting at most bound until the link has ended (HallLink::CloseAndWait).
   bool CloseAndWait(std::chrono::milliseconds bound) { return link_.CloseAndWait(bound); }
+  // HallLink::inboxPeak.
+  InboxLoad inboxPeak() const { return link_.inboxPeak(); }
 
  private:
   static void OnEvent(hallnet::Manager& manager, hallnet::ConnectionId id, hallnet::Event event,

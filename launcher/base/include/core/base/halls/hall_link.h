@@ -12,10 +12,17 @@
 // - Once destruction has begun no callback starts, a close it causes is not delivered, and
 //   deliveries still waiting are dropped. The poll thread is asked to stop (flag and wakeup) and
 //   joined before the manager goes; a join past kStopWait is logged and still waits.
-// - Events wait in the link's own queue, and the owner thread takes them in batches: one wake-up
-//   is asked for while any wait, and a batch ends after kBatchEvents events or kBatchBytes bytes.
-//   What is left then waits for a timer of kBatchPauseMs, so that a hall's flood lets the
-//   thread's own messages, timers and quit come first.
+// - Events wait in the link's bounded inbox (bounded_inbox.h), and the owner thread takes them in
+//   batches: one wake-up is asked for while any wait, and a batch ends once its callbacks have run
+//   for kBatchTime. What is left then waits for a timer of kBatchPauseMs, so that a hall's flood
+//   lets the thread's own messages, timers and quit come first; a timer fires no sooner than
+//   10 ms, so a shorter batch would leave the thread idle most of the time while a hall floods it.
+// - While the inbox holds its limit (kInboxEvents events or kInboxBytes bytes) the poll thread
+//   reads nothing from the connection, until a batch has made room: the hall waits in its
+//   socket. Its sends and a close by the owner go on; a WebSocket close handshake waits for the
+//   hall's answer like any other read. As the limit is looked at before each poll, the inbox
+//   holds at most its limit and what one poll read: one TCP read (receive capacity), or the
+//   WebSocket messages that one read completed.
 #pragma once
 
 #include <atomic>
@@ -26,6 +33,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/base/tasks/bounded_inbox.h"
 #include "core/base/tasks/ui_tasks.h"
 #include "hallnet/manager.h"
 #include "support/threads/owned_worker.h"
@@ -41,12 +49,14 @@ struct HallCallbacks {
 class HallLink {
  public:
   static constexpr int kPollWaitMs = 1000;
-  static constexpr int kBatchEvents = 64;
-  static constexpr std::size_t kBatchBytes = 65536;
-  static constexpr int kBatchPauseMs = 1;
+  static constexpr std::chrono::milliseconds kBatchTime{25};
+  static constexpr int kBatchPauseMs = 10;
   static constexpr std::chrono::milliseconds kStopWait{600};
+  static constexpr std::size_t kInboxEvents = 1024;
+  static constexpr std::size_t kInboxBytes = 256 * 1024;
 
-  HallLink();
+  // limit: of the inbox; tests shorten it.
+  explicit HallLink(InboxLoad limit = InboxLoad{kInboxEvents, kInboxBytes});
   ~HallLink();
   HallLink(const HallLink&) = delete;
   HallLink& operator=(const HallLink&) = delete;
@@ -71,6 +81,8 @@ class HallLink {
   hallnet::Manager* manager() const { return manager_.get(); }
   // 0 until connected; it keeps its value after the connection ends, the manager then refuses it.
   hallnet::ConnectionId connection() const { return connection_; }
+  // The most events and bytes that waited for the owner thread at once.
+  InboxLoad inboxPeak() const;
 
   // From the event handler on the poll thread.
   void DeliverConnected();
@@ -78,8 +90,10 @@ class HallLink {
   void DeliverClosed();
 
  private:
-  class Inbox;
+  struct Inbox;
 
+  // The poll thread's loop.
+  void Poll();
   void Deliver(std::function<void(const HallCallbacks&)> call, std::size_t bytes);
   void AskWakeUp(int delayMs);
   // On the owner thread: one batch of the waiting events.

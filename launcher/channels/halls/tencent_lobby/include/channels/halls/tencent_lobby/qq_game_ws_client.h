@@ -13,7 +13,8 @@ namespace GAMELAUNCHER {
 
 class QQGameWsClient {
  public:
-  QQGameWsClient() = default;
+  // limit: of the link's inbox (HallLink); tests shorten it.
+  explicit QQGameWsClient(InboxLoad limit = InboxLoad{HallLink::kInboxEvents, HallLink::kInboxBytes}) : link_(limit) {}
 
   // Connects to "http://localhost:" + port + "/websocket/" + pathTail. True when the connection
   // was started and is being polled; onConnected(true) follows the accepted upgrade, onClosed
@@ -28,6 +29,8 @@ class QQGameWsClient {
   bool Close() { return link_.Close(); }
   // Close, waiting at most bound until the link has ended (HallLink::CloseAndWait).
   bool CloseAndWait(std::chrono::milliseconds bound) { return link_.CloseAndWait(bound); }
+  // HallLink::inboxPeak.
+  InboxLoad inboxPeak() const { return link_.inboxPeak(); }
 
  private:
   static void OnEvent(hallnet::Manager& manager, hallnet::ConnectionId id, hallnet::Event event,

@@ -4,7 +4,8 @@
 // otherwise (no arguments, no code, a refused code) the login window opens with the installer's
 // mark ("?fileparam=", from InsPackCon.ini). Start-up goes on only after a login: a closed
 // window, or one that ended without any answer, ends it with 159 and no box; a window that ended
-// with another answer, with 159 after the failure notice.
+// with another answer, with 159 after the failure notice. Every answer of the window sets 159, a
+// login too: a run that ends before the game reports its end (the close button, say) ends with it.
 #pragma once
 
 #include <string>

@@ -78,7 +78,7 @@ std::wstring MaskedChannelArgs(const std::wstring& commandLine, const ChannelArg
   for (const ChannelArgKey<Args>& key : line.keys) {
     if (key.shown == ChannelArgShown::kMasked) secrets.push_back(key.name);
   }
-  return MaskedEntries(commandLine, line.separator, secrets);
+  return MaskedEntries(commandLine, secrets);
 }
 
 }  // namespace GAMELAUNCHER

@@ -46,8 +46,7 @@ class MicrosoftStoreChannelState : public CommonChannelState {
   bool LoadResource() override;
   std::string BuildGameParams() override;
 
-  // The desktop client when the player takes it (false: the run ends), else the page; false also
-  // when the page could not open.
+  // The desktop client when the player takes it (false: the run ends), else the page (true).
   bool OpenStorePage();
   // The page's handlers. Code 0 keeps the record, 1 ends the run with 159, 2 asks for the launcher
   // window. Always false.

@@ -16,8 +16,8 @@ class MicrosoftStoreWebBridge {
   static MicrosoftStoreWebBridge& GetInstance();
   explicit MicrosoftStoreWebBridge(BrowserHost& host) : host_(host) {}
 
-  // Opens the page (UTF-8 address); false when the host has no window for it, and then no handler
-  // will be called.
+  // Opens the page (UTF-8 address). True whatever the host does: it tells nothing of its window,
+  // and the page ends the start-up through the handlers.
   bool OpenLoginWnd(const std::string& url, HostLoginCallback login, HostCookieCallback cookie);
 
  private:

@@ -4,8 +4,8 @@
 // its lock, writes a log line and posts the result to the window that asked (publisher_settings.h).
 //
 // Threads: the operations run on the UI thread; the SDK's callbacks on its threads touch only the
-// bridge's values, the log and PostMessageW. The process-wide object outlives the SDK's threads
-// as long as the SDK is shut down before the process ends.
+// bridge's values, the log and PostMessageW. The process-wide object is never destroyed, so it
+// outlives the SDK's threads whether or not the SDK was shut down; it holds nothing to end.
 #pragma once
 
 #include <mutex>

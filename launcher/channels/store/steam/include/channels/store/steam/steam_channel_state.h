@@ -27,7 +27,8 @@ class SteamChannelState : public CommonChannelState {
   explicit SteamChannelState(CommonChannelParts parts = CommonChannelParts());
   explicit SteamChannelState(SteamChannelParts parts);
 
-  // The Steam client for the configuration's op_app_id, then the common start-up.
+  // The Steam client for the configuration's op_app_id, read as std::stoi reads it ("-7" is a
+  // number; only a text it cannot read is logged), then the common start-up.
   bool Init(ChannelContext* ctx, std::shared_ptr<GameConfig> config) override;
   void Uninit() override {}
   // The binding's requests end at once; their results are dropped.

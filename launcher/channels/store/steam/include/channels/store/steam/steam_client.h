@@ -26,8 +26,8 @@ class SteamClient {
  public:
   explicit SteamClient(SteamClientValues values) : values_(std::move(values)) {}
 
-  // True when the client runs the game of appId.
-  bool Init(std::uint32_t appId);
+  // True when the client runs the game of appId; no game has a negative one.
+  bool Init(int appId);
   bool IsLoggedOn() const { return initialised_ && values_.loggedOn; }
   std::string GetTicket() const { return initialised_ ? values_.ticket : std::string(); }
   std::string GetUserId() const { return initialised_ ? values_.userId : std::string(); }
