@@ -12,6 +12,10 @@ table that holds it, and may include:
   - the private headers (src/) of a folder it names with "/src".
 A line "%direct PREFIX" makes the rules of the folders under PREFIX direct: such a folder may
 include only from the folders it names, not from what those use.
+A line "%default PATTERN USES..." gives a rule to every folder of the tree that PATTERN matches
+(each "*" one folder name; "$1", "$2"... in USES stand for what the stars matched); a line of its
+own for such a folder names only what it uses beyond that. A used folder with a "*" names every
+folder with a rule that it matches.
 Only headers in quotes are checked; a name found in no folder of the table (a system or other
 library's header) is left alone. A name that matches two files of the table (other than one beside
 the including file) is an error, and so is a code file in no folder of the table.
@@ -25,6 +29,43 @@ SKIPPED_DIRS = {".git", "build"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
 
+def matches(pattern, folder):
+    """The names "*" stands for when pattern matches folder, or None."""
+    wanted, parts = pattern.split("/"), folder.split("/")
+    if len(wanted) != len(parts):
+        return None
+    stars = []
+    for want, part in zip(wanted, parts):
+        if want == "*":
+            stars.append(part)
+        elif want != part:
+            return None
+    return stars
+
+
+def matching_folders(root, pattern):
+    """Each folder of the tree that pattern matches, with what its stars matched."""
+    found = [("", [])]
+    for want in pattern.split("/"):
+        step = []
+        for base, stars in found:
+            here = os.path.join(root, base)
+            names = sorted(n for n in os.listdir(here) if os.path.isdir(os.path.join(here, n))) if want == "*" \
+                else [want] if os.path.isdir(os.path.join(here, want)) else []
+            for name in names:
+                if name in SKIPPED_DIRS or name.startswith("build"):
+                    continue
+                step.append((os.path.join(base, name) if base else name, stars + [name] if want == "*" else stars))
+        found = step
+    return found
+
+
+def fill_stars(word, stars):
+    for number, star in enumerate(stars, 1):
+        word = word.replace(f"${number}", star)
+    return word
+
+
 class Rules:
     def __init__(self, uses, private, direct):
         self.uses = uses          # folder -> the folders it names
@@ -32,8 +73,8 @@ class Rules:
         self.direct = direct      # the prefixes of the folders whose rules are direct
 
     @staticmethod
-    def read(path):
-        uses, private, direct = {}, {}, []
+    def read(path, root):
+        uses, private, direct, defaults = {}, {}, [], []
         with open(path, encoding="utf-8") as lines:
             for number, line in enumerate(lines, 1):
                 words = line.split("#", 1)[0].split()
@@ -42,22 +83,36 @@ class Rules:
                 if words[0] == "%direct":
                     direct.extend(prefix.strip("/") for prefix in words[1:])
                     continue
+                if words[0] == "%default":
+                    if len(words) < 2:
+                        raise ValueError(f"{path}:{number}: %default without a pattern")
+                    defaults.append((words[1].strip("/"), words[2:]))
+                    continue
                 folder = words[0].strip("/")
                 if folder in uses:
                     raise ValueError(f"{path}:{number}: {folder} has a rule already")
-                uses[folder] = set()
-                private[folder] = set()
-                for used in words[1:]:
-                    used = used.strip("/")
-                    if used.endswith("/src"):
-                        used = used[: -len("/src")]
-                        private[folder].add(used)
-                    uses[folder].add(used)
-        for folder, named in uses.items():
-            for used in named:
+                uses[folder] = [used.strip("/") for used in words[1:]]
+        for pattern, used in defaults:
+            for folder, stars in matching_folders(root, pattern):
+                uses.setdefault(folder, [])
+                uses[folder] += [fill_stars(word.strip("/"), stars) for word in used]
+        named = set(uses)
+        rules = Rules({}, {}, direct)
+        for folder, words in uses.items():
+            rules.uses[folder] = set()
+            rules.private[folder] = set()
+            for used in words:
+                if used.endswith("/src"):
+                    used = used[: -len("/src")]
+                    rules.private[folder].add(used)
+                expanded = [other for other in named if matches(used, other) is not None and other != folder] if "*" in used \
+                    else [used]
+                rules.uses[folder].update(expanded)
+        for folder, named_uses in rules.uses.items():
+            for used in named_uses:
                 if used not in uses:
                     raise ValueError(f"{path}: {folder} uses {used}, which has no rule")
-        return Rules(uses, private, direct)
+        return rules
 
     def is_direct(self, folder):
         return any(folder == prefix or folder.startswith(prefix + "/") for prefix in self.direct)
@@ -165,7 +220,7 @@ class Tree:
 
 def check(root, rules_path):
     """The problems found, one line each."""
-    tree = Tree(root, Rules.read(rules_path))
+    tree = Tree(root, Rules.read(rules_path, root))
     problems = []
     for relative in sorted(tree.files):
         tree.check_file(relative, problems)

@@ -2,7 +2,7 @@
 // traits and its hooks.
 #pragma once
 
-#include "core/app/channels/channel_table.h"
+#include "core/app/context/channel_table_entry.h"
 
 namespace GAMELAUNCHER {
 

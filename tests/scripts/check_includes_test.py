@@ -16,7 +16,10 @@ high       mid
 other      low
 tests/mid  mid/src
 %direct plugins
+%default plugins/*  low
+%default tests/plugins/*  plugins/$1
 plugins/one  high
+host  plugins/*
 """
 
 # A tree that keeps the rules; each case below adds files to it.
@@ -30,7 +33,11 @@ BASE_TREE = {
     "high/include/high/api.h": '#pragma once\n#include "mid/api.h"\n',
     "high/src/api.cpp": '#include "high/api.h"\n#include "low/api.h"\n#include "not_ours.h"\n',
     "tests/mid/state_test.cpp": '#include "internal/state.h"\n#include "mid/api.h"\n',
-    "plugins/one/src/one.cpp": '#include "high/api.h"\n',
+    "plugins/one/src/one.cpp": '#include "high/api.h"\n#include "low/api.h"\n',
+    "plugins/two/include/two/api.h": "#pragma once\n",
+    "plugins/two/src/two.cpp": '#include "low/api.h"\n',
+    "tests/plugins/two/two_test.cpp": '#include "two/api.h"\n',
+    "host/main.cpp": '#include "two/api.h"\n',
 }
 
 CASES = [
@@ -57,6 +64,15 @@ CASES = [
     ("a folder with a direct rule includes from a folder its rule does not name",
      {"plugins/one/src/below.cpp": '#include "mid/api.h"\n'},
      ["plugins/one/src/below.cpp:1: includes \"mid/api.h\", a header of mid, which plugins/one may not use"]),
+    ("a folder with a default rule includes from a folder the default does not name",
+     {"plugins/two/src/up.cpp": '#include "high/api.h"\n'},
+     ["plugins/two/src/up.cpp:1: includes \"high/api.h\", a header of high, which plugins/two may not use"]),
+    ("a default rule's tests include another folder than the one they test",
+     {"tests/plugins/two/one_test.cpp": '#include "one/api.h"\n', "plugins/one/include/one/api.h": "#pragma once\n"},
+     ["tests/plugins/two/one_test.cpp:1: includes \"one/api.h\", a header of plugins/one, which tests/plugins/two "
+      "may not use"]),
+    ("a folder that uses every folder a pattern matches includes from a new one",
+     {"plugins/three/include/three/api.h": "#pragma once\n", "host/three.cpp": '#include "three/api.h"\n'}, []),
     ("a code file in a folder without a rule",
      {"tools/tool.cpp": "int main() {}\n"},
      ["tools/tool.cpp: no rule for its folder in the include rules"]),

@@ -1,5 +1,6 @@
 // Reports the file size and the downloaded byte count every 500 ms on a thread of its own, until
-// the download's stop events are set.
+// the download's stop events are set. One download's reporter, not the launcher's progress bar
+// (GAMELAUNCHER::ProgressHandler).
 #pragma once
 
 #include <future>

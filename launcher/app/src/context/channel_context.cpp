@@ -32,8 +32,12 @@ void ChannelContext::End() {
   DestroyNotifyWnd();
 }
 
+const InitData& ChannelContext::ReadInitData() {
+  return *initData_.GetKept([this] { return InitData::Read(paths_.exeDir); });
+}
+
 void ChannelContext::ChooseChannel(const ChannelTable& table) {
-  const std::string opId = ReadOpId(paths_.exeDir);
+  const std::string opId = ReadInitData().Text("op_id");
   if (const ChannelTableEntry* row = FindChannel(table, opId)) {
     channel_ = *row;
   } else {

@@ -10,7 +10,7 @@ bool ChannelContext::Init(const std::wstring& instanceId, int* errorCode) {
   if (!gameConfig_) gameConfig_ = std::make_shared<GameConfig>();
   // Records read the configuration when they are built, so the worker may start before the load.
   host_.reports().Start(gameConfig_, host_.reportContext());
-  if (!LoadGameConfig(instanceId, host_.GetLanguage(), paths_, *gameConfig_, *host_.reportContext())) {
+  if (!LoadGameConfig(ReadInitData(), instanceId, host_.GetLanguage(), paths_, *gameConfig_, *host_.reportContext())) {
     if (errorCode) *errorCode = kGameConfigNotLoaded;
     WriteLog(L"%s", L"[channel context] load data failed.");
     return false;

@@ -1,6 +1,6 @@
 #include "flow/channel_state_relay.h"
 
-#include "core/app/channels/channel_state.h"
+#include "core/app/state/channel_state.h"
 
 namespace GAMELAUNCHER {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/app/app/exit_codes.h"
-#include "core/app/channels/channel_state.h"
+#include "core/app/state/channel_state.h"
 #include "core/base/json/json_text.h"
 #include "support/log/launcher_log.h"
 #include "support/text/text_conversion.h"

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/base/config/init_data.h"
 #include "core/base/config/install_path_rule.h"
 #include "core/base/config/launcher_settings.h"
 #include "core/base/config/work_dir.h"
-#include "core/base/json/json_text.h"
 #include "support/files/file_existence.h"
 #include "support/files/path_component.h"
 #include "support/folders/exe_paths.h"
@@ -43,7 +44,6 @@ constexpr TextKey kTextKeys[] = {
     {"op_id", &GameConfig::opId},
     {"acc_system_id", &GameConfig::accSystemId},
     {"op_game_id", &GameConfig::opGameId},
-    {"op_game_id_other", &GameConfig::opGameIdOther},
     {"op_game_name", &GameConfig::opGameName},
     {"op_name", &GameConfig::opName},
     {"app_id", &GameConfig::appId},
@@ -61,9 +61,6 @@ constexpr TextKey kTextKeys[] = {
     {"vsdk_key", &GameConfig::vsdkKey},
     {"patch_update", &GameConfig::patchUpdate},
     {"open_auto_install_path", &GameConfig::openAutoInstallPath},
-    {"bizid", &GameConfig::bizId},
-    {"pay_url", &GameConfig::payUrl},
-    {"notify_url", &GameConfig::notifyUrl},
     {"bintang_url", &GameConfig::bintangUrl},
     {"exe_extra_parame", &GameConfig::exeExtraParam},
     {"rvn_pay_url", &GameConfig::rvnPayUrl},
@@ -74,7 +71,6 @@ constexpr TextKey kTextKeys[] = {
     {"game_dump_dir", &GameConfig::gameDumpDir},
     {"branch_id", &GameConfig::branchId},
     {"micro_up_url", &GameConfig::microUpUrl},
-    {"qq_sandbox", &GameConfig::qqSandbox},
     {"dravo_sdk_appid", &GameConfig::brandSdkAppId},
     {"dravo_sdk_appkey", &GameConfig::brandSdkAppKey},
     {"dravo_sdk_appsecret", &GameConfig::brandSdkAppSecret},
@@ -82,9 +78,6 @@ constexpr TextKey kTextKeys[] = {
     {"dravo_sdk_to_download", &GameConfig::brandSdkToDownload},
     {"dravo_sdk_privacy_policy", &GameConfig::brandSdkPrivacyPolicy},
     {"dravo_sdk_service_agreement", &GameConfig::brandSdkServiceAgreement},
-    {"mg_paycallback_id", &GameConfig::mgPayCallbackId},
-    {"mg_exit_advertise", &GameConfig::mgExitAdvertise},
-    {"game_officialweb", &GameConfig::gameOfficialWeb},
 };
 
 constexpr SharedTextKey kSharedTextKeys[] = {
@@ -97,28 +90,29 @@ int32_t DecimalValue(const std::string& text) {
   return static_cast<int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
-void CopyInitData(const Json::Value& root, GameConfig& config) {
-  for (const TextKey& entry : kTextKeys) CopyJsonString(root, entry.key, config.*entry.field);
-  for (const SharedTextKey& entry : kSharedTextKeys) {
-    std::string text;
-    if (CopyJsonString(root, entry.key, text)) (config.*entry.field).Set(text);
+void CopyInitData(const InitData& initData, GameConfig& config) {
+  for (const TextKey& entry : kTextKeys) {
+    if (std::optional<std::string> text = initData.Find(entry.key)) config.*entry.field = std::move(*text);
   }
-  std::string text;
-  if (CopyJsonString(root, "bind_flag", text)) config.bindFlag = DecimalValue(text);
-  if (CopyJsonString(root, "dravo_sdk_flodername", text)) config.sdkFolderName = Utf8ToWide(text);
+  for (const SharedTextKey& entry : kSharedTextKeys) {
+    if (std::optional<std::string> text = initData.Find(entry.key)) (config.*entry.field).Set(*text);
+  }
+  if (std::optional<std::string> text = initData.Find("bind_flag")) config.bindFlag = DecimalValue(*text);
+  if (std::optional<std::string> text = initData.Find("dravo_sdk_flodername")) config.sdkFolderName = Utf8ToWide(*text);
+  config.initData = initData;
 }
 
 // The texts the launcher puts into paths as one name: the game's executable (beside the game
 // folder), the install folder's name and the instance id (the default install folder's name and
 // the push icon's folder). Empty folder name and instance id stand for the defaults.
-bool PathNamesAreOneComponent(const Json::Value& root, const GameConfig& config, const std::wstring& instanceId) {
+bool PathNamesAreOneComponent(const InitData& initData, const GameConfig& config, const std::wstring& instanceId) {
   struct Name {
     const char* key;
     std::wstring text;
     bool mayBeEmpty;
   };
   const Name names[] = {
-      {"exe_name", Utf8ToWide(config.exeName), !JsonMember(root, "exe_name").isString()},
+      {"exe_name", Utf8ToWide(config.exeName), !initData.Find("exe_name")},
       {"dravo_sdk_flodername", config.sdkFolderName, true},
       {"sguid", instanceId, true},
   };
@@ -171,14 +165,13 @@ void ReadMachineFacts(const std::string& language, GameConfig& config) {
 
 LoadPaths RunningLauncherPaths() { return LoadPaths{GetExeDir(), GetExePath(), GetWorkDir}; }
 
-bool LoadGameConfig(const std::wstring& instanceId, const std::string& language, const LoadPaths& paths,
-                    GameConfig& config, ReportContextTexts& reportContext) {
-  Json::Value root;
-  if (!ReadInitDataObject(paths.exeDir, root)) return false;
+bool LoadGameConfig(const InitData& initData, const std::wstring& instanceId, const std::string& language,
+                    const LoadPaths& paths, GameConfig& config, ReportContextTexts& reportContext) {
+  if (!initData.loaded()) return false;
   ReportContext context = reportContext.Get();
-  CopyInitData(root, config);
-  if (!PathNamesAreOneComponent(root, config, instanceId)) return false;
-  CopyJsonString(root, "collect_url", context.collectUrl);
+  CopyInitData(initData, config);
+  if (!PathNamesAreOneComponent(initData, config, instanceId)) return false;
+  if (std::optional<std::string> collectUrl = initData.Find("collect_url")) context.collectUrl = std::move(*collectUrl);
   WriteGameCfg(config, paths);
   config.sguid = WideToUtf8(instanceId);
   const std::wstring workDir = paths.workDir(config.gameId);

@@ -23,21 +23,26 @@ int DecipherInitData(const char* data, int length, std::string& out) {
   return length;
 }
 
-bool ReadInitDataObject(const std::wstring& exeDir, Json::Value& root) {
-  root = Json::Value();
+InitData InitData::Read(const std::wstring& exeDir) {
   std::vector<char> buffer(kMaxInitDataBytes, 0);
   const int read = ReadFileToBuffer(exeDir + L"res/data/init.dat", buffer.data(), kMaxInitDataBytes, L"rb");
-  if (read <= 0) return false;
+  if (read <= 0) return InitData();
   std::string text;
   DecipherInitData(buffer.data(), read, text);
-  return ParseJsonObject(text, root);
+  return FromText(text);
 }
 
-std::string ReadOpId(const std::wstring& exeDir) {
-  Json::Value root;
-  std::string opId;
-  if (ReadInitDataObject(exeDir, root)) CopyJsonString(root, "op_id", opId);
-  return opId;
+InitData InitData::FromText(const std::string& text) {
+  InitData data;
+  data.loaded_ = ParseJsonObject(text, data.root_);
+  if (!data.loaded_) data.root_ = Json::Value();
+  return data;
+}
+
+std::optional<std::string> InitData::Find(const char* key) const {
+  std::string text;
+  if (!CopyJsonString(root_, key, text)) return std::nullopt;
+  return text;
 }
 
 }  // namespace GAMELAUNCHER

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/channels/channel_state.h"
+#include "core/app/state/channel_state.h"
 
 namespace GAMELAUNCHER {
 

@@ -30,7 +30,8 @@ struct TextMember {
   std::function<std::string(const GameConfig&)> field;
 };
 
-// Every init.dat member that lands in a text field as it stands.
+// Every init.dat member that lands in a text field as it stands; a key only one channel reads is
+// read by it from the kept init data.
 const std::vector<TextMember>& TextMembers() {
   static const std::vector<TextMember> members = {
       {"game_id", [](const GameConfig& c) { return c.gameId; }},
@@ -39,7 +40,7 @@ const std::vector<TextMember>& TextMembers() {
       {"op_id", [](const GameConfig& c) { return c.opId; }},
       {"acc_system_id", [](const GameConfig& c) { return c.accSystemId; }},
       {"op_game_id", [](const GameConfig& c) { return c.opGameId; }},
-      {"op_game_id_other", [](const GameConfig& c) { return c.opGameIdOther; }},
+      {"op_game_id_other", [](const GameConfig& c) { return c.initData.Text("op_game_id_other"); }},
       {"op_game_name", [](const GameConfig& c) { return c.opGameName; }},
       {"op_name", [](const GameConfig& c) { return c.opName; }},
       {"app_id", [](const GameConfig& c) { return c.appId; }},
@@ -57,9 +58,9 @@ const std::vector<TextMember>& TextMembers() {
       {"vsdk_key", [](const GameConfig& c) { return c.vsdkKey; }},
       {"patch_update", [](const GameConfig& c) { return c.patchUpdate; }},
       {"open_auto_install_path", [](const GameConfig& c) { return c.openAutoInstallPath; }},
-      {"bizid", [](const GameConfig& c) { return c.bizId; }},
-      {"pay_url", [](const GameConfig& c) { return c.payUrl; }},
-      {"notify_url", [](const GameConfig& c) { return c.notifyUrl; }},
+      {"bizid", [](const GameConfig& c) { return c.initData.Text("bizid"); }},
+      {"pay_url", [](const GameConfig& c) { return c.initData.Text("pay_url"); }},
+      {"notify_url", [](const GameConfig& c) { return c.initData.Text("notify_url"); }},
       {"bintang_url", [](const GameConfig& c) { return c.bintangUrl; }},
       {"exe_extra_parame", [](const GameConfig& c) { return c.exeExtraParam; }},
       {"rvn_pay_url", [](const GameConfig& c) { return c.rvnPayUrl; }},
@@ -70,7 +71,7 @@ const std::vector<TextMember>& TextMembers() {
       {"game_dump_dir", [](const GameConfig& c) { return c.gameDumpDir; }},
       {"branch_id", [](const GameConfig& c) { return c.branchId; }},
       {"micro_up_url", [](const GameConfig& c) { return c.microUpUrl; }},
-      {"qq_sandbox", [](const GameConfig& c) { return c.qqSandbox; }},
+      {"qq_sandbox", [](const GameConfig& c) { return c.initData.Text("qq_sandbox"); }},
       {"dravo_sdk_appid", [](const GameConfig& c) { return c.brandSdkAppId; }},
       {"dravo_sdk_appkey", [](const GameConfig& c) { return c.brandSdkAppKey; }},
       {"dravo_sdk_appsecret", [](const GameConfig& c) { return c.brandSdkAppSecret; }},
@@ -79,9 +80,9 @@ const std::vector<TextMember>& TextMembers() {
       {"dravo_sdk_to_download", [](const GameConfig& c) { return c.brandSdkToDownload; }},
       {"dravo_sdk_privacy_policy", [](const GameConfig& c) { return c.brandSdkPrivacyPolicy; }},
       {"dravo_sdk_service_agreement", [](const GameConfig& c) { return c.brandSdkServiceAgreement; }},
-      {"mg_paycallback_id", [](const GameConfig& c) { return c.mgPayCallbackId; }},
-      {"mg_exit_advertise", [](const GameConfig& c) { return c.mgExitAdvertise; }},
-      {"game_officialweb", [](const GameConfig& c) { return c.gameOfficialWeb; }},
+      {"mg_paycallback_id", [](const GameConfig& c) { return c.initData.Text("mg_paycallback_id"); }},
+      {"mg_exit_advertise", [](const GameConfig& c) { return c.initData.Text("mg_exit_advertise"); }},
+      {"game_officialweb", [](const GameConfig& c) { return c.initData.Text("game_officialweb"); }},
   };
   return members;
 }
@@ -142,7 +143,8 @@ TEST(GameConfigLoaderTest, ComputedFieldsAndReportContext) {
   GameConfig config;
   config.test = 7;
   ReportContextTexts context(ReportContext{"old", "old", "old", "old", "old", "old"});
-  ASSERT_TRUE(LoadGameConfig(L"sguid-7f", "zh-CN", launcher.Paths(), config, context));
+  ASSERT_TRUE(LoadGameConfig(InitData::Read(Utf8ToWide(launcher.exeDir)), L"sguid-7f", "zh-CN", launcher.Paths(),
+                             config, context));
 
   std::string deviceId;
   GetDeviceId(deviceId);
@@ -190,7 +192,7 @@ TEST(GameConfigLoaderTest, TheGameFolderComesFromTheWorkFolderOfTheGame) {
   };
   GameConfig config;
   ReportContextTexts context;
-  ASSERT_TRUE(LoadGameConfig(L"X", "en", paths, config, context));
+  ASSERT_TRUE(LoadGameConfig(InitData::Read(paths.exeDir), L"X", "en", paths, config, context));
   EXPECT_EQ(asked, std::vector<std::string>{"408"});
   EXPECT_EQ(config.gameFolder.Get(), mgFolder + "game/");
 }
@@ -267,7 +269,10 @@ TEST(GameConfigLoaderTest, TextsThatBecomeOneFileNameMustBeOne) {
     launcher.WriteInitData("{" + exeMember + R"("op_id": "3747", "dravo_sdk_flodername": ")" + c.folderName + R"("})");
     GameConfig config;
     ReportContextTexts context;
-    EXPECT_EQ(LoadGameConfig(c.sguid, "en", launcher.Paths(), config, context), c.loads) << c.name;
+    EXPECT_EQ(
+        LoadGameConfig(InitData::Read(Utf8ToWide(launcher.exeDir)), c.sguid, "en", launcher.Paths(), config, context),
+        c.loads)
+        << c.name;
     EXPECT_EQ(std::filesystem::exists(launcher.exeDir + "gamecfg"), c.loads) << c.name;
   }
 }

@@ -72,7 +72,7 @@ TEST(InitDataTest, WhichFilesLoad) {
     config.gameName = "before";
     ReportContextTexts context(ReportContext{"d", "", "g", "o", "c", "v"});
     EXPECT_EQ(launcher.Load(config, context), c.loads) << c.name;
-    EXPECT_EQ(ReadOpId(Utf8ToWide(launcher.exeDir)), c.opId) << c.name;
+    EXPECT_EQ(InitData::Read(Utf8ToWide(launcher.exeDir)).Text("op_id"), c.opId) << c.name;
     if (c.loads) {
       EXPECT_EQ(config.opId, c.opId.empty() ? "before" : c.opId) << c.name;
     } else {

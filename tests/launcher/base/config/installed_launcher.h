@@ -37,7 +37,7 @@ class InstalledLauncher {
   }
 
   bool Load(GameConfig& config, ReportContextTexts& context, const std::string& language = "en") const {
-    return LoadGameConfig(L"X", language, Paths(), config, context);
+    return LoadGameConfig(InitData::Read(Utf8ToWide(exeDir)), L"X", language, Paths(), config, context);
   }
 
   kit::TempWorld world;

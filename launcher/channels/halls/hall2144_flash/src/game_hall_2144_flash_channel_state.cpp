@@ -1,9 +1,9 @@
 #include "channels/halls/hall2144_flash/game_hall_2144_flash_channel_state.h"
 
-#include "channels/halls/hall2144/game_page_url.h"
-#include "channels/halls/hall2144/hall2144_args.h"
-#include "channels/halls/hall2144/hall2144_settings.h"
-#include "channels/halls/hall2144/hall_program_start.h"
+#include "channels/shared/hall2144_family/game_page_url.h"
+#include "channels/shared/hall2144_family/hall2144_args.h"
+#include "channels/shared/hall2144_family/hall2144_family_settings.h"
+#include "channels/shared/hall2144_family/hall_program_start.h"
 #include "channels/halls/hall2144_flash/flash_companion.h"
 #include "channels/shared/windows/ie_pay_wnd.h"
 #include "core/app/context/channel_host.h"

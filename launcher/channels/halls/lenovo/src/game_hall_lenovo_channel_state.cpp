@@ -68,9 +68,8 @@ std::string GameHallLenovoChannelState::BuildGameParams() {
   params["age"] = player_.age;
   params["tgt"] = player_.tgt;
   params["token"] = player_.token;
-  params["bizid"] = config->bizId;
-  params["pay_url"] = config->payUrl;
-  params["notify_url"] = config->notifyUrl;
+  // Lenovo's pay values, from init.dat, under the same keys.
+  for (const char* key : kLenovoPayKeys) params[key] = config->initData.Text(key);
   return WriteCompactJson(params);
 }
 

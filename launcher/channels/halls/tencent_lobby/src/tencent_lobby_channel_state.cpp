@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "channels/halls/tencent_lobby/lobby_connection.h"
 #include "channels/shared/args/channel_args_refusal.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/launcher_wnd_base.h"
@@ -17,35 +18,32 @@
 
 namespace GAMELAUNCHER {
 
+namespace {
+
+const HallLinkRules kLobbyLinkRules = {L"[tencent hall]",
+                                       L"[tencent hall] connect success. ",
+                                       L"[tencent hall] connect broken. ",
+                                       true,
+                                       HallActionGate::kWaitForLink,
+                                       false,
+                                       kLobbyExitWait,
+                                       L"[tencent hall] game exit not confirmed sent."};
+
+}  // namespace
+
 TencentLobbyChannelState::TencentLobbyChannelState(CommonChannelParts parts)
-    : CommonChannelState(std::move(parts)), commandLine_(GetCommandLineW()) {}
+    : HallLinkChannelState(std::move(parts), kLobbyLinkRules), commandLine_(GetCommandLineW()) {}
 
-// The link goes first: its destructor stops its poll thread, and no event reaches this object after.
-TencentLobbyChannelState::~TencentLobbyChannelState() { lobbyClient_.reset(); }
-
-void TencentLobbyChannelState::OnAction() {
-  if (connected_) {
-    WriteLog(L"%s", L"[tencent hall] on action succ. ");
-    host().StartProgram();
-    return;
-  }
-  WriteLog(L"%s", L"[tencent hall] on action failed then try later. ");
-  if (!linkBroken_) PostToLauncherWnd(kRetryMessage, 0);
-}
+TencentLobbyChannelState::~TencentLobbyChannelState() { EndLink(); }
 
 void TencentLobbyChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
-void TencentLobbyChannelState::OnRevKickedOut() {
-  ShowRestartNoticeThenExit(L"invalid user token");
-}
+void TencentLobbyChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token"); }
 
-void TencentLobbyChannelState::OnExitApp() {
-  if (!connected_ || !lobbyClient_) return;
+void TencentLobbyChannelState::SayLastWord() {
   Json::Value exit;
   exit["cmd"] = "game_exit";
-  lobbyClient_->Send(WriteCompactJson(exit));
-  // The process ends right after this: the frame must be out before the link goes.
-  if (!lobbyClient_->CloseAndWait(kLobbyExitWait)) WriteLog(L"%s", L"[tencent hall] game exit not confirmed sent.");
+  SendToHall(WriteCompactJson(exit));
 }
 
 void TencentLobbyChannelState::OpenUrl(std::string paramsJson, int openMode) {
@@ -82,15 +80,11 @@ bool TencentLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*
   }
   args_ = parsed.args;
   WriteLog(L"[tencent hall] start connect %s", args_.port.c_str());
-  lobbyClient_ = std::make_unique<QQGameWsClient>();
   // Any id stays one segment of the link's path.
-  const bool started = lobbyClient_->Connect(
-      Utf8ToWide(UrlEncode(WideToUtf8(args_.id))), args_.port, [this](bool ok) { OnLobbyConnected(ok); },
-      [this](const std::string& text) { OnLobbyMessage(text); }, [this] { OnLobbyClosed(); });
-  if (!started) {
+  const std::wstring pathTail = Utf8ToWide(UrlEncode(WideToUtf8(args_.id)));
+  if (!StartLink([&](HallLinkEvents events) { return ConnectLobby(pathTail, args_.port, std::move(events)); })) {
     WriteLog(L"[tencent hall] connect lobby of id %s failed.", args_.id.c_str());
     WriteLog(L"%s", L"[tencent lobby channel] connect game lobby failed.");
-    lobbyClient_.reset();
     *errorCode = 104;
     return false;
   }
@@ -119,18 +113,11 @@ std::string TencentLobbyChannelState::BuildGameParams() {
   params["rvn_server_id"] = game.rvnServerId;
   params["exe_extra_parame"] = game.exeExtraParam;
   params["dravo_sdk_appkey"] = game.brandSdkAppKey;
-  params["qq_sandbox"] = game.qqSandbox;
+  params["qq_sandbox"] = game.initData.Text(kQqSandboxKey);
   return WriteCompactJson(params);
 }
 
-void TencentLobbyChannelState::OnLobbyConnected(bool ok) {
-  WriteLog(L"%s", L"[tencent hall] connect success. ");
-  connected_ = ok;
-  linkBroken_ = false;
-  PostToLauncherWnd(kHallResultMessage, connected_ ? 1 : 0);
-}
-
-void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
+void TencentLobbyChannelState::OnHallMessage(const std::string& text) {
   WriteLog(L"[tencent hall] rec msg:%s", Utf8ToWide(MaskSecrets(text)).c_str());
   Json::Value message;
   std::string cmd;
@@ -154,16 +141,8 @@ void TencentLobbyChannelState::OnLobbyMessage(const std::string& text) {
   }
 }
 
-void TencentLobbyChannelState::OnLobbyClosed() {
-  WriteLog(L"%s", L"[tencent hall] connect broken. ");
-  const bool wasConnected = connected_;
-  linkBroken_ = true;
-  connected_ = false;
-  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
-}
-
 void TencentLobbyChannelState::SendToLobby(const std::string& text) {
-  if (connected_ && lobbyClient_) lobbyClient_->Send(text);
+  if (linked()) SendToHall(text);
 }
 
 void TencentLobbyChannelState::PostWindowRequests() {

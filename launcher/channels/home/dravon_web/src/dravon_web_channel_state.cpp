@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "channels/home/dravon_web/bintang_exchange.h"
+#include "channels/shared/web_hall/bintang_exchange.h"
 #include "channels/home/dravon_web/cps_data.h"
-#include "channels/home/dravon_web/web_hall_args.h"
+#include "channels/shared/web_hall/web_hall_args.h"
 #include "core/app/browser/web_engine_processes.h"
 #include "core/app/context/channel_host.h"
 #include "core/base/json/json_text.h"

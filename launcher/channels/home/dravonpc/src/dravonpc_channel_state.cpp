@@ -8,7 +8,6 @@
 #include "channels/home/dravonpc/dravonpc_settings.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/launcher_wnd_base.h"
-#include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/argument_mask.h"
@@ -66,31 +65,29 @@ std::wstring LoggedInitCode(const Json::Value& code) {
   return Utf8ToWide(Utf8Excerpt(WriteOneLineJson(code), 0, kLoggedInitCodeBytes));
 }
 
+// Not linked, the window waits for the link, or ends the launcher when the link has already failed.
+const HallLinkRules kDravonPcLinkRules = {L"[Dravongame hall]",
+                                          L"[DravonPC hall] connect success. ",
+                                          L"[DravonPC hall] connect broken. will be close...",
+                                          true,
+                                          HallActionGate::kWaitOrEndWhenLost,
+                                          true,
+                                          std::chrono::milliseconds(0),
+                                          L""};
+
 }  // namespace
 
 DravonPcChannelState::DravonPcChannelState(CommonChannelParts parts)
-    : CommonChannelState(std::move(parts)), commandLine_(GetCommandLineW()) {}
+    : HallLinkChannelState(std::move(parts), kDravonPcLinkRules), commandLine_(GetCommandLineW()) {}
 
 // The link goes first: its destructor stops its poll thread, and no event reaches this object after.
 DravonPcChannelState::~DravonPcChannelState() {
-  hallClient_.reset();
+  EndLink();
   qrPay_.reset();
 }
 
 // The pay window goes too, with its image: no loop is left to handle its close.
 void DravonPcChannelState::StopCalls() { qrPay_.reset(); }
-
-void DravonPcChannelState::OnAction() {
-  if (hallConnected_) {
-    WriteLog(L"%s", L"[Dravongame hall] on action succ. ");
-    host().ReportHardwareInfo();
-    host().StartProgram();
-    return;
-  }
-  WriteLog(L"%s", L"[Dravongame hall] on action failed then try later. ");
-  // A link that failed already ends the launcher; one still connecting is waited for, bounded.
-  PostToLauncherWnd(hallBroken_ ? kHallLostMessage : kRetryMessage, 0);
-}
 
 void DravonPcChannelState::OnRevGameClosed() { host().ExitApp(true, false); }
 
@@ -139,14 +136,10 @@ bool DravonPcChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   }
   gameAltIndex_ = args.gameAltIndex;
   if (args.enoughEntries && !args.port.empty()) {
-    hallClient_ = std::make_unique<GameWsClient>();
-    if (hallClient_->Connect(
-            L"", args.port, [this](bool ok) { OnHallConnected(ok); },
-            [this](const std::string& bytes) { OnHallBytes(bytes); }, [this] { OnHallClosed(); })) {
+    if (StartLink([&args](HallLinkEvents events) { return ConnectTcpHall(args.port, std::move(events)); })) {
       *errorCode = 0;
       return true;
     }
-    hallClient_.reset();
   }
   WriteLog(L"%s", L"[Dravongame channel] connect game lobby failed.");
   *errorCode = 102;
@@ -173,20 +166,14 @@ std::string DravonPcChannelState::BuildGameParams() {
   return WriteCompactJson(params);
 }
 
-void DravonPcChannelState::OnHallConnected(bool ok) {
-  WriteLog(L"%s", L"[DravonPC hall] connect success. ");
-  hallConnected_ = ok;
-  hallBroken_ = false;
-  SendHallMessage(1, kFirstFrameFlags);
-  PostToLauncherWnd(kHallResultMessage, hallConnected_ ? 1 : 0);
-}
+void DravonPcChannelState::OnLinkUp() { SendHallMessage(1, kFirstFrameFlags); }
 
-void DravonPcChannelState::OnHallBytes(const std::string& bytes) {
-  const bool dropped = reader_.Feed(bytes, linkKey_, [this](const DravonPcFrame& frame) { OnHallMessage(frame.text); });
+void DravonPcChannelState::OnHallMessage(const std::string& bytes) {
+  const bool dropped = reader_.Feed(bytes, linkKey_, [this](const DravonPcFrame& frame) { OnHallJson(frame.text); });
   if (dropped) WriteLog(L"%s", L"Error: socket header is invalid, bytes dropped.");
 }
 
-void DravonPcChannelState::OnHallMessage(const std::string& json) {
+void DravonPcChannelState::OnHallJson(const std::string& json) {
   Json::Value message;
   int msgId = 0;
   if (!ParseJsonObject(json, message) || !HallNumber(JsonMember(message, "msg_id"), msgId)) return;
@@ -231,15 +218,8 @@ void DravonPcChannelState::OnHallTicket(const Json::Value& message) {
   WriteLog(L"[DravonPC hall] recv alt %d ticket login: %s", gameAltIndex_, Utf8ToWide(account).c_str());
 }
 
-void DravonPcChannelState::OnHallClosed() {
-  WriteLog(L"%s", L"[DravonPC hall] connect broken. will be close...");
-  const bool wasConnected = hallConnected_;
-  hallConnected_ = false;
-  hallBroken_ = true;
-  host().CloseGame(false);
-  // A hall that goes before the game runs would leave the launcher waiting for ever.
-  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
-}
+// Then the window is told: a hall that goes before the game runs would leave it waiting for ever.
+void DravonPcChannelState::OnLinkDown() { host().CloseGame(false); }
 
 void DravonPcChannelState::ShowQrPay(const std::string& qrpayinfo) {
   Json::Value info;
@@ -261,7 +241,7 @@ void DravonPcChannelState::ForwardTicket() {
 
 bool DravonPcChannelState::SendHallMessage(int msgId, std::uint32_t flags, const std::string& key,
                                            const std::string& value) {
-  if (!hallClient_ || !config) return false;
+  if (!HasLink() || !config) return false;
   Json::Value body;
   body["game_id"] = config->gameId;
   body["op_id"] = config->opId;
@@ -270,7 +250,7 @@ bool DravonPcChannelState::SendHallMessage(int msgId, std::uint32_t flags, const
   if (!key.empty()) body[key] = value;
   const std::string frame = EncodeDravonPcFrame(WriteOneLineJson(body), flags, linkKey_);
   if (frame.empty()) return false;
-  return hallClient_->Send(frame, static_cast<unsigned>(frame.size()));
+  return SendToHall(frame);
 }
 
 }  // namespace GAMELAUNCHER

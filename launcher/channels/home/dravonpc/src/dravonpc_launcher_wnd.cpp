@@ -1,10 +1,11 @@
 #include "channels/home/dravonpc/dravonpc_launcher_wnd.h"
 
+#include "channels/home/dravonpc/dravonpc_settings.h"
 #include "core/app/app/exit_codes.h"
 
 namespace GAMELAUNCHER {
 
-DravonPcLauncherWnd::DravonPcLauncherWnd(LauncherWndHost* host) : HallLauncherWnd(HallWndKind::DravonPC, host) {}
+DravonPcLauncherWnd::DravonPcLauncherWnd(LauncherWndHost* host) : HallLauncherWnd(kDravonPcWndRow, host) {}
 
 void DravonPcLauncherWnd::OnHallDisconnect(const bool& wasConnected) {
   StopStartPoll();

@@ -1,6 +1,6 @@
 #include "channels/home/dvt3/dvt3_args.h"
 
-#include "channels/home/dravon_web/web_hall_args.h"
+#include "channels/shared/web_hall/web_hall_args.h"
 
 namespace GAMELAUNCHER {
 namespace {

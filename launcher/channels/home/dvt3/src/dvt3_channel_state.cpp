@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "channels/home/dravon_web/bintang_exchange.h"
-#include "channels/home/dravon_web/web_hall_args.h"
+#include "channels/shared/web_hall/bintang_exchange.h"
+#include "channels/shared/web_hall/web_hall_args.h"
 #include "channels/home/dvt3/dvt3_args.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/browser/web_engine_processes.h"

@@ -46,7 +46,7 @@ std::string KovexChannelState::BuildGameParams() {
   login["accessToken"] = config->brandSdkToken.Get();
   login["timestamp"] = loginTimestamp_;
   Json::Value params = PageChannelGameParams(*config);
-  params["other_opgameid"] = config->opGameIdOther;
+  params["other_opgameid"] = config->initData.Text(kKovexOtherGameIdKey);
   return PageChannelGameParamsWithLogin(std::move(params), login);
 }
 

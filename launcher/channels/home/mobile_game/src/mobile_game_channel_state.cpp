@@ -170,7 +170,6 @@ MobileGameChannelState::LoginOutcome MobileGameChannelState::OnLoginResult(const
   }
   config->userId.Set(next.uuid);
   config->brandSdkToken.Set(next.token);
-  config->qrMobileOpGameId.Set(next.opGameId);
   if (!IsAutoLoginOn(HardConfigPath())) {
     ClearUserCache(next.uuid);
     return LoginOutcome::kAccepted;
@@ -268,8 +267,9 @@ std::string MobileGameChannelState::BuildGameParams() {
   Json::Value params = PageChannelGameParams(game);
   params["dravo_sdk_token"] = game.brandSdkToken.Get();
   if (game.gameId == kMobileGameQrOpGameId) {
-    params["dravo_sdk_qrmobile_opid"] = session().opId;
-    params["dravo_sdk_qrmobile_opgameid"] = game.qrMobileOpGameId.Get();
+    const MobileGameSession current = session();
+    params["dravo_sdk_qrmobile_opid"] = current.opId;
+    params["dravo_sdk_qrmobile_opgameid"] = current.opGameId;
   }
   return WriteCompactJson(params);
 }

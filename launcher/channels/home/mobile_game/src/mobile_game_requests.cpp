@@ -25,14 +25,10 @@ std::string PostMobileGameForm(const std::string& url, const PageFormParams& par
 }
 
 MobileGameRequests::MobileGameRequests()
-    : worker_(OwnedWorkerSettings{L"mobile game requests", std::chrono::milliseconds(2000), nullptr}) {
-  worker_.Start([this] { RunJobs(); });
-}
-
-MobileGameRequests::~MobileGameRequests() { Stop(); }
+    : jobs_(OwnedWorkerSettings{L"mobile game requests", std::chrono::milliseconds(2000), nullptr}) {}
 
 bool MobileGameRequests::Post(MobileGameRequest request) {
-  return Run([request = std::move(request)](const std::atomic<bool>& stop) {
+  return jobs_.Run([request = std::move(request)](const std::atomic<bool>& stop) {
     const std::string reply = PostMobileGameForm(request.url, request.params, stop);
     if (stop) return;
     if (request.handler) request.handler(reply, request.page);
@@ -40,39 +36,6 @@ bool MobileGameRequests::Post(MobileGameRequest request) {
   });
 }
 
-bool MobileGameRequests::Run(std::function<void(const std::atomic<bool>& stop)> job) {
-  {
-    auto lock = worker_.signal().Guard();
-    if (stopped_) return false;
-    jobs_.push_back(std::move(job));
-  }
-  worker_.signal().Wake();
-  return true;
-}
-
-void MobileGameRequests::Stop() {
-  std::deque<std::function<void(const std::atomic<bool>&)>> dropped;
-  {
-    auto lock = worker_.signal().Guard();
-    stopped_ = true;
-    dropped.swap(jobs_);
-  }
-  worker_.RequestStop();
-  worker_.Join();
-}
-
-void MobileGameRequests::RunJobs() {
-  const StopSignal& signal = worker_.signal();
-  while (true) {
-    std::function<void(const std::atomic<bool>&)> job;
-    {
-      auto lock = signal.Guard();
-      if (!signal.Wait(lock, [this] { return !jobs_.empty(); })) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    job(signal.flag());
-  }
-}
+void MobileGameRequests::Stop() { jobs_.Stop(); }
 
 }  // namespace GAMELAUNCHER

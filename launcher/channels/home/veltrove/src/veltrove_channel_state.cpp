@@ -7,7 +7,6 @@
 #include "core/app/context/channel_host.h"
 #include "core/app/start/game_start_bridge.h"
 #include "core/app/windows/launcher_wnd_base.h"
-#include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/argument_mask.h"
@@ -22,19 +21,25 @@ namespace {
 // Bounds the wait for "game_exit" to be out before the launcher ends.
 constexpr std::chrono::milliseconds kHallExitWait{3000};
 
+// The launcher window's action starts the program at once, whatever the link.
+const HallLinkRules kVeltroveLinkRules = {L"[vtvgame hall]",
+                                          L"[vtvgame hall] tcp connect success. ",
+                                          L"[vtvgame hall] connect broken. ",
+                                          true,
+                                          HallActionGate::kStartAtOnce,
+                                          false,
+                                          kHallExitWait,
+                                          L"[vtvgame hall] game exit not confirmed sent."};
+
 }  // namespace
 
 VeltroveChannelState::VeltroveChannelState(CommonChannelParts parts)
-    : CommonChannelState(std::move(parts)), commandLine_(GetCommandLineW()), reader_(kVeltroveLinkKey) {}
+    : HallLinkChannelState(std::move(parts), kVeltroveLinkRules),
+      commandLine_(GetCommandLineW()),
+      reader_(kVeltroveLinkKey) {}
 
 // The link goes first: its destructor stops its poll thread, and no event reaches this object after.
-VeltroveChannelState::~VeltroveChannelState() { hallClient_.reset(); }
-
-void VeltroveChannelState::OnAction() {
-  hallConnected_ = true;
-  WriteLog(L"%s", L"[vtvgame hall] on action succ. ");
-  host().StartProgram();
-}
+VeltroveChannelState::~VeltroveChannelState() { EndLink(); }
 
 bool VeltroveChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
                                      GameMessageSink* sink) {
@@ -45,17 +50,12 @@ bool VeltroveChannelState::StartGame(std::shared_ptr<GameStartBridge> bridge, st
 
 void VeltroveChannelState::OnRevGameClosed() { host().ExitApp(true, true); }
 
-void VeltroveChannelState::OnRevKickedOut() {
-  ShowRestartNoticeUnlessHidden(L"invalid user token");
-}
+void VeltroveChannelState::OnRevKickedOut() { ShowRestartNoticeUnlessHidden(L"invalid user token"); }
 
-void VeltroveChannelState::OnExitApp() {
-  if (!hallConnected_ || !hallClient_) return;
+void VeltroveChannelState::SayLastWord() {
   Json::Value exit;
   exit["cmd"] = "game_exit";
   SendPlain(WriteCompactJson(exit));
-  // The process ends right after this: the notice must be out before the link goes.
-  if (!hallClient_->CloseAndWait(kHallExitWait)) WriteLog(L"%s", L"[vtvgame hall] game exit not confirmed sent.");
 }
 
 void VeltroveChannelState::OpenUrl(std::string paramsJson, int openMode) {
@@ -70,7 +70,7 @@ void VeltroveChannelState::OpenUrl(std::string paramsJson, int openMode) {
 }
 
 void VeltroveChannelState::Pay(const std::string& paramsJson) {
-  if (!hallConnected_ || !hallClient_) return;
+  if (!linked() || !HasLink()) return;
   Json::Value pay;
   if (!ParseJsonObject(paramsJson, pay)) return;
   pay["vtv_id"] = session_.vtvId;
@@ -97,13 +97,8 @@ bool VeltroveChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
     return false;
   }
   args_ = parsed.args;
-  hallClient_ = std::make_unique<GameWsClient>();
-  const bool started = hallClient_->Connect(
-      L"", args_.port, [this](bool ok) { OnHallConnected(ok); },
-      [this](const std::string& bytes) { OnHallBytes(bytes); }, [this] { OnHallClosed(); });
-  if (!started) {
+  if (!StartLink([this](HallLinkEvents events) { return ConnectTcpHall(args_.port, std::move(events)); })) {
     WriteLog(L"%s", L"[vtvgame lobby channel] connect game lobby failed.");
-    hallClient_.reset();
     *errorCode = 104;
     return false;
   }
@@ -127,41 +122,31 @@ std::string VeltroveChannelState::BuildGameParams() {
   return WriteCompactJson(params);
 }
 
-void VeltroveChannelState::OnHallConnected(bool ok) {
-  WriteLog(L"%s", L"[vtvgame hall] tcp connect success. ");
-  hallConnected_ = ok;
+void VeltroveChannelState::OnLinkUp() {
   Json::Value bind;
   AddLineIds(bind);
   bind["msg_id"] = "9";
   SendEnciphered(bind);
   WriteLog(L"%s", L"[vtvgame hall] send bind ...");
-  PostToLauncherWnd(kHallResultMessage, hallConnected_ ? 1 : 0);
 }
 
-void VeltroveChannelState::OnHallBytes(const std::string& bytes) {
+void VeltroveChannelState::OnHallMessage(const std::string& bytes) {
   for (const VeltroveIncoming& incoming : reader_.Feed(bytes)) {
     if (incoming.probe) {
       SendPlain("0");
     } else {
-      OnHallMessage(incoming.json);
+      OnHallJson(incoming.json);
     }
   }
 }
 
-void VeltroveChannelState::OnHallMessage(const std::string& json) {
+void VeltroveChannelState::OnHallJson(const std::string& json) {
   Json::Value message;
   std::string msgId;
   if (!ParseJsonObject(json, message) || !CopyJsonString(message, "msg_id", msgId) || msgId != "1") return;
   WriteLog(L"[vtvgame hall] rev login msg:%s", Utf8ToWide(MaskSecrets(json)).c_str());
   loginData_ = ReadVeltroveLogin(message, session_);
   SendGamePid();
-}
-
-void VeltroveChannelState::OnHallClosed() {
-  WriteLog(L"%s", L"[vtvgame hall] connect broken. ");
-  const bool wasConnected = hallConnected_;
-  hallConnected_ = false;
-  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
 }
 
 void VeltroveChannelState::SendGamePid() {
@@ -187,18 +172,16 @@ void VeltroveChannelState::SendLoginReply() {
 }
 
 void VeltroveChannelState::SendEnciphered(const Json::Value& message) {
-  if (!hallClient_) return;
+  if (!HasLink()) return;
   const std::string text = EncodeVeltroveMessage(kVeltroveLinkKey, WriteCompactJson(message));
   if (text.empty()) {
     WriteLog(L"%s", L"[vtvgame hall] message too long for the hall, not sent.");
     return;
   }
-  hallClient_->Send(text, static_cast<unsigned>(text.size()));
+  SendToHall(text);
 }
 
-void VeltroveChannelState::SendPlain(const std::string& text) {
-  if (hallClient_) hallClient_->Send(text, static_cast<unsigned>(text.size()));
-}
+void VeltroveChannelState::SendPlain(const std::string& text) { SendToHall(text); }
 
 void VeltroveChannelState::AddLineIds(Json::Value& message) const {
   message["account"] = WideToUtf8(args_.account);

@@ -1,10 +1,11 @@
 #include "channels/home/veltrove/veltrove_launcher_wnd.h"
 
+#include "channels/home/veltrove/veltrove_settings.h"
 #include "core/app/app/exit_codes.h"
 
 namespace GAMELAUNCHER {
 
-VeltroveLauncherWnd::VeltroveLauncherWnd(LauncherWndHost* host) : HallLauncherWnd(HallWndKind::Veltrove, host) {}
+VeltroveLauncherWnd::VeltroveLauncherWnd(LauncherWndHost* host) : HallLauncherWnd(kVeltroveWndRow, host) {}
 
 void VeltroveLauncherWnd::OnHallConnect(const bool& ok) {
   if (ok) {

@@ -26,8 +26,7 @@ DUI_ON_CLICK_CTRNAME(L"servicebtn", OnServiceClick)
 DUI_ON_CLICK_CTRNAME(L"joinbtn", OnJoinClick)
 DUI_END_MESSAGE_MAP()
 
-HallLauncherWnd::HallLauncherWnd(HallWndKind kind, LauncherWndHost* host)
-    : LauncherWndBase(host), row_(HallWndRowOf(kind)) {
+HallLauncherWnd::HallLauncherWnd(const HallWndRow& row, LauncherWndHost* host) : LauncherWndBase(host), row_(row) {
   keepCloseButton_ = row_.keepCloseButton;
   // The player leaves through "closebtn" only.
   ignoreSystemClose_ = true;
@@ -129,8 +128,8 @@ void HallLauncherWnd::OnJoinClick(DuiLib::TNotifyUI& /*msg*/) {
   if (row_.pictures == HallPictureButtons::PlacedLinks) OpenWebAddress(wndConfig().join_url);
 }
 
-std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(HallWndKind kind, LauncherWndHost* host) {
-  return std::make_unique<HallLauncherWnd>(kind, host);
+std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(const HallWndRow& row, LauncherWndHost* host) {
+  return std::make_unique<HallLauncherWnd>(row, host);
 }
 
 }  // namespace GAMELAUNCHER

@@ -14,8 +14,8 @@ std::string EpicRelaunchUrl(const std::string& gameNamespace, const EpicStoreIds
          UrlEncode(ids.catalogItemId) + "%3A" + UrlEncode(ids.artifactId) + "?action=launch&silent=true";
 }
 
-bool RelaunchInEpic(ChannelHost& host, const GameConfig& game, const std::wstring& exeDir) {
-  std::string url = EpicRelaunchUrl(game.brandSdkUrl, ReadEpicStoreIds(exeDir));
+bool RelaunchInEpic(ChannelHost& host, const GameConfig& game, const std::wstring& /*exeDir*/) {
+  std::string url = EpicRelaunchUrl(game.brandSdkUrl, ReadEpicStoreIds(game.initData));
   if (url.empty()) {
     WriteLog(L"%s", L"[epic channel] no epic link: namespace or store ids missing.");
   } else {

@@ -75,29 +75,6 @@ unsigned TokenPrivilegeCount() {
 
 }  // namespace
 
-void MgInitWait::Begin() {
-  std::lock_guard<std::mutex> hold(lock_);
-  waiting_ = true;
-  answer_.reset();
-}
-
-bool MgInitWait::Answer(int code, const std::string& text) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    if (!waiting_ || answer_) return false;
-    answer_.emplace(code, text);
-  }
-  answered_.notify_all();
-  return true;
-}
-
-std::optional<std::pair<int, std::string>> MgInitWait::End(std::chrono::milliseconds bound) {
-  std::unique_lock<std::mutex> hold(lock_);
-  answered_.wait_for(hold, bound, [this] { return answer_.has_value(); });
-  waiting_ = false;
-  return std::exchange(answer_, std::nullopt);
-}
-
 MgChannelState::MgChannelState(CommonChannelParts parts) : MgChannelState(WithDefaultSdk(std::move(parts))) {}
 
 MgChannelState::MgChannelState(MgChannelParts parts)
@@ -138,7 +115,7 @@ bool MgChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   const UiTaskPoster poster = tasks_.poster();
   sdk_.Init(config->opAppId, [this, initWait, poster](const std::string& action, int code, const std::string& text) {
     if (action == "MG_init") {
-      if (!initWait->Answer(code, text)) WriteLog(L"%s MG init answer after the wait: dropped.", kLog);
+      if (!initWait->Give({code, text})) WriteLog(L"%s MG init answer after the wait: dropped.", kLog);
       return;
     }
     // The task runs only while this state lives: its owner goes with it.
@@ -155,7 +132,7 @@ bool MgChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
     *errorCode = kSdkStartFailed;
     return false;
   }
-  sdk_.LoadMgExitAdvert(config->mgExitAdvertise);
+  sdk_.LoadMgExitAdvert(config->initData.Text(kMgExitAdvertKey));
   *errorCode = 0;
   return true;
 }
@@ -307,7 +284,7 @@ std::string MgChannelState::BuildGameParams() {
   if (!config) return "";
   const GameConfig& game = *config;
   Json::Value params = CommonGameParams(game, GameParamExtras());
-  params["mg_paycallback_id"] = game.mgPayCallbackId;
+  params["mg_paycallback_id"] = game.initData.Text(kMgPayCallbackKey);
   params["exe_extra_parame"] = game.exeExtraParam;
   params["rvn_server_id"] = game.rvnServerId;
   return WriteCompactJson(params);

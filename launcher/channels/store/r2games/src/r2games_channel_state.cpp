@@ -7,7 +7,6 @@
 #include "channels/store/r2games/r2games_settings.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/language_text.h"
-#include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
 #include "support/log/argument_mask.h"
@@ -17,15 +16,28 @@
 
 namespace GAMELAUNCHER {
 
+namespace {
+
+const HallLinkRules kR2LinkRules = {L"[vtvgame hall]",
+                                    L"[vtvgame hall] tcp connect success. ",
+                                    L"[vtvgame hall] connect broken. ",
+                                    false,
+                                    HallActionGate::kWaitForLink,
+                                    false,
+                                    kR2HallExitWait,
+                                    L"[vtvgame hall] close game not confirmed sent."};
+
+}  // namespace
+
 R2GamesChannelState::R2GamesChannelState(CommonChannelParts parts, R2HeartbeatTimes times)
-    : CommonChannelState(std::move(parts)),
+    : HallLinkChannelState(std::move(parts), kR2LinkRules),
       commandLine_(GetCommandLineW()),
       reader_(kR2FrameEnd, kR2MaxFrame),
       watchdog_(times, WatchdogActions()) {}
 
 // The link goes first: its destructor stops its poll thread, and no event reaches this object after.
 R2GamesChannelState::~R2GamesChannelState() {
-  hallClient_.reset();
+  EndLink();
   watchdog_.Stop();
 }
 
@@ -47,18 +59,8 @@ R2HeartbeatActions R2GamesChannelState::WatchdogActions() {
   };
 }
 
-void R2GamesChannelState::OnAction() {
-  if (connected_) {
-    WriteLog(L"%s", L"[vtvgame hall] on action succ. ");
-    host().StartProgram();
-    return;
-  }
-  WriteLog(L"%s", L"[vtvgame hall] on action failed then try later. ");
-  if (!linkBroken_) PostToLauncherWnd(kRetryMessage, 0);
-}
-
 void R2GamesChannelState::OnRevGameClosed() {
-  connected_ = false;
+  SetLinked(false);
   watchdog_.Stop();
   host().ExitApp(true, true);
 }
@@ -72,13 +74,10 @@ void R2GamesChannelState::OnRevKickedOut() {
                     host().GetGameWnd(), L"XML_MSGBOX", std::move(closed), 0);
 }
 
-void R2GamesChannelState::OnExitApp() {
-  if (!connected_ || !hallClient_) return;
+void R2GamesChannelState::SayLastWord() {
   SendAction("close_game");
-  connected_ = false;
+  SetLinked(false);
   watchdog_.Stop();
-  // The process ends right after this: the frame must be out before the link goes.
-  if (!hallClient_->CloseAndWait(kR2HallExitWait)) WriteLog(L"%s", L"[vtvgame hall] close game not confirmed sent.");
 }
 
 void R2GamesChannelState::OpenUrl(std::string paramsJson, int openMode) {
@@ -93,7 +92,7 @@ void R2GamesChannelState::OpenUrl(std::string paramsJson, int openMode) {
 }
 
 void R2GamesChannelState::Pay(const std::string& paramsJson) {
-  if (!connected_) return;
+  if (!linked()) return;
   if (const std::optional<std::string> request = R2PayRequest(actionId_, paramsJson)) SendPacket(*request);
 }
 
@@ -118,14 +117,9 @@ bool R2GamesChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
     *errorCode = 104;
     return false;
   }
-  hallClient_ = std::make_unique<GameWsClient>();
-  const bool started = hallClient_->Connect(
-      L"", args_.port, [this](bool ok) { OnHallConnected(ok); },
-      [this](const std::string& bytes) { OnHallBytes(bytes); }, [this] { OnHallClosed(); });
-  if (!started) {
+  if (!StartLink([this](HallLinkEvents events) { return ConnectTcpHall(args_.port, std::move(events)); })) {
     WriteLog(L"[vtvgame hall] connect (%s) failed. ", args_.port.c_str());
     WriteLog(L"%s", L"[vtvgame lobby channel] connect game lobby failed.");
-    hallClient_.reset();
     *errorCode = 104;
     return false;
   }
@@ -147,12 +141,9 @@ std::string R2GamesChannelState::BuildGameParams() {
   return WriteCompactJson(params);
 }
 
-void R2GamesChannelState::OnHallConnected(bool /*ok*/) {
-  WriteLog(L"%s", L"[vtvgame hall] tcp connect success. ");
-  SendAction("init");
-}
+void R2GamesChannelState::OnLinkUp() { SendAction("init"); }
 
-void R2GamesChannelState::OnHallBytes(const std::string& bytes) {
+void R2GamesChannelState::OnHallMessage(const std::string& bytes) {
   // A read may hold several frames, or part of one: each frame ends at its TAB.
   const HallFrames read = reader_.Feed(bytes);
   // Said once a frame: the reader drops the rest of it up to its TAB without a word.
@@ -178,24 +169,16 @@ void R2GamesChannelState::OnHallPayload(const std::string& frame) {
   }
 }
 
-void R2GamesChannelState::OnHallClosed() {
-  WriteLog(L"%s", L"[vtvgame hall] connect broken. ");
-  const bool wasConnected = connected_;
-  linkBroken_ = true;
-  connected_ = false;
-  watchdog_.Stop();
-  PostToLauncherWnd(kHallLostMessage, wasConnected ? 1 : 0);
-}
+void R2GamesChannelState::OnLinkDown() { watchdog_.Stop(); }
 
 void R2GamesChannelState::OnLoginReply(int code, const std::string& loginParam) {
   const std::string uid = code == 0 ? R2LoginUid(loginParam) : "";
   if (!uid.empty() && config) {
     config->userId.Set(uid);
     config->userKey.Set(loginParam);
-    connected_ = true;
-    linkBroken_ = false;
+    SetLinked(true);
   }
-  if (connected_) {
+  if (linked()) {
     // The watchdog's box shows texts of this thread's language, taken before its thread starts.
     if (!watchdog_.running()) *question_ = {LanguageText(L"Warning"), RestartNoticeText(L"Network disconnected")};
     watchdog_.Start();
@@ -203,7 +186,7 @@ void R2GamesChannelState::OnLoginReply(int code, const std::string& loginParam) 
   } else {
     WriteLog(L"%s", L"[R2GamesChannelState] login failed.");
   }
-  PostToLauncherWnd(kHallResultMessage, connected_ ? 1 : 0);
+  ReportHallResult();
 }
 
 void R2GamesChannelState::OnPassiveCloseGame() {
@@ -222,15 +205,11 @@ void R2GamesChannelState::CloseGameOrExit() {
 void R2GamesChannelState::SendAction(const std::string& action) { SendPacket(R2ActionRequest(action, actionId_)); }
 
 void R2GamesChannelState::SendPacket(const std::string& json) {
-  if (!hallClient_) return;
+  if (!HasLink()) return;
   SendFrame(cipher_->Encipher(json));
   WriteLog(L"[R2GamesChannelState] send msg data: %s", Utf8ToWide(MaskedR2Text(json)).c_str());
 }
 
-void R2GamesChannelState::SendFrame(const std::string& frame) {
-  if (!hallClient_) return;
-  const std::string bytes = frame + kR2FrameEnd;
-  hallClient_->Send(bytes, static_cast<unsigned>(bytes.size()));
-}
+void R2GamesChannelState::SendFrame(const std::string& frame) { SendToHall(frame + kR2FrameEnd); }
 
 }  // namespace GAMELAUNCHER

@@ -28,7 +28,8 @@ SteamChannelParts WithoutSteamClient(CommonChannelParts common) {
 
 }  // namespace
 
-SteamChannelState::SteamChannelState(CommonChannelParts parts) : SteamChannelState(WithoutSteamClient(std::move(parts))) {}
+SteamChannelState::SteamChannelState(CommonChannelParts parts)
+    : SteamChannelState(WithoutSteamClient(std::move(parts))) {}
 
 SteamChannelState::SteamChannelState(SteamChannelParts parts)
     : CommonChannelState(std::move(parts.common)),
@@ -105,7 +106,8 @@ void SteamChannelState::OpenUrl(std::string paramsJson, int openMode) {
 
 void SteamChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
   if (action == "Steam_LoginBind" && config) {
-    binding_.Start(BindContext{host().GetGameWnd(), config->opId, config->gameId, ticket_, config->gameOfficialWeb});
+    binding_.Start(BindContext{host().GetGameWnd(), config->opId, config->gameId, ticket_,
+                               config->initData.Text(kSteamOfficialWebKey)});
   }
   CommonChannelState::HandleAcMsg(action, paramsJson);
 }

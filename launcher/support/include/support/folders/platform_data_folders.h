@@ -15,7 +15,8 @@ namespace GAMELAUNCHER {
 // chosen drive's free KiB come back in it) followed by "Veltrove/". The value is written back,
 // its folder created when missing and made hidden, and returned.
 std::wstring GetConfiguredFolder(const std::wstring& key, std::uint64_t* minFreeKiB);
-// The configured "dl_path" folder (5 GiB) followed by "install/".
+// The configured "dl_path" folder (5 GiB) followed by "install/": the client's shared install root
+// (not the update's GetInstallDir, which places one game).
 std::wstring GetInstallDir();
 // The configured folder of key followed by "download/".
 std::wstring GetDownloadDir(const std::wstring& key, std::uint64_t* minFreeKiB);

@@ -1,4 +1,5 @@
-// Where the update installs the game.
+// Where the update installs the game (not support's GetInstallDir, the desktop client's shared
+// install root).
 #pragma once
 
 #include <string>

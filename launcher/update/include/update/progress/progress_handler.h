@@ -1,5 +1,5 @@
 // Drives the launcher's progress bar through the configuration's progress callback, from a polling
-// thread of its own. Two modes: with a source it reports what the source says each cycle; without
+// thread of its own (segdl::ProgressHandler only reports one download's bytes). Two modes: with a source it reports what the source says each cycle; without
 // one it ramps from `from` to `to` by one percent a cycle and never passes `to`, reporting each step
 // with the byte counts it knows (0 and 0 for the game start, which has none). It can also watch
 // a waiting phase: once `timeout` ms have passed since Start it calls the configuration's

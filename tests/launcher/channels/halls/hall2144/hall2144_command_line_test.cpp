@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "channels/halls/hall2144/hall2144_args.h"
+#include "channels/shared/hall2144_family/hall2144_args.h"
 #include "channels/halls/hall2144/hall2144_login_url.h"
 #include "support/text/text_conversion.h"
 

@@ -85,9 +85,8 @@ class LenovoStateTest : public testing::Test {
     place.WriteCustomData("{}");
     config->opAppId = "APP-3202";
     config->opGameId = "GAME-77";
-    config->bizId = "biz-9";
-    config->payUrl = "https://pay.lenovo.test/p";
-    config->notifyUrl = "https://pay.lenovo.test/n";
+    config->initData = InitData::FromText(
+        R"({"bizid": "biz-9", "pay_url": "https://pay.lenovo.test/p", "notify_url": "https://pay.lenovo.test/n"})");
   }
   ~LenovoStateTest() override {
     for (auto& state : states) {

@@ -122,7 +122,7 @@ TEST(KovexState, ASignedLoginTakesThePlayerAndCachesTheCredentialsForTheOwnerOnl
 
 TEST(KovexState, TheGameParametersCarryTheOtherOperatorsGameId) {
   KovexStateWorld world;
-  world.config->opGameIdOther = "OTHER-GAME-9";
+  world.config->initData = InitData::FromText(R"({"op_game_id_other": "OTHER-GAME-9"})");
   ASSERT_TRUE(world.Start());
   Json::Value params;
   ASSERT_TRUE(ParseJsonObject(world.state->BuildGameParams(), params));

@@ -1,4 +1,4 @@
-// The hall launcher windows, every row of their table on the repository's skins: the skin and
+// The hall launcher windows, every hall channel's row on the repository's skins: the skin and
 // class, the picture buttons, the close button's kind, the title bar's close that is ignored,
 // the hidden 360 window, and the hall link's messages driving the start and the disconnect notice.
 #include "channels/shared/windows/hall_launcher_wnd.h"
@@ -12,6 +12,25 @@
 #include <vector>
 
 #include "UIlib.h"
+#include "channels/halls/guangfan/guangfan_settings.h"
+#include "channels/halls/hall2144/hall2144_settings.h"
+#include "channels/halls/hall2144_flash/hall2144_flash_settings.h"
+#include "channels/halls/lenovo/lenovo_settings.h"
+#include "channels/halls/qihoo360_engine/engine360_settings.h"
+#include "channels/halls/qihoo360_hall/hall360_settings.h"
+#include "channels/halls/swjoy/swjoy_settings.h"
+#include "channels/halls/tencent_lobby/tencent_lobby_settings.h"
+#include "channels/halls/wangyou/wangyou_settings.h"
+#include "channels/halls/xinyou173/xinyou173_settings.h"
+#include "channels/home/dravon_web/dravon_web_settings.h"
+#include "channels/home/dravonpc/dravonpc_settings.h"
+#include "channels/home/dvt3/dvt3_settings.h"
+#include "channels/home/kovex/kovex_settings.h"
+#include "channels/home/mobile_game/mobile_game_settings.h"
+#include "channels/home/veltrove/veltrove_settings.h"
+#include "channels/store/dmm/dmm_settings.h"
+#include "channels/store/ms_store/ms_store_settings.h"
+#include "channels/store/r2games/r2games_settings.h"
 #include "core/app/app/exit_codes.h"
 #include "core/app/windows/window_messages.h"
 #include "kit/message_pump.h"
@@ -35,8 +54,8 @@ class HallWndPlace : public kit::SkinnedInstallation {
  public:
   ~HallWndPlace() { CloseWindow(); }
 
-  HallLauncherWnd* Open(HallWndKind kind, WndConfig config) {
-    auto* window = new HallLauncherWnd(kind, &app);
+  HallLauncherWnd* Open(const HallWndRow& row, WndConfig config) {
+    auto* window = new HallLauncherWnd(row, &app);
     EXPECT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(std::move(config))));
     hwnd = window->GetHWND();
     // The skin's "windowinit" comes through the queue; the close button's place shows it ran.
@@ -72,10 +91,12 @@ WndConfig HallTestConfig() {
   return config;
 }
 
+// The rows of every hall channel dvLauncher serves.
 std::vector<HallWndRow> AllHallRows() {
-  size_t count = 0;
-  const HallWndRow* rows = HallWndRows(&count);
-  return std::vector<HallWndRow>(rows, rows + count);
+  return {kHall2144WndRow,  kHall2144FlashWndRow, kLenovoWndRow,      kGuangFanWndRow,      kSwjoyWndRow,
+          kXinYou173WndRow, kGameHall360WndRow,   kGame360Ver2WndRow, kWangYouWndRow,       kTencentLobbyWndRow,
+          kKovexWndRow,     kVeltroveWndRow,      kDravonPcWndRow,    kDravonWebWndRow,     kDvT3WndRow,
+          kDmmLobbyWndRow,  kR2GamesWndRow,       kMobileGameWndRow,  kMicrosoftStoreWndRow};
 }
 
 std::vector<std::string> CloseCalls(HallCloseKind kind) {
@@ -94,9 +115,8 @@ TEST(HallLauncherWnd, EveryRowIsItsClassOnItsSkinWithItsButtons) {
   ASSERT_EQ(AllHallRows().size(), 19u);
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
-    EXPECT_STREQ(HallWndRowOf(row.kind).className, row.className) << "the rows keep the order of the kinds";
     HallWndPlace place;
-    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    HallLauncherWnd* window = place.Open(row, HallTestConfig());
     ASSERT_TRUE(IsWindow(place.hwnd));
     EXPECT_EQ(Inspect::FirstWindowOfClass(row.className), place.hwnd);
     EXPECT_TRUE(Inspect::ReadControl(place.hwnd, L"retrybtn")) << "made from " << row.skin;
@@ -133,7 +153,7 @@ TEST(HallLauncherWnd, TheCloseButtonLeavesAsItsRowSaysAndAltF4DoesNothing) {
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     HallWndPlace place;
-    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    HallLauncherWnd* window = place.Open(row, HallTestConfig());
     SendMessageW(place.hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
     place.PumpFor(milliseconds(50));
     EXPECT_TRUE(IsWindow(place.hwnd));
@@ -156,7 +176,7 @@ TEST(HallLauncherWnd, TheErrorLayoutsButtonsPlayAtOnceOrStartAgain) {
     SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     HallWndPlace place;
     place.app.gameInstalled = true;
-    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    HallLauncherWnd* window = place.Open(row, HallTestConfig());
     window->ShowError(true);
     ASSERT_TRUE(kit::PumpUntil([&] { return place.Shown(L"directPlayBtn"); }));
     ASSERT_TRUE(Inspect::Click(place.hwnd, L"directPlayBtn"));
@@ -174,7 +194,7 @@ TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
     HallWndPlace place;
     WndConfig config = HallTestConfig();
     config.wnd_visible = 0;
-    auto* window = new HallLauncherWnd(row.kind, &place.app);
+    auto* window = new HallLauncherWnd(row, &place.app);
     ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
     place.hwnd = window->GetHWND();
     EXPECT_FALSE(IsWindowVisible(place.hwnd));
@@ -182,15 +202,15 @@ TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
 }
 
 TEST(HallLauncherWnd, OnlyTheHiddenHallsWindowsStayHiddenWhenAskedToShow) {
-  const std::vector<HallWndKind> hidden = {HallWndKind::Game360Ver2, HallWndKind::Veltrove, HallWndKind::DravonPC,
-                                           HallWndKind::R2Games};
+  const std::vector<std::wstring> hidden = {L"Game360Ver2LauncherWnd", L"VeltroveLauncherWnd", L"DravonPCLauncherWnd",
+                                            L"R2GamesLauncherWnd"};
   for (const HallWndRow& row : AllHallRows()) {
     SCOPED_TRACE(testing::Message() << WideToUtf8(row.className));
     HallWndPlace place;
-    HallLauncherWnd* window = place.Open(row.kind, HallTestConfig());
+    HallLauncherWnd* window = place.Open(row, HallTestConfig());
     window->ShowLauncher(false);
     window->ShowLauncher(true);
-    const bool staysHidden = std::find(hidden.begin(), hidden.end(), row.kind) != hidden.end();
+    const bool staysHidden = std::find(hidden.begin(), hidden.end(), row.className) != hidden.end();
     EXPECT_EQ(IsWindowVisible(place.hwnd) != FALSE, !staysHidden);
   }
 }
@@ -218,7 +238,7 @@ TEST(HallLauncherWnd, TheHallLinkDrivesTheStartAndTheDisconnectNotice) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << WideToUtf8(row.className) << ": " << c.name);
       HallWndPlace place;
-      place.Open(row.kind, HallTestConfig());
+      place.Open(row, HallTestConfig());
       for (const Step& step : c.steps) PostMessageW(place.hwnd, step.message, step.wParam, 0);
       if (c.starts > 0) {
         ASSERT_TRUE(kit::PumpUntil([&] { return place.app.Count("StartProgram") > 0; }));
@@ -249,7 +269,7 @@ TEST(HallLauncherWnd, TheLobbysServiceAndJoinButtonsOpenOnlyWebAddresses) {
   kit::OpenedUrlLog opened(place.world);
   WndConfig config = HallTestConfig();
   config.join_url = "file:///etc/passwd";
-  place.Open(HallWndKind::TencentLobby, config);
+  place.Open(kTencentLobbyWndRow, config);
   ASSERT_TRUE(Inspect::Click(place.hwnd, L"joinbtn"));
   ASSERT_TRUE(Inspect::Click(place.hwnd, L"servicebtn"));
   ASSERT_TRUE(opened.WaitForAll({"https://service.example/"}));

@@ -65,7 +65,7 @@ TEST(EpicStoreIdsTest, InitDataNamesThemElseTheBuildsStand) {
     kit::TempWorld world;
     const std::string exeDir = world.Path("app") + "/";
     if (c.initData) kit::WriteInitData(exeDir, c.initData);
-    const EpicStoreIds ids = ReadEpicStoreIds(Utf8ToWide(exeDir));
+    const EpicStoreIds ids = ReadEpicStoreIds(InitData::Read(Utf8ToWide(exeDir)));
     EXPECT_EQ(ids.catalogItemId, c.catalog) << c.name;
     EXPECT_EQ(ids.artifactId, c.artifact) << c.name;
   }
@@ -88,6 +88,7 @@ TEST(RelaunchInEpicTest, EndsTheRunWithTheLinkOrKeepsThePostExitAddressWithoutOn
     kit::RecordingChannelHost host;
     GameConfig game;
     game.brandSdkUrl = c.nameSpace;
+    game.initData = InitData::Read(Utf8ToWide(exeDir));
 
     EXPECT_TRUE(RelaunchInEpic(host, game, Utf8ToWide(exeDir))) << c.name;
     EXPECT_EQ(host.postExitUrls, c.postExitUrls) << c.name;

@@ -37,7 +37,7 @@ TEST(MgChannelState, TheGameGetsTheMgKeysAndNoAccount) {
   place.WriteCustomData(R"({"wnd_visible":0})");
   MgStateWithoutItsSdk state(place.Parts());
   auto config = std::make_shared<GameConfig>();
-  config->mgPayCallbackId = "pay-cb-1";
+  config->initData = InitData::FromText(R"({"mg_paycallback_id": "pay-cb-1"})");
   config->exeExtraParam = "--fast";
   config->rvnServerId = "s7";
   config->opGameName = "MgDemoGame";
@@ -101,19 +101,6 @@ TEST(MgCallbackText, IsOneLineWithTheCodeAsANumber) {
   EXPECT_TRUE(message["code"].isInt());
   EXPECT_EQ(message["code"], 1);
   EXPECT_EQ(message["msg"], "1;rated");
-}
-
-TEST(MgInitWait, AnAnswerAfterTheBoundIsDropped) {
-  MgInitWait wait;
-  wait.Begin();
-  EXPECT_FALSE(wait.End(std::chrono::milliseconds(1)).has_value());
-  EXPECT_FALSE(wait.Answer(0, "1")) << "the late answer was taken";
-  wait.Begin();
-  EXPECT_TRUE(wait.Answer(0, "1"));
-  EXPECT_FALSE(wait.Answer(0, "1")) << "a second answer was taken";
-  const auto answer = wait.End(std::chrono::milliseconds(1));
-  ASSERT_TRUE(answer.has_value());
-  EXPECT_EQ(answer->second, "1");
 }
 
 }  // namespace

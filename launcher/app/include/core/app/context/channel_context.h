@@ -20,8 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "core/app/channels/channel_state.h"
-#include "core/app/channels/channel_table.h"
+#include "core/app/state/channel_state.h"
+#include "core/app/context/channel_table_entry.h"
 #include "core/app/context/channel_flow.h"
 #include "core/app/context/channel_host.h"
 #include "core/app/context/notify_window.h"
@@ -34,6 +34,7 @@
 #include "core/base/config/game_config.h"
 #include "core/base/config/game_config_loader.h"
 #include "report/crash/crash_report_params.h"
+#include "support/kept.h"
 #include "update/flow/incre_upgrade_handler.h"
 #include "update/progress/progress_handler.h"
 
@@ -66,7 +67,8 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   // Start-up (UI thread, before the launcher window exists).
 
   // Chooses the row of init.dat's op_id in the table once (the defaults for an id without one) and
-  // hands its data-folder rule on. The process entry chooses from launcher/main's table before the
+  // hands its data-folder rule on. init.dat is read here, once: Init loads the configuration from
+  // the same data. The process entry chooses from launcher/main's table before the
   // application's Init: the work folder, the browser mode and the languages follow the row from
   // the start, before the configuration loads.
   void ChooseChannel(const ChannelTable& table);
@@ -179,11 +181,15 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void ShowPushNotice(const PushNotice& notice) override;
   void ReturnToLauncher() override;
 
+  const InitData& ReadInitData();
+
   ChannelHost& host_;
   const LoadPaths paths_;
   ChosenDataFolder& dataFolder_;
   const std::function<void(CrashReportParams)> startCrashCapture_;
   ChannelTableEntry channel_;
+  // init.dat as read at the first need (the choice of the channel, or Init without one).
+  Kept<InitData> initData_;
   std::shared_ptr<GameConfig> gameConfig_;
   std::shared_ptr<IncreUpgradeHandler> upgradeHandler_;
   std::shared_ptr<ProgressHandler> launchWatch_;

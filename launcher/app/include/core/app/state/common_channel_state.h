@@ -18,7 +18,7 @@
 #include <mutex>
 #include <string>
 
-#include "core/app/channels/channel_state.h"
+#include "core/app/state/channel_state.h"
 #include "core/app/state/updater_check.h"
 #include "core/base/records/wnd_config_reader.h"
 #include "core/base/tasks/ui_tasks.h"

@@ -14,6 +14,7 @@
 
 #include "core/base/config/guarded.h"
 #include "core/base/config/guarded_callback.h"
+#include "core/base/config/init_data.h"
 
 namespace GAMELAUNCHER {
 
@@ -47,7 +48,6 @@ struct GameConfig {
   std::string updateWarningSource;  // what the update flow's warnings name; the channel's row's
   std::string accSystemId;
   std::string opGameId;
-  std::string opGameIdOther;
   std::string opGameName;
   std::string opName;
   SharedText channelId;
@@ -82,9 +82,6 @@ struct GameConfig {
   std::string patchUpdate;          // empty: no runtime check
   std::string openAutoInstallPath;  // "1" turns the install-path rule on
   SharedText updateSeconds;
-  std::string bizId;
-  std::string payUrl;
-  std::string notifyUrl;
   std::string bintangUrl;
   std::string exeExtraParam;
   std::string rvnPayUrl;
@@ -98,7 +95,6 @@ struct GameConfig {
   std::string gameDumpDir;
   std::string branchId;
   std::string microUpUrl;
-  std::string qqSandbox;
   std::string brandSdkAppId;
   std::string brandSdkAppKey;
   std::string brandSdkAppSecret;
@@ -109,11 +105,9 @@ struct GameConfig {
   std::string brandSdkServiceAgreement;
   SharedText channelText;
   std::wstring sdkFolderName;  // the install folder's name
+  // The parsed init.dat, for the keys only one channel reads (InitData::Find).
+  InitData initData;
   std::string spareText;
-  SharedText qrMobileOpGameId;
-  std::string mgPayCallbackId;
-  std::string mgExitAdvertise;
-  std::string gameOfficialWeb;
 };
 
 }  // namespace GAMELAUNCHER

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/base/config/game_config.h"
+#include "core/base/config/init_data.h"
 #include "core/base/config/report_context.h"
 
 namespace GAMELAUNCHER {
@@ -19,10 +20,11 @@ struct LoadPaths {
 
 LoadPaths RunningLauncherPaths();
 
-// False, leaving config and reportContext as they were, when init.dat cannot be read or does not
-// hold a JSON object. Otherwise copies its string members, writes gamecfg, places the game folder,
-// reads its ver.ini, fills the machine's facts and the report-context texts, and returns true.
-bool LoadGameConfig(const std::wstring& instanceId, const std::string& language, const LoadPaths& paths,
-                    GameConfig& config, ReportContextTexts& reportContext);
+// False, leaving config and reportContext as they were, when initData holds no data (init.dat
+// could not be read or held no JSON object). Otherwise copies its string members and keeps it in
+// config, writes gamecfg, places the game folder, reads its ver.ini, fills the machine's facts and
+// the report-context texts, and returns true.
+bool LoadGameConfig(const InitData& initData, const std::wstring& instanceId, const std::string& language,
+                    const LoadPaths& paths, GameConfig& config, ReportContextTexts& reportContext);
 
 }  // namespace GAMELAUNCHER

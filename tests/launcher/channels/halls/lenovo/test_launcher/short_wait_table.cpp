@@ -18,7 +18,7 @@ ChannelTable LauncherChannelTable() {
              state->UseSdk(GetExeDir() + kLenovoSdkLibraryName, std::chrono::seconds(2));
              return state;
            },
-           [] { return NewHallLauncherWnd(HallWndKind::GameHallLenovo); }}};
+           [] { return NewHallLauncherWnd(kLenovoWndRow); }}};
 }
 
 }  // namespace GAMELAUNCHER

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "channels/shared/windows/hall_wnd_row.h"
+
 namespace GAMELAUNCHER {
 
 inline constexpr char kGuangFanChannelId[] = "3361";
@@ -20,5 +22,10 @@ inline constexpr wchar_t kGuangFanPayClass[] = L"GFPayIEWnd";
 // "https://HOST/client/game/app/APPID/chan/210". Every login page, and every page the login
 // lands on, begins with it.
 const std::string& GuangFanLoginPrefix();
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kGuangFanWndRow{
+    L"GameHallGuangFanLauncherWnd",    L"XML_LAUNCHER", true, HallPictureButtons::Images,
+    HallCloseKind::KillGameReportQuit, false,           false};
 
 }  // namespace GAMELAUNCHER

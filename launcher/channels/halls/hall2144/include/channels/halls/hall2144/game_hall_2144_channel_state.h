@@ -10,7 +10,7 @@
 #include <string>
 
 #include "channels/halls/hall2144/game_hall_2144_web_login.h"
-#include "channels/halls/hall2144/hall2144_family_state.h"
+#include "channels/shared/hall2144_family/hall2144_family_state.h"
 #include "channels/halls/hall2144/hall2144_login_url.h"
 #include "core/base/records/pf_user_info.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "channels/halls/hall2144/hall_web_link.h"
+#include "channels/shared/hall2144_family/hall_web_link.h"
 #include "core/app/browser/browser_wnd_interface.h"
 
 namespace GAMELAUNCHER {

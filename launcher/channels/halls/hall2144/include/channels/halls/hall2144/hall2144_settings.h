@@ -1,16 +1,19 @@
-// The 2144 hall channel's own values and what the 2144 family (the 2144, 2144 flash and Lenovo
-// halls) shares: custom.dat's keys and the browser engine's processes ended before a login.
+// The 2144 hall channel's own values; what its family shares is in shared/hall2144_family/.
 #pragma once
 
-#include <chrono>
-
-#include "core/base/records/wnd_config_reader.h"
+#include "channels/shared/windows/hall_wnd_row.h"
 
 namespace GAMELAUNCHER {
 
 inline constexpr char kHall2144ChannelId[] = "566";
 
-// custom.dat of the family: the links, the login page, the button rectangles; never wnd_visible.
-inline constexpr WndConfigKeys kHall2144WndConfigKeys{false, true, true};
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kHall2144WndRow{L"GameHall2144LauncherWnd",
+                                            L"XML_2144_LAUNCHER",
+                                            true,
+                                            HallPictureButtons::Images,
+                                            HallCloseKind::ReportQuit,
+                                            false,
+                                            false};
 
 }  // namespace GAMELAUNCHER

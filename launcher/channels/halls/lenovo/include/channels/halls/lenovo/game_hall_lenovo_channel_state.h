@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "channels/halls/hall2144/hall2144_family_state.h"
+#include "channels/shared/hall2144_family/hall2144_family_state.h"
 #include "channels/halls/lenovo/game_hall_lenovo_web_login.h"
 #include "channels/halls/lenovo/lenovo_reply.h"
 #include "channels/halls/lenovo/lenovo_sdk_login.h"

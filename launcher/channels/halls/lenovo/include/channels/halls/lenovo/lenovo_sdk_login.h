@@ -3,13 +3,11 @@
 // call or later; a null answer before that does not count.
 //
 // Threads: Login runs on the UI thread and blocks it, without pumping messages, until the answer
-// or the limit. The answer is handed over under a lock; one that comes after the limit, or after
-// the object has gone, is dropped. A library, once loaded, stays loaded for the process: its
-// threads may still run.
+// or the limit. The answer is handed over through a one-shot wait; one that comes after the limit
+// is dropped. A library, once loaded, stays loaded for the process: its threads may still run.
 #pragma once
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 namespace GAMELAUNCHER {
@@ -27,18 +25,8 @@ struct LenovoSdkAnswer {
 
 class LenovoSdkLogin {
  public:
-  LenovoSdkLogin() = default;
-  // From here on no answer reaches this object.
-  ~LenovoSdkLogin();
-  LenovoSdkLogin(const LenovoSdkLogin&) = delete;
-  LenovoSdkLogin& operator=(const LenovoSdkLogin&) = delete;
-
-  // libraryPath: the library's full path. One login per object.
+  // libraryPath: the library's full path. One login at a time.
   LenovoSdkAnswer Login(const std::wstring& libraryPath, const std::wstring& initText, std::chrono::milliseconds limit);
-
- private:
-  friend class LenovoSdkReplies;
-  std::optional<std::string> reply_;  // guarded by the process's reply lock
 };
 
 }  // namespace GAMELAUNCHER

@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+#include "channels/shared/windows/hall_wnd_row.h"
+
 namespace GAMELAUNCHER {
 
 inline constexpr char kLenovoChannelId[] = "3202";
@@ -17,5 +19,17 @@ inline constexpr wchar_t kLenovoBizId[] = L"5684963658";
 // The game's RSA private key for the library (PKCS#8, base64 on one line). This value is for
 // development only: a release build puts the game's own key here. Never logged.
 inline constexpr wchar_t kLenovoGameKey[] = L"dvLauncher-development-key-not-for-release";
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kLenovoWndRow{L"GameHallLenovoLauncherWnd",
+                                          L"XML_2144_LAUNCHER",
+                                          true,
+                                          HallPictureButtons::Images,
+                                          HallCloseKind::ReportQuit,
+                                          false,
+                                          false};
+
+// The init.dat keys of Lenovo's pay values, handed to the game under the same names.
+inline constexpr const char* kLenovoPayKeys[] = {"bizid", "pay_url", "notify_url"};
 
 }  // namespace GAMELAUNCHER

@@ -5,22 +5,21 @@
 // game; the game's VIP, in-lobby page and payment requests and the launcher's exit go to the lobby.
 //
 // Threads: UI thread, apart from what CommonChannelState lets its workers call. The link hands its
-// events to this thread.
+// events to this thread (HallLinkChannelState).
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "channels/halls/tencent_lobby/qq_game_ws_client.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_args.h"
 #include "channels/halls/tencent_lobby/tencent_lobby_settings.h"
-#include "core/app/state/common_channel_state.h"
+#include "channels/shared/hall_link/hall_link_channel_state.h"
 #include "core/base/tasks/ui_tasks.h"
 
 namespace GAMELAUNCHER {
 
-class TencentLobbyChannelState : public CommonChannelState {
+class TencentLobbyChannelState : public HallLinkChannelState {
  public:
   explicit TencentLobbyChannelState(CommonChannelParts parts = CommonChannelParts());
   ~TencentLobbyChannelState() override;
@@ -28,13 +27,9 @@ class TencentLobbyChannelState : public CommonChannelState {
   // The command line HandleArgs reads; the process's until this is called.
   void UseCommandLine(std::wstring commandLine) { commandLine_ = std::move(commandLine); }
 
-  // Starts the program once the lobby is linked; otherwise the launcher window waits for it.
-  void OnAction() override;
   void OnRevGameClosed() override;
   // The notice to restart the game; closing it ends the launcher.
   void OnRevKickedOut() override;
-  // Tells the lobby the game is over and waits, bounded, until that has gone out.
-  void OnExitApp() override;
   // Open mode 1 is a page in the lobby; any other opens the "url" as every channel does.
   void OpenUrl(std::string paramsJson, int openMode) override;
   void Pay(const std::string& paramsJson) override;
@@ -49,9 +44,9 @@ class TencentLobbyChannelState : public CommonChannelState {
   std::string BuildGameParams() override;
 
  private:
-  void OnLobbyConnected(bool ok);
-  void OnLobbyMessage(const std::string& text);
-  void OnLobbyClosed();
+  void OnHallMessage(const std::string& text) override;
+  // Tells the lobby the game is over.
+  void SayLastWord() override;
   // Sends while the link is up; dropped otherwise.
   void SendToLobby(const std::string& text);
   // The lobby's show/hide and to-front requests reach the launcher window coalesced: whatever a
@@ -61,9 +56,6 @@ class TencentLobbyChannelState : public CommonChannelState {
 
   std::wstring commandLine_;
   LobbyArgs args_;
-  std::unique_ptr<QQGameWsClient> lobbyClient_;
-  bool connected_ = false;
-  bool linkBroken_ = false;
   std::optional<bool> pendingShow_;
   bool pendingToFront_ = false;
   bool windowRequestsPosted_ = false;

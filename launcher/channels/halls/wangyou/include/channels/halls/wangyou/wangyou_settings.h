@@ -1,6 +1,8 @@
 // The WangYou channel's own values.
 #pragma once
 
+#include "channels/shared/windows/hall_wnd_row.h"
+
 namespace GAMELAUNCHER {
 
 inline constexpr char kWangYouChannelId[] = "3501";
@@ -11,5 +13,14 @@ inline constexpr char kWangYouPayUrl[] = "https://pay.wangyou.com/chooseCharacte
 // A login older than this is verified again before the game starts.
 inline constexpr long long kWangYouFreshLoginSeconds = 120;
 inline constexpr wchar_t kWangYouLogTag[] = L"[wangyou hall]";
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kWangYouWndRow{L"WangYouLauncherWnd",
+                                           L"XML_WANGYOU_LAUNCHER",
+                                           true,
+                                           HallPictureButtons::None,
+                                           HallCloseKind::KillGameReportQuit,
+                                           false,
+                                           false};
 
 }  // namespace GAMELAUNCHER

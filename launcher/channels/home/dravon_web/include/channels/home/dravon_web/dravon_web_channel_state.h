@@ -9,7 +9,7 @@
 #include <string>
 
 #include "channels/home/dravon_web/game_hall_dravon_web_login.h"
-#include "channels/home/dravon_web/web_hall_channel_state.h"
+#include "channels/shared/web_hall/web_hall_channel_state.h"
 
 namespace GAMELAUNCHER {
 

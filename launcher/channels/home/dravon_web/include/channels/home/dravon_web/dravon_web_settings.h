@@ -1,11 +1,19 @@
-// The Dravon web hall channel's id and constants.
+// The Dravon web hall channel's id; what the web halls share is in shared/web_hall/.
 #pragma once
+
+#include "channels/shared/windows/hall_wnd_row.h"
 
 namespace GAMELAUNCHER {
 
 inline constexpr char kDravonWebChannelId[] = "1";
-// The code exchange runs inside start-up, before any window: a service that never answers must
-// not keep the launcher from ending (connect bound; the whole exchange gets two seconds more).
-inline constexpr int kBintangTimeoutSeconds = 5;
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kDravonWebWndRow{L"GameHallDravonLauncherWnd",
+                                             L"XML_Dravon_LAUNCHER",
+                                             true,
+                                             HallPictureButtons::Images,
+                                             HallCloseKind::KillGameReportQuit,
+                                             false,
+                                             false};
 
 }  // namespace GAMELAUNCHER

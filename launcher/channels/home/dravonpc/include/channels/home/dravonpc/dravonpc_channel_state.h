@@ -14,8 +14,7 @@
 
 #include "channels/home/dravonpc/dravonpc_frame_reader.h"
 #include "channels/home/dravonpc/dravonpc_qr_pay.h"
-#include "core/app/state/common_channel_state.h"
-#include "core/base/halls/game_ws_client.h"
+#include "channels/shared/hall_link/hall_link_channel_state.h"
 
 namespace Json {
 class Value;
@@ -23,7 +22,7 @@ class Value;
 
 namespace GAMELAUNCHER {
 
-class DravonPcChannelState : public CommonChannelState {
+class DravonPcChannelState : public HallLinkChannelState {
  public:
   explicit DravonPcChannelState(CommonChannelParts parts = CommonChannelParts());
   ~DravonPcChannelState() override;
@@ -35,9 +34,6 @@ class DravonPcChannelState : public CommonChannelState {
   void StopCalls() override;
   // The game starts at once: no update check.
   bool ShowStartProgress() override { return false; }
-  // Starts the program once linked; else the window waits for the link, or ends the launcher when
-  // the link has already failed.
-  void OnAction() override;
   void OnRevGameClosed() override;
   void OnRevKickedOut() override;
   // Open mode 1 is a page in the hall; any other opens the "url" as every channel does.
@@ -53,10 +49,11 @@ class DravonPcChannelState : public CommonChannelState {
   std::string BuildGameParams() override;
 
  private:
-  void OnHallConnected(bool ok);
-  void OnHallBytes(const std::string& bytes);
-  void OnHallMessage(const std::string& json);
-  void OnHallClosed();
+  void OnLinkUp() override;
+  void OnHallMessage(const std::string& bytes) override;
+  void OnHallJson(const std::string& json);
+  // The game closes with the hall.
+  void OnLinkDown() override;
   void OnHallTicket(const Json::Value& message);
   void ShowQrPay(const std::string& qrpayinfo);
   void ForwardTicket();
@@ -65,9 +62,6 @@ class DravonPcChannelState : public CommonChannelState {
 
   std::wstring commandLine_;
   int gameAltIndex_ = 0;
-  bool hallConnected_ = false;
-  bool hallBroken_ = false;
-  std::unique_ptr<GameWsClient> hallClient_;
   DravonPcFrameReader reader_;
   bool loginPending_ = false;
   std::string linkKey_;

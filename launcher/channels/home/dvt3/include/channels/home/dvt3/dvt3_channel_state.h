@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "channels/home/dravon_web/web_hall_channel_state.h"
+#include "channels/shared/web_hall/web_hall_channel_state.h"
 #include "channels/home/dvt3/game_hall_dvt3_web_login.h"
 
 namespace GAMELAUNCHER {

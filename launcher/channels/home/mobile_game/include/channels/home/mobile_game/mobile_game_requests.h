@@ -8,13 +8,12 @@
 #pragma once
 
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <string>
 
 #include "channels/shared/page_login/page_form_sign.h"
 #include "core/app/browser/browser_host_interface.h"
-#include "support/threads/owned_worker.h"
+#include "support/threads/serial_jobs.h"
 
 namespace GAMELAUNCHER {
 
@@ -37,7 +36,6 @@ std::string PostMobileGameForm(const std::string& url, const PageFormParams& par
 class MobileGameRequests {
  public:
   MobileGameRequests();
-  ~MobileGameRequests();
   MobileGameRequests(const MobileGameRequests&) = delete;
   MobileGameRequests& operator=(const MobileGameRequests&) = delete;
 
@@ -46,14 +44,7 @@ class MobileGameRequests {
   void Stop();
 
  private:
-  // Queues the job, in order with the others; false once stopped. The job gets the stop flag: it
-  // ends its own call when the flag holds, and answers no one then.
-  bool Run(std::function<void(const std::atomic<bool>& stop)> job);
-  void RunJobs();
-
-  OwnedWorker worker_;
-  std::deque<std::function<void(const std::atomic<bool>&)>> jobs_;  // guarded by the worker signal's lock
-  bool stopped_ = false;                                            // guarded by the worker signal's lock
+  SerialJobs jobs_;
 };
 
 }  // namespace GAMELAUNCHER

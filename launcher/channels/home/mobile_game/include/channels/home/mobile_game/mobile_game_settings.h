@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include "channels/shared/windows/hall_wnd_row.h"
+
 namespace GAMELAUNCHER {
 
 inline constexpr char kMobileGameChannelId[] = "3281";
@@ -38,5 +40,14 @@ inline constexpr int kMobileGameQrPayLimitSeconds = 120;
 
 // The game whose parameters carry the QR op ids.
 inline constexpr char kMobileGameQrOpGameId[] = "2013101";
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kMobileGameWndRow{L"GameHallMobileGameLauncherWnd",
+                                              L"XML_Dravon_LAUNCHER",
+                                              true,
+                                              HallPictureButtons::Images,
+                                              HallCloseKind::KillGameReportQuit,
+                                              false,
+                                              false};
 
 }  // namespace GAMELAUNCHER

@@ -14,12 +14,11 @@
 #include "channels/home/veltrove/veltrove_args.h"
 #include "channels/home/veltrove/veltrove_link_codec.h"
 #include "channels/home/veltrove/veltrove_login.h"
-#include "core/app/state/common_channel_state.h"
-#include "core/base/halls/game_ws_client.h"
+#include "channels/shared/hall_link/hall_link_channel_state.h"
 
 namespace GAMELAUNCHER {
 
-class VeltroveChannelState : public CommonChannelState {
+class VeltroveChannelState : public HallLinkChannelState {
  public:
   explicit VeltroveChannelState(CommonChannelParts parts = CommonChannelParts());
   ~VeltroveChannelState() override;
@@ -29,13 +28,10 @@ class VeltroveChannelState : public CommonChannelState {
 
   // The game starts at once: no update check.
   bool ShowStartProgress() override { return false; }
-  void OnAction() override;
   bool StartGame(std::shared_ptr<GameStartBridge> bridge, std::shared_ptr<GameConfig> gameConfig,
                  GameMessageSink* sink) override;
   void OnRevGameClosed() override;
   void OnRevKickedOut() override;
-  // Tells the hall the game is over and waits, bounded, until that has gone out.
-  void OnExitApp() override;
   // Open mode 1 is a page in the hall; any other opens the "url" as every channel does.
   void OpenUrl(std::string paramsJson, int openMode) override;
   void Pay(const std::string& paramsJson) override;
@@ -49,10 +45,12 @@ class VeltroveChannelState : public CommonChannelState {
   std::string BuildGameParams() override;
 
  private:
-  void OnHallConnected(bool ok);
-  void OnHallBytes(const std::string& bytes);
-  void OnHallMessage(const std::string& json);
-  void OnHallClosed();
+  // Announces the launcher to the hall.
+  void OnLinkUp() override;
+  void OnHallMessage(const std::string& bytes) override;
+  void OnHallJson(const std::string& json);
+  // Tells the hall the game is over.
+  void SayLastWord() override;
   void SendGamePid();
   void SendLoginReply();
   // Enciphered; nothing goes out without a link or for a text that cannot be enciphered.
@@ -63,8 +61,6 @@ class VeltroveChannelState : public CommonChannelState {
 
   std::wstring commandLine_;
   VeltroveArgs args_;
-  bool hallConnected_ = false;
-  std::unique_ptr<GameWsClient> hallClient_;
   VeltroveMessageReader reader_;
   VeltroveSession session_;
   std::string loginData_;

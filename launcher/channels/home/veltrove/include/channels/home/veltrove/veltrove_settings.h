@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "channels/shared/windows/hall_wnd_row.h"
+
 namespace GAMELAUNCHER {
 
 inline constexpr char kVeltroveChannelId[] = "2728";
@@ -13,5 +15,14 @@ inline constexpr char kVeltroveLinkKey[] = "vT7q2LmX9rPa4KdE";
 // message of the hall.
 inline constexpr std::size_t kVeltroveMaxOutgoing = 10240;
 inline constexpr std::size_t kVeltroveMaxIncoming = 65536;
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kVeltroveWndRow{L"VeltroveLauncherWnd",
+                                            L"XML_GAMEHALL360_LAUNCHER",
+                                            false,
+                                            HallPictureButtons::Images,
+                                            HallCloseKind::Exit,
+                                            true,
+                                            false};
 
 }  // namespace GAMELAUNCHER

@@ -7,69 +7,21 @@
 // Threads: UI thread, apart from the setters LauncherWndBase lets any thread call.
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
+#include "channels/shared/windows/hall_wnd_row.h"
 #include "core/app/windows/launcher_wnd_base.h"
 
 namespace GAMELAUNCHER {
 
-enum class HallWndKind {
-  GameHall2144,
-  GameHall2144Flash,
-  GameHallLenovo,
-  GameHallGuangFan,
-  GameHallSwjoy,
-  XinYou173,
-  GameHall360,
-  Game360Ver2,
-  WangYou,
-  TencentLobby,
-  Kovex,
-  Veltrove,
-  DravonPC,
-  GameHallDravon,
-  GameHallDvT3,
-  DmmLobby,
-  R2Games,
-  GameHallMobileGame,
-  MicrosoftStore,
-};
-
-// What "closebtn" does.
-enum class HallCloseKind {
-  ReportQuit,          // report that the player left midway, then the exit through the channel
-  KillGameReportQuit,  // end the game's process first
-  Exit,                // the exit through the channel, without the report
-};
-
-// What the window does with "servicebtn" and "joinbtn".
-enum class HallPictureButtons {
-  None,         // leaves them as the skin has them
-  Images,       // places them and gives them the two-face pictures
-  PlacedLinks,  // places them; a click opens the configured service or join address
-};
-
-struct HallWndRow {
-  HallWndKind kind;
-  const wchar_t* className;  // also the window-class name
-  const wchar_t* skin;
-  bool keepCloseButton;
-  HallPictureButtons pictures;
-  HallCloseKind close;
-  bool alwaysHidden;     // a request to show it leaves it hidden
-  bool reportsHardware;  // the hardware report just before the program starts
-};
-
-// Every row, in the order of HallWndKind.
-const HallWndRow* HallWndRows(size_t* count);
-const HallWndRow& HallWndRowOf(HallWndKind kind);
-
 class HallLauncherWnd : public LauncherWndBase {
  public:
-  // host: null takes the application's.
-  explicit HallLauncherWnd(HallWndKind kind, LauncherWndHost* host = nullptr);
+  // row: the channel's, kept for the window's life (a constant of its settings); host: null takes
+  // the application's.
+  explicit HallLauncherWnd(const HallWndRow& row, LauncherWndHost* host = nullptr);
+
+  const HallWndRow& row() const { return row_; }
 
   // A borderless pop-up, shown unless the settings hide it; true when the window exists.
   bool CreateWnd(std::shared_ptr<WndConfig> config) override;
@@ -102,6 +54,6 @@ class HallLauncherWnd : public LauncherWndBase {
 };
 
 // The window of the row, for the channel table's window factories.
-std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(HallWndKind kind, LauncherWndHost* host = nullptr);
+std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(const HallWndRow& row, LauncherWndHost* host = nullptr);
 
 }  // namespace GAMELAUNCHER

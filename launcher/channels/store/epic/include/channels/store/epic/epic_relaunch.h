@@ -20,7 +20,7 @@ std::string EpicRelaunchUrl(const std::string& gameNamespace, const EpicStoreIds
 
 // The Epic row's hook for the game handing the player back: the link becomes the post-exit
 // address (a game without a usable link keeps the address as it was) and the orderly exit runs.
-// The store identifiers are read from init.dat below exeDir. Always true.
+// The store identifiers are the game's init data (exeDir is not needed). Always true.
 bool RelaunchInEpic(ChannelHost& host, const GameConfig& game, const std::wstring& exeDir);
 
 }  // namespace GAMELAUNCHER

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "core/base/config/init_data.h"
+
 namespace GAMELAUNCHER {
 
 struct EpicStoreIds {
@@ -12,8 +14,7 @@ struct EpicStoreIds {
   std::string artifactId;
 };
 
-// Read afresh from exeDir + "res/data/init.dat" (exeDir ends with a separator); the build's own
-// when the file cannot be read.
-EpicStoreIds ReadEpicStoreIds(const std::wstring& exeDir);
+// From init.dat as the start-up read it; the build's own when it holds no data.
+EpicStoreIds ReadEpicStoreIds(const InitData& initData);
 
 }  // namespace GAMELAUNCHER

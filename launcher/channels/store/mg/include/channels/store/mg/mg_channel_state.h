@@ -10,10 +10,8 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "channels/store/mg/mg_settings.h"
 #include "core/app/state/common_channel_state.h"
 #include "core/base/tasks/ui_tasks.h"
+#include "support/threads/one_shot_wait.h"
 
 namespace GAMELAUNCHER {
 
@@ -32,22 +31,9 @@ struct MgChannelParts {
   std::chrono::milliseconds initWait = kMgInitWait;
 };
 
-// The start-up's wait for the SDK's first answer: taken under a lock while the start-up waits,
+// The start-up's wait for the SDK's first answer (code, text): taken while the start-up waits,
 // dropped afterwards.
-class MgInitWait {
- public:
-  void Begin();
-  // Any thread; false when nobody waits any more.
-  bool Answer(int code, const std::string& text);
-  // The answer, or none when the bound passed first; the wait is over either way.
-  std::optional<std::pair<int, std::string>> End(std::chrono::milliseconds bound);
-
- private:
-  std::mutex lock_;
-  std::condition_variable answered_;
-  bool waiting_ = false;
-  std::optional<std::pair<int, std::string>> answer_;
-};
+using MgInitWait = OneShotWait<std::pair<int, std::string>>;
 
 class MgChannelState : public CommonChannelState {
  public:

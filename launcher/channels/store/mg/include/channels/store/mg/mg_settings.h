@@ -14,4 +14,8 @@ inline constexpr std::chrono::milliseconds kMgInitWait{20000};
 inline constexpr unsigned kMgMaxPayPrivileges = 10;
 inline constexpr char kMgSupportSite[] = "https://support.mg.example/";
 
+// The init.dat keys of the exit advertisement and of the pay callback id handed to the game.
+inline constexpr char kMgExitAdvertKey[] = "mg_exit_advertise";
+inline constexpr char kMgPayCallbackKey[] = "mg_paycallback_id";
+
 }  // namespace GAMELAUNCHER

@@ -2,6 +2,8 @@
 // is registered and offered for download.
 #pragma once
 
+#include "channels/shared/windows/hall_wnd_row.h"
+
 namespace GAMELAUNCHER {
 
 inline constexpr char kMicrosoftStoreChannelId[] = "2830";
@@ -20,5 +22,14 @@ inline constexpr char kDesktopClientDownloadPage[] = "https://www.veltrove.com/d
 
 // A payment error "2" shows the desktop-client window only to a process with more privileges.
 inline constexpr unsigned kStandardUserPrivileges = 5;
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kMicrosoftStoreWndRow{L"MicrosoftStoreLancherWnd",
+                                                  L"XML_MICROSOFTSTORE_LAUNCHER",
+                                                  false,
+                                                  HallPictureButtons::Images,
+                                                  HallCloseKind::ReportQuit,
+                                                  false,
+                                                  false};
 
 }  // namespace GAMELAUNCHER

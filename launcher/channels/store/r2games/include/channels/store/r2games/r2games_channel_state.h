@@ -12,17 +12,16 @@
 #include <optional>
 #include <string>
 
+#include "channels/shared/hall_link/hall_link_channel_state.h"
 #include "channels/store/r2games/r2_heartbeat_watchdog.h"
 #include "channels/store/r2games/r2_link_cipher.h"
 #include "channels/store/r2games/r2games_args.h"
-#include "core/app/state/common_channel_state.h"
-#include "core/base/halls/game_ws_client.h"
 #include "core/base/halls/hall_frame_readers.h"
 #include "core/base/tasks/ui_tasks.h"
 
 namespace GAMELAUNCHER {
 
-class R2GamesChannelState : public CommonChannelState {
+class R2GamesChannelState : public HallLinkChannelState {
  public:
   // times: the watchdog's; tests shorten them.
   explicit R2GamesChannelState(CommonChannelParts parts = CommonChannelParts(),
@@ -36,12 +35,8 @@ class R2GamesChannelState : public CommonChannelState {
   bool ShowStartProgress() override { return false; }
   // Stops the watchdog, then what the base stops.
   void Uninit() override;
-  // Starts the program once the hall has logged the player in; otherwise the window waits.
-  void OnAction() override;
   void OnRevGameClosed() override;
   void OnRevKickedOut() override;
-  // Tells the hall the game is over, while logged in, and waits, bounded, until that has gone out.
-  void OnExitApp() override;
   // Open mode 1 is a page in the hall; any other opens the "url" as every channel does.
   void OpenUrl(std::string paramsJson, int openMode) override;
   void Pay(const std::string& paramsJson) override;
@@ -57,10 +52,13 @@ class R2GamesChannelState : public CommonChannelState {
   std::string BuildGameParams() override;
 
  private:
-  void OnHallConnected(bool ok);
-  void OnHallBytes(const std::string& bytes);
+  // Linked only once the hall has logged the player in.
+  void OnLinkUp() override;
+  void OnHallMessage(const std::string& bytes) override;
   void OnHallPayload(const std::string& frame);
-  void OnHallClosed();
+  void OnLinkDown() override;
+  // Tells the hall the game is over.
+  void SayLastWord() override;
   void OnLoginReply(int code, const std::string& loginParam);
   void OnPassiveCloseGame();
   // Closes the game's window, or ends the launcher when the game has none.
@@ -81,13 +79,10 @@ class R2GamesChannelState : public CommonChannelState {
   R2GamesArgs args_;
   std::string actionId_;
   std::optional<R2LinkCipher> cipher_;
-  bool connected_ = false;
-  bool linkBroken_ = false;
   DelimitedFrameReader reader_;
   const std::shared_ptr<RestartQuestion> question_ = std::make_shared<RestartQuestion>();
   UiTaskOwner tasks_;
   R2HeartbeatWatchdog watchdog_;  // after tasks_: it stops before they go
-  std::unique_ptr<GameWsClient> hallClient_;
 };
 
 }  // namespace GAMELAUNCHER

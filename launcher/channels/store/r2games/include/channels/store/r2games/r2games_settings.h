@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstddef>
 
+#include "channels/shared/windows/hall_wnd_row.h"
+
 namespace GAMELAUNCHER {
 
 inline constexpr char kR2GamesChannelId[] = "3389";
@@ -17,5 +19,9 @@ inline constexpr char kR2Heartbeat[] = "h";
 inline constexpr std::size_t kR2MaxFrame = 65536;
 // Bounds the wait for "close_game" to be out before the launcher ends.
 inline constexpr std::chrono::milliseconds kR2HallExitWait{3000};
+
+// Its launcher window: the shared hall window on this row.
+inline constexpr HallWndRow kR2GamesWndRow{
+    L"R2GamesLauncherWnd", L"XML_LAUNCHER", false, HallPictureButtons::None, HallCloseKind::Exit, true, false};
 
 }  // namespace GAMELAUNCHER

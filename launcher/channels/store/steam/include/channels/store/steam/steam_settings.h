@@ -14,4 +14,7 @@ inline constexpr char kVeltroveWebSite[] = "https://www.veltrove.com";
 inline constexpr size_t kMaxBindAccountBytes = 254;
 inline constexpr size_t kMinBindPasswordBytes = 6;
 
+// The init.dat key of the game's official site, where the account binding leads.
+inline constexpr char kSteamOfficialWebKey[] = "game_officialweb";
+
 }  // namespace GAMELAUNCHER

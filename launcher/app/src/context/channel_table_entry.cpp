@@ -1,4 +1,4 @@
-#include "core/app/channels/channel_table.h"
+#include "core/app/context/channel_table_entry.h"
 
 #include <algorithm>
 

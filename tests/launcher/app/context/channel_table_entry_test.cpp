@@ -1,5 +1,5 @@
 // The channel table's lookup: ids are compared as text, and the first row of an id is the one.
-#include "core/app/channels/channel_table.h"
+#include "core/app/context/channel_table_entry.h"
 
 #include <gtest/gtest.h>
 

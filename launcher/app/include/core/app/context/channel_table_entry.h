@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/app/channels/channel_state.h"
+#include "core/app/state/channel_state.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/base/config/chosen_data_folder.h"
 #include "core/base/config/game_config.h"

@@ -1,4 +1,4 @@
-#include "channels/halls/hall2144/hall2144_args.h"
+#include "channels/shared/hall2144_family/hall2144_args.h"
 
 #include <vector>
 

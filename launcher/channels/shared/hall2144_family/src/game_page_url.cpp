@@ -1,4 +1,4 @@
-#include "channels/halls/hall2144/game_page_url.h"
+#include "channels/shared/hall2144_family/game_page_url.h"
 
 #include "core/base/json/json_text.h"
 

@@ -1,4 +1,4 @@
-#include "channels/home/dravon_web/web_hall_args.h"
+#include "channels/shared/web_hall/web_hall_args.h"
 
 #include "support/log/argument_mask.h"
 #include "support/text/substring.h"

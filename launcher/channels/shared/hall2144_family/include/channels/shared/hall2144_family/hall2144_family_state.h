@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "channels/halls/hall2144/hall2144_args.h"
-#include "channels/halls/hall2144/hall_web_link.h"
+#include "channels/shared/hall2144_family/hall2144_args.h"
+#include "channels/shared/hall2144_family/hall_web_link.h"
 #include "core/app/state/common_channel_state.h"
 
 namespace GAMELAUNCHER {

@@ -1,8 +1,8 @@
-#include "channels/home/dravon_web/bintang_exchange.h"
+#include "channels/shared/web_hall/bintang_exchange.h"
 
 #include <json/value.h>
 
-#include "channels/home/dravon_web/dravon_web_settings.h"
+#include "channels/shared/web_hall/web_hall_settings.h"
 #include "core/base/json/json_text.h"
 #include "support/log/secret_mask.h"
 #include "support/net/http_client.h"

@@ -1,5 +1,5 @@
 // What the launcher core asks of a channel: the one channel state of the installation, made by the
-// channel-state registry from the configuration's op_id, owned by the channel context and deleted
+// channel table's row of the configuration's op_id, owned by the channel context and deleted
 // through this interface. Most operations do nothing unless a channel needs them.
 //
 // Threads: everything runs on the UI thread, except SetStatus, OnDownloadProgress, OnDownloadSpeed,

@@ -1,4 +1,4 @@
-#include "channels/home/dravon_web/web_hall_channel_state.h"
+#include "channels/shared/web_hall/web_hall_channel_state.h"
 
 #include <cstdlib>
 #include <ctime>

@@ -1,8 +1,8 @@
-#include "channels/halls/hall2144/hall2144_family_state.h"
+#include "channels/shared/hall2144_family/hall2144_family_state.h"
 
-#include "channels/halls/hall2144/game_page_url.h"
-#include "channels/halls/hall2144/hall2144_settings.h"
-#include "channels/halls/hall2144/hall_program_start.h"
+#include "channels/shared/hall2144_family/game_page_url.h"
+#include "channels/shared/hall2144_family/hall2144_family_settings.h"
+#include "channels/shared/hall2144_family/hall_program_start.h"
 #include "core/app/browser/web_engine_processes.h"
 #include "core/app/context/channel_host.h"
 #include "support/log/launcher_log.h"

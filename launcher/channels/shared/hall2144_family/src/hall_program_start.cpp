@@ -1,4 +1,4 @@
-#include "channels/halls/hall2144/hall_program_start.h"
+#include "channels/shared/hall2144_family/hall_program_start.h"
 
 #include "core/app/context/channel_host.h"
 #include "support/log/launcher_log.h"

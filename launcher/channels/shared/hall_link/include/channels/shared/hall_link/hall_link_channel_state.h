@@ -1,0 +1,90 @@
+// What the channels linked to a hall on this machine share over CommonChannelState (the Tencent
+// lobby, R2Games, the Dravon PC hall, Veltrove): the link, its linked and broken flags, the gate
+// of OnAction, the hall's result and loss told to the launcher window (kHallResultMessage,
+// kHallLostMessage), and the last word to the hall at exit with a bounded wait. Each channel keeps
+// its wire format, cipher and message table, and says through its rules and the hooks below what
+// its hall does differently.
+//
+// Threads: UI thread, apart from what CommonChannelState lets its workers call. The link hands
+// its events to this thread; the hooks run there.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "channels/shared/hall_link/hall_connection.h"
+#include "core/app/state/common_channel_state.h"
+
+namespace GAMELAUNCHER {
+
+// What OnAction does while the channel is not linked.
+enum class HallActionGate {
+  kWaitForLink,        // the window tries again, unless the link has gone
+  kWaitOrEndWhenLost,  // the window tries again, or ends the launcher when the link has gone
+  kStartAtOnce,        // no wait: the program starts, and the channel counts as linked
+};
+
+struct HallLinkRules {
+  const wchar_t* actionTag;     // the tag of OnAction's log lines, "[tencent hall]"
+  const wchar_t* connectedLog;  // the line logged when the link comes up
+  const wchar_t* brokenLog;     // the line logged when it goes
+  // The link coming up makes the channel linked and tells the window; otherwise the channel does
+  // both itself (SetLinked, ReportHallResult), once its hall has logged the player in.
+  bool linkedOnConnect = true;
+  HallActionGate gate = HallActionGate::kWaitForLink;
+  bool reportsHardwareOnStart = false;  // the hardware report just before the program starts
+  // The exit's last word (SayLastWord) and how long its going out is waited for; none when zero.
+  std::chrono::milliseconds lastWordWait{0};
+  const wchar_t* lastWordLostLog = L"";  // logged when it was not confirmed out in time
+};
+
+class HallLinkChannelState : public CommonChannelState {
+ public:
+  ~HallLinkChannelState() override;
+
+  // Linked: the program starts. Otherwise as the rules' gate says.
+  void OnAction() override;
+  // While linked, the last word goes to the hall, and the exit waits, bounded, until it is out.
+  void OnExitApp() override;
+
+ protected:
+  HallLinkChannelState(CommonChannelParts parts, HallLinkRules rules);
+
+  // Starts the link with connect, which hands the events to this object; false, and no link,
+  // when it could not be started.
+  bool StartLink(const std::function<std::unique_ptr<HallConnection>(HallLinkEvents)>& connect);
+  // Drops the link: no event comes after. The derived destructor calls it before its members go.
+  void EndLink() { connection_.reset(); }
+  bool HasLink() const { return connection_ != nullptr; }
+  // False without a link, or when the message could not be queued.
+  bool SendToHall(const std::string& message);
+
+  bool linked() const { return linked_; }
+  bool broken() const { return broken_; }
+  // For a channel that is linked once its hall logged the player in (or no longer is).
+  void SetLinked(bool linked);
+  // Tells the window whether the channel is linked (kHallResultMessage).
+  void ReportHallResult();
+
+  // The hooks, on the UI thread. The link came up (after the flags, before the window is told).
+  virtual void OnLinkUp() {}
+  // What one event of the link brought.
+  virtual void OnHallMessage(const std::string& message) = 0;
+  // The link went (after the flags, before the window is told).
+  virtual void OnLinkDown() {}
+  // The exit's last word, while linked; the rules' lastWordWait then bounds its going out.
+  virtual void SayLastWord() {}
+
+ private:
+  void OnLinkConnected(bool ok);
+  void OnLinkClosed();
+
+  const HallLinkRules rules_;
+  bool linked_ = false;
+  bool broken_ = false;
+  std::unique_ptr<HallConnection> connection_;
+};
+
+}  // namespace GAMELAUNCHER
