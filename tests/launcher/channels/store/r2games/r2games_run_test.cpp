@@ -63,6 +63,17 @@ class R2GamesRunTest : public testing::Test {
               Json::array({{{"on", "load"}, {"steps", Json::array({{{"send", {{"action", "passive_close_game"}}}}})}}})}}
             .dump());
   }
+  // A game that stays until it is closed; once it has started, the hall closes it, and the run
+  // ends with 0.
+  void RunUntilTheHallClosesTheGame() {
+    run.InstallGame({{"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
+    kit::ChildProcess launcher = run.StartLauncher(R2RunArgs(hall->port()));
+    ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
+                               std::chrono::seconds(120)))
+        << "the game did not start";
+    HallClosesTheGame();
+    EXPECT_EQ(launcher.Wait(std::chrono::seconds(120)), 0);
+  }
   std::ptrdiff_t LogLinesWith(const std::string& text) const {
     const std::vector<std::string> lines = run.installation.LogLines();
     return std::count_if(lines.begin(), lines.end(),
@@ -170,14 +181,7 @@ TEST_F(R2GamesRunTest, AMegabyteOfTabsMakesNoFramesAndNoLines) {
   StartHall(Json::array(
       {R2Rule({{"action", "init"}},
               Json::array({{{"send", R2RunLoginReply()}}, {{"send", std::string(1 << 20, '\t')}, {"plain", true}}}))}));
-  run.InstallGame({{"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
-  kit::ChildProcess launcher = run.StartLauncher(R2RunArgs(hall->port()));
-
-  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
-                             std::chrono::seconds(120)))
-      << "the game did not start";
-  HallClosesTheGame();
-  EXPECT_EQ(launcher.Wait(std::chrono::seconds(120)), 0);
+  ASSERT_NO_FATAL_FAILURE(RunUntilTheHallClosesTheGame());
   EXPECT_LT(LogLinesWith("receive msg data:"), 5);
 }
 
@@ -189,14 +193,7 @@ TEST_F(R2GamesRunTest, AnEndlessFrameIsDroppedOnceAndTheLoginAfterItWorks) {
   StartHall(Json::array(
       {R2Rule({{"action", "init"}}, Json::array({endless, itsEnd, {{"merge", Json::array({"probe", R2RunLoginReply()})}}})),
        {{"on", "message"}, {"text", "h"}, {"steps", Json::array({{{"probe", true}}})}}}));
-  run.InstallGame({{"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
-  kit::ChildProcess launcher = run.StartLauncher(R2RunArgs(hall->port()));
-
-  ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[playhost] game start success."); },
-                             std::chrono::seconds(120)))
-      << "the game did not start";
-  HallClosesTheGame();
-  EXPECT_EQ(launcher.Wait(std::chrono::seconds(120)), 0);
+  ASSERT_NO_FATAL_FAILURE(RunUntilTheHallClosesTheGame());
   EXPECT_EQ(run.ReceivedParams().value("user_id", ""), "42");
   EXPECT_EQ(LogLinesWith("frame over 65536 bytes dropped"), 1);
   ExpectNoSecretInTheLogs();
