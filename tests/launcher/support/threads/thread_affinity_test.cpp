@@ -1,11 +1,13 @@
 // The thread check: the owner's calls pass, another thread's stop the process naming the class,
 // the function and both threads; an unbound object belongs to its first user, a copy to the
-// thread that made it.
+// thread that made it; an object used one thread at a time passes from hand to hand, and a call
+// while another thread is inside stops the process.
 #include "support/threads/thread_affinity.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace GAMELAUNCHER {
@@ -50,6 +52,33 @@ TEST_F(ThreadAffinityDeath, ACopyBelongsToTheThreadThatMadeIt) {
     copy.Check("Cabinet", "Open");
     EXPECT_FALSE(original.IsBoundThread());
   });
+}
+
+TEST_F(ThreadAffinityDeath, OneThreadAtATimePassesFromHandToHand) {
+  const ThreadAffinity shared(ThreadAffinity::kBindOnFirstUse);
+  OnAnotherThread([&] {
+    const ThreadAffinity::Use use = shared.Enter("Cabinet", "Open");
+    const ThreadAffinity::Use nested = shared.Enter("Cabinet", "Open");
+  });
+  { const ThreadAffinity::Use use = shared.Enter("Cabinet", "Open"); }
+  OnAnotherThread([&] { const ThreadAffinity::Use use = shared.Enter("Cabinet", "Open"); });
+}
+
+TEST_F(ThreadAffinityDeath, ACallWhileAnotherThreadIsInsideStops) {
+  EXPECT_DEATH(
+      {
+        const ThreadAffinity shared(ThreadAffinity::kBindOnFirstUse);
+        std::promise<void> inside;
+        std::promise<void> never;
+        std::thread holder([&] {
+          const ThreadAffinity::Use use = shared.Enter("Cabinet", "Open");
+          inside.set_value();
+          never.get_future().wait();
+        });
+        inside.get_future().wait();
+        shared.Check("Cabinet", "Open");
+      },
+      kWrongThread);
 }
 
 TEST_F(ThreadAffinityDeath, TheMacroChecksOnlyInCheckedBuilds) {

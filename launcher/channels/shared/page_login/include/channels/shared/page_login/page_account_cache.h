@@ -11,9 +11,8 @@
 // past the cache files' limit is corrupt) and written for the owner only as new files renamed over
 // the old ones; a link where an account's folder must be is refused.
 //
-// Threads: no lock of its own; the object belongs to the thread that made it (a copy to the one
-// that copied it). A channel makes one where it uses the cache, on its UI thread, so the files see
-// one thread at a time; builds with thread checks stop at a call from another thread.
+// Threads: no lock of its own; a channel calls it from one thread at a time. Builds with thread
+// checks stop at a call while another thread is inside one.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +79,7 @@ class PageAccountCache {
   const std::string cacheFolder_;
   const char* const key_;
   const PageAccountListStyle listStyle_;
-  const ThreadAffinity thread_;
+  const ThreadAffinity thread_{ThreadAffinity::kBindOnFirstUse};
 };
 
 // The session values of a record; the key is masked in the log from then on.
