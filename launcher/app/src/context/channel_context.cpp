@@ -22,6 +22,7 @@ ChannelContext::ChannelContext(ChannelHost& host, ChannelContextParts parts)
 ChannelContext::~ChannelContext() { End(); }
 
 void ChannelContext::End() {
+  DV_CHECK_THREAD(uiThread_, "ChannelContext");
   // Before the bridge goes: it waits for the library's reader, which may wait for this queue.
   gameMessages_.Close();
   flow_.reset();
@@ -70,10 +71,12 @@ std::string ChannelContext::GetStatusText() const {
 }
 
 void ChannelContext::NotifyChannelExit() {
+  DV_CHECK_THREAD(uiThread_, "ChannelContext");
   if (channelState_) channelState_->OnExitApp();
 }
 
 void ChannelContext::Uninit() {
+  DV_CHECK_THREAD(uiThread_, "ChannelContext");
   // The run ends here: what the game sent after its last word is not acted on.
   gameMessages_.Close();
   if (flow_) flow_->Stop();

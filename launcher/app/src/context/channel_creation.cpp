@@ -5,6 +5,7 @@
 namespace GAMELAUNCHER {
 
 bool ChannelContext::CreateChannelState() {
+  DV_CHECK_THREAD(uiThread_, "ChannelContext");
   if (!gameConfig_ || !channel_.newState) return false;
   channelState_ = channel_.newState();
   if (!channelState_) return false;
@@ -12,6 +13,7 @@ bool ChannelContext::CreateChannelState() {
 }
 
 LauncherWndBase* ChannelContext::CreateLauncherWnd() {
+  DV_CHECK_THREAD(uiThread_, "ChannelContext");
   if (!gameConfig_ || !channel_.newWnd) return nullptr;
   std::unique_ptr<LauncherWndBase> wnd = channel_.newWnd();
   if (!wnd) return nullptr;

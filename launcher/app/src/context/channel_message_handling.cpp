@@ -15,6 +15,7 @@ constexpr int kFileOccupied = 105;
 }  // namespace
 
 bool ChannelContext::HandleMessage(UINT message, WPARAM wParam, LPARAM /*lParam*/) {
+  DV_CHECK_THREAD(uiThread_, "ChannelContext");
   switch (message) {
     case kDownloadStallMessage:
       OnDownloadStall();

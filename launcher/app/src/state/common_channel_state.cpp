@@ -40,12 +40,15 @@ int64_t NowMs() {
 CommonChannelState::CommonChannelState(CommonChannelParts parts)
     : host_(parts.host),
       exeDir_(parts.exeDir.empty() ? GetExeDir() : parts.exeDir),
-      uiThread_(GetCurrentThreadId()),
       updaterCheck_(std::move(parts.updater)) {}
 
-CommonChannelState::~CommonChannelState() { updaterCheck_.Stop(); }
+CommonChannelState::~CommonChannelState() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  updaterCheck_.Stop();
+}
 
 bool CommonChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameConfig) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   if (!host_ && ctx) host_ = &ctx->host();
   if (!LoadResource()) {
     WriteLog(L"%s", L"[common channel] load resource failed.");
@@ -64,13 +67,23 @@ bool CommonChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> g
   return true;
 }
 
-void CommonChannelState::Uninit() { updaterCheck_.Stop(); }
+void CommonChannelState::Uninit() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  updaterCheck_.Stop();
+}
 
-int CommonChannelState::IsWndVisible() { return wndConfig ? wndConfig->wnd_visible : 1; }
+int CommonChannelState::IsWndVisible() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  return wndConfig ? wndConfig->wnd_visible : 1;
+}
 
-std::shared_ptr<WndConfig> CommonChannelState::GetWndConfig() { return wndConfig; }
+std::shared_ptr<WndConfig> CommonChannelState::GetWndConfig() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  return wndConfig;
+}
 
 void CommonChannelState::SetLauncherWnd(LauncherWndBase* wnd) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   launcherWnd_ = wnd;
   shownWnd_ = wnd;
 }
@@ -78,7 +91,7 @@ void CommonChannelState::SetLauncherWnd(LauncherWndBase* wnd) {
 bool CommonChannelState::UseLauncherWnd(std::function<void(LauncherWndBase&)> action) {
   LauncherWndBase* const shown = shownWnd_.load();
   if (shown == nullptr) return false;
-  if (GetCurrentThreadId() == uiThread_) {
+  if (uiThread_.IsBoundThread()) {
     action(*shown);
     return true;
   }
@@ -127,6 +140,7 @@ void CommonChannelState::ShowRetry(bool show) {
 
 bool CommonChannelState::StartGame(std::shared_ptr<GameStartBridge> host, std::shared_ptr<GameConfig> gameConfig,
                                    GameMessageSink* sink) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   // The workers read the pointer while they report: it is only written when it really changes,
   // which the channel context's one configuration never does.
   if (gameConfig != config) config = std::move(gameConfig);
@@ -134,13 +148,23 @@ bool CommonChannelState::StartGame(std::shared_ptr<GameStartBridge> host, std::s
   return host->Start(Utf8ToWide(config->gameFolder.Get()), Utf8ToWide(config->exeName), BuildGameParams(), sink);
 }
 
-int CommonChannelState::GetGamePid(std::shared_ptr<GameStartBridge> host) { return host ? host->GetGamePid() : 0; }
+int CommonChannelState::GetGamePid(std::shared_ptr<GameStartBridge> host) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  return host ? host->GetGamePid() : 0;
+}
 
-void CommonChannelState::Relaunch() { host().RestartApp(L""); }
+void CommonChannelState::Relaunch() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  host().RestartApp(L"");
+}
 
-void CommonChannelState::OnVerifySuccess() { host().ExitApp(false, false); }
+void CommonChannelState::OnVerifySuccess() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  host().ExitApp(false, false);
+}
 
 void CommonChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
   const Json::Value& url = JsonMember(root, "url");
@@ -148,6 +172,7 @@ void CommonChannelState::OpenUrl(std::string paramsJson, int /*openMode*/) {
 }
 
 void CommonChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   if (action != "anti_intercept") return;
   Json::Value root;
   if (!ParseJsonObject(paramsJson, root)) return;
@@ -164,20 +189,28 @@ void CommonChannelState::HandleAcMsg(const std::string& action, const std::strin
 std::string CommonChannelState::GetStatusText(uint16_t index) { return GetStatusName(index); }
 
 bool CommonChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   WriteLog(L"[common channel] handle args: %s", GetExePath().c_str());
   *errorCode = kArgsErrorCode;
   return false;
 }
 
-bool CommonChannelState::LoadResource() { return ReadWndConfig(WndConfigKeys()); }
+bool CommonChannelState::LoadResource() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  return ReadWndConfig(WndConfigKeys());
+}
 
 void CommonChannelState::SetDescTextNow(const std::wstring& text) {
   UseLauncherWnd([text](LauncherWndBase& window) { window.SetDescText(text); });
 }
 
-bool CommonChannelState::StartUpdaterThread() { return updaterCheck_.Start(exeDir_); }
+bool CommonChannelState::StartUpdaterThread() {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
+  return updaterCheck_.Start(exeDir_);
+}
 
 bool CommonChannelState::ReadWndConfig(const WndConfigKeys& keys) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   if (!wndConfig) wndConfig = std::make_shared<WndConfig>();
   return ReadWndConfigFile(exeDir_ + kCustomDataPath, keys, *wndConfig);
 }
@@ -194,6 +227,7 @@ std::wstring CommonChannelState::RestartNoticeText(const wchar_t* cause) {
 }
 
 void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool endGameFirst, const wchar_t* title) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   MsgBoxCallback closed = [this, endGameFirst](std::wstring, std::wstring, std::wstring&, int) {
     if (endGameFirst) host().CloseGame(true);
     host().ExitApp(true, true);
@@ -204,6 +238,7 @@ void CommonChannelState::ShowRestartNoticeThenExit(const wchar_t* cause, bool en
 }
 
 void CommonChannelState::ShowRestartNoticeUnlessHidden(const wchar_t* cause) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   if (IsWndVisible() == 0) {
     host().ExitApp(true, true);
     return;
@@ -212,6 +247,7 @@ void CommonChannelState::ShowRestartNoticeUnlessHidden(const wchar_t* cause) {
 }
 
 void CommonChannelState::PostToLauncherWnd(UINT message, WPARAM wParam) {
+  DV_CHECK_THREAD(uiThread_, "CommonChannelState");
   UseLauncherWnd([message, wParam](LauncherWndBase& window) {
     if (IsWindow(window.GetHWND())) PostMessageW(window.GetHWND(), message, wParam, 0);
   });

@@ -44,6 +44,7 @@ struct HallLink::Inbox {
 HallLink::HallLink(InboxLoad limit) : inbox_(std::make_shared<Inbox>(limit)) {}
 
 HallLink::~HallLink() {
+  DV_CHECK_THREAD(owner_, "HallLink");
   inbox_->Close();
   stopPolling_ = true;
   if (manager_) manager_->wakeup();
@@ -53,6 +54,7 @@ HallLink::~HallLink() {
 }
 
 bool HallLink::Connect(HallCallbacks callbacks, const std::function<hallnet::ConnectionId(hallnet::Manager&)>& open) {
+  DV_CHECK_THREAD(owner_, "HallLink");
   if (connection_ != 0) return false;
   if (!tasks_) {
     auto tasks = std::make_unique<UiTaskOwner>();
@@ -89,9 +91,13 @@ void HallLink::Poll() {
 
 InboxLoad HallLink::inboxPeak() const { return inbox_->events.peak(); }
 
-bool HallLink::Close() { return manager_ && connection_ != 0 && manager_->close(connection_); }
+bool HallLink::Close() {
+  DV_CHECK_THREAD(owner_, "HallLink");
+  return manager_ && connection_ != 0 && manager_->close(connection_);
+}
 
 bool HallLink::CloseAndWait(std::chrono::milliseconds bound) {
+  DV_CHECK_THREAD(owner_, "HallLink");
   if (!Close()) return false;
   std::unique_lock<std::mutex> guard(endLock_);
   return endSeen_.wait_for(guard, bound, [this] { return ended_; });
@@ -138,6 +144,7 @@ void HallLink::AskWakeUp(int delayMs) {
 }
 
 void HallLink::TakeBatch(HallLink* link, const std::shared_ptr<Inbox>& inbox) {
+  DV_CHECK_THREAD(link->owner_, "HallLink");
   Inbox::Call call;
   const auto batchEnd = std::chrono::steady_clock::now() + kBatchTime;
   do {

@@ -83,5 +83,30 @@ TEST(CommonChannelStateWindow, AWorkersUpdateReachesTheWindowOnTheUiThreadWhileI
   }
 }
 
+// What the workers may call passes on their threads; anything else stops the process there, naming
+// the state's thread.
+TEST(CommonChannelStateThreads, AWorkerMayReportButNotDriveTheState) {
+#ifndef DV_THREAD_CHECKS
+  GTEST_SKIP() << "a build without thread checks";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  kit::ChannelStateWorld place;
+  place.WriteCustomData("{}");
+  kit::TestChannelState state(place.Parts());
+  ASSERT_TRUE(state.Init(nullptr, std::make_shared<GameConfig>()));
+  std::thread([&] {
+    state.SetStatus(4);
+    state.OnDownloadProgress(10, 100, 10);
+    state.OnDownloadSpeed(5);
+    state.SetDescText(L"text");
+    state.ShowRetry(true);
+    EXPECT_FALSE(state.GetStatusText(4).empty());
+  }).join();
+  EXPECT_DEATH(std::thread([&] { state.SetLauncherWnd(nullptr); }).join(),
+               "thread check failed: CommonChannelState::SetLauncherWnd called on thread [0-9]+; it belongs to "
+               "thread [0-9]+");
+  state.Uninit();
+}
+
 }  // namespace
 }  // namespace GAMELAUNCHER

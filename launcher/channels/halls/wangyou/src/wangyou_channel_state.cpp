@@ -17,6 +17,8 @@ WangYouChannelState::WangYouChannelState(CommonChannelParts parts, AdsReport* ad
     : PageLoginChannelState(std::move(parts), ads, kWangYouLogTag, {"onCaptchaValidate", "onShowCaptcha"}) {}
 
 PageAccountCache WangYouChannelState::Cache() const {
+  // The cache sees one thread at a time because the state's is the only one that uses it.
+  DV_CHECK_THREAD(uiThread(), "WangYouChannelState");
   return PageAccountCache(NativePathOf(exeDir() + L"cache/") + "/", kWangYouCacheKey, PageAccountListStyle::kTabs);
 }
 

@@ -17,6 +17,8 @@ KovexChannelState::KovexChannelState(CommonChannelParts parts, AdsReport* ads)
     : PageLoginChannelState(std::move(parts), ads, kKovexLogTag) {}
 
 KovexUserCache KovexChannelState::Cache() const {
+  // The cache sees one thread at a time because the state's is the only one that uses it.
+  DV_CHECK_THREAD(uiThread(), "KovexChannelState");
   return KovexUserCache(NativePathOf(exeDir() + L"cache/") + "/", config ? config->deviceId : "");
 }
 

@@ -53,6 +53,8 @@ void MobileGameChannelState::StopCalls() {
 }
 
 PageAccountCache MobileGameChannelState::Cache() const {
+  // The cache sees one thread at a time because the state's is the only one that uses it.
+  DV_CHECK_THREAD(uiThread(), "MobileGameChannelState");
   return PageAccountCache(NativePathOf(exeDir() + L"cache/") + "/", kMobileGameCacheKey,
                           PageAccountListStyle::kThreeBlanks);
 }

@@ -61,6 +61,7 @@ PageAccountCache::PageAccountCache(std::string cacheFolder, const char* key, Pag
     : cacheFolder_(std::move(cacheFolder)), key_(key), listStyle_(listStyle) {}
 
 std::string PageAccountCache::ReadRecord(const std::string& uuid) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   if (uuid.empty()) {
     const std::string text = DecipherPageRecord(key_, ReadCacheFileOrEmpty(OlderRecordPath()));
     if (!text.empty()) MigrateOlderRecord(text);
@@ -83,6 +84,7 @@ void PageAccountCache::MigrateOlderRecord(const std::string& text) const {
 
 bool PageAccountCache::ReadDeviceRecord(const std::string& uuid, const std::string& deviceId,
                                         Json::Value& record) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   Json::Value read;
   if (!ParseJsonObject(ReadRecord(uuid), read)) return false;
   std::string madeOn;
@@ -92,6 +94,7 @@ bool PageAccountCache::ReadDeviceRecord(const std::string& uuid, const std::stri
 }
 
 bool PageAccountCache::WriteRecord(const std::string& uuid, const Json::Value& record) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   if (!IsPageFileId(uuid)) return false;
   const std::string cipher = EncipherPageRecord(key_, OneLine(record));
   if (cipher.empty() || cipher.size() > kMaxPageRecordBytes) return false;
@@ -104,6 +107,7 @@ void PageAccountCache::WriteAccountList(const Json::Value& list) const {
 }
 
 void PageAccountCache::RememberAccount(const std::string& uuid, const std::string& username, int64_t loginTs) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   if (!IsPageFileId(uuid)) return;
   EnsureFolder(cacheFolder_);
   Json::Value list;
@@ -134,6 +138,7 @@ void PageAccountCache::RememberAccount(const std::string& uuid, const std::strin
 }
 
 void PageAccountCache::ForgetAccount(const std::string& uuid) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   if (!IsPageFileId(uuid)) return;
   const std::string text = AccountList();
   if (text.empty()) return;
@@ -157,11 +162,13 @@ void PageAccountCache::ForgetAccount(const std::string& uuid) const {
 }
 
 std::string PageAccountCache::AccountList() const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   const std::string text = ReadCacheFileOrEmpty(AccountListPath());
   return text.substr(0, text.find('\0'));
 }
 
 std::string PageAccountCache::LastAccount() const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   Json::Value list;
   if (!ParseJsonText(AccountList(), list)) return "";
   if (list.isObject()) return JsonTextOrEmpty(JsonMember(list, "uuid"));
@@ -180,6 +187,7 @@ std::string PageAccountCache::LastAccount() const {
 }
 
 void PageAccountCache::Clear(const std::string& uuid) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   if (!IsPageFileId(uuid)) return;
   ForgetAccount(uuid);
   std::remove(OlderRecordPath().c_str());
@@ -187,10 +195,12 @@ void PageAccountCache::Clear(const std::string& uuid) const {
 }
 
 std::string PageAccountCache::ReadFolderRecord(const std::string& name) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   return DecipherPageRecord(key_, ReadCacheFileOrEmpty(cacheFolder_ + name));
 }
 
 bool PageAccountCache::WriteFolderRecord(const std::string& name, const std::string& text) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   const std::string cipher = EncipherPageRecord(key_, text);
   if (cipher.empty() || cipher.size() > kMaxPageRecordBytes) return false;
   EnsureFolder(cacheFolder_);
@@ -198,6 +208,7 @@ bool PageAccountCache::WriteFolderRecord(const std::string& name, const std::str
 }
 
 void PageAccountCache::RemoveAccountFolder(const std::string& uuid) const {
+  DV_CHECK_ONE_THREAD(thread_, "PageAccountCache");
   if (!IsPageFileId(uuid)) return;
   std::error_code ignored;
   std::filesystem::remove_all(cacheFolder_ + uuid, ignored);

@@ -35,14 +35,19 @@ PageLoginChannelState::PageLoginChannelState(CommonChannelParts parts, AdsReport
   for (const char* name : ownCommandNames) jsCommands_.emplace(name, id++);
 }
 
-PageLoginChannelState::~PageLoginChannelState() { StopCalls(); }
+PageLoginChannelState::~PageLoginChannelState() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
+  StopCalls();
+}
 
 void PageLoginChannelState::StopCalls() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   stopping_ = true;
   workers_.JoinAll();
 }
 
 bool PageLoginChannelState::StartWorker(std::function<void()> body) {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   return !stopping_ && workers_.Start(std::move(body));
 }
 
@@ -52,9 +57,13 @@ const WebLoginBridge& PageLoginChannelState::Bridge() const {
 
 std::wstring PageLoginChannelState::HardConfigPath() const { return host().GetWorkDir() + L"hardConfig.ini"; }
 
-bool PageLoginChannelState::ShowStartProgress() { return !wndConfig || wndConfig->wnd_visible != 0; }
+bool PageLoginChannelState::ShowStartProgress() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
+  return !wndConfig || wndConfig->wnd_visible != 0;
+}
 
 void PageLoginChannelState::OnAction() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   if (enteredGame_) {
     WriteLog(L"%s on action succ. ", logTag_);
     host().StartProgram();
@@ -70,6 +79,7 @@ void PageLoginChannelState::SetStatus(uint16_t index) {
 }
 
 void PageLoginChannelState::OnRevGameClosed() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   if (RestartLoginSetting(host().GetWorkDir()) == "no") {
     host().ExitApp(true, true);
     return;
@@ -77,9 +87,13 @@ void PageLoginChannelState::OnRevGameClosed() {
   host().RestartApp(L"");
 }
 
-void PageLoginChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true); }
+void PageLoginChannelState::OnRevKickedOut() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
+  ShowRestartNoticeThenExit(L"invalid user token", true);
+}
 
 void PageLoginChannelState::OpenUrl(std::string paramsJson, int openMode) {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   if (openMode != 1) {
     CommonChannelState::OpenUrl(std::move(paramsJson), openMode);
     return;
@@ -88,6 +102,7 @@ void PageLoginChannelState::OpenUrl(std::string paramsJson, int openMode) {
 }
 
 bool PageLoginChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   host().ReportHardwareInfo();
   ads_.Init(config->sdkFolderName, config->opId, config->gameId, config->deviceId);
   const bool opened = OpenLoginPage([this](const std::string& command, const std::string& data, PageReply reply) {
@@ -102,11 +117,13 @@ bool PageLoginChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) 
 }
 
 bool PageLoginChannelState::OpenLoginPage(PageCommandHandler handler) {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   loginPage_ = Bridge().OpenLoginPage(std::move(handler));
   return loginPage_ != nullptr;
 }
 
 bool PageLoginChannelState::LoadResource() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   WndConfigKeys keys;
   keys.links = true;
   keys.loginPage = true;
@@ -123,6 +140,7 @@ bool PageLoginChannelState::IsFreshLogin(const std::string& timestamp, int64_t f
 
 void PageLoginChannelState::StartGameAfterCheck(bool accepted, std::shared_ptr<GameStartBridge> bridge,
                                                 std::shared_ptr<GameConfig> gameConfig, GameMessageSink* sink) {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   // The game checks its own login: a refusal, or a service out of reach, does not keep it back.
   if (!accepted) WriteLog(L"%s the login was not accepted again; the game starts all the same.", logTag_);
   CommonChannelState::StartGame(std::move(bridge), std::move(gameConfig), sink);

@@ -22,6 +22,7 @@ void AnswerPage(const PageReply& reply, const std::string& text) {
 }  // namespace
 
 bool PageLoginChannelState::OnJsCommand(const std::string& command, const std::string& data, PageReply reply) {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   const auto found = jsCommands_.find(command);
   if (found == jsCommands_.end()) {
     WriteLog(L"%s cannot find js commond: %s", logTag_, Utf8ToWide(command).c_str());
@@ -62,12 +63,14 @@ bool PageLoginChannelState::RunSharedPageCommand(const std::string& command, con
 }
 
 void PageLoginChannelState::ShowSettings() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   if (!config) return;
   const WebLoginBridge* bridge = &Bridge();
   settings_.Show(loginPage_, host(), config, [bridge] { bridge->ReloadLoginPage(); });
 }
 
 void PageLoginChannelState::OnIntoGame() {
+  DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   enteredGame_ = true;
   settings_.Close();
   host().CreateMainWnd();

@@ -8,7 +8,8 @@
 // - Everything runs on the UI thread, the one that constructed the object and runs its message
 //   loop, except PostStartGame, OnGameMessage, OnGameStarted, OnGameEnded, GetStatus and
 //   GetStatusText, which any thread may call (they queue and post, or read values fixed at
-//   start-up and atomics).
+//   start-up and atomics). Builds with thread checks stop where another thread would reach the
+//   channel state through a UI-thread member (thread_affinity.h).
 // - The channel is chosen, and the configuration and the channel state are made by Init, before
 //   any worker exists; they are kept until End (or the destructor); the update handler is replaced
 //   on the UI thread.
@@ -20,21 +21,22 @@
 #include <memory>
 #include <string>
 
-#include "core/app/state/channel_state.h"
-#include "core/app/context/channel_table_entry.h"
 #include "core/app/context/channel_flow.h"
 #include "core/app/context/channel_host.h"
+#include "core/app/context/channel_table_entry.h"
 #include "core/app/context/notify_window.h"
 #include "core/app/relay/game_command_dispatcher.h"
 #include "core/app/relay/game_command_targets.h"
 #include "core/app/relay/game_message_queue.h"
 #include "core/app/relay/game_message_sink.h"
 #include "core/app/start/game_start_bridge.h"
+#include "core/app/state/channel_state.h"
 #include "core/app/windows/launcher_wnd_base.h"
 #include "core/base/config/game_config.h"
 #include "core/base/config/game_config_loader.h"
 #include "report/crash/crash_report_params.h"
 #include "support/kept.h"
+#include "support/threads/thread_affinity.h"
 #include "update/flow/incre_upgrade_handler.h"
 #include "update/progress/progress_handler.h"
 
@@ -129,6 +131,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void End();
   // The channel state's StopCalls; nothing without one.
   void StopChannelCalls() {
+    DV_CHECK_THREAD(uiThread_, "ChannelContext");
     if (channelState_) channelState_->StopCalls();
   }
 
@@ -170,7 +173,10 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
   void DrainGameMessages();
 
   // GameCommandTargets.
-  ChannelState* commandState() override { return channelState_.get(); }
+  ChannelState* commandState() override {
+    DV_CHECK_THREAD(uiThread_, "ChannelContext");
+    return channelState_.get();
+  }
   void HideLauncher() override;
   void ExitLauncher() override;
   void SetExitCode(int32_t code) override { host_.SetExitCode(code); }
@@ -183,6 +189,7 @@ class ChannelContext : public LauncherNotifyWnd, public GameMessageSink, private
 
   const InitData& ReadInitData();
 
+  const ThreadAffinity uiThread_;
   ChannelHost& host_;
   const LoadPaths paths_;
   ChosenDataFolder& dataFolder_;

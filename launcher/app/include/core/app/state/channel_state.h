@@ -3,8 +3,9 @@
 // through this interface. Most operations do nothing unless a channel needs them.
 //
 // Threads: everything runs on the UI thread, except SetStatus, OnDownloadProgress, OnDownloadSpeed,
-// SetDescText and ShowRetry, which the update and launch callbacks call on their own threads; an
-// implementation stores single values and leaves the redraw to the launcher window.
+// SetDescText and ShowRetry, which the update and launch callbacks call on their own threads (an
+// implementation stores single values and leaves the redraw to the launcher window), and
+// GetStatusText, a lookup of fixed texts that the channel context answers on any thread.
 #pragma once
 
 #include <cstdint>

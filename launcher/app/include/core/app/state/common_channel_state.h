@@ -4,7 +4,9 @@
 // from it and call its Init first; each replaces HandleArgs and BuildGameParams.
 //
 // Threads: the UI thread (the one that makes the state), except SetStatus, OnDownloadProgress,
-// OnDownloadSpeed, SetDescText and ShowRetry, which the update and launch workers call. Those
+// OnDownloadSpeed, SetDescText, ShowRetry, GetStatusText, SetDescTextNow and UseLauncherWnd,
+// which any thread may call (the update and launch workers do); builds with thread checks stop at
+// a call of another member from another thread (thread_affinity.h). Those
 // store single values (GameConfig's are atomic) and reach the window on the UI thread: at once
 // when called there, else as a UI task for the window shown at the call, dropped when another
 // (or none) has replaced it by the time it runs. No worker touches the window. The object owns
@@ -22,6 +24,7 @@
 #include "core/app/state/updater_check.h"
 #include "core/base/records/wnd_config_reader.h"
 #include "core/base/tasks/ui_tasks.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -88,6 +91,8 @@ class CommonChannelState : public ChannelState {
   // The application's services; set from Init on.
   ChannelHost& host() const { return *host_; }
   const std::wstring& exeDir() const { return exeDir_; }
+  // The state's UI thread, for the checks of derived states (DV_CHECK_THREAD).
+  const ThreadAffinity& uiThread() const { return uiThread_; }
   // The "Please restart the game." notice with its cause under the title (English wordings) over
   // the main window; every way it closes ends the launcher, notifying the channel, and with
   // endGameFirst the game's process before it.
@@ -97,8 +102,8 @@ class CommonChannelState : public ChannelState {
   void ShowRestartNoticeUnlessHidden(const wchar_t* cause);
   // "Please restart the game.", "cause:" and the cause, each in the current language.
   static std::wstring RestartNoticeText(const wchar_t* cause);
-  // Runs action on the launcher window, when there is one, on the UI thread (see Threads); false
-  // without one.
+  // Runs action on the launcher window, when there is one, on the UI thread: at once there, else as
+  // a UI task (see Threads); false without one.
   bool UseLauncherWnd(std::function<void(LauncherWndBase&)> action);
   // Posts the message to the launcher window while it is a live window; nothing otherwise.
   void PostToLauncherWnd(UINT message, WPARAM wParam);
@@ -112,7 +117,7 @@ class CommonChannelState : public ChannelState {
 
   ChannelHost* host_;
   const std::wstring exeDir_;
-  const DWORD uiThread_;
+  const ThreadAffinity uiThread_;
   // The UI thread's window, and what the workers see of it.
   LauncherWndBase* launcherWnd_ = nullptr;
   std::atomic<LauncherWndBase*> shownWnd_{nullptr};

@@ -16,7 +16,8 @@
 // which any thread may call. They store their value under a lock and ask for a refresh; they ask
 // nothing when the value did not change (except SetDescText) or when there is no window yet. One
 // refresh is queued at a time and the requests meanwhile join it, so a flood of changes cannot
-// fill the window's queue.
+// fill the window's queue. The UI thread is the one that makes the object; builds with thread
+// checks stop at a call of a UI-thread member from another.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@
 #include "core/app/windows/launcher_wnd_host.h"
 #include "core/app/windows/wnd_base.h"
 #include "core/base/records/wnd_config.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -125,6 +127,7 @@ class LauncherWndBase : public WndBase {
   void Activate();
   void TakeCommandLines();
 
+  const ThreadAffinity uiThread_;
   LauncherWndHost& host_;
   std::shared_ptr<const WndConfig> config_;
   UINT connectTimeoutMs_;

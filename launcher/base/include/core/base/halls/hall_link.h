@@ -6,7 +6,8 @@
 // - Connect, the sends of the clients and destruction belong to the owner thread (the one that
 //   connects; destruction may also come from a callback). Events arrive on the poll thread and
 //   are handed over as tasks (UiTaskPoster); the callbacks run on the owner thread, each only when
-//   set.
+//   set. Builds with thread checks stop at an owner-side call (Connect, Close, CloseAndWait,
+//   manager, destruction, a batch) from another thread; the first of them names the owner.
 // - Sending and polling share the manager, which serialises them itself; no lock of the link is
 //   held while the manager or a callback is called.
 // - Once destruction has begun no callback starts, a close it causes is not delivered, and
@@ -37,6 +38,7 @@
 #include "core/base/tasks/ui_tasks.h"
 #include "hallnet/manager.h"
 #include "support/threads/owned_worker.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -77,8 +79,11 @@ class HallLink {
   // when no close started or the end did not come in time; onClosed follows later as after Close.
   bool CloseAndWait(std::chrono::milliseconds bound);
 
-  // Null before the first Connect.
-  hallnet::Manager* manager() const { return manager_.get(); }
+  // Null before the first Connect. The clients send through it, on the owner thread.
+  hallnet::Manager* manager() const {
+    DV_CHECK_THREAD(owner_, "HallLink");
+    return manager_.get();
+  }
   // 0 until connected; it keeps its value after the connection ends, the manager then refuses it.
   hallnet::ConnectionId connection() const { return connection_; }
   // The most events and bytes that waited for the owner thread at once.
@@ -101,6 +106,7 @@ class HallLink {
 
   // Shared with the wake-ups in flight, so that one that outlives the link finds it closed.
   const std::shared_ptr<Inbox> inbox_;
+  const ThreadAffinity owner_{ThreadAffinity::kBindOnFirstUse};
   std::unique_ptr<hallnet::Manager> manager_;
   hallnet::ConnectionId connection_ = 0;
   std::unique_ptr<UiTaskOwner> tasks_;

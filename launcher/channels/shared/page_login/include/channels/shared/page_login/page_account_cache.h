@@ -11,13 +11,16 @@
 // past the cache files' limit is corrupt) and written for the owner only as new files renamed over
 // the old ones; a link where an account's folder must be is refused.
 //
-// Threads: no lock of its own; a channel calls it from one thread at a time.
+// Threads: no lock of its own; a channel calls it from one thread at a time. Builds with thread
+// checks stop at a call while another thread is inside one.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include <json/value.h>
+
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -76,6 +79,7 @@ class PageAccountCache {
   const std::string cacheFolder_;
   const char* const key_;
   const PageAccountListStyle listStyle_;
+  const ThreadAffinity thread_{ThreadAffinity::kBindOnFirstUse};
 };
 
 // The session values of a record; the key is masked in the log from then on.

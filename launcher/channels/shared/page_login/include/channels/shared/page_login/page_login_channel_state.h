@@ -5,9 +5,10 @@
 // (whatever the check said). A channel derives from it, names its page commands and answers the
 // ones of its own, and any it answers its own way, in RunPageCommand.
 //
-// Threads: UI thread (the browser host calls the page's commands there). The workers call nothing
-// of the state: they hand answers to the UI thread through UiPoster(), and replies to the page go
-// from either.
+// Threads: UI thread (the browser host calls the page's commands there), SetStatus aside as in
+// every state; builds with thread checks stop at a call from another thread. The workers call
+// nothing of the state: they hand answers to the UI thread through UiPoster(), and replies to the
+// page go from either.
 #pragma once
 
 #include <atomic>
