@@ -5,6 +5,7 @@
 #include "core/app/context/channel_host.h"
 #include "core/app/windows/window_messages.h"
 #include "support/log/launcher_log.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -15,6 +16,7 @@ HallLinkChannelState::HallLinkChannelState(CommonChannelParts parts, HallLinkRul
 HallLinkChannelState::~HallLinkChannelState() { EndLink(); }
 
 void HallLinkChannelState::OnAction() {
+  DV_CHECK_THREAD(uiThread(), "HallLinkChannelState");
   if (rules_.gate == HallActionGate::kStartAtOnce) linked_ = true;
   if (linked_) {
     WriteLog(L"%s on action succ. ", rules_.actionTag);
@@ -32,6 +34,7 @@ void HallLinkChannelState::OnAction() {
 }
 
 void HallLinkChannelState::OnExitApp() {
+  DV_CHECK_THREAD(uiThread(), "HallLinkChannelState");
   if (rules_.lastWordWait.count() == 0 || !linked_ || !connection_) return;
   SayLastWord();
   // The process ends right after this: the last word must be out before the link goes.
@@ -39,14 +42,19 @@ void HallLinkChannelState::OnExitApp() {
 }
 
 bool HallLinkChannelState::StartLink(const std::function<std::unique_ptr<HallConnection>(HallLinkEvents)>& connect) {
+  DV_CHECK_THREAD(uiThread(), "HallLinkChannelState");
   connection_ = connect({[this](bool ok) { OnLinkConnected(ok); },
                          [this](const std::string& message) { OnHallMessage(message); }, [this] { OnLinkClosed(); }});
   return connection_ != nullptr;
 }
 
-bool HallLinkChannelState::SendToHall(const std::string& message) { return connection_ && connection_->Send(message); }
+bool HallLinkChannelState::SendToHall(const std::string& message) {
+  DV_CHECK_THREAD(uiThread(), "HallLinkChannelState");
+  return connection_ && connection_->Send(message);
+}
 
 void HallLinkChannelState::SetLinked(bool linked) {
+  DV_CHECK_THREAD(uiThread(), "HallLinkChannelState");
   linked_ = linked;
   if (linked) broken_ = false;
 }
@@ -54,6 +62,7 @@ void HallLinkChannelState::SetLinked(bool linked) {
 void HallLinkChannelState::ReportHallResult() { PostToLauncherWnd(kHallResultMessage, linked_ ? 1 : 0); }
 
 void HallLinkChannelState::OnLinkConnected(bool ok) {
+  DV_CHECK_THREAD(uiThread(), "HallLinkChannelState");
   WriteLog(L"%s", rules_.connectedLog);
   if (rules_.linkedOnConnect) {
     linked_ = ok;
@@ -64,6 +73,7 @@ void HallLinkChannelState::OnLinkConnected(bool ok) {
 }
 
 void HallLinkChannelState::OnLinkClosed() {
+  DV_CHECK_THREAD(uiThread(), "HallLinkChannelState");
   WriteLog(L"%s", rules_.brokenLog);
   const bool wasLinked = linked_;
   broken_ = true;

@@ -38,6 +38,7 @@ bool HallLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
 }
 
 void HallLauncherWnd::ShowLauncher(const bool& show) {
+  DV_CHECK_THREAD(uiThread(), "HallLauncherWnd");
   if (!row_.alwaysHidden) {
     LauncherWndBase::ShowLauncher(show);
     return;

@@ -27,6 +27,7 @@ bool SteamLauncherWnd::CreateWnd(std::shared_ptr<WndConfig> config) {
 }
 
 void SteamLauncherWnd::ShowLauncher(const bool& /*show*/) {
+  DV_CHECK_THREAD(uiThread(), "SteamLauncherWnd");
   if (IsWindow(m_hWnd)) ShowWindow(m_hWnd, SW_HIDE);
 }
 

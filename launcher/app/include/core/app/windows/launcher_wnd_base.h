@@ -53,6 +53,8 @@ class LauncherWndBase : public WndBase {
   virtual bool QueryReady() { return true; }
 
  protected:
+  // The window's UI thread, for the checks of derived windows (DV_CHECK_THREAD).
+  const ThreadAffinity& uiThread() const { return uiThread_; }
   // "windowinit" runs OnWindowInit for a visible window; then the message map.
   void Notify(DuiLib::TNotifyUI& msg) override;
   // SC_CLOSE (the title-bar menu, Alt+F4) never closes the window: it asks the application to exit,

@@ -5,8 +5,8 @@
 // its wire format, cipher and message table, and says through its rules and the hooks below what
 // its hall does differently.
 //
-// Threads: UI thread, apart from what CommonChannelState lets its workers call. The link hands
-// its events to this thread; the hooks run there.
+// Threads: UI thread (checked in debug builds), apart from what CommonChannelState lets its workers
+// call. The link hands its events to this thread; the hooks run there.
 #pragma once
 
 #include <chrono>
