@@ -70,20 +70,20 @@ void LauncherWndBase::SetDescText(const std::wstring& text) {
 }
 
 bool LauncherWndBase::CreateWnd(std::shared_ptr<WndConfig> config) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (config) config_ = std::move(config);
   return true;
 }
 
 bool LauncherWndBase::CreatePopupWindow() {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   const DWORD style = wndVisible() != 0 ? kPopupStyle | WS_VISIBLE : kPopupStyle;
   Create(nullptr, title().c_str(), style, WS_EX_LEFT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
   return IsWindow(m_hWnd) != FALSE;
 }
 
 void LauncherWndBase::ShowLauncher(const bool& show) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (!IsLive()) return;
   if (show) {
     BringWindowToFront(m_hWnd, false);
@@ -93,13 +93,13 @@ void LauncherWndBase::ShowLauncher(const bool& show) {
 }
 
 void LauncherWndBase::Notify(DuiLib::TNotifyUI& msg) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (msg.sType == L"windowinit" && wndVisible() != 0) OnWindowInit();
   WndBase::Notify(msg);
 }
 
 LRESULT LauncherWndBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (wParam != kSysCommandClose) return WndBase::OnSysCommand(uMsg, wParam, lParam, bHandled);
   bHandled = TRUE;
   if (!ignoreSystemClose_) host_.ExitApp(true, true);
@@ -107,13 +107,13 @@ LRESULT LauncherWndBase::OnSysCommand(UINT uMsg, WPARAM wParam, LPARAM lParam, B
 }
 
 void LauncherWndBase::OnFinalMessage(HWND hWnd) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   WndBase::OnFinalMessage(hWnd);
   delete this;
 }
 
 void LauncherWndBase::InitWindow() {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   WndBase::InitWindow();
   if (wndVisible() == 0) return;
   // custom.dat's corners may lie anywhere in the int range: the size is worked out in 64 bits.
@@ -128,7 +128,7 @@ void LauncherWndBase::InitWindow() {
 }
 
 LRESULT LauncherWndBase::HandleLauncherMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   WndBase::HandleCustomMessage(uMsg, wParam, lParam, bHandled);
   switch (uMsg) {
     case WM_TIMER:
@@ -189,25 +189,25 @@ void LauncherWndBase::OnBeforeClose() { WriteLog(L"%s", L"[laun base wnd] call b
 void LauncherWndBase::OnWndDestroy() { PostQuitMessage(0); }
 
 void LauncherWndBase::StartRetryTimer() {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (!retryTimerRuns_) retryTimerRuns_ = SetTimer(m_hWnd, kRetryTimerId, kRetryPeriodMs, nullptr) != 0;
 }
 
 void LauncherWndBase::StartConnectTimeout() {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (!connectTimeoutRuns_) {
     connectTimeoutRuns_ = SetTimer(m_hWnd, kConnectTimeoutTimerId, connectTimeoutMs_, nullptr) != 0;
   }
 }
 
 void LauncherWndBase::StopStartPoll() {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (std::exchange(retryTimerRuns_, false)) KillTimer(m_hWnd, kRetryTimerId);
   if (std::exchange(connectTimeoutRuns_, false)) KillTimer(m_hWnd, kConnectTimeoutTimerId);
 }
 
 void LauncherWndBase::ExitWithNotice(int32_t exitCode, const wchar_t* cause) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   host_.SetExitCode(exitCode);
   if (wndVisible() == 0) {
     StopStartPoll();
@@ -218,7 +218,7 @@ void LauncherWndBase::ExitWithNotice(int32_t exitCode, const wchar_t* cause) {
 }
 
 void LauncherWndBase::ShowExitNotice(const wchar_t* cause, const wchar_t* title) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   StopStartPoll();
   // The host outlives the window, which may be gone when the box closes.
   LauncherWndHost& host = host_;
@@ -248,7 +248,7 @@ bool LauncherWndBase::OnStartPollTick(UINT_PTR timerId) {
 }
 
 void LauncherWndBase::RefreshProgress(const int& mask) {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (!IsLive()) return;
   ProgressTexts texts;
   {
@@ -288,7 +288,7 @@ void LauncherWndBase::RefreshProgress(const int& mask) {
 }
 
 void LauncherWndBase::OnWindowInit() {
-  DV_CHECK_THREAD(uiThread_, "LauncherWndBase");
+  DV_CHECK_THREAD(uiThread(), "LauncherWndBase");
   if (DuiLib::CControlUI* mini = m_pm.FindControl(L"minbtn")) mini->SetPos(config_->wnd_mini_rc, true);
   if (DuiLib::CControlUI* closeButton = m_pm.FindControl(L"closebtn")) closeButton->SetPos(config_->wnd_close_rc, true);
 }

@@ -7,21 +7,25 @@
 namespace GAMELAUNCHER {
 
 void WndBase::BroadcastShow() {
+  DV_CHECK_THREAD(uiThread_, "WndBase");
   DWORD recipients = BSM_APPLICATIONS;
   BroadcastSystemMessageW(BSF_POSTMESSAGE, &recipients, ShowHideMessage(), shown_ ? 0 : 1, 0);
 }
 
 bool WndBase::ReloadLanguage() {
+  DV_CHECK_THREAD(uiThread_, "WndBase");
   ApplyLanguageReload();
   return true;
 }
 
 void WndBase::SetBackgroundColors(const std::wstring& topBarColor, const std::wstring& rootColor) {
+  DV_CHECK_THREAD(uiThread_, "WndBase");
   if (DuiLib::CControlUI* root = m_pm.FindControl(L"root")) root->SetAttribute(L"bkcolor", rootColor.c_str());
   if (DuiLib::CControlUI* topBar = m_pm.FindControl(L"top_bar")) topBar->SetAttribute(L"bkcolor", topBarColor.c_str());
 }
 
 void WndBase::InitWindow() {
+  DV_CHECK_THREAD(uiThread_, "WndBase");
   if (!icon_) {
     const std::wstring path = GetExeDir() + L"res\\img\\icon.ico";
     icon_ = static_cast<HICON>(
@@ -32,6 +36,7 @@ void WndBase::InitWindow() {
 }
 
 LRESULT WndBase::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM /*lParam*/, BOOL& bHandled) {
+  DV_CHECK_THREAD(uiThread_, "WndBase");
   if (uMsg == LanguageReloadMessage()) {
     ApplyLanguageReload();
     bHandled = TRUE;

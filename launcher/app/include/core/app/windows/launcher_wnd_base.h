@@ -28,7 +28,6 @@
 #include "core/app/windows/launcher_wnd_host.h"
 #include "core/app/windows/wnd_base.h"
 #include "core/base/records/wnd_config.h"
-#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -53,8 +52,6 @@ class LauncherWndBase : public WndBase {
   virtual bool QueryReady() { return true; }
 
  protected:
-  // The window's UI thread, for the checks of derived windows (DV_CHECK_THREAD).
-  const ThreadAffinity& uiThread() const { return uiThread_; }
   // "windowinit" runs OnWindowInit for a visible window; then the message map.
   void Notify(DuiLib::TNotifyUI& msg) override;
   // SC_CLOSE (the title-bar menu, Alt+F4) never closes the window: it asks the application to exit,
@@ -129,7 +126,6 @@ class LauncherWndBase : public WndBase {
   void Activate();
   void TakeCommandLines();
 
-  const ThreadAffinity uiThread_;
   LauncherWndHost& host_;
   std::shared_ptr<const WndConfig> config_;
   UINT connectTimeoutMs_;

@@ -1,10 +1,12 @@
 // The base of the launcher's own skinned windows: the window icon, and the registered messages
 // that every launcher process understands (language reload, hide, show or hide).
 //
-// Threads: UI thread; the registered messages may come from other processes.
+// Threads: UI thread (the one that makes the window; checked in debug builds); the registered
+// messages may come from other processes.
 #pragma once
 
 #include "UIlib.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -26,6 +28,8 @@ class WndBase : public DuiLib::WindowImplBase {
   void SetBackgroundColors(const std::wstring& topBarColor, const std::wstring& rootColor);
 
  protected:
+  // The window's UI thread, for the checks of derived windows (DV_CHECK_THREAD).
+  const ThreadAffinity& uiThread() const { return uiThread_; }
   // Without a preset icon, loads "res/img/icon.ico" beside the executable; then gives the window
   // the icon (also a null one) as its big and small icon.
   void InitWindow() override;
@@ -37,6 +41,7 @@ class WndBase : public DuiLib::WindowImplBase {
  private:
   void ApplyLanguageReload();
 
+  const ThreadAffinity uiThread_;
   bool shown_ = true;
   HICON icon_ = nullptr;
 };
