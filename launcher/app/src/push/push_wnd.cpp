@@ -50,6 +50,7 @@ void PushWnd::InitWindow() {
 }
 
 void PushWnd::Present(const PushWndInfo& info) {
+  DV_CHECK_THREAD(uiThread_, "PushWnd");
   info_ = info;
   const RECT place = PushWndRectOnPrimaryWorkArea();
   MoveWindow(m_hWnd, place.left, place.top, kPushWndWidth, kPushWndHeight, FALSE);
@@ -65,6 +66,7 @@ std::wstring PushWnd::GetIconPath() const {
 }
 
 void PushWnd::SetAutoHide(int seconds) {
+  DV_CHECK_THREAD(uiThread_, "PushWnd");
   KillTimer(m_hWnd, kHideTimer);
   SetTimer(m_hWnd, kHideTimer, HideElapseMs(seconds), nullptr);
 }

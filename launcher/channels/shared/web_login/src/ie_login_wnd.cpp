@@ -40,6 +40,7 @@ void IeLoginWnd::RunModal(std::unique_ptr<IeLoginWnd> wnd, const std::wstring& t
 }
 
 void IeLoginWnd::LoadLoginPage(const std::wstring& url, WebLoginResult onResult) {
+  DV_CHECK_THREAD(uiThread_, "IeLoginWnd");
   onResult_ = std::move(onResult);
   if (pageWnd_ == nullptr) {
     auto page = std::make_unique<IeLoginPageWnd>(*this, url);

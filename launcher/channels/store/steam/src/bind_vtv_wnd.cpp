@@ -103,6 +103,7 @@ void BindVtvWnd::Submit() {
 }
 
 void BindVtvWnd::ShowResult(const BindResult& result) {
+  DV_CHECK_THREAD(uiThread_, "BindVtvWnd");
   if (userLoginBtn_) userLoginBtn_->SetEnabled(true);
   if (result.code != 0) {
     SetErrorText(Utf8ToWide(result.text));

@@ -14,6 +14,7 @@
 
 #include "UIlib.h"
 #include "core/app/push/push_wnd_info.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -51,6 +52,8 @@ class PushWnd : public DuiLib::WindowImplBase {
   HICON windowIcon_ = nullptr;
   PushWndInfo info_;
   std::unique_ptr<PushIconFetcher> iconFetcher_;
+
+  const ThreadAffinity uiThread_;
 
   DUI_DECLARE_MESSAGE_MAP()
 };

@@ -7,7 +7,7 @@
 //   - "closeBtn": ret 1, action "close", an empty record;
 //   - the system close command: no call.
 //
-// Threads: UI thread; the browser control raises its events there.
+// Threads: UI thread (checked in debug builds); the browser control raises its events there.
 #pragma once
 
 #include <functional>
@@ -17,6 +17,7 @@
 
 #include "UIlib.h"
 #include "core/base/records/pf_user_info.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -69,6 +70,8 @@ class IeLoginWnd : public DuiLib::WindowImplBase {
   std::optional<std::string> landingCode_;
   DuiLib::CControlUI* minBtn_ = nullptr;
   DuiLib::CControlUI* closeBtn_ = nullptr;
+
+  const ThreadAffinity uiThread_;
 
   DUI_DECLARE_MESSAGE_MAP()
 };

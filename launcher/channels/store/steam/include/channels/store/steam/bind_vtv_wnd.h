@@ -4,13 +4,14 @@
 // owner, shows the errors that come back, and on success shows its success page and closes after
 // a three-second countdown. The login button stays disabled while a request is in flight.
 //
-// Threads: UI thread; results reach it through its owner on that thread.
+// Threads: UI thread (checked in debug builds); results reach it through its owner on that thread.
 #pragma once
 
 #include <string>
 
 #include "UIlib.h"
 #include "channels/store/steam/account_bind_replies.h"
+#include "support/threads/thread_affinity.h"
 
 namespace GAMELAUNCHER {
 
@@ -71,6 +72,8 @@ class BindVtvWnd : public DuiLib::WindowImplBase {
   DuiLib::CControlUI* changeModelBtn_ = nullptr;
   DuiLib::CControlUI* userLoginBtn_ = nullptr;
   DuiLib::CControlUI* closeWndBtn_ = nullptr;
+
+  const ThreadAffinity uiThread_;
 
   DUI_DECLARE_MESSAGE_MAP()
 };
