@@ -11,8 +11,6 @@ namespace {
 
 class HandedWorkers {
  public:
-  ~HandedWorkers() { Join(Take(std::thread())); }
-
   std::thread Take(std::thread replacement) {
     std::lock_guard<std::mutex> lock(mutex_);
     return std::exchange(last_, std::move(replacement));
@@ -27,9 +25,11 @@ class HandedWorkers {
   std::thread last_;
 };
 
+// Never destroyed: the process's end joins what it holds (JoinHandedOverWorkers, from main), not an
+// exit handler, which would run after statics the thread may still use.
 HandedWorkers& Workers() {
-  static HandedWorkers workers;
-  return workers;
+  static auto* const workers = new HandedWorkers;
+  return *workers;
 }
 
 }  // namespace

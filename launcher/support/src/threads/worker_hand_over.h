@@ -1,5 +1,6 @@
 // A worker whose owner is destroyed on that very worker cannot be joined by the owner. It is
-// handed here instead: the next handed worker's thread, or JoinHandedOverWorkers, joins it.
+// handed here instead: the next handed worker's thread, or JoinHandedOverWorkers (called by main
+// before it returns), joins it.
 #pragma once
 
 #include <thread>

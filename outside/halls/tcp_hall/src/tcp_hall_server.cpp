@@ -65,11 +65,13 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-// Written beside the file and renamed over it, so a reader never sees half a port.
+// Written beside the file and renamed over it, so a reader never sees half a port. The temporary
+// file is made new (a leftover one removed first) and never opened through a link.
 bool WritePortFile(const std::string& path, int port) {
   const std::string temporary = path + ".tmp";
   const std::string text = std::to_string(port) + "\n";
-  posix::UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  unlink(temporary.c_str());
+  posix::UniqueFd file(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
   if (!file || write(file.get(), text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
   file.reset();
   return std::rename(temporary.c_str(), path.c_str()) == 0;
@@ -84,7 +86,7 @@ void Wait(int milliseconds) {
 class Server {
  public:
   Server(HallCodec& codec, HallScript& script, const std::string& logPath) : codec_(codec), script_(script) {
-    if (!logPath.empty()) log_.reset(open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
+    if (!logPath.empty()) log_.reset(open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0644));
   }
 
   bool Listen(int port) {

@@ -75,8 +75,8 @@ class OwnedWorker {
   std::shared_ptr<Ending> ending_;
 };
 
-// Joins the last worker handed over (see the thread rules): the application's end, after every
-// owner is gone.
+// Joins the last worker handed over (see the thread rules): every process that runs owned workers
+// calls it in main, after every owner is gone and before it returns.
 void JoinHandedOverWorkers();
 
 }  // namespace GAMELAUNCHER
