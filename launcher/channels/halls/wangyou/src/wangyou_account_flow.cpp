@@ -23,15 +23,14 @@ int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 void WangYouChannelState::PostSdkRequest(const char* path, PageFormParams params, PageReply reply, bool directReply,
                                          UiContinuation continuation) {
   const std::string url = config->brandSdkUrl + path;
-  UiTaskPoster poster = UiPoster();
   const std::atomic<bool>* stopping = &Stopping();
-  StartWorker(
-      [url, params = std::move(params), reply, directReply, continuation = std::move(continuation), poster, stopping] {
-        const std::string text = CallWangYouService(url, params, [stopping] { return stopping->load(); });
-        if (*stopping) return;
-        if (continuation) poster.Post([continuation, text, reply] { continuation(text, reply); });
-        if (directReply && reply) reply(text);
-      });
+  StartWorker([url, params = std::move(params), reply, directReply, continuation = std::move(continuation),
+               toUi = HandToUi(), stopping] {
+    const std::string text = CallWangYouService(url, params, [stopping] { return stopping->load(); });
+    if (*stopping) return;
+    if (continuation) toUi([continuation, text, reply] { continuation(text, reply); });
+    if (directReply && reply) reply(text);
+  });
 }
 
 void WangYouChannelState::VerifySession(const std::string& sessionId, const std::string& sequence,

@@ -31,12 +31,10 @@ std::string CredentialsRecord(const std::string& username, const std::string& pa
 void KovexChannelState::PostAccountForm(const char* path, std::string form,
                                         std::function<void(const std::string&)> then) {
   const std::string url = config->brandSdkUrl + path;
-  UiTaskPoster poster = UiPoster();
   const std::atomic<bool>* stopping = &Stopping();
-  StartWorker([url, form = std::move(form), then = std::move(then), poster, stopping] {
+  StartWorker([url, form = std::move(form), then = std::move(then), toUi = HandToUi(), stopping] {
     const std::string text = CallKovexService(url, form, [stopping] { return stopping->load(); });
-    if (*stopping) return;
-    poster.Post([then, text] { then(text); });
+    toUi([then, text] { then(text); });
   });
 }
 

@@ -100,16 +100,6 @@ void MobileGameChannelState::AddDevice(PageFormParams& params) const {
   params["channel_id"] = config->opId;
 }
 
-std::function<void(std::function<void()>)> MobileGameChannelState::UiHandover() {
-  const UiTaskPoster ui = UiPoster();
-  const std::atomic<bool>* stopping = &Stopping();
-  return [ui, stopping](std::function<void()> task) {
-    ui.Post([stopping, task = std::move(task)] {
-      if (!*stopping) task();
-    });
-  };
-}
-
 void MobileGameChannelState::QueueCall(const std::string& path, PageFormParams params, const std::string& key,
                                        const PageReply& page, bool forward, MobileGameReplyHandler onWorker) {
   SignPageForm(params, key);
@@ -120,7 +110,7 @@ void MobileGameChannelState::PostAccount(const std::string& path, PageFormParams
                                          const PageReply& page, bool forward, MobileGameReplyHandler handler) {
   if (!handler) return QueueCall(path, std::move(params), key, page, forward, nullptr);
   QueueCall(path, std::move(params), key, page, false,
-            [toUi = UiHandover(), handler = std::move(handler), forward](const std::string& reply,
+            [toUi = HandToUi(), handler = std::move(handler), forward](const std::string& reply,
                                                                          const PageReply& answer) {
               toUi([handler, forward, reply, answer] {
                 handler(reply, answer);
@@ -134,7 +124,7 @@ void MobileGameChannelState::PostLogin(const std::string& path, PageFormParams p
   const std::shared_ptr<const GameConfig> game = config;
   const std::atomic<bool>* stopping = &Stopping();
   QueueCall(path, std::move(params), key, page, false,
-            [this, game, stopping, toUi = UiHandover()](const std::string& reply, const PageReply& answer) {
+            [this, game, stopping, toUi = HandToUi()](const std::string& reply, const PageReply& answer) {
               // The query waits on the network, so it runs here; the state is left to the UI thread.
               const bool blocked = IsMobileGameLoginBlocked(*game, reply, *stopping);
               toUi([this, reply, blocked, answer] { AnswerLogin(reply, blocked, answer); });

@@ -38,7 +38,7 @@ void MobileGameChannelState::OnQrIndexReply(const std::string& reply, const Page
     WriteLog(L"[mobilegame hall] qr login error: %s", Utf8ToWide(MaskSecrets(reply)).c_str());
     return;
   }
-  StartQrPoll(QrKind::kLogin, qrCodeId, [this, page, toUi = UiHandover()](const std::string& result) {
+  StartQrPoll(QrKind::kLogin, qrCodeId, [this, page, toUi = HandToUi()](const std::string& result) {
     Json::Value marked;
     if (!ParseJsonObject(result, marked)) return;
     marked["qr_check_ret"] = 1;

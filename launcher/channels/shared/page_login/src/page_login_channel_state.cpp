@@ -46,6 +46,17 @@ void PageLoginChannelState::StopCalls() {
   workers_.JoinAll();
 }
 
+PageLoginChannelState::UiHandover PageLoginChannelState::HandToUi() {
+  const UiTaskPoster ui = uiTasks_.poster();
+  const std::atomic<bool>* stopping = &Stopping();
+  return [ui, stopping](std::function<void()> task) {
+    if (*stopping) return;
+    ui.Post([stopping, task = std::move(task)] {
+      if (!*stopping) task();
+    });
+  };
+}
+
 bool PageLoginChannelState::StartWorker(std::function<void()> body) {
   DV_CHECK_THREAD(uiThread(), "PageLoginChannelState");
   return !stopping_ && workers_.Start(std::move(body));

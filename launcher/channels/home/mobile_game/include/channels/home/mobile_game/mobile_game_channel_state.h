@@ -8,7 +8,7 @@
 //
 // Threads: UI thread. The account calls run on the request worker and the QR polls on theirs;
 // what they bring (the reply handlers, a confirmed QR login) reaches the UI thread through
-// UiPoster(), so the session, the login's configuration values and the caches change there alone,
+// HandToUi(), so the session, the login's configuration values and the caches change there alone,
 // one login after another. A login's anti-addiction query runs on the worker before that. The
 // session is guarded by a lock never held across a call or a handler, for readers elsewhere.
 #pragma once
@@ -89,8 +89,6 @@ class MobileGameChannelState : public PageLoginChannelState {
   // onWorker runs on the request worker.
   void QueueCall(const std::string& path, PageFormParams params, const std::string& key, const PageReply& page,
                  bool forward, MobileGameReplyHandler onWorker);
-  // What a worker hands its result to: the task runs on the UI thread, unless the state stops first.
-  std::function<void(std::function<void()>)> UiHandover();
   PageFormParams BaseParams(bool withTs) const;
   // device_id, os and channel_id (the op id).
   void AddDevice(PageFormParams& params) const;

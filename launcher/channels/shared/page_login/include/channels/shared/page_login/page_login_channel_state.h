@@ -7,7 +7,7 @@
 //
 // Threads: UI thread (the browser host calls the page's commands there), SetStatus aside as in
 // every state; builds with thread checks stop at a call from another thread. The workers call
-// nothing of the state: they hand answers to the UI thread through UiPoster(), and replies to the
+// nothing of the state: they hand answers to the UI thread through HandToUi(), and replies to the
 // page go from either.
 #pragma once
 
@@ -103,10 +103,12 @@ class PageLoginChannelState : public CommonChannelState {
 
   // Runs the body on a worker the state owns; false once the state stops, or without a thread.
   bool StartWorker(std::function<void()> body);
-  // Hands work to the UI thread; what is queued when the state goes is dropped.
-  UiTaskPoster UiPoster() { return uiTasks_.poster(); }
   // True once the state stops: a call in flight polls it to end early.
   const std::atomic<bool>& Stopping() const { return stopping_; }
+  // What a worker hands its result to: the task runs on the UI thread, unless the state has
+  // stopped by then (or has gone). Any thread may call what it returns.
+  using UiHandover = std::function<void(std::function<void()>)>;
+  UiHandover HandToUi();
 
   const WebLoginBridge& Bridge() const;
   AdsReport& Ads() const { return ads_; }
