@@ -53,10 +53,26 @@ bool Ended(HANDLE process) { return ExitCodeOf(process) != STILL_ACTIVE; }
 // Gone from /proc means reaped: a zombie would still be listed there.
 bool Reaped(DWORD pid) { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }
 
+// The name a new snapshot lists the process under; "" when it lists no such process.
+std::wstring ListedName(DWORD pid) {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  std::wstring name;
+  for (bool more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    if (entry.th32ProcessID == pid) name = entry.szExeFile;
+  }
+  CloseHandle(snapshot);
+  return name;
+}
+
 TEST(ProcessSnapshot, ListsAChildByTheNameItWasStartedAs) {
   kit::TempWorld world;
   auto child = kit::ChildProcess::Start(SelfPath(), {"--kit-child=processes_exit_when_file", world.Path("never")},
                                         world.Path("bin/mqPatchr.exe"));
+  // Until its start has replaced the forked copy of this program, the child goes by this one's name.
+  ASSERT_TRUE(kit::WaitUntil([&] { return ListedName(static_cast<DWORD>(child.pid())) == L"mqPatchr.exe"; }, kLongWait))
+      << "the child is not listed by its name";
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
   PROCESSENTRY32W entry{};
