@@ -144,10 +144,10 @@ TEST(Hall2144Run, AMisspeltTokenReachesNoFileInTheClear) {
     const char* secret;
   };
   const SecretCase cases[] = {
-      {"the token after its entry's separator", {"--token=", "TOKEN-566-next-1a"}, "TOKEN-566-next-1a"},
-      {"= alone", {"--token", "=", "TOKEN-566-alone-2b"}, "TOKEN-566-alone-2b"},
-      {"the extension after : alone", {"--token=T", "--fcext", ":", "FCEXT-566-alone-3c"}, "FCEXT-566-alone-3c"},
-      {"percent-encoded", {"--to%6Ben=TOKEN-566-pct-4d"}, "TOKEN-566-pct-4d"},
+      {"the token after its entry's separator", {"--token=", "V566-next-1a"}, "V566-next-1a"},
+      {"= alone", {"--token", "=", "V566-alone-2b"}, "V566-alone-2b"},
+      {"the extension after : alone", {"--token=T", "--fcext", ":", "X566-alone-3c"}, "X566-alone-3c"},
+      {"percent-encoded", {"--to%6Ben=V566-pct-4d"}, "V566-pct-4d"},
   };
   for (const SecretCase& c : cases) {
     SCOPED_TRACE(c.name);
