@@ -49,9 +49,13 @@ std::wstring MaskedQuery(std::wstring_view query) {
   }
 }
 
-bool IsArgNameUnit(wchar_t c) {
+// What a name begins with, and a value after its separator.
+bool IsArgWordUnit(wchar_t c) {
   return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
 }
+
+// A name goes on over dashes and dots between its words ("--game-session.token").
+bool IsArgNameUnit(wchar_t c) { return IsArgWordUnit(c) || c == L'-' || c == L'.'; }
 
 bool IsArgBlank(wchar_t c) { return c <= L' ' || c == 0x00A0 || c == 0x3000 || c == 0xFEFF; }
 
@@ -86,7 +90,7 @@ DecodedText PercentDecoded(std::wstring_view text) {
   return decoded;
 }
 
-// The name that begins a part past whatever cannot be in a name (punctuation, white space, a
+// The name that begins a part past whatever cannot begin a name (punctuation, white space, a
 // byte-order mark), lowered; and where its value begins in the part, past blanks, one separator and
 // blanks (the part's size when the name ends the part, or its separator does).
 struct PartName {
@@ -98,12 +102,16 @@ PartName ReadPartName(std::wstring_view part) {
   const DecodedText decoded = PercentDecoded(part);
   const std::wstring& units = decoded.units;
   std::size_t i = 0;
-  while (i < units.size() && !IsArgNameUnit(units[i])) ++i;
+  while (i < units.size() && !IsArgWordUnit(units[i])) ++i;
   PartName name;
   for (; i < units.size() && IsArgNameUnit(units[i]); ++i) name.lowered += static_cast<char>(units[i]);
+  while (!name.lowered.empty() && !IsArgWordUnit(name.lowered.back())) {
+    name.lowered.pop_back();
+    --i;
+  }
   name.lowered = posix::AsciiLowered(name.lowered);
   while (i < units.size() && IsArgBlank(units[i])) ++i;
-  if (i < units.size() && !IsArgNameUnit(units[i])) ++i;
+  if (i < units.size() && !IsArgWordUnit(units[i])) ++i;
   while (i < units.size() && IsArgBlank(units[i])) ++i;
   name.valueStart = decoded.at[i];
   return name;
@@ -113,7 +121,7 @@ PartName ReadPartName(std::wstring_view part) {
 bool IsLoneSeparator(std::wstring_view part) {
   const std::wstring units = PercentDecoded(part).units;
   const auto first = std::find_if_not(units.begin(), units.end(), IsArgBlank);
-  return first != units.end() && !IsArgNameUnit(*first) && std::all_of(first + 1, units.end(), IsArgBlank);
+  return first != units.end() && !IsArgWordUnit(*first) && std::all_of(first + 1, units.end(), IsArgBlank);
 }
 
 // Shows the parts of a line one after the other: after a secret's name, its value, in the same

@@ -47,6 +47,8 @@ TEST(ArgumentMaskTest, CommandLineSecretsLoseTheirValuesWhereverThePartnerPutThe
        L"app.exe KEY=*** Key:*** --FCEXT=*** EXTRAINFO:***"},
       {"a longer name holding a secret word", L"app.exe keys=x key_id=y key2:z access_token=w",
        L"app.exe keys=*** key_id=*** key2:*** access_token=***"},
+      {"a name of several words", L"app.exe --my-game-token=S1 x.password=S2 extraInfo-:S3 --winid.x=4",
+       L"app.exe --my-game-token=*** x.password=*** extraInfo-*** --winid.x=4"},
       {"slashes and dashes for one another", L"app.exe //onetime_token=T1 --ONETIME_TOKEN=T2 -token=T3 /fcext=T4",
        L"app.exe //onetime_token=*** --ONETIME_TOKEN=*** -token=*** /fcext=***"},
       {"a separator of neither kind", L"app.exe auth_key;T5", L"app.exe auth_key;***"},
