@@ -136,9 +136,9 @@ TEST(SwjoyRun, AMisspeltTokenReachesNoFileInTheClear) {
   };
   const TokenCase cases[] = {
       {"tokens after their entries' separators",
-       {"token=", "SWTOKEN-next-6b1", "-token:", "SWTOKEN-next-7c2"},
-       {"SWTOKEN-next-6b1", "SWTOKEN-next-7c2"}},
-      {"= alone", {"token", "=", "SWTOKEN-alone-8d3"}, {"SWTOKEN-alone-8d3"}},
+       {"token=", "SWVAL-next-6b1", "-token:", "SWVAL-next-7c2"},
+       {"SWVAL-next-6b1", "SWVAL-next-7c2"}},
+      {"= alone", {"token", "=", "SWVAL-alone-8d3"}, {"SWVAL-alone-8d3"}},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.name);
