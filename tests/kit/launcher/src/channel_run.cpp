@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "kit/placed_program.h"
 #include "kit/zip_builder.h"
@@ -141,6 +142,29 @@ std::vector<std::string> ChannelRun::SecretsInLogs(const std::vector<std::string
   std::vector<std::string> found;
   std::copy_if(secrets.begin(), secrets.end(), std::back_inserter(found),
                [&](const std::string& secret) { return text.find(secret) != std::string::npos; });
+  return found;
+}
+
+void ChannelRun::KeepDebugOutput() {
+  installation.world.SetEnv("DV_WIN32_DEBUG_OUTPUT", installation.world.Path("debug_output"));
+}
+
+std::vector<std::string> ChannelRun::SecretsInWorld(const std::vector<std::string>& secrets) const {
+  namespace fs = std::filesystem;
+  std::vector<std::string> found;
+  std::error_code error;
+  for (fs::recursive_directory_iterator it(installation.world.root(), error), end; !error && it != end;
+       it.increment(error)) {
+    if (it->is_symlink() || !it->is_regular_file() || fs::hard_link_count(it->path()) > 1) continue;
+    const std::string bytes = ReadFile(it->path().string());
+    for (const std::string& secret : secrets) {
+      std::string utf16;
+      for (char c : secret) utf16 += std::string{c, '\0'};
+      if (bytes.find(secret) != std::string::npos || bytes.find(utf16) != std::string::npos) {
+        found.push_back(secret + " in " + it->path().string());
+      }
+    }
+  }
   return found;
 }
 

@@ -27,24 +27,79 @@ TEST(ArgumentMaskTest, FormItemsNamingASecretOrACodeLoseTheirValues) {
   }
 }
 
-TEST(ArgumentMaskTest, CommandLineArgumentsNamingASecretOrACodeLoseTheirValues) {
+// Whatever a partner writes before and after a secret's name, its value stays out of the log: the
+// names the channels give (the other names mention a secret or a code) and how each channel's
+// partner was seen to spell them.
+TEST(ArgumentMaskTest, CommandLineSecretsLoseTheirValuesWhereverThePartnerPutThem) {
   struct Case {
     const char* name;
     const wchar_t* line;
     const wchar_t* expected;
   } cases[] = {
-      {"no secret", L"dvLauncher.exe --winid=12 uid=42", L"dvLauncher.exe --winid=12 uid=42"},
+      {"no secret", L"dvLauncher.exe --winid=12 uid=42 /viewer_id=1 port:3",
+       L"dvLauncher.exe --winid=12 uid=42 /viewer_id=1 port:3"},
       {"equals and colon forms", L"dvLauncher.exe --token=T1 key:K2 code=C3 --winid=12",
        L"dvLauncher.exe --token=*** key:*** code=*** --winid=12"},
       {"quoted, split by the Windows rules", L"\"C:\\Game Dir\\dvLauncher.exe\" \"pwd=a b\" --Ticket=\"x y\"",
        L"C:\\Game Dir\\dvLauncher.exe pwd=*** --Ticket=***"},
+      {"a value holding the separator", L"app.exe key=a=b token:a:b", L"app.exe key=*** token:***"},
+      {"a name in other case", L"app.exe KEY=S1 Key:S2 --FCEXT=S3 EXTRAINFO:S4",
+       L"app.exe KEY=*** Key:*** --FCEXT=*** EXTRAINFO:***"},
+      {"a longer name holding a secret word", L"app.exe keys=x key_id=y key2:z access_token=w",
+       L"app.exe keys=*** key_id=*** key2:*** access_token=***"},
+      {"a name of several words", L"app.exe --my-game-token=S1 x.password=S2 extraInfo-:S3 --winid.x=4",
+       L"app.exe --my-game-token=*** x.password=*** extraInfo-*** --winid.x=4"},
+      {"slashes and dashes for one another", L"app.exe //onetime_token=T1 --ONETIME_TOKEN=T2 -token=T3 /fcext=T4",
+       L"app.exe //onetime_token=*** --ONETIME_TOKEN=*** -token=*** /fcext=***"},
+      {"a separator of neither kind", L"app.exe auth_key;T5", L"app.exe auth_key;***"},
+      {"the value as the next entry", L"app.exe Key S4 uid=1 -auth_key T6", L"app.exe Key *** uid=1 -auth_key ***"},
+      {"a name alone as the value of another", L"app.exe key key S5", L"app.exe key *** ***"},
+      {"a name and separator as the value of another", L"app.exe key= -token: S6", L"app.exe key= *** ***"},
+      {"a secret without a value at the end kept", L"dvLauncher.exe --token", L"dvLauncher.exe --token"},
+      {"an empty value at the end kept", L"app.exe uid=1 key=", L"app.exe uid=1 key="},
+      {"an entry ending in its separator takes the next as its value", L"app.exe key= extraInfo:", L"app.exe key= ***"},
+      {"slashes and dashes only", L"app.exe // -- =", L"app.exe // -- ="},
       {"a query inside a value", L"dvLauncher.exe url=https://hall.test/?a=1&token=T4",
        L"dvLauncher.exe url=https://hall.test/?a=1&token=***"},
-      {"a secret without a value kept", L"dvLauncher.exe --token", L"dvLauncher.exe --token"},
+      {"a named secret inside a value", L"dvLauncher.exe xDravonDesktop:/flag=ONE",
+       L"dvLauncher.exe xDravonDesktop:/flag=***"},
+      {"a spaced name inside one entry", L"app.exe \"note token= T7\" \"key = T8\"",
+       L"app.exe note token= *** key = ***"},
+      {"a value of punctuation alone", L"app.exe key= !@#$ uid=1", L"app.exe key= *** uid=1"},
+      // DMM
+      {"DMM: the token after its entry's separator", L"app.exe /viewer_id=1 /onetime_token= V1",
+       L"app.exe /viewer_id=1 /onetime_token= ***"},
+      {"DMM: a separator alone", L"app.exe /onetime_token = V1 /viewer_id=1",
+       L"app.exe /onetime_token = *** /viewer_id=1"},
+      {"DMM: a backslash for the slash", L"app.exe \\onetime_token=V1", L"app.exe \\onetime_token=***"},
+      {"DMM: percent-encoded", L"app.exe /onetime%5Ftoken=V1", L"app.exe /onetime%5Ftoken=***"},
+      // Swjoy
+      {"Swjoy: tokens after their entries' separators", L"app.exe token= V1 -token: V2",
+       L"app.exe token= *** -token: ***"},
+      {"Swjoy: a separator alone", L"app.exe token = V1", L"app.exe token = ***"},
+      // 360 hall
+      {"360: after the colon", L"app.exe auth_key: S uid:1", L"app.exe auth_key: *** uid:1"},
+      {"360: = alone", L"app.exe auth_key = S", L"app.exe auth_key = ***"},
+      {"360: : alone", L"app.exe auth_key : S", L"app.exe auth_key : ***"},
+      {"360: in quotes of its own", L"app.exe \\\"auth_key:S\\\"", L"app.exe \"auth_key:***"},
+      {"360: a leading blank or tab", L"app.exe \" auth_key:S\" \"\textraInfo:S\"",
+       L"app.exe  auth_key:*** \textraInfo:***"},
+      {"360: a backslash, a plus", L"app.exe \\auth_key:S +extraInfo:S", L"app.exe \\auth_key:*** +extraInfo:***"},
+      {"360: a byte-order mark", L"app.exe \uFEFFauth_key:S", L"app.exe \uFEFFauth_key:***"},
+      {"360: percent-encoded", L"app.exe auth%5Fkey:S", L"app.exe auth%5Fkey:***"},
+      // Tencent lobby
+      {"Tencent: the key after its entry's separator", L"app.exe id=1 key= S port=2", L"app.exe id=1 key= *** port=2"},
+      {"Tencent: separators alone", L"app.exe key = S PFKEY : S", L"app.exe key = *** PFKEY : ***"},
+      {"Tencent: percent-encoded", L"app.exe k%65y=S", L"app.exe k%65y=***"},
+      // 2144 hall
+      {"2144: the token after its entry's separator", L"app.exe --token= S --winid=1",
+       L"app.exe --token= *** --winid=1"},
+      {"2144: separators alone", L"app.exe --token = S --fcext : S", L"app.exe --token = *** --fcext : ***"},
+      {"2144: percent-encoded", L"app.exe --to%6Ben=S", L"app.exe --to%6Ben=***"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(MaskCommandLineSecrets(c.line), c.expected);
+    EXPECT_EQ(MaskCommandLineSecrets(c.line, {L"/onetime_token", L"extraInfo", L"--fcext", L"/flag"}), c.expected);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/log/argument_mask.h"
 #include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
@@ -32,7 +33,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
 }
 
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
-  return MaskedEntries(commandLine, {kTokenKey});
+  return MaskCommandLineSecrets(commandLine, {kTokenKey});
 }
 
 }  // namespace GAMELAUNCHER

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/log/log_secrets.h"
 #include "support/text/command_line_switches.h"
@@ -21,24 +22,27 @@ std::wstring Hall2144Args::ValueAfterPrefix(const std::wstring& prefix) const {
 }
 
 bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144Args& args) {
-  WriteLog(L"[2144game lobby channel] handle args:%s ", MaskedHall2144CommandLine(commandLine).c_str());
   const std::vector<std::wstring> entries = SplitCommandLine(commandLine);
   args.count = static_cast<int>(entries.size());
+  if (!entries.empty()) {
+    args.values = EntryValues(entries, L'=');
+    args.entries.assign(entries.begin() + 1, entries.end());
+  }
+  // Known by value before the line is logged.
+  MaskInLog(args.ValueOf(L"--token"));
+  MaskInLog(args.ValueOf(L"--fcext"));
+  MaskInLog(args.ValueAfterPrefix(L"--token="));
+  WriteLog(L"[2144game lobby channel] handle args:%s ", MaskedHall2144CommandLine(commandLine).c_str());
   if (entries.empty()) {
     WriteLog(L"[2144game lobby channel] args(%d) ", args.count);
     *errorCode = 103;
     return false;
   }
-  args.values = EntryValues(entries, L'=');
-  args.entries.assign(entries.begin() + 1, entries.end());
-  MaskInLog(args.ValueOf(L"--token"));
-  MaskInLog(args.ValueOf(L"--fcext"));
-  MaskInLog(args.ValueAfterPrefix(L"--token="));
   return true;
 }
 
 std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine) {
-  return MaskedEntries(commandLine, {L"--token", L"--fcext"});
+  return MaskCommandLineSecrets(commandLine, {L"--token", L"--fcext"});
 }
 
 }  // namespace GAMELAUNCHER

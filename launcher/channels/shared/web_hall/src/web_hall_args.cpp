@@ -25,15 +25,7 @@ std::map<std::wstring, std::wstring> ArgumentPairs(const std::vector<std::wstrin
 }
 
 std::wstring MaskedArguments(const std::vector<std::wstring>& arguments) {
-  const std::wstring flag = std::wstring(kFlagKey) + L"=";
-  std::wstring line;
-  for (const std::wstring& argument : arguments) {
-    const size_t at = argument.find(flag);
-    std::wstring shown = at == std::wstring::npos ? argument : argument.substr(0, at + flag.size()) + L"***";
-    if (shown.find(L' ') != std::wstring::npos) shown = L"\"" + shown + L"\"";
-    line += (line.empty() ? L"" : L" ") + shown;
-  }
-  return MaskCommandLineSecrets(line);
+  return MaskCommandLineSecrets(arguments, {kFlagKey});
 }
 
 }  // namespace GAMELAUNCHER

@@ -15,13 +15,6 @@ std::vector<std::wstring> SplitCommandLine(const std::wstring& commandLine);
 std::pair<std::wstring, std::wstring> SplitEntry(const std::wstring& entry, wchar_t separator);
 // The entries after the program by name, each split by SplitEntry; a later entry of a name wins.
 std::map<std::wstring, std::wstring> EntryValues(const std::vector<std::wstring>& entries, wchar_t separator);
-// The command line's entries as split, joined by blanks: what a log may show of the line. An entry
-// that begins with one of secretNames shows *** after the separator that follows the name (an
-// empty value stays empty), and the entry after a name given alone ("/token T") shows ***. Names
-// match without case and without their leading slashes and dashes, and any unit that cannot
-// continue a name (neither a letter, a digit nor "_") separates: a partner's misspelt
-// "token=T" for "/token:T" hides its value all the same.
-std::wstring MaskedEntries(const std::wstring& commandLine, const std::vector<std::wstring>& secretNames);
 
 class CommandLineSwitches {
  public:

@@ -67,6 +67,12 @@ class ChannelRun {
   // The secrets of the list that the launcher's logs, or the other files named, hold in the clear.
   std::vector<std::string> SecretsInLogs(const std::vector<std::string>& secrets,
                                          const std::vector<std::string>& otherLogs = {}) const;
+  // Sends the launcher's debugger output to a file of the world, for SecretsInWorld.
+  void KeepDebugOutput();
+  // Each ASCII secret of the list that a file anywhere in the world holds, as bytes or as UTF-16LE
+  // text (the log's), as "<secret> in <file>": the logs, the debugger output, the records of the
+  // stand-ins. The programs placed as hard links are not read.
+  std::vector<std::string> SecretsInWorld(const std::vector<std::string>& secrets) const;
 
   Installation installation;
 };

@@ -135,6 +135,36 @@ TEST(Hall2144Run, ClosingTheLoginWindowEndsTheStartWithoutABoxAndTellsTheHall) {
   EXPECT_EQ(run.SecretsInLogs({kRunToken}), std::vector<std::string>());
 }
 
+// The token and the extension spelt as the hall was seen to spell them, the login window then closed:
+// no file the run leaves (its log, its debugger output, the hall's records) shows them.
+TEST(Hall2144Run, AMisspeltTokenReachesNoFileInTheClear) {
+  struct SecretCase {
+    const char* name;
+    std::vector<std::string> entries;
+    const char* secret;
+  };
+  const SecretCase cases[] = {
+      {"the token after its entry's separator", {"--token=", "V566-next-1a"}, "V566-next-1a"},
+      {"= alone", {"--token", "=", "V566-alone-2b"}, "V566-alone-2b"},
+      {"the extension after : alone", {"--token=T", "--fcext", ":", "X566-alone-3c"}, "X566-alone-3c"},
+      {"percent-encoded", {"--to%6Ben=V566-pct-4d"}, "V566-pct-4d"},
+  };
+  for (const SecretCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Hall2144Run setup(Json::array({{{"cmd", 409}}}), kit::ClosedLoginScript());
+    kit::ChannelRun& run = setup.run;
+    run.KeepDebugOutput();
+    kit::HallWindowProcess hall(run.installation.world.Path("hall"));
+    std::vector<std::string> args = {"--winid=" + hall.winId()};
+    args.insert(args.end(), c.entries.begin(), c.entries.end());
+
+    EXPECT_EQ(run.RunLauncher(args), 151);
+
+    EXPECT_TRUE(run.installation.LogContains("[2144game lobby channel] handle args:")) << "no line to search";
+    EXPECT_EQ(run.SecretsInWorld({c.secret}), std::vector<std::string>());
+  }
+}
+
 // A login window that reports both its closing and a login record, in either order: the closing
 // ends the start-up. The hall hears the exit notice once and never the token; no game starts.
 TEST(Hall2144Run, ALoginWindowClosedAroundALoginRecordStillEndsTheStart) {

@@ -44,7 +44,7 @@ TEST(SwjoyHallArgs, EachKeyTakesTheTextAfterItsFirstEqualsSignAndTheLastEntryWin
 
 TEST(SwjoyHallArgs, TheLogShowsTheLineWithoutTheToken) {
   EXPECT_EQ(MaskedSwjoyCommandLine(L"dvLauncher.exe --winid=77 --token=SECRET-1 --token=a=b --fcext=--token=x --token"),
-            L"dvLauncher.exe --winid=77 --token=*** --token=*** --fcext=--token=x --token");
+            L"dvLauncher.exe --winid=77 --token=*** --token=*** --fcext=--token=*** --token");
 }
 
 TEST(SwjoyRedirect, OnlyTheRedirectAddressWithItsCodeFirstGivesACode) {

@@ -62,8 +62,12 @@ struct SwjoyRun {
   }
   std::string ScriptLog() const { return run.installation.world.Path("script.log"); }
 
-  std::optional<int> Launch() {
-    return run.RunLauncher({"--winid=" + hall.winId(), std::string("--token=") + kRunToken, "--serverid=3"});
+  // The hall's line with the token entries given.
+  std::optional<int> Launch(const std::vector<std::string>& tokenEntries = {std::string("--token=") + kRunToken}) {
+    std::vector<std::string> args = {"--winid=" + hall.winId()};
+    args.insert(args.end(), tokenEntries.begin(), tokenEntries.end());
+    args.push_back("--serverid=3");
+    return run.RunLauncher(args);
   }
 
   kit::ChannelRun run;
@@ -120,6 +124,33 @@ TEST(SwjoyRun, AnExchangeTheServerRefusesShowsTheFailureEndsWith151AndTellsTheHa
   EXPECT_TRUE(failureShown) << "the failure box was answered";
   EXPECT_FALSE(swjoy.run.installation.LogContains("Program initialization failed")) << "159 keeps the core's box away";
   EXPECT_EQ(swjoy.run.SecretsInLogs({kRunToken, kRunCode, kRunSign}, {swjoy.ScriptLog()}), std::vector<std::string>{});
+}
+
+// Tokens spelt as the hall was seen to spell them: the start goes on (without a token) to the game,
+// and no file the run leaves (its log, its debugger output, the hall's records) shows them.
+TEST(SwjoyRun, AMisspeltTokenReachesNoFileInTheClear) {
+  struct TokenCase {
+    const char* name;
+    std::vector<std::string> tokenEntries;
+    std::vector<std::string> tokens;
+  };
+  const TokenCase cases[] = {
+      {"tokens after their entries' separators",
+       {"token=", "SWVAL-next-6b1", "-token:", "SWVAL-next-7c2"},
+       {"SWVAL-next-6b1", "SWVAL-next-7c2"}},
+      {"= alone", {"token", "=", "SWVAL-alone-8d3"}, {"SWVAL-alone-8d3"}},
+  };
+  for (const TokenCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    SwjoyRun swjoy(RunReply(1));
+    swjoy.run.KeepDebugOutput();
+    swjoy.PlayLogin();
+
+    EXPECT_EQ(swjoy.Launch(c.tokenEntries), kRunGameClosed);
+
+    EXPECT_TRUE(swjoy.run.installation.LogContains("[2144game lobby channel] handle args:")) << "no line to search";
+    EXPECT_EQ(swjoy.run.SecretsInWorld(c.tokens), std::vector<std::string>());
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Whole runs of channel 3127 that test the launcher log against what the lobby and its command
 // line hand it: a flood of lobby messages leaves the log under its (shortened) size limit with the
-// newest lines kept, and a line end inside the lobby's id cannot forge a log line.
+// newest lines kept, a line end inside the lobby's id cannot forge a log line, and keys the lobby
+// misspelt reach no file in the clear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +78,32 @@ TEST(TencentLobbyLogRun, ALineEndInTheLobbyIdIsEscapedInTheLog) {
   EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.rfind(forged, 0) == 0; }))
       << "the id forged a line of its own";
   EXPECT_TRUE(run.installation.LogContains("id=7\\r\\n" + forged)) << "the id was not logged escaped";
+}
+
+// Keys spelt as the lobby was seen to spell them, on a line whose port makes no address so that
+// the start ends at it: no file the run leaves (its log, its debugger output) shows a key.
+TEST(TencentLobbyLogRun, AMisspeltKeyReachesNoFileInTheClear) {
+  struct KeyCase {
+    const char* name;
+    std::vector<std::string> keyEntries;
+    const char* key;
+  };
+  const KeyCase cases[] = {
+      {"the key after its entry's separator", {"key=", "lobby-next-4d2e", "pfkey=P"}, "lobby-next-4d2e"},
+      {"= alone", {"key", "=", "lobby-alone-8a31", "pfkey=P"}, "lobby-alone-8a31"},
+      {"a name in capitals and : alone", {"key=K", "PFKEY", ":", "pf-alone-27c9"}, "pf-alone-27c9"},
+      {"percent-encoded", {"k%65y=lobby-pct-b05f", "pfkey=P"}, "lobby-pct-b05f"},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRun run(LobbyRunSetup());
+    run.KeepDebugOutput();
+    std::vector<std::string> args = {"id=7", "port=0"};
+    args.insert(args.end(), c.keyEntries.begin(), c.keyEntries.end());
+    EXPECT_EQ(run.RunLauncher(args), 151);
+    EXPECT_TRUE(run.installation.LogContains("[tencent lobby channel] handle args:")) << "no line to search";
+    EXPECT_EQ(run.SecretsInWorld({c.key}), std::vector<std::string>());
+  }
 }
 
 }  // namespace

@@ -131,18 +131,28 @@ TEST(DmmLobbyRun, ALineWithoutBothSlashedNamesRefusesTheStart) {
   }
 }
 
-// However the token is given, the log never shows it: a name in other case or without its slash
-// (refused starts) or a token as the entry after its name.
-TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesTheLogInTheClear) {
+// However the token is given, no file the run leaves shows it (its log, its debugger output, the
+// records of the stand-ins): a token apart from its name, after its name's separator or after a
+// separator standing alone (starts that go on with an empty token), a name in other case, without
+// its slash, with a backslash or percent-encoded (refused starts).
+TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesAFileInTheClear) {
   struct TokenCase {
     const char* name;
     std::vector<std::string> args;
     const char* token;
+    int exitCode;
   };
   const TokenCase cases[] = {
-      {"a name in capitals", {"/viewer_id=123", "/ONETIME_TOKEN=dmm-upper-71c2e"}, "dmm-upper-71c2e"},
-      {"the token apart from its name", {"/viewer_id=123", "/onetime_token", "dmm-apart-83d1f"}, "dmm-apart-83d1f"},
-      {"a name without its slash", {"/viewer_id=123", "onetime_token=dmm-bare-5a0c7"}, "dmm-bare-5a0c7"},
+      {"a name in capitals", {"/viewer_id=123", "/ONETIME_TOKEN=dmm-upper-71c2e"}, "dmm-upper-71c2e", 151},
+      {"the token apart from its name", {"/viewer_id=123", "/onetime_token", "dmm-apart-83d1f"}, "dmm-apart-83d1f", 0},
+      {"a name without its slash", {"/viewer_id=123", "onetime_token=dmm-bare-5a0c7"}, "dmm-bare-5a0c7", 151},
+      {"the token after its entry's separator",
+       {"/viewer_id=123", "/onetime_token=", "dmm-after-2b7d4"},
+       "dmm-after-2b7d4",
+       0},
+      {"a separator alone", {"/viewer_id=123", "/onetime_token", "=", "dmm-alone-9e3a1"}, "dmm-alone-9e3a1", 0},
+      {"a backslash for the slash", {"/viewer_id=123", "\\onetime_token=dmm-back-40f6c"}, "dmm-back-40f6c", 151},
+      {"percent-encoded", {"/viewer_id=123", "/onetime%5Ftoken=dmm-pct-c81e5"}, "dmm-pct-c81e5", 151},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,9 +160,10 @@ TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesTheLogInTheClear) {
     setup.opId = "3166";
     setup.gameScript = {{"commands", Json::array({{{"cmd", 409}}})}};
     kit::ChannelRun run(setup);
-    EXPECT_TRUE(run.RunLauncher(c.args, std::chrono::seconds(120)).has_value()) << "the launcher did not end";
+    run.KeepDebugOutput();
+    EXPECT_EQ(run.RunLauncher(c.args, std::chrono::seconds(120)), c.exitCode);
     EXPECT_TRUE(run.installation.LogContains("[dmm lobby channel] handle args:")) << "no line to search";
-    EXPECT_EQ(run.SecretsInLogs({c.token}), std::vector<std::string>());
+    EXPECT_EQ(run.SecretsInWorld({c.token}), std::vector<std::string>());
   }
 }
 

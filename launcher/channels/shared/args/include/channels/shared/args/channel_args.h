@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/log/argument_mask.h"
 #include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
@@ -70,15 +71,15 @@ ChannelArgsResult<Args> ReadChannelArgs(const std::wstring& commandLine, const C
   return result;
 }
 
-// The line's entries as split, with the values of the secret keys replaced by ***: what the log
-// may show of it.
+// The line as MaskCommandLineSecrets shows it, the masked keys among its secrets: what the log may
+// show of it.
 template <class Args>
 std::wstring MaskedChannelArgs(const std::wstring& commandLine, const ChannelArgsLine<Args>& line) {
   std::vector<std::wstring> secrets;
   for (const ChannelArgKey<Args>& key : line.keys) {
     if (key.shown == ChannelArgShown::kMasked) secrets.push_back(key.name);
   }
-  return MaskedEntries(commandLine, secrets);
+  return MaskCommandLineSecrets(commandLine, secrets);
 }
 
 }  // namespace GAMELAUNCHER

@@ -28,7 +28,7 @@ struct Hall2144Args {
 // all sets the error code 103 and gives false.
 bool ReadHall2144Args(const std::wstring& commandLine, int* errorCode, Hall2144Args& args);
 
-// The line's entries as split, with the values of "--token" and "--fcext" replaced by ***.
+// The line as MaskCommandLineSecrets shows it, "--token" and "--fcext" among its secrets.
 std::wstring MaskedHall2144CommandLine(const std::wstring& commandLine);
 
 }  // namespace GAMELAUNCHER

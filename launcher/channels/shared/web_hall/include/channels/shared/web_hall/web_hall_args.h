@@ -15,8 +15,8 @@ std::vector<std::wstring> CommandLineArguments(const std::wstring& commandLine);
 // Key before the first "=", value after it (an argument without one is a key with an empty
 // value); a later key replaces the value of an earlier one. The program name is not looked at.
 std::map<std::wstring, std::wstring> ArgumentPairs(const std::vector<std::wstring>& arguments);
-// The arguments joined by blanks for the log: whatever follows a "/flag=" masked, and the other
-// secrets as every command line's.
+// The arguments joined by blanks for the log, their secrets masked as every command line's, the
+// "/flag" code among them.
 std::wstring MaskedArguments(const std::vector<std::wstring>& arguments);
 
 }  // namespace GAMELAUNCHER
