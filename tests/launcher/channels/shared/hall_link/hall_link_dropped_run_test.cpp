@@ -31,7 +31,8 @@ struct StartedHall {
 
 StartedHall TcpHallDroppingEveryLink(const std::string& program, const std::string& folder) {
   auto hall = std::make_shared<kit::TcpHallProcess>(
-      program, folder, Json{{"rules", Json::array({{{"on", "connect"}, {"steps", Json::array({{{"close", true}}})}}})}}.dump());
+      program, folder,
+      Json{{"rules", Json::array({{{"on", "connect"}, {"steps", Json::array({{{"close", true}}})}}})}}.dump());
   return {hall, hall->port()};
 }
 
@@ -61,40 +62,36 @@ TEST(HallLinkDroppedRun, ALinkDroppedBeforeTheLoginEndsEveryLinkedHallsLauncher)
       {"R2Games: lost before the login, the hidden window ends the launcher at once",
        "3389",
        {{"op_app_key", kR2AppKey}},
-       [](const std::string& folder) { return TcpHallDroppingEveryLink(kit::TcpHallProcess::R2GamesProgram(), folder); },
+       [](const std::string& folder) {
+         return TcpHallDroppingEveryLink(kit::TcpHallProcess::R2GamesProgram(), folder);
+       },
        [](int port) {
          return std::vector<std::string>{"port_id=" + std::to_string(port), "action_id=a1", "language=tc"};
        },
        "[vtvgame hall] connect broken.",
        false,
        GAMELAUNCHER::kExitHallLinkLost},
-      {"DravonPC: lost right after it came up, no game runs yet",
-       "3604",
-       Json::object(),
-       [](const std::string& folder) { return TcpHallDroppingEveryLink(kit::TcpHallProcess::DravonPcProgram(), folder); },
+      {"DravonPC: lost right after it came up, no game runs yet", "3604", Json::object(),
+       [](const std::string& folder) {
+         return TcpHallDroppingEveryLink(kit::TcpHallProcess::DravonPcProgram(), folder);
+       },
        [](int port) { return std::vector<std::string>{"port=" + std::to_string(port)}; },
-       "[DravonPC hall] connect broken.",
-       false,
-       GAMELAUNCHER::kExitHallLinkLost},
-      {"Veltrove: lost right after it came up, with the game started at once",
-       "2728",
-       Json::object(),
-       [](const std::string& folder) { return TcpHallDroppingEveryLink(kit::TcpHallProcess::VeltroveProgram(), folder); },
+       "[DravonPC hall] connect broken.", false, GAMELAUNCHER::kExitHallLinkLost},
+      {"Veltrove: lost right after it came up, with the game started at once", "2728", Json::object(),
+       [](const std::string& folder) {
+         return TcpHallDroppingEveryLink(kit::TcpHallProcess::VeltroveProgram(), folder);
+       },
        [](int port) {
-         return std::vector<std::string>{"account=vt_42", "g_id=7001",      "s_id=3",
+         return std::vector<std::string>{"account=vt_42", "g_id=7001",       "s_id=3",
                                          "op_id=2728",    "LanguageType=en", "port_id=" + std::to_string(port)};
        },
-       "[vtvgame hall] connect broken.",
-       false,
-       GAMELAUNCHER::kExitHallLinkLost},
-      {"Tencent lobby: never reached, the notice's OK ends the launcher, its exit code left as it was",
-       "3127",
-       Json::object(),
-       LobbyDroppingEveryLink,
-       [](int port) { return std::vector<std::string>{"id=7", "key=k", "port=" + std::to_string(port), "pfkey=p"}; },
-       "[tencent hall] connect broken.",
-       true,
-       GAMELAUNCHER::kExitUnset & 0xFF},
+       "[vtvgame hall] connect broken.", false, GAMELAUNCHER::kExitHallLinkLost},
+      {"Tencent lobby: never reached, the notice's OK ends the launcher, its exit code left as it was", "3127",
+       Json::object(), LobbyDroppingEveryLink,
+       [](int port) {
+         return std::vector<std::string>{"id=7", "key=k", "port=" + std::to_string(port), "pfkey=p"};
+       },
+       "[tencent hall] connect broken.", true, GAMELAUNCHER::kExitUnset & 0xFF},
   };
   for (const DroppedLinkCase& c : cases) {
     SCOPED_TRACE(c.hall);

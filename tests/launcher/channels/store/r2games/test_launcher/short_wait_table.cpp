@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "channel_table.h"
-#include "channels/store/r2games/r2games_channel_state.h"
 #include "channels/shared/windows/hall_launcher_wnd.h"
+#include "channels/store/r2games/r2games_channel_state.h"
 #include "channels/store/r2games/r2games_settings.h"
 
 namespace GAMELAUNCHER {
@@ -14,7 +14,9 @@ namespace {
 
 class ShortWaitR2GamesLauncherWnd : public HallLauncherWnd {
  public:
-  ShortWaitR2GamesLauncherWnd() : HallLauncherWnd(kR2GamesWndRow, kR2GamesLinkRules.window) { SetConnectTimeout(15000); }
+  ShortWaitR2GamesLauncherWnd() : HallLauncherWnd(kR2GamesWndRow, kR2GamesLinkRules.window) {
+    SetConnectTimeout(15000);
+  }
 };
 
 R2HeartbeatTimes ShortHeartbeatTimes() {

@@ -17,14 +17,14 @@ inline constexpr std::chrono::milliseconds kLobbyExitWait{3000};
 // Linked once the lobby's link is up; the window's notice tells of a lobby never reached, and a
 // lobby lost later leaves the launcher and the game running.
 inline constexpr HallLinkRules kTencentLobbyLinkRules{L"[tencent hall]",
-                                               L"[tencent hall] connect success. ",
-                                               L"[tencent hall] connect broken. ",
-                                               true,
-                                               HallActionGate::kWaitForLink,
-                                               false,
-                                               kLobbyExitWait,
-                                               L"[tencent hall] game exit not confirmed sent.",
-                                               kHallNoticeReactions};
+                                                      L"[tencent hall] connect success. ",
+                                                      L"[tencent hall] connect broken. ",
+                                                      true,
+                                                      HallActionGate::kWaitForLink,
+                                                      false,
+                                                      kLobbyExitWait,
+                                                      L"[tencent hall] game exit not confirmed sent.",
+                                                      kHallNoticeReactions};
 
 // Its launcher window: the shared hall window on this row.
 inline constexpr HallWndRow kTencentLobbyWndRow{L"TencentLobbyLauncherWnd",

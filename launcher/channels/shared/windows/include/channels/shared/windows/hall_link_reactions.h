@@ -14,10 +14,10 @@ enum class HallLinkReaction {
 };
 
 struct HallLinkReactions {
-  HallLinkReaction refused;   // the hall answered that the channel is not linked
+  HallLinkReaction refused;    // the hall answered that the channel is not linked
   HallLinkReaction lostEarly;  // the link went, or never came, before the channel was linked
   HallLinkReaction lostLate;   // the link went after the channel was linked
-  bool waitEnds;              // the wait for the link ends at the connect timeout (exit code 157)
+  bool waitEnds;               // the wait for the link ends at the connect timeout (exit code 157)
 };
 
 // A hall refused or never reached is told through the notice; one lost later leaves the launcher
