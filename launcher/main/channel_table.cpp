@@ -25,7 +25,6 @@
 #include "channels/home/dravon_web/dravon_web_channel_state.h"
 #include "channels/home/dravon_web/dravon_web_settings.h"
 #include "channels/home/dravonpc/dravonpc_channel_state.h"
-#include "channels/home/dravonpc/dravonpc_launcher_wnd.h"
 #include "channels/home/dravonpc/dravonpc_settings.h"
 #include "channels/home/dvt3/dvt3_channel_state.h"
 #include "channels/home/dvt3/dvt3_settings.h"
@@ -34,7 +33,6 @@
 #include "channels/home/mobile_game/mobile_game_channel_state.h"
 #include "channels/home/mobile_game/mobile_game_settings.h"
 #include "channels/home/veltrove/veltrove_channel_state.h"
-#include "channels/home/veltrove/veltrove_launcher_wnd.h"
 #include "channels/home/veltrove/veltrove_settings.h"
 #include "channels/shared/windows/hall_launcher_wnd.h"
 #include "channels/store/dmm/dmm_lobby_channel_state.h"
@@ -50,7 +48,6 @@
 #include "channels/store/publisher/pelmor_channel_state.h"
 #include "channels/store/publisher/pelmor_launcher_wnd.h"
 #include "channels/store/r2games/r2games_channel_state.h"
-#include "channels/store/r2games/r2games_launcher_wnd.h"
 #include "channels/store/r2games/r2games_settings.h"
 #include "channels/store/steam/steam_channel_state.h"
 #include "channels/store/steam/steam_launcher_wnd.h"
@@ -87,7 +84,8 @@ ChannelTable LauncherChannelTable() {
       {kMgOtherChannelId, [] { return std::make_unique<MgChannelState>(); },
        [] { return std::make_unique<MgLauncherWnd>(); }},
       {kTencentLobbyChannelId, [] { return std::make_unique<TencentLobbyChannelState>(); },
-       [] { return NewHallLauncherWnd(kTencentLobbyWndRow); }, ChannelTraits(), ChannelHooks()},
+       [] { return NewHallLauncherWnd(kTencentLobbyWndRow, kTencentLobbyLinkRules.window); }, ChannelTraits(),
+       ChannelHooks()},
       {kHall2144ChannelId, [] { return std::make_unique<GameHall2144ChannelState>(); },
        [] { return NewHallLauncherWnd(kHall2144WndRow); }},
       {kHall2144FlashChannelId, [] { return std::make_unique<GameHall2144FlashChannelState>(); },
@@ -109,9 +107,9 @@ ChannelTable LauncherChannelTable() {
       {kKovexChannelId, [] { return std::make_unique<KovexChannelState>(); },
        [] { return NewHallLauncherWnd(kKovexWndRow); }, BrowserModeTraits(), ChannelHooks()},
       {kVeltroveChannelId, [] { return std::make_unique<VeltroveChannelState>(); },
-       [] { return std::make_unique<VeltroveLauncherWnd>(); }},
+       [] { return NewHallLauncherWnd(kVeltroveWndRow, kVeltroveLinkRules.window); }},
       {kDravonPcChannelId, [] { return std::make_unique<DravonPcChannelState>(); },
-       [] { return std::make_unique<DravonPcLauncherWnd>(); }},
+       [] { return NewHallLauncherWnd(kDravonPcWndRow, kDravonPcLinkRules.window); }},
       {kDravonWebChannelId, [] { return std::make_unique<GameHallDravonChannelState>(); },
        [] { return NewHallLauncherWnd(kDravonWebWndRow); }, WebLoginHallTraits()},
       {kDvT3ChannelId, [] { return std::make_unique<GameHallDvT3ChannelState>(); },
@@ -119,7 +117,7 @@ ChannelTable LauncherChannelTable() {
       {kDmmLobbyChannelId, [] { return std::make_unique<DmmLobbyChannelState>(); },
        [] { return NewHallLauncherWnd(kDmmLobbyWndRow); }},
       {kR2GamesChannelId, [] { return std::make_unique<R2GamesChannelState>(); },
-       [] { return std::make_unique<R2GamesLauncherWnd>(); }},
+       [] { return NewHallLauncherWnd(kR2GamesWndRow, kR2GamesLinkRules.window); }},
       {kMobileGameChannelId, [] { return std::make_unique<MobileGameChannelState>(); },
        [] { return NewHallLauncherWnd(kMobileGameWndRow); }, BrowserModeTraits()},
       {kPelMorChannelId, [] { return std::make_unique<PelMorChannelState>(); },

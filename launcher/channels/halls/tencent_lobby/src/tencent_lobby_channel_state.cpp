@@ -18,21 +18,8 @@
 
 namespace GAMELAUNCHER {
 
-namespace {
-
-const HallLinkRules kLobbyLinkRules = {L"[tencent hall]",
-                                       L"[tencent hall] connect success. ",
-                                       L"[tencent hall] connect broken. ",
-                                       true,
-                                       HallActionGate::kWaitForLink,
-                                       false,
-                                       kLobbyExitWait,
-                                       L"[tencent hall] game exit not confirmed sent."};
-
-}  // namespace
-
 TencentLobbyChannelState::TencentLobbyChannelState(CommonChannelParts parts)
-    : HallLinkChannelState(std::move(parts), kLobbyLinkRules), commandLine_(GetCommandLineW()) {}
+    : HallLinkChannelState(std::move(parts), kTencentLobbyLinkRules), commandLine_(GetCommandLineW()) {}
 
 TencentLobbyChannelState::~TencentLobbyChannelState() { EndLink(); }
 

@@ -65,16 +65,6 @@ std::wstring LoggedInitCode(const Json::Value& code) {
   return Utf8ToWide(Utf8Excerpt(WriteOneLineJson(code), 0, kLoggedInitCodeBytes));
 }
 
-// Not linked, the window waits for the link, or ends the launcher when the link has already failed.
-const HallLinkRules kDravonPcLinkRules = {L"[Dravongame hall]",
-                                          L"[DravonPC hall] connect success. ",
-                                          L"[DravonPC hall] connect broken. will be close...",
-                                          true,
-                                          HallActionGate::kWaitOrEndWhenLost,
-                                          true,
-                                          std::chrono::milliseconds(0),
-                                          L""};
-
 }  // namespace
 
 DravonPcChannelState::DravonPcChannelState(CommonChannelParts parts)

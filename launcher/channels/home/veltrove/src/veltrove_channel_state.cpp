@@ -16,23 +16,6 @@
 #include "windows.h"
 
 namespace GAMELAUNCHER {
-namespace {
-
-// Bounds the wait for "game_exit" to be out before the launcher ends.
-constexpr std::chrono::milliseconds kHallExitWait{3000};
-
-// The launcher window's action starts the program at once, whatever the link.
-const HallLinkRules kVeltroveLinkRules = {L"[vtvgame hall]",
-                                          L"[vtvgame hall] tcp connect success. ",
-                                          L"[vtvgame hall] connect broken. ",
-                                          true,
-                                          HallActionGate::kStartAtOnce,
-                                          false,
-                                          kHallExitWait,
-                                          L"[vtvgame hall] game exit not confirmed sent."};
-
-}  // namespace
-
 VeltroveChannelState::VeltroveChannelState(CommonChannelParts parts)
     : HallLinkChannelState(std::move(parts), kVeltroveLinkRules),
       commandLine_(GetCommandLineW()),

@@ -26,7 +26,8 @@ void HallLinkChannelState::OnAction() {
   }
   WriteLog(L"%s on action failed then try later. ", rules_.actionTag);
   if (rules_.gate == HallActionGate::kWaitOrEndWhenLost) {
-    // A link that failed already ends the launcher; one still connecting is waited for, bounded.
+    // A link that failed already is told to the window as lost, whose reactions decide; one still
+    // connecting is waited for.
     PostToLauncherWnd(broken_ ? kHallLostMessage : kRetryMessage, 0);
   } else if (!broken_) {
     PostToLauncherWnd(kRetryMessage, 0);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "core/app/app/exit_codes.h"
 #include "core/app/windows/window_messages.h"
 #include "support/shell/url_opening.h"
 
@@ -26,7 +27,8 @@ DUI_ON_CLICK_CTRNAME(L"servicebtn", OnServiceClick)
 DUI_ON_CLICK_CTRNAME(L"joinbtn", OnJoinClick)
 DUI_END_MESSAGE_MAP()
 
-HallLauncherWnd::HallLauncherWnd(const HallWndRow& row, LauncherWndHost* host) : LauncherWndBase(host), row_(row) {
+HallLauncherWnd::HallLauncherWnd(const HallWndRow& row, const HallLinkReactions& link, LauncherWndHost* host)
+    : LauncherWndBase(host), row_(row), link_(link) {
   keepCloseButton_ = row_.keepCloseButton;
   // The player leaves through "closebtn" only.
   ignoreSystemClose_ = true;
@@ -57,17 +59,36 @@ LRESULT HallLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lP
 
 void HallLauncherWnd::OnHallConnect(const bool& ok) {
   hallConnected_ = ok;
-  if (!ok) ShowExitNotice(L"disconnect");
+  if (!ok) React(link_.refused);
 }
 
 void HallLauncherWnd::OnHallDisconnect(const bool& wasConnected) {
   hallConnected_ = false;
   StopStartPoll();
-  // A link lost after it was up leaves the launcher and the game running.
-  if (!wasConnected) ShowExitNotice(L"disconnect");
+  React(wasConnected ? link_.lostLate : link_.lostEarly);
 }
 
-void HallLauncherWnd::OnActionRetry() { StartRetryTimer(); }
+void HallLauncherWnd::OnActionRetry() {
+  StartRetryTimer();
+  if (link_.waitEnds) StartConnectTimeout();
+}
+
+void HallLauncherWnd::React(HallLinkReaction reaction) {
+  switch (reaction) {
+    case HallLinkReaction::kGoOn:
+      break;
+    case HallLinkReaction::kNotice:
+      ShowExitNotice(L"disconnect");
+      break;
+    case HallLinkReaction::kEndUnlessGameRuns:
+      if (host().GetGamePid() != 0) break;
+      ExitWithNotice(kExitHallLinkLost, L"disconnect");
+      break;
+    case HallLinkReaction::kEnd:
+      ExitWithNotice(kExitHallLinkLost, L"disconnect");
+      break;
+  }
+}
 
 void HallLauncherWnd::OnReadyToStart() {
   if (row_.reportsHardware) host().ReportHardwareInfo();
@@ -129,8 +150,8 @@ void HallLauncherWnd::OnJoinClick(DuiLib::TNotifyUI& /*msg*/) {
   if (row_.pictures == HallPictureButtons::PlacedLinks) OpenWebAddress(wndConfig().join_url);
 }
 
-std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(const HallWndRow& row, LauncherWndHost* host) {
-  return std::make_unique<HallLauncherWnd>(row, host);
+std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(const HallWndRow& row, const HallLinkReactions& link) {
+  return std::make_unique<HallLauncherWnd>(row, link);
 }
 
 }  // namespace GAMELAUNCHER

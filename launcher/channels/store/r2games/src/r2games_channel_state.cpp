@@ -16,21 +16,8 @@
 
 namespace GAMELAUNCHER {
 
-namespace {
-
-const HallLinkRules kR2LinkRules = {L"[vtvgame hall]",
-                                    L"[vtvgame hall] tcp connect success. ",
-                                    L"[vtvgame hall] connect broken. ",
-                                    false,
-                                    HallActionGate::kWaitForLink,
-                                    false,
-                                    kR2HallExitWait,
-                                    L"[vtvgame hall] close game not confirmed sent."};
-
-}  // namespace
-
 R2GamesChannelState::R2GamesChannelState(CommonChannelParts parts, R2HeartbeatTimes times)
-    : HallLinkChannelState(std::move(parts), kR2LinkRules),
+    : HallLinkChannelState(std::move(parts), kR2GamesLinkRules),
       commandLine_(GetCommandLineW()),
       reader_(kR2FrameEnd, kR2MaxFrame),
       watchdog_(times, WatchdogActions()) {}

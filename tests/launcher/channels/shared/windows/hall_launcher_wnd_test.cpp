@@ -1,6 +1,7 @@
 // The hall launcher windows, every hall channel's row on the repository's skins: the skin and
 // class, the picture buttons, the close button's kind, the title bar's close that is ignored,
-// the hidden 360 window, and the hall link's messages driving the start and the disconnect notice.
+// the hidden 360 window, the hall link's messages driving the start and the disconnect notice, and
+// each linked hall's own answer to its link's failure.
 #include "channels/shared/windows/hall_launcher_wnd.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ class HallWndPlace : public kit::SkinnedInstallation {
   ~HallWndPlace() { CloseWindow(); }
 
   HallLauncherWnd* Open(const HallWndRow& row, WndConfig config) {
-    auto* window = new HallLauncherWnd(row, &app);
+    auto* window = new HallLauncherWnd(row, kHallNoticeReactions, &app);
     EXPECT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(std::move(config))));
     hwnd = window->GetHWND();
     // The skin's "windowinit" comes through the queue; the close button's place shows it ran.
@@ -194,7 +195,7 @@ TEST(HallLauncherWnd, SettingsThatHideTheWindowCreateItHidden) {
     HallWndPlace place;
     WndConfig config = HallTestConfig();
     config.wnd_visible = 0;
-    auto* window = new HallLauncherWnd(row, &place.app);
+    auto* window = new HallLauncherWnd(row, kHallNoticeReactions, &place.app);
     ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
     place.hwnd = window->GetHWND();
     EXPECT_FALSE(IsWindowVisible(place.hwnd));
@@ -260,6 +261,60 @@ TEST(HallLauncherWnd, TheHallLinkDrivesTheStartAndTheDisconnectNotice) {
       std::wstring unused;
       box.callback(L"", L"", unused, 0);
       EXPECT_EQ(place.app.exits, (std::vector<kit::ExitRequest>{{true, false}}));
+    }
+  }
+}
+
+// Each linked hall's window as its link rules make it, hidden: a hall that refuses, a link lost
+// before the channel was linked, and one lost after, with no game and with one running.
+TEST(HallLauncherWnd, EachLinkedHallsWindowMeetsItsLinksFailureAsItsRulesSay) {
+  enum Outcome { kNothing, kNotice, kEndsAtOnce };
+  struct Case {
+    const char* hall;
+    const HallWndRow& row;
+    HallLinkReactions link;
+    Outcome refused;
+    Outcome lostEarly;
+    Outcome lostLate;
+    Outcome lostLateWhileTheGameRuns;
+  };
+  const Case cases[] = {
+      {"R2Games", kR2GamesWndRow, kR2GamesLinkRules.window, kNotice, kEndsAtOnce, kNotice, kNotice},
+      {"DravonPC", kDravonPcWndRow, kDravonPcLinkRules.window, kNotice, kEndsAtOnce, kEndsAtOnce, kNothing},
+      {"Veltrove", kVeltroveWndRow, kVeltroveLinkRules.window, kEndsAtOnce, kNothing, kEndsAtOnce, kEndsAtOnce},
+      {"Tencent lobby", kTencentLobbyWndRow, kTencentLobbyLinkRules.window, kNotice, kNotice, kNothing, kNothing},
+  };
+  struct Event {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    DWORD gamePid;
+    Outcome Case::*outcome;
+  };
+  const Event events[] = {
+      {"refused", kHallResultMessage, 0, 0, &Case::refused},
+      {"lost before it was linked", kHallLostMessage, 0, 0, &Case::lostEarly},
+      {"lost after", kHallLostMessage, 1, 0, &Case::lostLate},
+      {"lost after, while the game runs", kHallLostMessage, 1, 4242, &Case::lostLateWhileTheGameRuns},
+  };
+  for (const Case& c : cases) {
+    for (const Event& event : events) {
+      SCOPED_TRACE(testing::Message() << c.hall << ": " << event.name);
+      HallWndPlace place;
+      place.app.gamePid = event.gamePid;
+      WndConfig config = HallTestConfig();
+      config.wnd_visible = 0;
+      auto* window = new HallLauncherWnd(c.row, c.link, &place.app);
+      ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
+      place.hwnd = window->GetHWND();
+      PostMessageW(place.hwnd, kRetryMessage, 0, 0);
+      PostMessageW(place.hwnd, event.message, event.wParam, 0);
+      place.PumpFor(kHallQuietTime);
+      const Outcome outcome = c.*event.outcome;
+      EXPECT_EQ(place.app.boxes.size(), outcome == kNotice ? 1u : 0u);
+      EXPECT_EQ(place.app.exits.size(), outcome == kEndsAtOnce ? 1u : 0u);
+      EXPECT_EQ(place.app.exitCode, outcome == kEndsAtOnce ? kExitHallLinkLost : kExitUnset);
+      EXPECT_EQ(place.app.Count("StartProgram"), 0);
     }
   }
 }

@@ -3,7 +3,7 @@
 // game; the game's login report, payment and in-hall page reach the hall; the hall's close closes
 // the game and the launcher ends with 0. A hall that falls silent gets the restart question, and
 // OK restarts the game; a hall that never answers ends the launcher with 157; a link that closes
-// before the login ends it through the notice, also with its window hidden.
+// before the login ends it with 158, through the notice when the window is shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,13 +161,19 @@ TEST_F(R2GamesShortWaitRunTest, AHallThatNeverAnswersTheInitEndsTheLauncherWith1
   ExpectNoSecretInTheLogs();
 }
 
-// Nothing is left to wait for once the link is gone: the player is told, even with the window
-// hidden, and the notice's OK ends the launcher.
-TEST_F(R2GamesRunTest, ALinkClosedBeforeTheLoginEndsTheLauncherThroughTheNotice) {
+class R2GamesShownRunTest : public R2GamesRunTest {
+ protected:
+  R2GamesShownRunTest() : R2GamesRunTest(true) {}
+};
+
+// Nothing is left to wait for once the link is gone: a shown window tells the player, and the
+// notice's OK ends the launcher with its code (a hidden one ends it at once: the shared hall-link
+// run test).
+TEST_F(R2GamesShownRunTest, ALinkClosedBeforeTheLoginEndsTheLauncherThroughTheNotice) {
   StartHall(Json::array({R2Rule({{"action", "init"}}, Json::array({{{"close", true}}}))}));
   run.InstallGame({});
   const std::string scriptLog = AnswerTheNotice();
-  EXPECT_TRUE(run.RunLauncher(R2RunArgs(hall->port()), std::chrono::seconds(60)).has_value()) << "the launcher hangs";
+  EXPECT_EQ(run.RunLauncher(R2RunArgs(hall->port()), std::chrono::seconds(60)), 158) << "the launcher hangs";
   const std::vector<std::string> lines = kit::WholeLines(scriptLog);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
     return line.find("\"Please restart the game.cause:disconnect\"") != std::string::npos;

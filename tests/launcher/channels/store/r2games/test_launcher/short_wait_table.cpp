@@ -5,16 +5,18 @@
 #include <memory>
 
 #include "channel_table.h"
+#include "channels/shared/windows/hall_launcher_wnd.h"
 #include "channels/store/r2games/r2games_channel_state.h"
-#include "channels/store/r2games/r2games_launcher_wnd.h"
 #include "channels/store/r2games/r2games_settings.h"
 
 namespace GAMELAUNCHER {
 namespace {
 
-class ShortWaitR2GamesLauncherWnd : public R2GamesLauncherWnd {
+class ShortWaitR2GamesLauncherWnd : public HallLauncherWnd {
  public:
-  ShortWaitR2GamesLauncherWnd() { SetConnectTimeout(15000); }
+  ShortWaitR2GamesLauncherWnd() : HallLauncherWnd(kR2GamesWndRow, kR2GamesLinkRules.window) {
+    SetConnectTimeout(15000);
+  }
 };
 
 R2HeartbeatTimes ShortHeartbeatTimes() {

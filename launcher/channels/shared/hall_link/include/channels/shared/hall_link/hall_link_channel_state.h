@@ -2,8 +2,8 @@
 // lobby, R2Games, the Dravon PC hall, Veltrove): the link, its linked and broken flags, the gate
 // of OnAction, the hall's result and loss told to the launcher window (kHallResultMessage,
 // kHallLostMessage), and the last word to the hall at exit with a bounded wait. Each channel keeps
-// its wire format, cipher and message table, and says through its rules and the hooks below what
-// its hall does differently.
+// its wire format, cipher and message table, and says through its rules (hall_link_rules.h) and the
+// hooks below what its hall does differently.
 //
 // Threads: UI thread (checked in debug builds), apart from what CommonChannelState lets its workers
 // call. The link hands its events to this thread; the hooks run there.
@@ -15,30 +15,10 @@
 #include <string>
 
 #include "channels/shared/hall_link/hall_connection.h"
+#include "channels/shared/hall_link/hall_link_rules.h"
 #include "core/app/state/common_channel_state.h"
 
 namespace GAMELAUNCHER {
-
-// What OnAction does while the channel is not linked.
-enum class HallActionGate {
-  kWaitForLink,        // the window tries again, unless the link has gone
-  kWaitOrEndWhenLost,  // the window tries again, or ends the launcher when the link has gone
-  kStartAtOnce,        // no wait: the program starts, and the channel counts as linked
-};
-
-struct HallLinkRules {
-  const wchar_t* actionTag;     // the tag of OnAction's log lines, "[tencent hall]"
-  const wchar_t* connectedLog;  // the line logged when the link comes up
-  const wchar_t* brokenLog;     // the line logged when it goes
-  // The link coming up makes the channel linked and tells the window; otherwise the channel does
-  // both itself (SetLinked, ReportHallResult), once its hall has logged the player in.
-  bool linkedOnConnect = true;
-  HallActionGate gate = HallActionGate::kWaitForLink;
-  bool reportsHardwareOnStart = false;  // the hardware report just before the program starts
-  // The exit's last word (SayLastWord) and how long its going out is waited for; none when zero.
-  std::chrono::milliseconds lastWordWait{0};
-  const wchar_t* lastWordLostLog = L"";  // logged when it was not confirmed out in time
-};
 
 class HallLinkChannelState : public CommonChannelState {
  public:

@@ -1,8 +1,9 @@
 // The launcher window of the hall channels: one window, whose rows differ only in class name,
-// skin, close-button kind and picture buttons. It waits for the hall on the retry timer (the
-// first tick after the hall reported itself connected starts the program), ends the launcher
-// through the "disconnect" notice when the hall refused or was never reached, and ignores the
-// title bar's close (Alt+F4): the player leaves through "closebtn".
+// skin, close-button kind and picture buttons, and whose linked halls differ only in how it reacts
+// to their link's failure (hall_link_reactions.h). It waits for the hall on the retry timer (the
+// first tick after the hall reported itself connected starts the program), bounded by the connect
+// timeout when the reactions say so, and ignores the title bar's close (Alt+F4): the player leaves
+// through "closebtn".
 //
 // Threads: UI thread, apart from the setters LauncherWndBase lets any thread call.
 #pragma once
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "channels/shared/windows/hall_link_reactions.h"
 #include "channels/shared/windows/hall_wnd_row.h"
 #include "core/app/windows/launcher_wnd_base.h"
 
@@ -17,9 +19,10 @@ namespace GAMELAUNCHER {
 
 class HallLauncherWnd : public LauncherWndBase {
  public:
-  // row: the channel's, kept for the window's life (a constant of its settings); host: null takes
-  // the application's.
-  explicit HallLauncherWnd(const HallWndRow& row, LauncherWndHost* host = nullptr);
+  // row: the channel's, kept for the window's life (a constant of its settings); link: its hall
+  // link's reactions; host: null takes the application's.
+  explicit HallLauncherWnd(const HallWndRow& row, const HallLinkReactions& link = kHallNoticeReactions,
+                           LauncherWndHost* host = nullptr);
 
   const HallWndRow& row() const { return row_; }
 
@@ -40,6 +43,7 @@ class HallLauncherWnd : public LauncherWndBase {
   void OnReadyToStart() override;
 
  private:
+  void React(HallLinkReaction reaction);
   void PlacePictureButton(const wchar_t* name, const RECT& rect, const wchar_t* picture);
   void OnCloseClick(DuiLib::TNotifyUI& msg);
   void OnRetryClick(DuiLib::TNotifyUI& msg);
@@ -48,12 +52,14 @@ class HallLauncherWnd : public LauncherWndBase {
   void OnJoinClick(DuiLib::TNotifyUI& msg);
 
   const HallWndRow& row_;
+  const HallLinkReactions link_;
   bool hallConnected_ = false;
 
   DUI_DECLARE_MESSAGE_MAP()
 };
 
 // The window of the row, for the channel table's window factories.
-std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(const HallWndRow& row, LauncherWndHost* host = nullptr);
+std::unique_ptr<LauncherWndBase> NewHallLauncherWnd(const HallWndRow& row,
+                                                    const HallLinkReactions& link = kHallNoticeReactions);
 
 }  // namespace GAMELAUNCHER
