@@ -1,5 +1,7 @@
 #include "kit/tcp_hall_process.h"
 
+#include <stdexcept>
+
 #include "kit/stand_in_process.h"
 #include "kit/wait.h"
 
@@ -7,6 +9,16 @@ namespace kit {
 namespace {
 
 using Json = nlohmann::json;
+
+struct TcpHallProgram {
+  const char* hall;
+  const char* program;
+};
+
+// Written by the build from the stand-ins it found.
+constexpr TcpHallProgram kTcpHallPrograms[] = {
+#include "tcp_hall_programs.inc"
+};
 
 bool HasMembers(const Json& message, const Json& match) {
   if (!message.is_object()) return false;
@@ -18,9 +30,18 @@ bool HasMembers(const Json& message, const Json& match) {
 
 }  // namespace
 
-std::string TcpHallProcess::VeltroveProgram() { return DV_VELTROVE_HALL_PROGRAM; }
-std::string TcpHallProcess::R2GamesProgram() { return DV_R2GAMES_HALL_PROGRAM; }
-std::string TcpHallProcess::DravonPcProgram() { return DV_DRAVONPC_HALL_PROGRAM; }
+std::vector<std::string> TcpHallProcess::Halls() {
+  std::vector<std::string> halls;
+  for (const TcpHallProgram& known : kTcpHallPrograms) halls.emplace_back(known.hall);
+  return halls;
+}
+
+std::string TcpHallProcess::Program(const std::string& hall) {
+  for (const TcpHallProgram& known : kTcpHallPrograms) {
+    if (hall == known.hall) return known.program;
+  }
+  throw std::invalid_argument("no TCP hall stand-in named " + hall);
+}
 
 TcpHallProcess::TcpHallProcess(const std::string& program, const std::string& folder, const std::string& script) {
   folder_ = MakeStandInFolder(folder, "tcp_hall");

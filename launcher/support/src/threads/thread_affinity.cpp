@@ -23,9 +23,9 @@ ThreadAffinity::ThreadAffinity(FirstUse) : bindOnFirstUse_(true), thread_(kUnbou
 ThreadAffinity::ThreadAffinity(const ThreadAffinity& other)
     : bindOnFirstUse_(other.bindOnFirstUse_), thread_(bindOnFirstUse_ ? kUnbound : ThisThread()) {}
 
+// An object bound when made never changes its thread: no check binds or unbinds it.
 bool ThreadAffinity::IsBoundThread() const {
-  const uint64_t bound = thread_.load(std::memory_order_relaxed);
-  return bound == kUnbound || bound == ThisThread();
+  return bindOnFirstUse_ || thread_.load(std::memory_order_relaxed) == ThisThread();
 }
 
 void ThreadAffinity::Check(const char* className, const char* function) const { Bind(className, function); }

@@ -1,7 +1,7 @@
-// A TCP hall stand-in (outside/halls/veltrove, outside/halls/dravonpc, outside/halls/r2games) as a real child process:
-// started with a script in a folder of its own under a test's folder, its port told through a
-// ready file, its event log (one JSON record a line) read back and waited on with deadlines. The
-// destructor stops it (SIGTERM; SIGKILL when it does not end in time).
+// A TCP hall stand-in (a folder of outside/halls made with dv_tcp_hall_stand_in) as a real child
+// process: started with a script in a folder of its own under a test's folder, its port told
+// through a ready file, its event log (one JSON record a line) read back and waited on with
+// deadlines. The destructor stops it (SIGTERM; SIGKILL when it does not end in time).
 #pragma once
 
 #include <chrono>
@@ -18,9 +18,10 @@ namespace kit {
 
 class TcpHallProcess {
  public:
-  static std::string VeltroveProgram();
-  static std::string DravonPcProgram();
-  static std::string R2GamesProgram();
+  // Every TCP hall with a stand-in, by the name of its folder under outside/halls ("veltrove").
+  static std::vector<std::string> Halls();
+  // The hall's stand-in program; throws for a name that is none of Halls().
+  static std::string Program(const std::string& hall);
 
   // script is the script's JSON text; folder the test's (a folder is made in it).
   TcpHallProcess(const std::string& program, const std::string& folder, const std::string& script);

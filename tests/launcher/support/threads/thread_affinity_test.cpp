@@ -1,7 +1,8 @@
 // The thread check: the owner's calls pass, another thread's stop the process naming the class,
 // the function and both threads; an unbound object belongs to its first user, a copy to the
 // thread that made it; an object used one thread at a time passes from hand to hand, and a call
-// while another thread is inside stops the process.
+// while another thread is inside stops the process. IsBoundThread, which decides where work runs,
+// answers alike with and without the checks (unchecked/ builds this file without them).
 #include "support/threads/thread_affinity.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,22 @@ TEST_F(ThreadAffinityDeath, ACallWhileAnotherThreadIsInsideStops) {
         shared.Check("Cabinet", "Open");
       },
       kWrongThread);
+}
+
+TEST(ThreadAffinity, WhereWorkRunsIsDecidedAlikeWithAndWithoutTheChecks) {
+  const ThreadAffinity made;
+  const ThreadAffinity handedOver(ThreadAffinity::kBindOnFirstUse);
+  const ThreadAffinity shared(ThreadAffinity::kBindOnFirstUse);
+  DV_CHECK_THREAD(made, "Cabinet");
+  DV_CHECK_THREAD(handedOver, "Cabinet");
+  DV_CHECK_ONE_THREAD(shared, "Cabinet");
+  OnAnotherThread([&] {
+    EXPECT_FALSE(made.IsBoundThread());
+    EXPECT_TRUE(handedOver.IsBoundThread());
+    EXPECT_TRUE(shared.IsBoundThread());
+  });
+  EXPECT_TRUE(made.IsBoundThread());
+  EXPECT_TRUE(handedOver.IsBoundThread());
 }
 
 TEST_F(ThreadAffinityDeath, TheMacroChecksOnlyInCheckedBuilds) {

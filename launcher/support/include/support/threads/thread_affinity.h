@@ -3,8 +3,9 @@
 // function and both threads, so the fault shows where it happens rather than as a rare race later.
 //
 // The checks run in builds with DV_THREAD_CHECKS (Debug builds, hence the tests); elsewhere the
-// macros compile to nothing. The binding itself is kept in every build, so that IsBoundThread may
-// also decide where work runs.
+// macros compile to nothing. The binding made with the object is kept in every build, so that
+// IsBoundThread may also decide where work runs; a binding made by a check is the checks' alone,
+// and IsBoundThread never reads it, so that it answers alike in every build.
 //
 // Binding: to the thread that makes the object; an object made unbound is bound by its first
 // check, for one made on one thread and handed to its owner thread before use. A copy is made as
@@ -43,7 +44,8 @@ class ThreadAffinity {
   // Keeps its own binding: the object assigned to stays where it lives.
   ThreadAffinity& operator=(const ThreadAffinity&) { return *this; }
 
-  // True on the bound thread, and on any thread while unbound.
+  // True on the thread that made the object; on every thread for one made unbound, which has no
+  // thread of its own outside the checks.
   bool IsBoundThread() const;
 
   // Binds an unbound object to this thread; aborts, with className::function and both threads on

@@ -37,7 +37,7 @@ TEST(DravonPcInitCodeRun, ACodeOtherThanZeroRefusesTheInitWhateverItsSize) {
     const Json answer = {{"msg_id", 1}, {"error_code", c.code}};
     const Json rules = Json::array(
         {{{"on", "message"}, {"match", {{"msg_id", 1}}}, {"steps", Json::array({{{"send", answer}}})}}});
-    kit::TcpHallProcess hall(kit::TcpHallProcess::DravonPcProgram(), run.installation.world.root(),
+    kit::TcpHallProcess hall(kit::TcpHallProcess::Program("dravonpc"), run.installation.world.root(),
                              Json{{"rules", rules}}.dump());
     run.InstallGame({{"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
     kit::ChildProcess launcher = run.StartLauncher({"port=" + std::to_string(hall.port())});

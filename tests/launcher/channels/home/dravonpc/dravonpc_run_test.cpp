@@ -95,7 +95,7 @@ TEST(DravonPcRun, KeyTicketQrPaymentAndTheHallsCloseMakeAWholeRun) {
                Json::array({{{"send", {{"msg_id", "2"}, {"user_account", "dv_77"}, {"user_ticketdata", kDravonRunTicket}}}},
                             {{"send", {{"msg_id", 5}, {"qrpayinfo", qrpayinfo.dump()}}}}})),
   });
-  kit::TcpHallProcess hall(kit::TcpHallProcess::DravonPcProgram(), run.installation.world.root(),
+  kit::TcpHallProcess hall(kit::TcpHallProcess::Program("dravonpc"), run.installation.world.root(),
                            Json{{"rules", rules}}.dump());
   run.InstallGame({{"events_file", "events.txt"},
                    {"stay_open", true},
@@ -162,7 +162,7 @@ TEST(DravonPcRun, TheQrImageGoesWhenTheLauncherEndsWithThePaymentWindowOpen) {
                Json::array({{{"send", {{"msg_id", "2"}, {"user_account", "dv_77"}, {"user_ticketdata", kDravonRunTicket}}}},
                             {{"send", {{"msg_id", 5}, {"qrpayinfo", qrpayinfo.dump()}}}}})),
   });
-  kit::TcpHallProcess hall(kit::TcpHallProcess::DravonPcProgram(), run.installation.world.root(),
+  kit::TcpHallProcess hall(kit::TcpHallProcess::Program("dravonpc"), run.installation.world.root(),
                            Json{{"rules", rules}}.dump());
   run.InstallGame({{"stay_open", true},
                    {"on_close", Json::array({{{"cmd", 409}}})},
@@ -184,7 +184,8 @@ TEST(DravonPcRun, WithoutAHallTheLauncherEndsWithItsCode) {
   run.InstallGame({});
   int closedPort = 0;
   {
-    kit::TcpHallProcess gone(kit::TcpHallProcess::DravonPcProgram(), run.installation.world.root(), R"({"rules":[]})");
+    kit::TcpHallProcess gone(kit::TcpHallProcess::Program("dravonpc"), run.installation.world.root(),
+                             R"({"rules":[]})");
     closedPort = gone.port();
     ASSERT_EQ(gone.Stop(), 0);
   }
@@ -218,7 +219,7 @@ TEST(DravonPcRun, QrAnswersWhoseImagesStallDoNotHoldUpTheHallsClose) {
                Json::array({{{"send", {{"msg_id", 1}, {"error_code", 0}, {"datastr", kDravonRunKey}}}}})),
       HallRule({{"msg_id", 5}}, answers),
   });
-  kit::TcpHallProcess hall(kit::TcpHallProcess::DravonPcProgram(), run.installation.world.root(),
+  kit::TcpHallProcess hall(kit::TcpHallProcess::Program("dravonpc"), run.installation.world.root(),
                            Json{{"rules", rules}}.dump());
   // The game closes the last payment window as it goes.
   run.InstallGame(

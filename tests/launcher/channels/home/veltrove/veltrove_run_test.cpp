@@ -57,7 +57,7 @@ class VeltroveRunTest : public testing::Test {
   }
 
   void StartHall(const std::string& script) {
-    hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::VeltroveProgram(),
+    hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::Program("veltrove"),
                                                  run.installation.world.root(), script);
   }
   bool GameStarted() const {

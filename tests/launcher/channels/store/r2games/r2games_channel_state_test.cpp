@@ -78,7 +78,7 @@ class R2GamesStateTest : public testing::Test {
   }
 
   void StartHall(const std::string& script) {
-    hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::R2GamesProgram(), place.world.root(), script);
+    hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::Program("r2games"), place.world.root(), script);
   }
   // The state on the hall's line, with its window open.
   void StartState() {

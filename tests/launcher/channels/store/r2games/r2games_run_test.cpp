@@ -53,7 +53,7 @@ class R2GamesRunTest : public testing::Test {
   }
 
   void StartHall(const Json& rules) {
-    hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::R2GamesProgram(), run.installation.world.root(),
+    hall = std::make_unique<kit::TcpHallProcess>(kit::TcpHallProcess::Program("r2games"), run.installation.world.root(),
                                                  Json{{"rules", rules}}.dump());
   }
   // The hall's passive close, sent once the game runs.
