@@ -42,8 +42,8 @@ struct OwnedWorkerSettings {
 enum class JoinOutcome {
   kNotRunning,  // nothing was started since the last join
   kJoined,
-  kJoinedLate,  // the body overran the bound and was waited for (logged)
-  kHandedOver,  // joined on its own thread: handed over (logged)
+  kJoinedLate,   // the body overran the bound and was waited for (logged)
+  kHandedOver,   // joined on its own thread: handed over (logged)
   kLeftWaiting,  // the body waits for a person: left to the application's end (logged)
 };
 

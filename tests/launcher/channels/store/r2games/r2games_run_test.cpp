@@ -201,7 +201,8 @@ TEST_F(R2GamesOpenQuestionRunTest, TheGameClosingEndsTheLauncher) {
 TEST_F(R2GamesOpenQuestionRunTest, TheHallDroppingTheLinkEndsTheLauncher) {
   AnswerTheNotice();
   EndWithTheQuestionOpen([&] {
-    hall->SetScript(Json{{"rules", Json::array({{{"on", "load"}, {"steps", Json::array({{{"close", true}}})}}})}}.dump());
+    const Json dropTheLink = {{"on", "load"}, {"steps", Json::array({{{"close", true}}})}};
+    hall->SetScript(Json{{"rules", Json::array({dropTheLink})}}.dump());
   });
 }
 

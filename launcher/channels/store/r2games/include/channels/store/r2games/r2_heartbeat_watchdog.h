@@ -66,7 +66,7 @@ class R2HeartbeatWatchdog {
   const R2HeartbeatTimes times_;
   const R2HeartbeatActions actions_;
   const std::shared_ptr<Record> record_ = std::make_shared<Record>();
-  // One a thread: a thread left asking keeps its stop request and its mark.
+  // A new one for each thread: a thread left asking keeps its stop request and its mark.
   std::unique_ptr<OwnedWorker> worker_;
 };
 
