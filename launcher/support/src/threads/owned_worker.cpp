@@ -35,7 +35,9 @@ struct OwnedWorker::Ending {
 };
 
 OwnedWorker::OwnedWorker(OwnedWorkerSettings settings)
-    : settings_(std::move(settings)), signal_(std::make_shared<StopSignal>()) {}
+    : settings_(std::move(settings)),
+      signal_(std::make_shared<StopSignal>()),
+      personWait_(std::make_shared<PersonWait>()) {}
 
 OwnedWorker::~OwnedWorker() {
   RequestStop();
@@ -45,7 +47,7 @@ OwnedWorker::~OwnedWorker() {
 bool OwnedWorker::Start(std::function<void()> body) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (thread_.joinable() || starting_) return false;
+    if (thread_.joinable() || starting_ || leftWaiting_) return false;
     starting_ = true;
   }
   signal_->Clear();
@@ -79,17 +81,28 @@ bool OwnedWorker::Start(std::function<void()> body) {
 JoinOutcome OwnedWorker::Join() {
   std::thread thread;
   std::shared_ptr<Ending> ending;
+  bool leave = false;
   {
     std::unique_lock<std::mutex> lock(mutex_);
     startDone_.wait(lock, [this] { return !starting_; });
     thread = std::move(thread_);
     ending = std::move(ending_);
+    // Under the lock: no Start comes between the decision and its mark.
+    leave = thread.joinable() && thread.get_id() != std::this_thread::get_id() && signal_->requested() &&
+            personWait_->waiting();
+    leftWaiting_ = leftWaiting_ || leave;
   }
   if (!thread.joinable()) return JoinOutcome::kNotRunning;
   if (thread.get_id() == std::this_thread::get_id()) {
     WriteLog(L"[%s] joined on its own thread; handed over", settings_.name.c_str());
     threads_internal::HandOverOwnWorker(std::move(thread));
     return JoinOutcome::kHandedOver;
+  }
+  if (leave) {
+    // The answer may never come; the body keeps what it uses.
+    WriteLog(L"[%s] waits for a person; left to the application's end", settings_.name.c_str());
+    threads_internal::LeaveWaitingWorker(std::move(thread), personWait_);
+    return JoinOutcome::kLeftWaiting;
   }
   const bool late = !ending->WaitFor(settings_.joinBound);
   if (late) {

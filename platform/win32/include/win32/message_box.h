@@ -1,6 +1,8 @@
 // Message boxes. There is no screen, so a box goes to a replaceable handler: by default it is
-// written to standard error and answered with its default button; tests (and later a toolkit) put
-// their own handler in place.
+// written to standard error (with its owner's title when it has an owner) and answered with its
+// default button, after the delay DV_WIN32_MESSAGE_BOX_DELAY_MS gives in milliseconds (none by
+// default; a test holds a box open with it, as a person who has not answered yet); tests (and
+// later a toolkit) may also put their own handler in place.
 #pragma once
 
 #include <functional>

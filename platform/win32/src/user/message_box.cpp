@@ -1,6 +1,9 @@
 #include "win32/message_box.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include "internal/text/utf.h"
@@ -68,15 +71,33 @@ const char* ButtonName(int button) {
   }
 }
 
+// " owned by \"<title>\"" for a box with an owner, else nothing.
+std::string OwnerPart(HWND owner) {
+  if (!owner) return "";
+  wchar_t title[256] = {};
+  GetWindowTextW(owner, title, 256);
+  return " owned by \"" + ToUtf8(title) + "\"";
+}
+
+// How long the person takes to answer: DV_WIN32_MESSAGE_BOX_DELAY_MS, none by default.
+std::chrono::milliseconds AnswerDelay() {
+  const char* given = std::getenv("DV_WIN32_MESSAGE_BOX_DELAY_MS");
+  if (!given || !*given) return std::chrono::milliseconds(0);
+  char* end = nullptr;
+  const long long ms = std::strtoll(given, &end, 10);
+  return std::chrono::milliseconds(*end == '\0' && ms > 0 ? ms : 0);
+}
+
 // Nobody can click: the box is written where a person running the program would see it, and
-// answered as pressing Enter would.
+// answered as pressing Enter would, after the delay the environment gives.
 int WriteToStandardError(const MessageBoxRequest& box) {
   std::string buttons;
   for (int button : box.buttons) buttons += std::string(buttons.empty() ? "" : " ") + "[" + ButtonName(button) + "]";
-  std::string line = "MessageBox \"" + ToUtf8(box.caption) + "\": " + ToUtf8(box.text) + " " + buttons + " -> " +
-                     ButtonName(box.defaultButton) + "\n";
+  std::string line = "MessageBox \"" + ToUtf8(box.caption) + "\"" + OwnerPart(box.owner) + ": " + ToUtf8(box.text) +
+                     " " + buttons + " -> " + ButtonName(box.defaultButton) + "\n";
   std::fputs(line.c_str(), stderr);
   std::fflush(stderr);
+  std::this_thread::sleep_for(AnswerDelay());
   return box.defaultButton;
 }
 

@@ -117,9 +117,14 @@ std::optional<int> Installation::RunKeepingErrors(const std::string& errorsFile)
 
 std::optional<int> Installation::RunKeepingErrors(const std::string& errorsFile, const std::vector<std::string>& args,
                                                   std::chrono::milliseconds deadline) const {
+  return StartKeepingErrors(errorsFile, args).Wait(deadline);
+}
+
+ChildProcess Installation::StartKeepingErrors(const std::string& errorsFile,
+                                              const std::vector<std::string>& args) const {
   std::vector<std::string> shellArgs = {"-c", "exec \"$@\" 2>\"$0\"", errorsFile, appDir_ + "dvLauncher"};
   shellArgs.insert(shellArgs.end(), args.begin(), args.end());
-  return ChildProcess::Start("/bin/sh", shellArgs).Wait(deadline);
+  return ChildProcess::Start("/bin/sh", shellArgs);
 }
 
 bool Installation::HasLog() const { return fs::exists(appDir_ + "log"); }

@@ -1,6 +1,7 @@
 // The owned worker on real threads: a stop request wakes the body's waits, a join that passes its
-// bound is logged and still waits for the body, a join on the worker itself hands it over, and a
-// thread that cannot be made is a failure, not an exception.
+// bound is logged and still waits for the body, a join on the worker itself hands it over, a join
+// never waits for a body that waits for a person, and a thread that cannot be made is a failure,
+// not an exception.
 #include "support/threads/owned_worker.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,51 @@ TEST_F(OwnedWorkerTest, AJoinOnTheWorkerItselfHandsItOver) {
   ASSERT_TRUE(kit::WaitUntil([&] { return done.load(); }));
   EXPECT_EQ(outcome, JoinOutcome::kHandedOver);
   EXPECT_NE(LogText().find("[self-owned] joined on its own thread; handed over"), std::string::npos) << LogText();
+}
+
+// A body in a system box may wait for ever: the join after the stop request leaves it to the
+// application's end, which joins it once the person has answered.
+TEST_F(OwnedWorkerTest, AJoinLeavesABodyThatWaitsForAPersonToTheApplicationsEnd) {
+  kit::Gate answer;
+  std::atomic<bool> acted{false};
+  auto worker = std::make_unique<OwnedWorker>(OwnedWorkerSettings{L"asking", std::chrono::hours(1), nullptr});
+  std::shared_ptr<PersonWait> asking = worker->sharedPersonWait();
+  ASSERT_TRUE(worker->Start([&answer, &acted, asking, stop = worker->sharedSignal()] {
+    if (!asking->Begin(*stop)) return;
+    answer.Wait(std::chrono::minutes(5));
+    asking->End();
+    if (!stop->requested()) acted = true;
+  }));
+  ASSERT_TRUE(kit::WaitUntil([&] { return asking->waiting(); }));
+  worker->RequestStop();
+  EXPECT_EQ(worker->Join(), JoinOutcome::kLeftWaiting);
+  EXPECT_FALSE(worker->Start([] {})) << "a new body would share the stop request of the one left";
+  worker.reset();
+
+  JoinHandedOverWorkers();
+  EXPECT_NE(LogText().find("[asking] waits for a person; left to the application's end"), std::string::npos)
+      << LogText();
+  EXPECT_NE(LogText().find("1 still wait for a person"), std::string::npos) << LogText();
+  answer.Open();
+  ASSERT_TRUE(kit::WaitUntil([&] { return !asking->waiting(); }));
+  JoinHandedOverWorkers();
+  EXPECT_EQ(asking.use_count(), 1) << "the body's thread was not joined";
+  EXPECT_FALSE(acted.load());
+}
+
+// Asked to stop before its wait begins, a body does not begin it, and the join waits for it.
+TEST_F(OwnedWorkerTest, ABodyAskedToStopBeginsNoWaitForAPerson) {
+  OwnedWorker worker;
+  kit::Gate release;
+  std::optional<bool> begun;
+  ASSERT_TRUE(worker.Start([&] {
+    release.Wait();
+    begun = worker.sharedPersonWait()->Begin(worker.signal());
+  }));
+  worker.RequestStop();
+  release.Open();
+  EXPECT_EQ(worker.Join(), JoinOutcome::kJoined);
+  EXPECT_EQ(begun, std::optional<bool>(false));
 }
 
 TEST_F(OwnedWorkerTest, StartRefusesWhileAWorkerIsNotJoinedAndWhenNoThreadCanBeMade) {

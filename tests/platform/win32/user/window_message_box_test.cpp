@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
+#include "kit/plain_window.h"
 #include "kit/temp_world.h"
 #include "windows.h"
 
@@ -28,6 +30,22 @@ TEST(MessageBox, ByDefaultWritesTheBoxAndAnswersItsDefaultButton) {
     std::string written = testing::internal::GetCapturedStderr();
     EXPECT_EQ(written, std::string("MessageBox \"提示\": 已经达到游戏多开的个数限制！ ") + c.buttons + "\n");
   }
+}
+
+// A test holds a box open as a person who has not answered yet; a box over a window names it.
+TEST(MessageBox, ByDefaultNamesItsOwnerAndAnswersAfterTheDelayGiven) {
+  kit::TempWorld world;
+  world.SetEnv("DV_WIN32_MESSAGE_BOX_DELAY_MS", "300");
+  HWND owner = kit::CreatePlainWindow(WS_OVERLAPPEDWINDOW, 0, 0, 100, 100);
+  ASSERT_NE(owner, nullptr);
+  SetWindowTextW(owner, L"Demo game");
+  testing::internal::CaptureStderr();
+  const auto shown = std::chrono::steady_clock::now();
+  EXPECT_EQ(MessageBoxW(owner, L"Network disconnected", L"Warning", MB_ICONWARNING | MB_OKCANCEL), IDOK);
+  EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::milliseconds(300)) << "answered before the delay";
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "MessageBox \"Warning\" owned by \"Demo game\": Network disconnected [OK] [Cancel] -> OK\n");
+  DestroyWindow(owner);
 }
 
 TEST(MessageBox, AnInstalledHandlerAnswersAsScripted) {

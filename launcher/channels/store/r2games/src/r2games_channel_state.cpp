@@ -36,9 +36,17 @@ void R2GamesChannelState::Uninit() {
 R2HeartbeatActions R2GamesChannelState::WatchdogActions() {
   const UiTaskPoster poster = tasks_.poster();
   return {
-      [poster, this] { poster.Post([this] { SendFrame(kR2Heartbeat); }); },
+      [poster, this] {
+        poster.Post([this] {
+          question_->owner = host().GetGameWnd();
+          SendFrame(kR2Heartbeat);
+        });
+      },
       [question = question_] {
-        return MessageBoxW(nullptr, question->text.c_str(), question->caption.c_str(), MB_ICONWARNING | MB_OKCANCEL) ==
+        HWND owner = question->owner;
+        // A game window closed since then owns no box.
+        if (owner && !IsWindow(owner)) owner = nullptr;
+        return MessageBoxW(owner, question->text.c_str(), question->caption.c_str(), MB_ICONWARNING | MB_OKCANCEL) ==
                IDOK;
       },
       [poster, this] { poster.Post([this] { SendAction("restart_game"); }); },
@@ -166,8 +174,12 @@ void R2GamesChannelState::OnLoginReply(int code, const std::string& loginParam) 
     SetLinked(true);
   }
   if (linked()) {
-    // The watchdog's box shows texts of this thread's language, taken before its thread starts.
-    if (!watchdog_.running()) *question_ = {LanguageText(L"Warning"), RestartNoticeText(L"Network disconnected")};
+    // The watchdog's box shows texts of this thread's language, taken once: a thread left asking
+    // may still read them.
+    if (question_->text.empty()) {
+      question_->caption = LanguageText(L"Warning");
+      question_->text = RestartNoticeText(L"Network disconnected");
+    }
     watchdog_.Start();
     WriteLog(L"%s", L"[R2GamesChannelState] login success!");
   } else {

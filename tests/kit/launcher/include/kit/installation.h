@@ -59,6 +59,8 @@ class Installation {
   // The same with the arguments, waiting up to the deadline.
   std::optional<int> RunKeepingErrors(const std::string& errorsFile, const std::vector<std::string>& args,
                                       std::chrono::milliseconds deadline) const;
+  // Starts the launcher with its standard error kept in the file.
+  ChildProcess StartKeepingErrors(const std::string& errorsFile, const std::vector<std::string>& args) const;
   // The launcher opened its log (anything after its application set-up).
   bool HasLog() const;
   // The log files (UTF-16LE) hold the text.

@@ -63,7 +63,7 @@ TEST(HallLinkDroppedRun, ALinkDroppedBeforeTheLoginEndsEveryLinkedHallsLauncher)
        "3389",
        {{"op_app_key", kR2AppKey}},
        [](const std::string& folder) {
-         return TcpHallDroppingEveryLink(kit::TcpHallProcess::R2GamesProgram(), folder);
+         return TcpHallDroppingEveryLink(kit::TcpHallProcess::Program("r2games"), folder);
        },
        [](int port) {
          return std::vector<std::string>{"port_id=" + std::to_string(port), "action_id=a1", "language=tc"};
@@ -73,13 +73,13 @@ TEST(HallLinkDroppedRun, ALinkDroppedBeforeTheLoginEndsEveryLinkedHallsLauncher)
        GAMELAUNCHER::kExitHallLinkLost},
       {"DravonPC: lost right after it came up, no game runs yet", "3604", Json::object(),
        [](const std::string& folder) {
-         return TcpHallDroppingEveryLink(kit::TcpHallProcess::DravonPcProgram(), folder);
+         return TcpHallDroppingEveryLink(kit::TcpHallProcess::Program("dravonpc"), folder);
        },
        [](int port) { return std::vector<std::string>{"port=" + std::to_string(port)}; },
        "[DravonPC hall] connect broken.", false, GAMELAUNCHER::kExitHallLinkLost},
       {"Veltrove: lost right after it came up, with the game started at once", "2728", Json::object(),
        [](const std::string& folder) {
-         return TcpHallDroppingEveryLink(kit::TcpHallProcess::VeltroveProgram(), folder);
+         return TcpHallDroppingEveryLink(kit::TcpHallProcess::Program("veltrove"), folder);
        },
        [](int port) {
          return std::vector<std::string>{"account=vt_42", "g_id=7001",       "s_id=3",

@@ -1,12 +1,19 @@
 // The R2Games heartbeat watchdog with short times: heartbeats go out, a silent hall is asked about,
-// OK restarts and closes the game, Cancel gives the hall another timeout, and its owner ends it.
+// OK restarts and closes the game, Cancel gives the hall another timeout, and its owner ends it,
+// without waiting for a question the player has not answered.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 
+#include <memory>
+#include <thread>
+#include <utility>
+
 #include "channels/store/r2games/r2_heartbeat_watchdog.h"
+#include "kit/gate.h"
 #include "kit/wait.h"
+#include "support/threads/owned_worker.h"
 
 namespace GAMELAUNCHER {
 namespace {
@@ -72,6 +79,39 @@ TEST(R2HeartbeatWatchdog, HeartbeatsKeepItQuietAndStopEndsIt) {
   EXPECT_GT(sent, 2);
   kit::WaitUntil([&] { return false; }, milliseconds(100));
   EXPECT_EQ(counts.heartbeats, sent) << "heartbeats after Stop";
+}
+
+// The player may never answer: Stop returns while the question is open, and an answer that comes
+// after Stop restarts nothing.
+TEST(R2HeartbeatWatchdog, StopWaitsForNoAnswerAndActsOnNoLaterOne) {
+  WatchdogCounts counts;
+  kit::Gate answer;
+  // Held by the thread's copies of the actions: gone once the thread has let them go.
+  auto copies = std::make_shared<int>(0);
+  R2HeartbeatActions actions = CountingActions(counts);
+  actions.askRestart = [&counts, &answer, copies] {
+    ++counts.questions;
+    answer.Wait(std::chrono::minutes(5));
+    return true;
+  };
+  {
+    R2HeartbeatWatchdog watchdog({milliseconds(10), milliseconds(50), milliseconds(10)}, std::move(actions));
+    watchdog.Start();
+    ASSERT_TRUE(kit::WaitUntil([&] { return counts.questions.load() == 1; }, std::chrono::seconds(30)));
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+      watchdog.Stop();
+      stopped = true;
+    });
+    const bool stoppedUnanswered = kit::WaitUntil([&] { return stopped.load(); }, std::chrono::seconds(30));
+    answer.Open();
+    stopper.join();
+    EXPECT_TRUE(stoppedUnanswered) << "Stop waited for the player's answer";
+  }
+  ASSERT_TRUE(kit::WaitUntil([&] { return copies.use_count() == 1; }, std::chrono::seconds(30)));
+  JoinHandedOverWorkers();
+  EXPECT_EQ(counts.restarts, 0);
+  EXPECT_EQ(counts.closes, 0);
 }
 
 }  // namespace

@@ -2,11 +2,16 @@
 // stand-in and the demo game installed. The hall's login, coalesced with its heartbeat, reaches the
 // game; the game's login report, payment and in-hall page reach the hall; the hall's close closes
 // the game and the launcher ends with 0. A hall that falls silent gets the restart question, and
-// OK restarts the game; a hall that never answers ends the launcher with 157; a link that closes
-// before the login ends it with 158, through the notice when the window is shown.
+// OK restarts the game, while a question nobody answers holds no end; a hall that never answers ends
+// the launcher with 157; a link that closes before the login ends it with 158, through the notice
+// when the window is shown.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +155,55 @@ TEST_F(R2GamesShortWaitRunTest, ASilentHallGetsTheRestartQuestionAndOkRestartsTh
   const std::vector<Json> received = hall->Received();
   EXPECT_GE(std::count(received.begin(), received.end(), Json("h")), 2) << "the launcher sent no heartbeats";
   ExpectNoSecretInTheLogs();
+}
+
+// A player who has not answered the restart question yet holds no end of the launcher: the hall
+// logs the player in and falls silent, the question opens over the game's window and stays open
+// (the stand-in answers it after ten minutes), and then end() ends the run. The launcher must exit
+// long before any answer; the time from end() to its exit is recorded.
+class R2GamesOpenQuestionRunTest : public R2GamesShortWaitRunTest {
+ protected:
+  // The launcher's exit code; nothing when it did not end in time.
+  std::optional<int> EndWithTheQuestionOpen(const std::function<void()>& end) {
+    StartHall(Json::array({R2Rule({{"action", "init"}}, Json::array({{{"send", R2RunLoginReply()}}}))}));
+    run.InstallGame({{"title", "R2 demo game"}, {"stay_open", true}, {"on_close", Json::array({{{"cmd", 409}}})}});
+    run.installation.world.SetEnv("DV_WIN32_MESSAGE_BOX_DELAY_MS", "600000");
+    const std::string errors = run.installation.world.Path("launcher_errors.txt");
+    kit::ChildProcess launcher = run.installation.StartKeepingErrors(errors, R2RunArgs(hall->port()));
+    const std::string question =
+        "owned by \"R2 demo game\": Please restart the game.cause:Network disconnected [OK] [Cancel]";
+    if (!kit::WaitUntil([&] { return kit::ReadFile(errors).find(question) != std::string::npos; },
+                        std::chrono::seconds(120))) {
+      ADD_FAILURE() << "no question over the game's window: " << kit::ReadFile(errors);
+      return std::nullopt;
+    }
+    const auto ending = std::chrono::steady_clock::now();
+    end();
+    const std::optional<int> exitCode = launcher.Wait(std::chrono::seconds(30));
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - ending);
+    RecordProperty("ms_from_end_to_exit", static_cast<int>(took.count()));
+    std::printf("[ measure  ] from the end to the launcher's exit with the question open: %lld ms\n",
+                static_cast<long long>(took.count()));
+    EXPECT_TRUE(exitCode.has_value()) << "the end waited for the answer";
+    return exitCode;
+  }
+};
+
+// The hall asks the game to close; the game sends 409.
+TEST_F(R2GamesOpenQuestionRunTest, TheGameClosingEndsTheLauncher) {
+  EXPECT_EQ(EndWithTheQuestionOpen([&] { HallClosesTheGame(); }), std::optional<int>(0));
+  EXPECT_FALSE(hall->FirstMessage({{"action", "restart_game"}})) << "an answer nobody gave was acted on";
+}
+
+// The hall drops the link; the disconnect notice is answered at once, and its close decides no
+// exit code.
+TEST_F(R2GamesOpenQuestionRunTest, TheHallDroppingTheLinkEndsTheLauncher) {
+  AnswerTheNotice();
+  EndWithTheQuestionOpen([&] {
+    const Json dropTheLink = {{"on", "load"}, {"steps", Json::array({{{"close", true}}})}};
+    hall->SetScript(Json{{"rules", Json::array({dropTheLink})}}.dump());
+  });
 }
 
 TEST_F(R2GamesShortWaitRunTest, AHallThatNeverAnswersTheInitEndsTheLauncherWith157) {

@@ -5,7 +5,10 @@
 //
 // One watchdog belongs to one link: Start after a login, again after a later login, keeps the one
 // thread. The thread holds only the shared record of the last heartbeat and copies of the
-// actions, never its owner; Stop (and the destructor) ends it and joins it.
+// actions, never its owner. Stop (and the destructor) ends it and joins it, at once, except while
+// it asks the player: no end waits for a person's answer, so the thread is then left to the
+// application's end (OwnedWorker), and acts on no answer that comes after Stop. A Start after Stop
+// runs a new thread.
 //
 // Threads: Start, Stop and the destructor on the owner's thread; Renew from any thread. The
 // actions run on the watchdog's thread: they hand their work to the owner's thread themselves.
@@ -28,7 +31,8 @@ struct R2HeartbeatTimes {
 
 struct R2HeartbeatActions {
   std::function<void()> sendHeartbeat;
-  // The player's answer to the restart question: true for OK. Blocks the watchdog's thread.
+  // The player's answer to the restart question: true for OK. Blocks the watchdog's thread until a
+  // person answers.
   std::function<bool()> askRestart;
   // Tells the hall the game restarts.
   std::function<void()> restartGame;
@@ -48,7 +52,7 @@ class R2HeartbeatWatchdog {
   void Stop();
   // A heartbeat from the hall.
   void Renew();
-  bool running() const { return worker_.joinable(); }
+  bool running() const { return worker_ && worker_->joinable(); }
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -57,12 +61,13 @@ class R2HeartbeatWatchdog {
   };
 
   static void Watch(const std::shared_ptr<Record>& record, const R2HeartbeatTimes& times,
-                    const R2HeartbeatActions& actions, StopSignal& stop);
+                    const R2HeartbeatActions& actions, const StopSignal& stop, PersonWait& question);
 
   const R2HeartbeatTimes times_;
   const R2HeartbeatActions actions_;
   const std::shared_ptr<Record> record_ = std::make_shared<Record>();
-  OwnedWorker worker_;
+  // A new one for each thread: a thread left asking keeps its stop request and its mark.
+  std::unique_ptr<OwnedWorker> worker_;
 };
 
 }  // namespace GAMELAUNCHER

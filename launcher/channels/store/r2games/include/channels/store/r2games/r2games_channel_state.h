@@ -8,6 +8,7 @@
 // events to this thread; the heartbeat watchdog hands its work here through the state's tasks.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@
 #include "channels/store/r2games/r2games_args.h"
 #include "core/base/halls/hall_frame_readers.h"
 #include "core/base/tasks/ui_tasks.h"
+#include "windows.h"
 
 namespace GAMELAUNCHER {
 
@@ -69,10 +71,13 @@ class R2GamesChannelState : public HallLinkChannelState {
   void SendFrame(const std::string& frame);
   R2HeartbeatActions WatchdogActions();
 
-  // The watchdog's question to the player.
+  // The watchdog's question to the player. The texts are taken once, before its first thread
+  // starts; the owner is the game's window as this thread saw it at the last heartbeat (the
+  // watchdog's thread does not ask the application).
   struct RestartQuestion {
     std::wstring caption;
     std::wstring text;
+    std::atomic<HWND> owner{nullptr};
   };
 
   std::wstring commandLine_;
