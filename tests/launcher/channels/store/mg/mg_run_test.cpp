@@ -189,7 +189,7 @@ TEST(MgRun, AnSdkCallingBackWithoutPauseNeitherHoldsTheEndNorGrowsTheMemory) {
           peakKb = std::max(peakKb, PeakResidentKb(launcher.pid()));
           return !launcher.running();
         },
-        std::chrono::seconds(90));
+        std::chrono::seconds(60));
 
     EXPECT_TRUE(ended) << "the launcher did not end";
     EXPECT_EQ(launcher.Wait(std::chrono::seconds(1)), 0);
