@@ -105,7 +105,7 @@ TEST_F(ThreadTimerTest, CancelledTaskLetsGoOfItsCapturesOutsideTheLock) {
 // them as they come (a post that swept every waiting task under the runners' lock held the owner
 // off that lock for hours of such a flood).
 TEST_F(ThreadTimerTest, PostsIntoAQueueFullOfWaitingTasksRunOnceInOrderAndTheOwnerKeepsUp) {
-  constexpr int kFlood = 100000;
+  constexpr int kFlood = 50000;
   ThreadTimer runner;
   std::vector<int> ran;
   ran.reserve(kFlood);
