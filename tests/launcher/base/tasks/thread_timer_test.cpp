@@ -102,8 +102,7 @@ TEST_F(ThreadTimerTest, CancelledTaskLetsGoOfItsCapturesOutsideTheLock) {
 
 // A thread posts without pause while the owner's queue is full of waiting tasks, as a partner
 // library's callbacks did: every task runs once, in posting order, and the owner keeps running
-// them as they come (a post that swept every waiting task under the runners' lock held the owner
-// off that lock for hours of such a flood).
+// them as they come, while each task's runner forgets it as it runs (nothing is swept on a post).
 TEST_F(ThreadTimerTest, PostsIntoAQueueFullOfWaitingTasksRunOnceInOrderAndTheOwnerKeepsUp) {
   constexpr int kFlood = 50000;
   ThreadTimer runner;
