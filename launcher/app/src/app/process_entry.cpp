@@ -72,7 +72,8 @@ void EndApplication(LauncherApp& app) {
   browser.Unload();
   DuiLib::CPaintManagerUI::Term();
   JoinHandedOverWorkers();
-  InitLog(true, false, nullptr);
+  // A partner library's thread may still log: the log only stops writing.
+  CloseLogForWriting();
   CoUninitialize();
 }
 

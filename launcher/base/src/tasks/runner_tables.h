@@ -6,11 +6,15 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 
 #include "core/base/tasks/task_ids.h"
 #include "windows.h"
 
 namespace GAMELAUNCHER {
+
+class ThreadTimer;
+
 namespace tasks_internal {
 
 struct ThreadWindow {
@@ -19,10 +23,17 @@ struct ThreadWindow {
   std::chrono::milliseconds ioIdleLimit;
 };
 
+// A task waiting to run, with the runner that posted it, which forgets its id when it runs.
+struct WaitingTask {
+  ThreadTimer* runner;
+  std::function<void()> run;
+};
+
 struct RunnerTables {
   std::mutex lock;
   std::map<DWORD, ThreadWindow> windows;  // by owner thread id
-  std::map<std::uint32_t, std::function<void()>> tasks;
+  // Hashed, so a post or a run costs the same however many tasks wait.
+  std::unordered_map<std::uint32_t, WaitingTask> tasks;
   std::uint32_t lastTaskId = kTaskIdCounterStart;
 };
 

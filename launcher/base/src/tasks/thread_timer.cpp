@@ -1,8 +1,8 @@
 #include "core/base/tasks/thread_timer.h"
 
-#include <algorithm>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "support/log/launcher_log.h"
 #include "tasks/hidden_window.h"
@@ -66,24 +66,20 @@ bool ThreadTimer::Post(int delayMs, std::function<void()>&& task) {
     auto window = tables.windows.find(owner_);
     if (window == tables.windows.end()) return false;
     hwnd = window->second.hwnd;
-    pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
-                                  [&](std::uint32_t waiting) { return tables.tasks.count(waiting) == 0; }),
-                   pending_.end());
     id = NextTaskId(tables.lastTaskId, [&](std::uint32_t candidate) { return tables.tasks.count(candidate) != 0; });
     tables.lastTaskId = id;
-    tables.tasks[id] = std::move(task);
+    tables.tasks[id] = {this, std::move(task)};
     // Pending before the message goes, so a CancelAll meanwhile drops it.
-    pending_.push_back(id);
+    pending_.insert(id);
   }
   // Outside the lock: posting is a call out of this class.
   if (PostMessageW(hwnd, tasks_internal::kRunTaskMessage, id, delayMs)) return true;
   // Handed back (unless a CancelAll dropped it meanwhile): destroying its captures may call back
   // into a runner, which must not happen under the lock.
   std::lock_guard<std::mutex> guard(tables.lock);
-  pending_.erase(std::remove(pending_.begin(), pending_.end(), id), pending_.end());
-  auto stored = tables.tasks.find(id);
-  if (stored != tables.tasks.end()) {
-    task = std::move(stored->second);
+  if (pending_.erase(id) != 0) {
+    auto stored = tables.tasks.find(id);
+    task = std::move(stored->second.run);
     tables.tasks.erase(stored);
   }
   return false;
@@ -100,8 +96,7 @@ void ThreadTimer::CancelAll() {
     if (window != tables.windows.end()) hwnd = window->second.hwnd;
     for (std::uint32_t id : pending_) {
       auto task = tables.tasks.find(id);
-      if (task == tables.tasks.end()) continue;
-      dropped.push_back(std::move(task->second));
+      dropped.push_back(std::move(task->second.run));
       tables.tasks.erase(task);
       timers.push_back(id);
     }
@@ -125,7 +120,9 @@ void ThreadTimer::RunTask(std::uint32_t id) {
     std::lock_guard<std::mutex> guard(tables.lock);
     auto it = tables.tasks.find(id);
     if (it == tables.tasks.end()) return;
-    task = std::move(it->second);
+    // A runner's tasks leave the table before the runner goes (CancelAll), so it is still there.
+    it->second.runner->pending_.erase(id);
+    task = std::move(it->second.run);
     tables.tasks.erase(it);
   }
   task();

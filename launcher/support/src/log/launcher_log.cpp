@@ -39,9 +39,11 @@ struct Buffers {
   Buffers() { message.reserve(kMessageUnits * 2); }
 };
 
+// Never destroyed: a thread of a partner library may still log while the process's exit handlers
+// run.
 Buffers& SharedBuffers() {
-  static Buffers buffers;
-  return buffers;
+  static Buffers* const buffers = new Buffers;
+  return *buffers;
 }
 
 bool FormatTooLong(const wchar_t* format) {
@@ -134,6 +136,11 @@ void VWriteLog(const wchar_t* format, va_list args) {
     OutputDebugStringW(L"Cannot Log to file now.\n");
     return;
   }
+  // The log may have been closed for writing while this thread waited.
+  if (!g_enabled && !g_fileOpen) {
+    SetEvent(lock);
+    return;
+  }
   Buffers& buffers = SharedBuffers();
   if (!FormatInto(buffers.message, kMessageUnits, format, args)) {
     OutputDebugStringW(L"错误的日志格式:");
@@ -159,6 +166,21 @@ std::wstring DefaultLogPath() {
   return path + L".log";
 }
 
+// Writes the END line and closes the file with the lock held, so that no writer holds the handle
+// as it goes; off, nothing is written any more, not even to the debugger output.
+void CloseFile(bool off) {
+  HANDLE file = g_file;
+  if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) WriteLog(L"--------------- END ------------\n");
+  HANDLE lock = g_lock;
+  const bool locked = lock && WaitForSingleObject(lock, INFINITE) == WAIT_OBJECT_0;
+  if (off) g_enabled = false;
+  const bool wasOpen = g_fileOpen.exchange(false);
+  // The END line may have rolled the log over to a new file.
+  file = g_file.exchange(INVALID_HANDLE_VALUE);
+  if (locked) SetEvent(lock);
+  if (wasOpen && file && file != INVALID_HANDLE_VALUE) CloseHandle(file);
+}
+
 }  // namespace
 
 void InitLog(bool enable, bool toFile, const wchar_t* path) {
@@ -173,13 +195,7 @@ void InitLog(bool enable, bool toFile, const wchar_t* path) {
   }
 
   if (!toFile) {
-    HANDLE file = g_file;
-    if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) {
-      WriteLog(L"--------------- END ------------\n");
-      // The END line may have rolled the log over to a new file.
-      CloseHandle(g_file.exchange(INVALID_HANDLE_VALUE));
-    }
-    g_fileOpen = false;
+    CloseFile(false);
     return;
   }
 
@@ -200,6 +216,8 @@ void InitLog(bool enable, bool toFile, const wchar_t* path) {
     WriteLog(L"--------------- BEGIN ------------\n");
   }
 }
+
+void CloseLogForWriting() { CloseFile(true); }
 
 void SetLogSizeLimit(std::uint64_t bytes) { g_sizeLimit = std::max(bytes, kSmallestLogSizeLimit); }
 

@@ -1,5 +1,6 @@
 #include "mg_sdk_stand_in.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "common/script_file.h"
@@ -20,14 +21,29 @@ MgAnswer ParseAnswer(const nlohmann::json& value, const std::string& where) {
   return answer;
 }
 
+MgFlood ParseFlood(const nlohmann::json& value) {
+  browser_stand_in::ScriptObject object(value, "flood", {"from", "events", "text", "gapUs"});
+  MgFlood flood;
+  flood.from = object.Text("from", "SetupAsync");
+  for (const nlohmann::json& event : object.Array("events")) {
+    if (!event.is_string()) throw browser_stand_in::ScriptError("flood.events: texts");
+    flood.events.push_back(event.get<std::string>());
+  }
+  flood.text = object.Text("text", "");
+  flood.gap = std::chrono::microseconds(object.Int("gapUs", 0));
+  return flood;
+}
+
 }  // namespace
 
 MgScript ParseMgScript(const nlohmann::json& script) {
   std::set<std::string> known(std::begin(kAnswerMembers), std::end(kAnswerMembers));
   known.insert("bubble");
+  known.insert("flood");
   browser_stand_in::ScriptObject object(script, "script", known);
   MgScript parsed;
   parsed.bubble = object.Bool("bubble", false);
+  if (object.Has("flood")) parsed.flood = ParseFlood(object.Object("flood"));
   for (const char* member : kAnswerMembers) {
     if (object.Has(member)) parsed.answers[member] = ParseAnswer(object.Object(member), member);
   }
@@ -65,6 +81,10 @@ void MgSdkStandIn::Call(const std::string& name, const char* text,
   nlohmann::json line{{"call", name}};
   if (text) line["text"] = browser_stand_in::NarrowText(text);
   record_.Write(line);
+  if (script_.flood && script_.flood->from == name) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!stopped_ && !std::exchange(flooding_, true)) threads_.emplace_back([this] { Flood(); });
+  }
   for (const auto& [member, event] : answers) {
     auto found = script_.answers.find(member);
     if (found == script_.answers.end()) continue;
@@ -90,6 +110,27 @@ void MgSdkStandIn::Answer(const std::string& member, const std::string& event, c
   MgCallback callback = CallbackOf(event);
   record_.Write({{"answer", event}, {"text", text}, {"thread", thread}, {"registered", callback != nullptr}});
   if (callback) callback(text.c_str());
+}
+
+}  // namespace mg_sdk
+
+namespace mg_sdk {
+
+void MgSdkStandIn::Flood() {
+  const MgFlood& flood = *script_.flood;
+  record_.Write({{"flood", "started"}});
+  std::uint64_t calls = 0;
+  for (;;) {
+    for (const std::string& event : flood.events) {
+      if (MgCallback callback = CallbackOf(event)) {
+        callback(flood.text.c_str());
+        ++calls;
+      }
+    }
+    std::unique_lock<std::mutex> wait(lock_);
+    if (stopping_.wait_for(wait, flood.gap, [this] { return stopped_; })) break;
+  }
+  record_.Write({{"flood", "ended"}, {"calls", calls}});
 }
 
 }  // namespace mg_sdk

@@ -100,6 +100,37 @@ TEST_F(ThreadTimerTest, CancelledTaskLetsGoOfItsCapturesOutsideTheLock) {
   EXPECT_EQ(HiddenWindowCount(GetCurrentThreadId()), 0);
 }
 
+// A thread posts without pause while the owner's queue is full of waiting tasks, as a partner
+// library's callbacks did: every task runs once, in posting order, and the owner keeps running
+// them as they come, while each task's runner forgets it as it runs (nothing is swept on a post).
+TEST_F(ThreadTimerTest, PostsIntoAQueueFullOfWaitingTasksRunOnceInOrderAndTheOwnerKeepsUp) {
+  constexpr int kFlood = 50000;
+  ThreadTimer runner;
+  std::vector<int> ran;
+  ran.reserve(kFlood);
+  std::atomic<int> posted{0};
+  std::thread flooder([&] {
+    for (int next = 0; next < kFlood;) {
+      // Refused while the owner's queue is full: tried again at once.
+      if (runner.Post(0, [&ran, next] { ran.push_back(next); })) posted = ++next;
+    }
+  });
+  // The queue fills up with waiting tasks before the owner takes any.
+  ASSERT_TRUE(kit::WaitUntil([&] { return posted.load() >= 9000; }, std::chrono::seconds(120)));
+  const bool keptUp = PumpUntil([&] { return ran.size() == static_cast<std::size_t>(kFlood); }, std::chrono::seconds(300));
+  flooder.join();
+
+  ASSERT_TRUE(keptUp) << ran.size() << " of " << kFlood << " tasks ran";
+  for (int i = 0; i < kFlood; ++i) {
+    ASSERT_EQ(ran[static_cast<std::size_t>(i)], i) << "out of order, lost or run twice";
+  }
+  // Nothing is left waiting for the runner: a cancel drops nothing that ran, and later posts run.
+  runner.CancelAll();
+  bool after = false;
+  ASSERT_TRUE(runner.Post(0, [&] { after = true; }));
+  EXPECT_TRUE(PumpUntil([&] { return after; }));
+}
+
 TEST_F(ThreadTimerTest, RunnersOfOneThreadShareAWindowTheLastDestroysIt) {
   DWORD self = GetCurrentThreadId();
   auto first = std::make_unique<ThreadTimer>();

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <regex>
 #include <string>
@@ -304,6 +306,59 @@ TEST_F(LauncherLogTest, FileHeldByAnotherLauncherIsNotShared) {
   EXPECT_EQ(child.Wait(), 0);
   EXPECT_EQ(LogText(), kBegin + kEnd);
   EXPECT_NE(DebugText().find("second launcher\n"), std::string::npos);
+}
+
+// A partner library's thread that logs on after the process's end: once the log is closed for
+// writing, nothing more reaches the file or the debugger output.
+TEST_F(LauncherLogTest, ClosedForWritingAThreadThatLogsOnWritesNothing) {
+  Open();
+  std::atomic<bool> stop{false};
+  std::atomic<int> calls{0};
+  std::thread partner([&] {
+    while (!stop) {
+      WriteLog(L"[partner] callback %d\n", calls.load());
+      ++calls;
+    }
+  });
+  ASSERT_TRUE(kit::WaitUntil([&] { return calls.load() > 100; }));
+  CloseLogForWriting();
+  const std::string fileAtClose = kit::ReadFile(logPath_);
+  const std::string debugAtClose = DebugText();
+  const int callsAtClose = calls.load();
+  const bool loggedOn = kit::WaitUntil([&] { return calls.load() > callsAtClose + 1000; });
+  stop = true;
+  partner.join();
+
+  ASSERT_TRUE(loggedOn);
+  EXPECT_EQ(kit::ReadFile(logPath_), fileAtClose) << "written after the close";
+  EXPECT_EQ(DebugText(), debugAtClose) << "debugger output after the close";
+  const std::string text = LogText();
+  ASSERT_GE(text.size(), kEnd.size());
+  EXPECT_EQ(text.substr(text.size() - kEnd.size()), kEnd);
+}
+
+// The process's exit handlers run while a thread still logs after the close: nothing it touches is
+// gone (the sanitizer build reports a use after free otherwise).
+KIT_CHILD_MODE(log_through_exit) {
+  InitLog(true, true, Utf8ToWide(args.at(0)).c_str());
+  static std::atomic<int> calls{0};
+  std::thread([] {
+    for (;;) {
+      WriteLog(L"[partner] callback %d\n", calls.load());
+      ++calls;
+    }
+  }).detach();
+  kit::WaitUntil([] { return calls.load() > 100; }, std::chrono::seconds(20));
+  CloseLogForWriting();
+  return 0;
+}
+
+TEST_F(LauncherLogTest, AThreadLoggingThroughTheProcessExitFindsTheLogWhole) {
+  kit::ChildProcess child = kit::ChildProcess::StartMode("log_through_exit", {logPath_});
+  EXPECT_EQ(child.Wait(std::chrono::seconds(60)), 0);
+  const std::string text = LogText();
+  ASSERT_GE(text.size(), kEnd.size());
+  EXPECT_EQ(text.substr(text.size() - kEnd.size()), kEnd);
 }
 
 TEST_F(LauncherLogTest, DefaultPathIsTheExecutableWithLogExtension) {

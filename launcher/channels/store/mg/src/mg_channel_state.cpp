@@ -1,6 +1,7 @@
 #include "channels/store/mg/mg_channel_state.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -83,6 +84,7 @@ MgChannelState::MgChannelState(MgChannelParts parts)
       sdk_(parts.sdkLibrary.empty() ? exeDir() + kMgSdkLibrary : parts.sdkLibrary) {}
 
 MgChannelState::~MgChannelState() {
+  results_->Close();
   // The message loop may have ended: a posted close would never be handled.
   if (IsWindow(topWnd_)) DestroyWindow(topWnd_);
   for (HWND box : boxWnds_) {
@@ -95,6 +97,8 @@ bool MgChannelState::Init(ChannelContext* ctx, std::shared_ptr<GameConfig> gameC
   CreateMgDesktopLink(host().GetWorkDir(), exeDir(), AnsiToWide(config->opGameName));
   return true;
 }
+
+void MgChannelState::Uninit() { results_->Close(); }
 
 bool MgChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   int count = 0;
@@ -113,13 +117,17 @@ bool MgChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
   initWait_->Begin();
   const std::shared_ptr<MgInitWait> initWait = initWait_;
   const UiTaskPoster poster = tasks_.poster();
-  sdk_.Init(config->opAppId, [this, initWait, poster](const std::string& action, int code, const std::string& text) {
+  sdk_.Init(config->opAppId, [this, initWait, poster, results = results_](const std::string& action, int code,
+                                                                          const std::string& text) {
     if (action == "MG_init") {
       if (!initWait->Give({code, text})) WriteLog(L"%s MG init answer after the wait: dropped.", kLog);
       return;
     }
+    // Nothing but the shared objects is touched here: the state may be going. Once its end has
+    // begun, the answer goes no further.
+    if (!results->Give(action, {code, text})) return;
     // The task runs only while this state lives: its owner goes with it.
-    poster.Post([this, action, code, text] { OnMgResult(action, code, text); });
+    if (!poster.Post([this, action] { TakeMgResult(action); })) results->WakeUpLost(action);
   });
   const auto answer = initWait_->End(initWaitBound_);
   initOk_ = answer && IsOk(answer->first, answer->second);
@@ -171,7 +179,11 @@ void MgChannelState::OnRevGameClosed() {
 
 void MgChannelState::OnRevKickedOut() { ShowRestartNoticeThenExit(L"invalid user token", true, L"Warning"); }
 
-void MgChannelState::OnExitApp() { sdk_.OpenExitAdvert(); }
+void MgChannelState::OnExitApp() {
+  // The end has begun.
+  results_->Close();
+  sdk_.OpenExitAdvert();
+}
 
 void MgChannelState::HandleAcMsg(const std::string& action, const std::string& paramsJson) {
   if (action == "MG_Login") {
@@ -209,6 +221,12 @@ void MgChannelState::Pay(const std::string& paramsJson) {
   }
   ShowLoginTopWnd(true, true);
   sdk_.OpenStore(paramsJson, onlyMs);
+}
+
+void MgChannelState::TakeMgResult(const std::string& action) {
+  if (std::optional<std::pair<int, std::string>> result = results_->Take(action)) {
+    OnMgResult(action, result->first, result->second);
+  }
 }
 
 void MgChannelState::OnMgResult(const std::string& action, int code, const std::string& text) {

@@ -60,6 +60,11 @@ void PelMorChannelState::OnRevKickedOut() {
 
 void PelMorChannelState::OnExitApp() { PelmorSDKPC::PelmorSDK::shutdown(); }
 
+void PelMorChannelState::Uninit() {
+  PelMorSdkHelper::GetInstance().DropResults();
+  CommonChannelState::Uninit();
+}
+
 void PelMorChannelState::Pay(const std::string& paramsJson) {
   const auto [serverId, roleId] = PelMorPaymentIds(paramsJson);
   PelMorSdkHelper::GetInstance().InitiatePayment(serverId, roleId);

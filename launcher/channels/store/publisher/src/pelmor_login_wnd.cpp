@@ -1,6 +1,7 @@
 #include "channels/store/publisher/pelmor_login_wnd.h"
 
 #include <memory>
+#include <optional>
 
 #include "channels/store/publisher/pelmor_sdk_helper.h"
 #include "channels/store/publisher/publisher_settings.h"
@@ -61,13 +62,13 @@ void PelMorLoginWnd::OnClick(DuiLib::TNotifyUI& msg) {
   }
 }
 
-LRESULT PelMorLoginWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM /*lParam*/, BOOL& bHandled) {
+LRESULT PelMorLoginWnd::HandleCustomMessage(UINT uMsg, WPARAM /*wParam*/, LPARAM /*lParam*/, BOOL& bHandled) {
   switch (uMsg) {
     case kPelMorLoginResultMessage:
-      OnLoginResult(wParam == 1);
+      if (const std::optional<bool> ok = PelMorSdkHelper::GetInstance().TakeResult(uMsg)) OnLoginResult(*ok);
       break;
     case kPelMorGameLoginResultMessage:
-      Close(wParam == 1 ? 1 : 0);
+      if (const std::optional<bool> ok = PelMorSdkHelper::GetInstance().TakeResult(uMsg)) Close(*ok ? 1 : 0);
       break;
     case kActivateMessage:
       if (IsIconic(m_hWnd)) ::ShowWindow(m_hWnd, SW_RESTORE);

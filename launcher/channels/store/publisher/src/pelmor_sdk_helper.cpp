@@ -1,5 +1,6 @@
 #include "channels/store/publisher/pelmor_sdk_helper.h"
 
+#include <utility>
 #include <vector>
 
 #include "channels/store/publisher/publisher_settings.h"
@@ -28,6 +29,12 @@ void PelMorSdkHelper::SetAppKey(const std::string& appKey) {
 }
 
 void PelMorSdkHelper::InitSdk(HWND notifyWnd, bool withLog) {
+  std::shared_ptr<Results> earlier;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    earlier = std::exchange(results_, std::make_shared<Results>());
+  }
+  earlier->Close();
   PelmorSDK::setLoginCallback(
       [this, notifyWnd](const PLSDKResult<PLSDKUserInfo>& result) { OnLoginResult(notifyWnd, result); });
   if (withLog) PelmorSDK::setLogCallback(WritePelMorLog);
@@ -82,7 +89,7 @@ void PelMorSdkHelper::OnInitResult(HWND notifyWnd, bool ok, const std::string& m
     return;
   }
   WritePelMorLog("Failed to initialize Pelmor SDK: " + message);
-  PostMessageW(notifyWnd, kPelMorLoginResultMessage, 0, 0);
+  HandOver(notifyWnd, kPelMorLoginResultMessage, false);
 }
 
 void PelMorSdkHelper::OnLoginResult(HWND notifyWnd, const PLSDKResult<PLSDKUserInfo>& result) {
@@ -96,7 +103,7 @@ void PelMorSdkHelper::OnLoginResult(HWND notifyWnd, const PLSDKResult<PLSDKUserI
   } else {
     WritePelMorLog("Login Failed: " + result.error);
   }
-  PostMessageW(notifyWnd, kPelMorLoginResultMessage, result.success ? 1 : 0, 0);
+  HandOver(notifyWnd, kPelMorLoginResultMessage, result.success);
 }
 
 void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const PLSDKResult<PLSDKGameInfo>& result) {
@@ -111,8 +118,23 @@ void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const PLSDKResult<PLSDKG
   } else {
     WritePelMorLog("LoginGame Failed: " + result.error);
   }
-  PostMessageW(notifyWnd, kPelMorGameLoginResultMessage, result.success ? 1 : 0, 0);
+  HandOver(notifyWnd, kPelMorGameLoginResultMessage, result.success);
 }
+
+std::shared_ptr<PelMorSdkHelper::Results> PelMorSdkHelper::CurrentResults() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return results_;
+}
+
+void PelMorSdkHelper::HandOver(HWND notifyWnd, UINT message, bool ok) {
+  const std::shared_ptr<Results> results = CurrentResults();
+  if (!results->Give(message, ok)) return;
+  if (!PostMessageW(notifyWnd, message, ok ? 1 : 0, 0)) results->WakeUpLost(message);
+}
+
+std::optional<bool> PelMorSdkHelper::TakeResult(UINT message) { return CurrentResults()->Take(message); }
+
+void PelMorSdkHelper::DropResults() { CurrentResults()->Close(); }
 
 std::string SchemeCallbackOf(const std::wstring& commandLine, const std::string& scheme) {
   const std::vector<std::wstring> args = SplitCommandLine(commandLine);

@@ -28,6 +28,10 @@ inline constexpr std::uint64_t kSmallestLogSizeLimit = 16 * 1024;
 // Without toFile, writes the END line and closes the file. Called before other threads start and
 // after they stop.
 void InitLog(bool enable, bool toFile, const wchar_t* path);
+// The process's end: writes the END line and closes the file; from then on messages are dropped,
+// also from the debugger output. The lock and the buffers stay, so a thread that still logs (a
+// partner library's) finds them whole and writes nothing.
+void CloseLogForWriting();
 // The size in bytes a log file may reach (kDefaultLogSizeLimit until set); a smaller value counts as
 // kSmallestLogSizeLimit.
 void SetLogSizeLimit(std::uint64_t bytes);

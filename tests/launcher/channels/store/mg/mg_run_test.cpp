@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,58 @@ TEST(MgRun, AnSdkWithoutTheSignInEventTellsTheGameAtSignIn) {
   EXPECT_EQ(login, (Json{{"code", -1}, {"mg_callback", "MG_Login"}, {"msg", "load login function is failed!"}}));
   EXPECT_FALSE(Called(SdkCalls(run), "OpenMgLogin")) << "the sign-in opened without its event";
   EXPECT_FALSE(run.installation.LogContains("handle args failed"));
+}
+
+// The peak resident memory of a running process in kB (0 when it cannot be read).
+long PeakResidentKb(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// An SDK whose thread calls the pay-closed, rating, rating-view and sign-in callbacks without
+// pause, from the SDK's start or from the exit's advert on: the game's requests register them,
+// its close ends the launcher with 0 within the usual wait, and the flood costs no memory to
+// speak of (the bound is generous: the sanitizer build's own memory is most of it).
+TEST(MgRun, AnSdkCallingBackWithoutPauseNeitherHoldsTheEndNorGrowsTheMemory) {
+  constexpr long kMemoryBoundKb = 512 * 1024;
+  for (const char* from : {"SetupAsync", "OpenExitAdvert"}) {
+    SCOPED_TRACE(std::string("flood from ") + from);
+    kit::ChannelRun run(MgSetup("3282", Json::array({{{"cmd", 272}, {"action", "MG_Login"}, {"params", "{}"},
+                                                      {"delay_ms", 500}},
+                                                     {{"cmd", 272}, {"action", "MG_IsRating"}, {"params", "{}"}},
+                                                     {{"cmd", 272}, {"action", "MG_RatingView"}, {"params", "{}"}},
+                                                     {{"cmd", 264}, {"params", R"({"sku":"gem"})"}},
+                                                     {{"cmd", 409}, {"delay_ms", 3000}}})));
+    kit::PlaceMgSdk(run.installation.appDir(),
+                    Json{{"setup", {{"text", "1"}}},
+                         {"flood",
+                          {{"from", from},
+                           {"events", {"PayWindowCloseEvent", "IsRatingReviewEvents", "ShowRatingReviewEvents",
+                                       "LoginCompleteEvents"}},
+                           {"text", "1"}}}}
+                        .dump());
+    PlaceAliasAndDesktop(run);
+    kit::ChildProcess launcher = run.StartLauncher();
+    long peakKb = 0;
+    const bool ended = kit::WaitUntil(
+        [&] {
+          peakKb = std::max(peakKb, PeakResidentKb(launcher.pid()));
+          return !launcher.running();
+        },
+        std::chrono::seconds(60));
+
+    EXPECT_TRUE(ended) << "the launcher did not end";
+    EXPECT_EQ(launcher.Wait(std::chrono::seconds(1)), 0);
+    EXPECT_LT(peakKb, kMemoryBoundKb);
+    EXPECT_TRUE(run.installation.LogContains("[laun app] call exit app"));
+    std::vector<Json> record = kit::MgSdkRecord(run.installation.appDir());
+    EXPECT_TRUE(std::any_of(record.begin(), record.end(), [](const Json& line) { return line.value("flood", "") == "started"; }))
+        << "the flood never started";
+  }
 }
 
 TEST(MgRun, AnSdkThatNeverAnswersFailsTheStartAfterTheWait) {

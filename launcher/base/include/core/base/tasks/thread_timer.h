@@ -16,7 +16,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
-#include <vector>
+#include <unordered_set>
 
 #include "windows.h"
 
@@ -62,8 +62,9 @@ class ThreadTimer {
  private:
   const DWORD owner_;
   DWORD error_ = 0;
-  // Ids of tasks posted here that may still be waiting; under the process-wide lock.
-  std::vector<std::uint32_t> pending_;
+  // Ids of the tasks posted here that wait, each also in the process-wide table, under its lock.
+  // Running a task forgets its id here, so nothing is swept on a post.
+  std::unordered_set<std::uint32_t> pending_;
 };
 
 }  // namespace GAMELAUNCHER

@@ -50,6 +50,8 @@ class PelMorChannelState : public CommonChannelState {
   // window the launcher ends at once.
   void OnRevKickedOut() override;
   void OnExitApp() override;
+  // The SDK's results from now on are dropped.
+  void Uninit() override;
   // Opens the SDK's payment page for the server and role of the command, also when they are unusable.
   void Pay(const std::string& paramsJson) override;
 

@@ -1,15 +1,22 @@
 // The launcher's one contact with the publisher SDK (pelmorsdkpc): starts it, signs the player in,
 // logs into the game, hands URL-scheme callbacks of second launches to it and opens its payment
 // page. The SDK answers on its own threads; the bridge copies the values the launcher keeps under
-// its lock, writes a log line and posts the result to the window that asked (publisher_settings.h).
+// its lock, writes a log line and hands the result to the window that asked (publisher_settings.h):
+// the latest result of each message, the message posted only while none of its kind is on its
+// way, so an SDK that calls back without pause neither fills the window's queue nor takes its
+// turns. The window takes the result when the message arrives (TakeResult).
 //
 // Threads: the operations run on the UI thread; the SDK's callbacks on its threads touch only the
-// bridge's values, the log and PostMessageW. The process-wide object is never destroyed, so it
-// outlives the SDK's threads whether or not the SDK was shut down; it holds nothing to end.
+// bridge's values, the hand-over, the log and PostMessageW. The process-wide object is never
+// destroyed, so it outlives the SDK's threads whether or not the SDK was shut down.
 #pragma once
 
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+
+#include "core/base/tasks/latest_results.h"
 
 #include "pelmorsdkpc/plsdk_types.h"
 #include "windows.h"
@@ -23,12 +30,19 @@ class PelMorSdkHelper {
   // The app key the game login sends; the channel's op_app_key.
   void SetAppKey(const std::string& appKey);
   // Installs the login callback (and, withLog, the SDK's log sink), then starts the SDK, whose
-  // successful start signs in. Each call replaces the callbacks of the one before.
+  // successful start signs in. Each call replaces the callbacks of the one before, and drops the
+  // results they still hand over.
   void InitSdk(HWND notifyWnd, bool withLog);
   void LoginGame(HWND notifyWnd);
   // Passes argv[1] of the command line to the SDK when it is a callback of the SDK's URL scheme.
   void HandleCommandLine(const std::wstring& commandLine);
   void InitiatePayment(const std::string& serverId, const std::string& roleId);
+
+  // On the UI thread, when a result message arrives: whether the latest result of that message
+  // succeeded; none when it was taken already or the results were dropped.
+  std::optional<bool> TakeResult(UINT message);
+  // The end has begun: the SDK's results from now on are dropped before they are posted.
+  void DropResults();
 
   // What the last successful sign-in and game login left; read after their message arrived.
   std::string userName() const;
@@ -42,6 +56,12 @@ class PelMorSdkHelper {
   void OnInitResult(HWND notifyWnd, bool ok, const std::string& message);
   void OnLoginResult(HWND notifyWnd, const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKUserInfo>& result);
   void OnLoginGameResult(HWND notifyWnd, const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKGameInfo>& result);
+  // On the SDK's thread: keeps ok as the latest result of message and posts the message unless one
+  // of its kind is on its way.
+  void HandOver(HWND notifyWnd, UINT message, bool ok);
+
+  using Results = LatestResults<UINT, bool>;
+  std::shared_ptr<Results> CurrentResults() const;
 
   mutable std::mutex mutex_;
   std::string userName_;  // the five guarded by mutex_
@@ -49,6 +69,8 @@ class PelMorSdkHelper {
   std::string appKey_;
   std::string accountId_;
   std::string gameAccessToken_;
+  // Those of the latest InitSdk; under mutex_.
+  std::shared_ptr<Results> results_ = std::make_shared<Results>();
 };
 
 // argv[1] of the command line when it begins with scheme + "://" (bytes, case kept); "" otherwise.
