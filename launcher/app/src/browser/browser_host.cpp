@@ -28,52 +28,46 @@ bool BrowserHost::Load(HINSTANCE instance, const std::wstring& cacheFolder, cons
     library_.Free();
     return false;
   }
-  host_ = host;
-  return host_->Init(instance, cacheFolder, language, webMenu) == 0;
+  host_.Take(host);
+  return host_.Call(&IBrowserHost::Init, instance, cacheFolder, language, webMenu) == 0;
 }
 
 void BrowserHost::Unload() {
   if (!library_.loaded()) return;
   // Optional: a library without it needs no ending.
   if (auto destroy = library_.Export<DestroyBrowserDllFn>(kDestroyBrowserDll)) destroy();
-  host_ = nullptr;
+  host_.Drop();
   library_.Free();
 }
 
-void BrowserHost::RunLoop() {
-  if (host_) host_->RunLoop();
-}
+void BrowserHost::RunLoop() { host_.Call(&IBrowserHost::RunLoop); }
 
-void BrowserHost::Shutdown() {
-  if (host_) host_->Shutdown();
-}
+void BrowserHost::Shutdown() { host_.Call(&IBrowserHost::Shutdown); }
 
 bool BrowserHost::OpenWebWnd(const std::wstring& url, int width, int height) {
-  if (!host_) return false;
-  host_->OpenWebWnd(url, width, height);
+  if (!host_.held()) return false;
+  host_.Call(&IBrowserHost::OpenWebWnd, url, width, height);
   return true;
 }
 
 bool BrowserHost::OpenPayWnd(const std::wstring& url, int width, int height) {
-  if (!host_) return false;
-  host_->OpenPayWnd(url, width, height);
+  if (!host_.held()) return false;
+  host_.Call(&IBrowserHost::OpenPayWnd, url, width, height);
   return true;
 }
 
 bool BrowserHost::OpenLoginWnd(const std::wstring& url, HostLoginCallback login, HostCookieCallback cookie) {
-  if (!host_) return false;
-  host_->OpenLoginWnd(url, std::move(login), std::move(cookie));
+  if (!host_.held()) return false;
+  host_.Call(&IBrowserHost::OpenLoginWnd, url, std::move(login), std::move(cookie));
   return true;
 }
 
 HWND BrowserHost::OpenLoginPage(const std::wstring& url, PageCommandHandler handler) {
-  return host_ ? host_->OpenLoginPage(url, std::move(handler)) : nullptr;
+  return host_.Call(&IBrowserHost::OpenLoginPage, url, std::move(handler));
 }
 
-void BrowserHost::Navigate(int target, const std::wstring& url) {
-  if (host_) host_->Navigate(target, url);
-}
+void BrowserHost::Navigate(int target, const std::wstring& url) { host_.Call(&IBrowserHost::Navigate, target, url); }
 
-HWND BrowserHost::GetWnd() { return host_ ? host_->GetWnd() : nullptr; }
+HWND BrowserHost::GetWnd() { return host_.Call(&IBrowserHost::GetWnd); }
 
 }  // namespace GAMELAUNCHER

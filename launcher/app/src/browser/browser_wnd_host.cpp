@@ -8,11 +8,6 @@
 
 namespace GAMELAUNCHER {
 
-template <typename... Params, typename... Args>
-void BrowserWndHost::Call(void (IBrowserWnd::*operation)(Params...), Args&&... args) {
-  if (wnd_) (wnd_->*operation)(std::forward<Args>(args)...);
-}
-
 BrowserWndHost& BrowserWndHost::GetInstance() {
   static BrowserWndHost* const holder = new BrowserWndHost(GetExeDir(), DuiLib::CPaintManagerUI::GetInstance());
   return *holder;
@@ -26,16 +21,16 @@ BrowserWndHost::BrowserWndHost(const std::wstring& exeDir, HINSTANCE skinInstanc
     library_.Free();
     return;
   }
-  wnd_ = wnd;
-  Call(&IBrowserWnd::Init, skinInstance);
+  wnd_.Take(wnd);
+  wnd_.Call(&IBrowserWnd::Init, skinInstance);
 }
 
 void BrowserWndHost::OpenLoginWnd(const char* url, const char* title) {
-  Call(&IBrowserWnd::OpenLoginWnd, url, title);
+  wnd_.Call(&IBrowserWnd::OpenLoginWnd, url, title);
 }
 
 void BrowserWndHost::OpenWebWnd(const wchar_t* url, int width, int height, int flags) {
-  Call(&IBrowserWnd::OpenWebWnd, url, width, height, flags);
+  wnd_.Call(&IBrowserWnd::OpenWebWnd, url, width, height, flags);
 }
 
 void BrowserWndHost::OpenWebWnd(const char* url, int width, int height, int flags) {
@@ -43,29 +38,23 @@ void BrowserWndHost::OpenWebWnd(const char* url, int width, int height, int flag
 }
 
 void BrowserWndHost::OpenWebWndEx(const char* text, const wchar_t* url) {
-  Call(&IBrowserWnd::OpenWebWndEx, text, url);
+  wnd_.Call(&IBrowserWnd::OpenWebWndEx, text, url);
 }
 
-void BrowserWndHost::SetCookie(const char* cookie) {
-  Call(&IBrowserWnd::SetCookie, cookie);
-}
+void BrowserWndHost::SetCookie(const char* cookie) { wnd_.Call(&IBrowserWnd::SetCookie, cookie); }
 
-void BrowserWndHost::OpenLoginPage(const char* url) {
-  Call(&IBrowserWnd::OpenLoginPage, url);
-}
+void BrowserWndHost::OpenLoginPage(const char* url) { wnd_.Call(&IBrowserWnd::OpenLoginPage, url); }
 
-void BrowserWndHost::ExecCommand(const wchar_t* text) {
-  Call(&IBrowserWnd::ExecCommand, text);
-}
+void BrowserWndHost::ExecCommand(const wchar_t* text) { wnd_.Call(&IBrowserWnd::ExecCommand, text); }
 
 void BrowserWndHost::ExecCommand(const char* text) { ExecCommand(Utf8ToWide(text).c_str()); }
 
 void BrowserWndHost::SetLoginCallback(WebLoginCallback callback) {
-  Call(&IBrowserWnd::SetLoginCallback, std::move(callback));
+  wnd_.Call(&IBrowserWnd::SetLoginCallback, std::move(callback));
 }
 
 void BrowserWndHost::SetCloseCallback(WebCloseCallback callback) {
-  Call(&IBrowserWnd::SetCloseCallback, std::move(callback));
+  wnd_.Call(&IBrowserWnd::SetCloseCallback, std::move(callback));
 }
 
 }  // namespace GAMELAUNCHER

@@ -77,9 +77,17 @@ void Installation::PlaceCrashWatcher() {
 void Installation::PlacePlayhost() const { PlaceProgram(DV_PLAYHOST_LIBRARY, appDir_ + "playhost.dll"); }
 
 void Installation::PlaceBrowserHost(const std::string& script) const {
+  PlaceBrowserHostBuild(DV_BROWSER_HOST_LIBRARY, script);
+}
+
+void Installation::PlaceBrowserHostBuiltElsewhere(const std::string& script) const {
+  PlaceBrowserHostBuild(DV_BROWSER_HOST_LIBRARY_BUILT_ELSEWHERE, script);
+}
+
+void Installation::PlaceBrowserHostBuild(const std::string& build, const std::string& script) const {
   // Placed again for a later run, the library stays and the script is replaced.
   const std::string library = appDir_ + "browserSource/brwHostLib.dll";
-  if (!fs::exists(library)) PlaceProgram(DV_BROWSER_HOST_LIBRARY, library);
+  if (!fs::exists(library)) PlaceProgram(build, library);
   world.WriteFile("game/app/browserSource/brwHostLib.script", script);
 }
 

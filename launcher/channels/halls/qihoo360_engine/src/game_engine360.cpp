@@ -29,11 +29,6 @@ void LogLoadFailure(const PartnerLibraryFailure& failure) {
 
 }  // namespace
 
-template <typename Result, typename... Params, typename... Args>
-Result GameEngine360::CallEngine(Result (I360GameEngine::*operation)(Params...), Args... args) {
-  return (engine_->*operation)(args...);
-}
-
 GameEngine360::~GameEngine360() { Release(); }
 
 bool GameEngine360::Init(const std::string& gameKey, HWND gameWnd) {
@@ -54,18 +49,18 @@ bool GameEngine360::Init(const std::string& gameKey, HWND gameWnd) {
     WriteLog(L"%s", L"[C360GameEngineHelper] GameEngine_GetInterface failed!!!");
     return false;
   }
-  engine_ = engine;
+  engine_.Take(engine);
   WriteLog(L"%s", L"[C360GameEngineHelper] 360SDK init OK.");
   return true;
 }
 
 std::string GameEngine360::GetGameParam() {
   if (!gameParam_.empty()) return gameParam_;
-  if (!engine_) {
+  if (!engine_.held()) {
     WriteLog(L"%s", L"[C360GameEngineHelper] GetGameParam not init.");
     return "";
   }
-  const int size = CallEngine(&I360GameEngine::GetGameParam, nullptr, 0);
+  const int size = engine_.Call(&I360GameEngine::GetGameParam, nullptr, 0);
   if (size <= 0) {
     WriteLog(L"[C360GameEngineHelper] GetGameParam size %d.", size);
     return "";
@@ -76,7 +71,7 @@ std::string GameEngine360::GetGameParam() {
     return "";
   }
   // An engine that fills the buffer without a terminating zero gives the buffer, not what follows it.
-  if (CallEngine(&I360GameEngine::GetGameParam, buffer.get(), size) > 0)
+  if (engine_.Call(&I360GameEngine::GetGameParam, buffer.get(), size) > 0)
     gameParam_.assign(buffer.get(), strnlen(buffer.get(), static_cast<std::size_t>(size)));
   return gameParam_;
 }
@@ -85,19 +80,19 @@ bool GameEngine360::ShowMiniPaySalesWnd(const std::string& userId, const std::st
                                         const std::string& amount, const std::string& roleId,
                                         const std::string& productId, const std::string& strExt,
                                         const std::string& appKey) {
-  if (!engine_) {
+  if (!engine_.held()) {
     WriteLog(L"%s", L"[C360GameEngineHelper] ShowMiniPaySalesWnd not init.");
     return false;
   }
-  return CallEngine(&I360GameEngine::ShowMiniPaySalesWnd, userId.c_str(), channelSkey.c_str(), amount.c_str(),
-                    roleId.c_str(), productId.c_str(), strExt.c_str(), appKey.c_str());
+  return engine_.Call(&I360GameEngine::ShowMiniPaySalesWnd, userId.c_str(), channelSkey.c_str(), amount.c_str(),
+                      roleId.c_str(), productId.c_str(), strExt.c_str(), appKey.c_str());
 }
 
 void GameEngine360::Release() {
   if (!library_.loaded()) return;
   library_.Export<GameEngineReleaseFn>(kReleaseExport)();
   WriteLog(L"%s", L"[C360GameEngineHelper] PFUN_360GAMEENGINE_RELEASE end.");
-  engine_ = nullptr;
+  engine_.Drop();
   library_.Free();
 }
 

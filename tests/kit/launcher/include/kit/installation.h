@@ -39,6 +39,8 @@ class Installation {
   void PlaceCrashWatcher();
   void PlacePlayhost() const;
   void PlaceBrowserHost(const std::string& script) const;
+  // The same with the host library as a partner builds it (outside/browser/README.md).
+  void PlaceBrowserHostBuiltElsewhere(const std::string& script) const;
   // The calls the browser-engine host stand-in recorded, one JSON object each, in order.
   std::vector<std::string> BrowserHostCalls() const;
 
@@ -71,6 +73,8 @@ class Installation {
   TempWorld world;
 
  private:
+  void PlaceBrowserHostBuild(const std::string& build, const std::string& script) const;
+
   std::string appDir_;
   bool crashWatcherPlaced_ = false;
   std::optional<ServicesProcess> services_;

@@ -187,6 +187,22 @@ TEST(WangYouRun, AFreshLoginStartsTheGameWithItsLoginPaysWithTheSessionAndRestar
   }
 }
 
+// A host library its partner built, whose object's type is not the launcher's declaration of it:
+// the player logs in, plays and pays, and the launcher starts again at the login page as with the
+// project's own, in a sanitizer build too.
+TEST(WangYouRun, AHostLibraryBuiltElsewhereLogsThePlayerInAndPays) {
+  WangYouRun wangyou(RunNow());
+  wangyou.run.installation.PlaceBrowserHostBuiltElsewhere(LoginPageScript());
+  kit::ChildProcess launcher = wangyou.run.StartLauncher();
+  ASSERT_EQ(launcher.Wait(std::chrono::seconds(120)), 0);  // the game closed
+  ASSERT_TRUE(wangyou.RestartedAndClosed()) << "no second launcher came back to the login page";
+
+  const Json params = wangyou.run.ReceivedParams();
+  ASSERT_TRUE(params.is_object()) << "the game did not start";
+  EXPECT_EQ(params.value("user_id", ""), "player_42");
+  EXPECT_EQ(wangyou.HostLinesWhere("call", "OpenPayWnd").size(), 1u);
+}
+
 TEST(WangYouRun, AnOldLoginIsVerifiedBeforeTheGameStarts) {
   WangYouRun wangyou(RunNow() - 3600);
   wangyou.run.installation.PlaceBrowserHost(LoginPageScript());

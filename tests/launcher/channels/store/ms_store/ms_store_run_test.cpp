@@ -54,21 +54,33 @@ constexpr char kApplySteps[] = R"(
   <Wait window="CheckVeltroveShowClass" control="btn_apply" timeout="90000"/>
   <Click window="CheckVeltroveShowClass" control="btn_apply"/>)";
 
+// The page hands over its cookie and the player's record, then the start-up goes on.
+std::string LoginPageScript() {
+  return PageScript(json::array({{{"cookie", {{"name", "session"}, {"value", kStoreCookie}}}},
+                                 {{"login", {{"code", 0}, {"text", "ok"}, {"record", {{"texts", {"a", "b", "u77"}}}}}}},
+                                 {{"login", {{"code", 2}}}}}))
+      .dump();
+}
+
+// The game's window; null when the launcher ended without one.
+HWND WaitForTheGamesWindow(kit::ChildProcess& launcher) {
+  HWND game = nullptr;
+  kit::WaitUntil([&] { return (game = FindWindowW(L"DvDemoGameWindow", nullptr)) != nullptr || !launcher.running(); },
+                 std::chrono::seconds(90));
+  return game;
+}
+
 TEST(MsStoreRun, ThePageLogsInTheGameRunsAndAPaymentErrorOffersTheDesktopClient) {
   const json payError = {{"cmd", 264}, {"params", json{{"cmd", "payerror"}, {"microsoftpaycode", "2"}}.dump()}};
   kit::ChannelRun run = StoreRun(json::array({payError}));
-  run.installation.PlaceBrowserHost(PageScript(json::array(
-      {{{"cookie", {{"name", "session"}, {"value", kStoreCookie}}}},
-       {{"login", {{"code", 0}, {"text", "ok"}, {"record", {{"texts", {"a", "b", "u77"}}}}}}},
-       {{"login", {{"code", 2}}}}})).dump());
+  run.installation.PlaceBrowserHost(LoginPageScript());
   // The payment error "2" counts only for a process with more than a standard user's privileges.
   run.installation.world.SetEnv("DV_WIN32_ELEVATED", "1");
   const std::string scriptLog = PlayScript(run, kApplySteps);
 
   kit::ChildProcess launcher = run.StartLauncher();
-  HWND game = nullptr;
-  ASSERT_TRUE(kit::WaitUntil([&] { return (game = FindWindowW(L"DvDemoGameWindow", nullptr)) != nullptr; },
-                             std::chrono::seconds(90)));
+  const HWND game = WaitForTheGamesWindow(launcher);
+  ASSERT_NE(game, nullptr);
   const json params = run.ReceivedParams();
   ASSERT_TRUE(params.is_object());
   EXPECT_EQ(params.value("user_id", ""), "u77");
@@ -94,6 +106,23 @@ TEST(MsStoreRun, ThePageLogsInTheGameRunsAndAPaymentErrorOffersTheDesktopClient)
   EXPECT_EQ(pages, std::vector<std::string>{"https://store.example/page?game_id=408&op_id=2830&lang=en-US"});
   EXPECT_TRUE(run.installation.LogContains("Windows User Privileg list count: 24"));
   EXPECT_EQ(run.SecretsInLogs({kStoreCookie}), std::vector<std::string>());
+}
+
+// A host library its partner built, whose object's type is not the launcher's declaration of it:
+// its login window logs the player in and the game runs as with the project's own, in a sanitizer
+// build too.
+TEST(MsStoreRun, AHostLibraryBuiltElsewhereLogsThePlayerIn) {
+  kit::ChannelRun run = StoreRun(json::array());
+  run.installation.PlaceBrowserHostBuiltElsewhere(LoginPageScript());
+
+  kit::ChildProcess launcher = run.StartLauncher();
+  const HWND game = WaitForTheGamesWindow(launcher);
+  ASSERT_NE(game, nullptr) << "the game did not start";
+  const json params = run.ReceivedParams();
+  ASSERT_TRUE(params.is_object());
+  EXPECT_EQ(params.value("user_id", ""), "u77");
+  PostMessageW(game, WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
 }
 
 TEST(MsStoreRun, ARegisteredDesktopClientIsOfferedAtStartUp) {

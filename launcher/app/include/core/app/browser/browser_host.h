@@ -10,6 +10,7 @@
 
 #include "core/app/browser/browser_host_interface.h"
 #include "support/system/partner_library.h"
+#include "support/system/partner_object.h"
 #include "win32/types.h"
 
 namespace GAMELAUNCHER {
@@ -47,7 +48,7 @@ class BrowserHost {
  private:
   const std::wstring exeDir_;
   PartnerLibrary library_;
-  IBrowserHost* host_ = nullptr;
+  PartnerObject<IBrowserHost> host_;
 };
 
 }  // namespace GAMELAUNCHER

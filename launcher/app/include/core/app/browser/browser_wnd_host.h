@@ -11,6 +11,7 @@
 
 #include "core/app/browser/browser_wnd_interface.h"
 #include "support/system/partner_library.h"
+#include "support/system/partner_object.h"
 #include "win32/types.h"
 
 namespace GAMELAUNCHER {
@@ -43,14 +44,8 @@ class BrowserWndHost {
   void SetCloseCallback(WebCloseCallback callback);
 
  private:
-  // Every call into the library's object; nothing without one. The object's type information is
-  // the library's own, which the sanitizer's type check of an object never matches with the
-  // launcher's declaration; the call goes by the slot, as the library expects.
-  template <typename... Params, typename... Args>
-  __attribute__((no_sanitize("vptr"))) void Call(void (IBrowserWnd::*operation)(Params...), Args&&... args);
-
   PartnerLibrary library_;
-  IBrowserWnd* wnd_ = nullptr;
+  PartnerObject<IBrowserWnd> wnd_;
 };
 
 }  // namespace GAMELAUNCHER

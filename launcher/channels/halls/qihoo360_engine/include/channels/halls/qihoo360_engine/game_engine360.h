@@ -10,6 +10,7 @@
 
 #include "channels/halls/qihoo360_engine/game_engine360_interface.h"
 #include "support/system/partner_library.h"
+#include "support/system/partner_object.h"
 
 namespace GAMELAUNCHER {
 
@@ -35,16 +36,9 @@ class GameEngine360 {
   void Release();
 
  private:
-  // Every call into the engine object. Its type information is the library's own, which the
-  // sanitizer's type check of an object never matches with the launcher's declaration; the call
-  // goes by the slot, as the engine expects.
-  template <typename Result, typename... Params, typename... Args>
-  __attribute__((no_sanitize("vptr"))) Result CallEngine(Result (I360GameEngine::*operation)(Params...),
-                                                         Args... args);
-
   const std::wstring path_;
   PartnerLibrary library_;
-  I360GameEngine* engine_ = nullptr;  // the library's; set while the engine is started
+  PartnerObject<I360GameEngine> engine_;  // held while the engine is started
   std::string gameParam_;
 };
 
