@@ -129,6 +129,13 @@ void WriteStampedLine(HANDLE file, const std::wstring& message, Buffers& buffers
   WriteFile(file, buffers.bytes, static_cast<DWORD>(2 * count), &written, nullptr);
 }
 
+// Sends a formatted message to the debugger output and the file; the caller holds the lock.
+void WriteHeldMessage(const std::wstring& message, Buffers& buffers) {
+  if (g_enabled) OutputDebugStringW(message.c_str());
+  HANDLE file = g_file;
+  if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) WriteStampedLine(file, message, buffers);
+}
+
 void VWriteLog(const wchar_t* format, va_list args) {
   if (!format || FormatTooLong(format) || (!g_enabled && !g_fileOpen)) return;
   HANDLE lock = g_lock;
@@ -149,9 +156,7 @@ void VWriteLog(const wchar_t* format, va_list args) {
     SetEvent(lock);
     return;
   }
-  if (g_enabled) OutputDebugStringW(buffers.message.c_str());
-  HANDLE file = g_file;
-  if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) WriteStampedLine(file, buffers.message, buffers);
+  WriteHeldMessage(buffers.message, buffers);
   SetEvent(lock);
 }
 
@@ -166,19 +171,24 @@ std::wstring DefaultLogPath() {
   return path + L".log";
 }
 
-// Writes the END line and closes the file with the lock held, so that no writer holds the handle
-// as it goes; off, nothing is written any more, not even to the debugger output.
+// Writes the END line, switches writing off (off) and closes the file in one hold of the lock: a
+// thread waiting for the lock finds the file closed, so END stays the last line. Without a lock
+// nothing is written, as for any message.
 void CloseFile(bool off) {
-  HANDLE file = g_file;
-  if (g_fileOpen && file && file != INVALID_HANDLE_VALUE) WriteLog(L"--------------- END ------------\n");
   HANDLE lock = g_lock;
   const bool locked = lock && WaitForSingleObject(lock, INFINITE) == WAIT_OBJECT_0;
+  Buffers& buffers = SharedBuffers();
+  HANDLE open = g_file;
+  if (locked && g_fileOpen && open && open != INVALID_HANDLE_VALUE) {
+    buffers.message = L"--------------- END ------------\n";
+    WriteHeldMessage(buffers.message, buffers);
+  }
   if (off) g_enabled = false;
   const bool wasOpen = g_fileOpen.exchange(false);
   // The END line may have rolled the log over to a new file.
-  file = g_file.exchange(INVALID_HANDLE_VALUE);
-  if (locked) SetEvent(lock);
+  HANDLE file = g_file.exchange(INVALID_HANDLE_VALUE);
   if (wasOpen && file && file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (locked) SetEvent(lock);
 }
 
 }  // namespace
