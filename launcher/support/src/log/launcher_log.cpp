@@ -173,15 +173,19 @@ std::wstring DefaultLogPath() {
 
 // Writes the END line, switches writing off (off) and closes the file in one hold of the lock: a
 // thread waiting for the lock finds the file closed, so END stays the last line. Without a lock
-// nothing is written, as for any message.
+// END is dropped as any message is.
 void CloseFile(bool off) {
   HANDLE lock = g_lock;
   const bool locked = lock && WaitForSingleObject(lock, INFINITE) == WAIT_OBJECT_0;
   Buffers& buffers = SharedBuffers();
   HANDLE open = g_file;
-  if (locked && g_fileOpen && open && open != INVALID_HANDLE_VALUE) {
-    buffers.message = L"--------------- END ------------\n";
-    WriteHeldMessage(buffers.message, buffers);
+  if (g_fileOpen && open && open != INVALID_HANDLE_VALUE) {
+    if (locked) {
+      buffers.message = L"--------------- END ------------\n";
+      WriteHeldMessage(buffers.message, buffers);
+    } else {
+      OutputDebugStringW(L"Cannot Log to file now.\n");
+    }
   }
   if (off) g_enabled = false;
   const bool wasOpen = g_fileOpen.exchange(false);
