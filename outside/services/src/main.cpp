@@ -8,6 +8,7 @@
 #include "ready_file.h"
 #include "reply_script.h"
 #include "request_log.h"
+#include "request_tally.h"
 #include "scripted_answer.h"
 #include "services_server.h"
 
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  services::ServicesServer server(services::ScriptedAnswer(script, log));
+  services::RequestTally tally;
+  services::ServicesServer server(services::ScriptedAnswer(script, log, tally));
   if (std::string error = server.Listen(commandLine); !error.empty()) return Fail(error);
   server.Start();
   if (!commandLine.ready.empty()) {

@@ -61,17 +61,29 @@ Reply::Action ParseAction(const std::string& word, const std::string& where) {
   throw ScriptError(where + ".action: \"" + word + "\" is none of answer, stall, close, reset");
 }
 
+HeldUntil ParseHeldUntil(const Json& json, const std::string& where) {
+  OnlyMembers(json, where, {"path", "requests"});
+  HeldUntil held{Text(json, where, "path"), 1};
+  if (held.path.empty() || held.path[0] != '/') throw ScriptError(where + ".path: must start with '/'");
+  if (json.contains("requests")) {
+    held.requests =
+        static_cast<std::uint64_t>(Integer(json, where, "requests", 1, std::numeric_limits<long long>::max()));
+  }
+  return held;
+}
+
 // A files route's replies say only how and when its files go out.
 Reply ParseReply(const Json& json, const std::string& where, bool servesFiles) {
   if (servesFiles) {
     OnlyMembers(json, where, {"action", "delayMs", "cutAfterBytes", "bytesPerSecond"});
   } else {
     OnlyMembers(json, where,
-                {"action", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery", "codeKey",
+                {"action", "heldUntil", "delayMs", "status", "headers", "body", "cutAfterBytes", "fromQuery", "codeKey",
                  "repeatBody", "endlessBody", "gzipBody"});
   }
   Reply reply;
   if (json.contains("action")) reply.action = ParseAction(Text(json, where, "action"), where);
+  if (json.contains("heldUntil")) reply.heldUntil = ParseHeldUntil(json.at("heldUntil"), where + ".heldUntil");
   if (json.contains("delayMs")) reply.delay = std::chrono::milliseconds(Integer(json, where, "delayMs", 0, 86400000));
   if (json.contains("cutAfterBytes")) {
     reply.cutAfter =

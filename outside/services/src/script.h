@@ -18,6 +18,13 @@
 
 namespace services {
 
+// A reply held until the services have had that many requests for the path (the request path as
+// sent, query not included; whichever route took them, the held one included).
+struct HeldUntil {
+  std::string path;
+  std::uint64_t requests = 1;
+};
+
 struct Reply {
   enum class Action {
     Answer,  // status, headers and body (a files route: the file the request names)
@@ -26,6 +33,7 @@ struct Reply {
     Reset,   // the connection is reset (RST) without a byte of reply
   };
   Action action = Action::Answer;
+  std::optional<HeldUntil> heldUntil;  // before the delay
   std::chrono::milliseconds delay{0};  // before the action
   int status = 200;
   std::vector<std::pair<std::string, std::string>> headers;

@@ -42,6 +42,7 @@ void ScriptedAnswer::operator()(const httplib::Request& request, httplib::Respon
   const httplib::Headers headers = HeadersAsSent(request);
   log_.Write(request, headers);
   const auto [path, query] = SplitTarget(request.target);
+  tally_.Count(path);
   const auto signedWith = [&](const BodySignature& signature) {
     const auto header = headers.find(signature.header);  // names compared without case
     return header != headers.end() && SignatureHolds(signature, header->second, request.body);
@@ -53,7 +54,7 @@ void ScriptedAnswer::operator()(const httplib::Request& request, httplib::Respon
     return;
   }
   const Reply& reply = turn->reply;
-  if (reply.action == Reply::Action::Answer && reply.delay.count() == 0) {
+  if (reply.action == Reply::Action::Answer && !reply.heldUntil && reply.delay.count() == 0) {
     Answer(request, *turn, response);
     return;
   }
@@ -65,6 +66,10 @@ void ScriptedAnswer::operator()(const httplib::Request& request, httplib::Respon
     return;
   }
   // A client that hangs up, or a server that stops, ends the wait, and the request with it.
+  if (reply.heldUntil && !tally_.WaitFor(reply.heldUntil->path, reply.heldUntil->requests, connection)) {
+    CloseWithoutReply(connection);
+    return;
+  }
   if (reply.delay.count() > 0 && WaitForHangUp(connection, reply.delay)) {
     CloseWithoutReply(connection);
     return;

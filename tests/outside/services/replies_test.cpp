@@ -10,10 +10,16 @@
 
 #include "kit/services_process.h"
 #include "kit/temp_world.h"
+#include "kit/wait.h"
+#include "raw_connection.h"
 
 namespace {
 
 using Json = nlohmann::json;
+using services_test::ParseAnswer;
+using services_test::RawAnswer;
+using services_test::RawConnection;
+using services_test::RawRequest;
 
 struct Sent {
   std::string method;
@@ -111,6 +117,33 @@ TEST(ServicesReplies, ADelayedReplyComesNoSoonerThanItsDelay) {
   ASSERT_TRUE(result) << httplib::to_string(result.error());
   EXPECT_EQ(result->body, "late");
   EXPECT_GE(waited, std::chrono::milliseconds(300));
+}
+
+// A reply held for another path's requests answers once they came, as a service whose answer
+// comes only after its client went on to something else.
+TEST(ServicesReplies, AHeldReplyAnswersOnceItsPathHadTheRequestsNamed) {
+  kit::TempWorld world;
+  kit::ServicesProcess services(world.root(), R"({"routes": [
+      {"method": "GET", "path": "/late", "replies": [{"heldUntil": {"path": "/go", "requests": 2}, "body": "late"}]},
+      {"method": "GET", "path": "/go", "replies": [{"body": "go"}]}]})");
+  RawConnection held(services.port());
+  held.Send(RawRequest("GET", "/late", {"Connection: close"}));
+  ASSERT_TRUE(kit::WaitUntil([&] { return services.requests().size() == 1; }));
+  httplib::Client client(services.url());
+  const httplib::Result first = client.Get("/go?n=1");
+  ASSERT_TRUE(first) << httplib::to_string(first.error());
+  EXPECT_EQ(first->body, "go");
+  // One of the two (the query does not matter): still held.
+  const RawConnection::Received early = held.ReadToEnd(std::chrono::milliseconds(300));
+  EXPECT_EQ(ToString(early.end), ToString(RawConnection::End::TimedOut));
+  EXPECT_EQ(early.bytes, "");
+
+  ASSERT_TRUE(client.Get("/go"));
+  const RawConnection::Received received = held.ReadToEnd(std::chrono::seconds(20));
+  EXPECT_EQ(ToString(received.end), ToString(RawConnection::End::Closed));
+  const RawAnswer answer = ParseAnswer(received.bytes);
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body, "late");
 }
 
 // A client that accepts compressed replies still gets the scripted bytes: the launcher's clients

@@ -38,6 +38,8 @@ TEST(ServicesUnanswered, TheClientSeesNoByteAndHowTheConnectionEnds) {
       {"reset after a delay", R"({"action": "reset", "delayMs": 100})", std::chrono::seconds(20), End::Reset},
       {"an answer delayed past the client's patience", R"({"delayMs": 60000, "body": "late"})",
        std::chrono::milliseconds(300), End::TimedOut},
+      {"an answer held for a request that never comes", R"({"heldUntil": {"path": "/never"}, "body": "late"})",
+       std::chrono::milliseconds(300), End::TimedOut},
   };
   kit::TempWorld world;
   for (const Case& c : cases) {
@@ -71,6 +73,7 @@ TEST(ServicesUnanswered, AStopEndsHeldRequestsAndTheProgramCleanly) {
       {"stall, SIGTERM", SIGTERM, R"({"action": "stall"})"},
       {"stall, SIGINT", SIGINT, R"({"action": "stall"})"},
       {"long delay, SIGTERM", SIGTERM, R"({"delayMs": 86400000, "body": "late"})"},
+      {"held for a request that never comes, SIGTERM", SIGTERM, R"({"heldUntil": {"path": "/never"}, "body": "late"})"},
   };
   kit::TempWorld world;
   for (const Case& c : cases) {

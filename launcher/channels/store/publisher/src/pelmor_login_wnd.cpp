@@ -100,6 +100,8 @@ void PelMorLoginWnd::OnFinalMessage(HWND hWnd) {
 void PelMorLoginWnd::OnLoginClick() {
   if (loggingIn_) return;
   loggingIn_ = true;
+  // A game login of the sign-in before is answered to nobody from now on.
+  gameLoginRunning_ = false;
   ShowLoginButton();
   PelMorSdkHelper::GetInstance().InitSdk(m_hWnd, true);
 }

@@ -17,6 +17,13 @@ using PelmorSDKPC::PLSDKGameInfo;
 using PelmorSDKPC::PLSDKResult;
 using PelmorSDKPC::PLSDKUserInfo;
 
+namespace {
+
+// An answer of a sign-in that a later InitSdk replaced: told in the log, never handed over.
+void LogDropped(const std::string& line) { WritePelMorLog("An earlier sign-in's answer, dropped: " + line); }
+
+}  // namespace
+
 PelMorSdkHelper& PelMorSdkHelper::GetInstance() {
   // Never destroyed: the SDK's threads may call it back until the process ends.
   static PelMorSdkHelper* const helper = new PelMorSdkHelper;
@@ -29,27 +36,32 @@ void PelMorSdkHelper::SetAppKey(const std::string& appKey) {
 }
 
 void PelMorSdkHelper::InitSdk(HWND notifyWnd, bool withLog) {
+  const auto results = std::make_shared<Results>();
   std::shared_ptr<Results> earlier;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    earlier = std::exchange(results_, std::make_shared<Results>());
+    earlier = std::exchange(results_, results);
   }
   earlier->Close();
-  PelmorSDK::setLoginCallback(
-      [this, notifyWnd](const PLSDKResult<PLSDKUserInfo>& result) { OnLoginResult(notifyWnd, result); });
+  PelmorSDK::setLoginCallback([this, notifyWnd, results](const PLSDKResult<PLSDKUserInfo>& result) {
+    OnLoginResult(notifyWnd, results, result);
+  });
   if (withLog) PelmorSDK::setLogCallback(WritePelMorLog);
-  PelmorSDK::init(kPelMorSdkConfigPath,
-                  [this, notifyWnd](bool ok, const std::string& message) { OnInitResult(notifyWnd, ok, message); });
+  PelmorSDK::init(kPelMorSdkConfigPath, [this, notifyWnd, results](bool ok, const std::string& message) {
+    OnInitResult(notifyWnd, results, ok, message);
+  });
 }
 
 void PelMorSdkHelper::LoginGame(HWND notifyWnd) {
   std::string appKey;
+  std::shared_ptr<Results> results;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     appKey = appKey_;
+    results = results_;
   }
-  PelmorSDK::loginGame(appKey, [this, notifyWnd](const PLSDKResult<PLSDKGameInfo>& result) {
-    OnLoginGameResult(notifyWnd, result);
+  PelmorSDK::loginGame(appKey, [this, notifyWnd, results](const PLSDKResult<PLSDKGameInfo>& result) {
+    OnLoginGameResult(notifyWnd, results, result);
   });
 }
 
@@ -82,43 +94,69 @@ std::string PelMorSdkHelper::gameAccessToken() const {
   return gameAccessToken_;
 }
 
-void PelMorSdkHelper::OnInitResult(HWND notifyWnd, bool ok, const std::string& message) {
+void PelMorSdkHelper::OnInitResult(HWND notifyWnd, const std::shared_ptr<Results>& results, bool ok,
+                                   const std::string& message) {
+  const std::string line =
+      (ok ? "Pelmor SDK initialized successfully: " : "Failed to initialize Pelmor SDK: ") + message;
+  // A start the new sign-in replaced signs nobody in: the new one starts its own.
+  if (!IsLatest(results)) {
+    LogDropped(line);
+    return;
+  }
+  WritePelMorLog(line);
   if (ok) {
-    WritePelMorLog("Pelmor SDK initialized successfully: " + message);
     PelmorSDK::login();
     return;
   }
-  WritePelMorLog("Failed to initialize Pelmor SDK: " + message);
-  HandOver(notifyWnd, kPelMorLoginResultMessage, false);
+  HandOver(notifyWnd, *results, kPelMorLoginResultMessage, false);
 }
 
-void PelMorSdkHelper::OnLoginResult(HWND notifyWnd, const PLSDKResult<PLSDKUserInfo>& result) {
-  if (result.success) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
+void PelMorSdkHelper::OnLoginResult(HWND notifyWnd, const std::shared_ptr<Results>& results,
+                                    const PLSDKResult<PLSDKUserInfo>& result) {
+  bool latest = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latest = results == results_;
+    if (latest && result.success) {
       userName_ = result.data.userName;
       userEmail_ = result.data.email;
     }
-    WritePelMorLog("Login Success: " + result.data.userID);
-  } else {
-    WritePelMorLog("Login Failed: " + result.error);
   }
-  HandOver(notifyWnd, kPelMorLoginResultMessage, result.success);
+  const std::string line = result.success ? "Login Success: " + result.data.userID : "Login Failed: " + result.error;
+  if (!latest) {
+    LogDropped(line);
+    return;
+  }
+  WritePelMorLog(line);
+  HandOver(notifyWnd, *results, kPelMorLoginResultMessage, result.success);
 }
 
-void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const PLSDKResult<PLSDKGameInfo>& result) {
-  if (result.success) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
+void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const std::shared_ptr<Results>& results,
+                                        const PLSDKResult<PLSDKGameInfo>& result) {
+  // Masked before anything can log it, whichever sign-in it belongs to.
+  if (result.success) MaskInLog(result.data.accessToken);
+  bool latest = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latest = results == results_;
+    if (latest && result.success) {
       accountId_ = result.data.accountId;
       gameAccessToken_ = result.data.accessToken;
-      MaskInLog(gameAccessToken_);
     }
-    WritePelMorLog("LoginGame Success: " + result.data.accountId);
-  } else {
-    WritePelMorLog("LoginGame Failed: " + result.error);
   }
-  HandOver(notifyWnd, kPelMorGameLoginResultMessage, result.success);
+  const std::string line =
+      result.success ? "LoginGame Success: " + result.data.accountId : "LoginGame Failed: " + result.error;
+  if (!latest) {
+    LogDropped(line);
+    return;
+  }
+  WritePelMorLog(line);
+  HandOver(notifyWnd, *results, kPelMorGameLoginResultMessage, result.success);
+}
+
+bool PelMorSdkHelper::IsLatest(const std::shared_ptr<Results>& results) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return results == results_;
 }
 
 std::shared_ptr<PelMorSdkHelper::Results> PelMorSdkHelper::CurrentResults() const {
@@ -126,10 +164,9 @@ std::shared_ptr<PelMorSdkHelper::Results> PelMorSdkHelper::CurrentResults() cons
   return results_;
 }
 
-void PelMorSdkHelper::HandOver(HWND notifyWnd, UINT message, bool ok) {
-  const std::shared_ptr<Results> results = CurrentResults();
-  if (!results->Give(message, ok)) return;
-  if (!PostMessageW(notifyWnd, message, ok ? 1 : 0, 0)) results->WakeUpLost(message);
+void PelMorSdkHelper::HandOver(HWND notifyWnd, Results& results, UINT message, bool ok) {
+  if (!results.Give(message, ok)) return;
+  if (!PostMessageW(notifyWnd, message, ok ? 1 : 0, 0)) results.WakeUpLost(message);
 }
 
 std::optional<bool> PelMorSdkHelper::TakeResult(UINT message) { return CurrentResults()->Take(message); }

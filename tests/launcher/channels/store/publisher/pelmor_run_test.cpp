@@ -29,10 +29,23 @@ constexpr char kPelMorToken[] = "token-3861-a1b2c3d4e5f6";
 constexpr char kPelMorGameToken[] = "gametoken-3861-0f9e8d7c6b";
 constexpr char kPelMorDevKey[] = "devkey3861Pq3Rs5Tu7Vw9X";
 
+// The player's data, as the identity service answers it.
+json UserReply(const std::string& name, const std::string& email) {
+  return {{"body", json{{"user_id", 1001}, {"username", name}, {"email", email}}.dump()}};
+}
+
+// The game account, as the game service answers it, delayMs late.
+json GameAccountReply(int delayMs = 0) {
+  return {{"delayMs", delayMs},
+          {"body", json{{"data", {{"account", {{"account_id", 77}}}}}, {"access_token", kPelMorGameToken}}.dump()}};
+}
+
 // The publisher's identity, game and payment services: the page sends the browser back to the
 // return address with a code bound to the nonce it was given; the exchange takes only that pair.
-// The game login answers late, so that a second click meets it still running.
-json PelMorRoutes() {
+// By default Ann signs in and the game login answers late, so that a second click meets it still
+// running.
+json PelMorRoutes(const json& userReplies = json::array({UserReply("Ann", "ann@example.com")}),
+                  const json& gameReplies = json::array({GameAccountReply(1500)})) {
   return json::array({
       {{"method", "GET"},
        {"path", "/login"},
@@ -46,14 +59,8 @@ json PelMorRoutes() {
        {"codeCheck", {{"key", kPelMorCodeKey}}},
        {"replies",
         {{{"headers", {{"Content-Type", "application/json"}}}, {"body", json{{"access_token", kPelMorToken}}.dump()}}}}},
-      {{"method", "GET"},
-       {"path", "/api/oauth2/user-info"},
-       {"replies", {{{"body", json{{"user_id", 1001}, {"username", "Ann"}, {"email", "ann@example.com"}}.dump()}}}}},
-      {{"method", "POST"},
-       {"prefix", "/api/v1/apps/"},
-       {"replies",
-        {{{"delayMs", 1500},
-          {"body", json{{"data", {{"account", {{"account_id", 77}}}}}, {"access_token", kPelMorGameToken}}.dump()}}}}},
+      {{"method", "GET"}, {"path", "/api/oauth2/user-info"}, {"replies", userReplies}},
+      {{"method", "POST"}, {"prefix", "/api/v1/apps/"}, {"replies", gameReplies}},
       {{"method", "GET"}, {"path", "/pay"}, {"replies", {{{"body", "<html>pay</html>"}}}}},
   });
 }
@@ -61,10 +68,10 @@ json PelMorRoutes() {
 // A run of the channel whose game sends the commands; the SDK's configuration beside dvLauncher
 // points at the services, its log in the world; the browser stand-in is the shell's web handler.
 struct PelMorRun {
-  explicit PelMorRun(const json& commands)
+  explicit PelMorRun(const json& commands, const json& routes = PelMorRoutes())
       : run(kit::ChannelRunSetup{"3861", json{{"op_app_key", kPelMorAppKey}},
                                  json{{"commands", commands}, {"stay_open", true}, {"on_close", {{{"cmd", 409}}}}},
-                                 true, PelMorRoutes()}) {
+                                 true, routes}) {
     kit::TempWorld& world = run.installation.world;
     const std::string services = run.installation.services().url();
     sdkLog = world.Path("sdk.log");
@@ -99,17 +106,21 @@ struct PelMorRun {
     }
     return found;
   }
-  // The code the page issued, which the logs must not show either.
-  std::string IssuedCode() const {
-    const std::vector<kit::ServicesRequest> pages = RequestsTo("/login");
-    std::smatch nonce;
-    if (pages.empty() || !std::regex_search(pages[0].query, nonce, std::regex("(?:^|&)nonce=([0-9a-f]{32})"))) {
-      return "";
+  // The codes the page issued, one a sign-in, which the logs must not show either.
+  std::vector<std::string> IssuedCodes() const {
+    std::vector<std::string> codes;
+    for (const kit::ServicesRequest& page : RequestsTo("/login")) {
+      std::smatch nonce;
+      if (std::regex_search(page.query, nonce, std::regex("(?:^|&)nonce=([0-9a-f]{32})"))) {
+        codes.push_back(kit::SignInCodeFor(kPelMorCodeKey, nonce[1].str()));
+      }
     }
-    return kit::SignInCodeFor(kPelMorCodeKey, nonce[1].str());
+    return codes;
   }
   std::vector<std::string> Secrets() const {
-    return {kPelMorAppKey, kPelMorToken, kPelMorGameToken, kPelMorDevKey, IssuedCode()};
+    std::vector<std::string> secrets = {kPelMorAppKey, kPelMorToken, kPelMorGameToken, kPelMorDevKey};
+    for (const std::string& code : IssuedCodes()) secrets.push_back(code);
+    return secrets;
   }
   bool ScriptDone() const {
     const std::vector<std::string> lines = kit::WholeLines(scriptLog);
@@ -166,7 +177,7 @@ TEST(PelMorRun, SignInThroughTheBrowserAndASecondLaunchThenTheGameAndItsPayment)
   PostMessageW(game, WM_CLOSE, 0, 0);
   EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
   EXPECT_TRUE(world.run.installation.LogContains("[PLSDK] [PLSDKSdkManager] Shutting down PLSDK..."));
-  ASSERT_FALSE(world.IssuedCode().empty());
+  ASSERT_EQ(world.IssuedCodes().size(), 1u);
   EXPECT_EQ(world.run.SecretsInLogs(world.Secrets(), {world.sdkLog, world.scriptLog}), std::vector<std::string>());
 }
 
@@ -185,6 +196,48 @@ TEST(PelMorRun, AClosedSignInWindowEndsTheRunAndShutsTheSdkDown) {
   EXPECT_TRUE(world.RequestsTo("/api/v1/apps/", true).empty());
   EXPECT_EQ(world.run.SecretsInLogs(world.Secrets(), {world.sdkLog, world.scriptLog}),
             std::vector<std::string>());
+}
+
+// The player starts the game, logs out before its answer and signs in again as Bob. The game
+// service holds the first game login until the second sign-in's page was asked for, and then
+// refuses it: that late failure is the first sign-in's, so it is logged and dropped; the window
+// stays, shows Bob, and his own game login starts the game.
+TEST(PelMorRun, AnEarlierSignInsLateGameLoginFailureNeverReachesTheNextSignIn) {
+  const json heldRefusal = {{"heldUntil", {{"path", "/login"}, {"requests", 2}}}, {"status", 503}, {"body", "busy"}};
+  PelMorRun world(json::array(), PelMorRoutes(json::array({UserReply("Ann", "ann@example.com"),
+                                                           UserReply("Bob", "bob@example.com")}),
+                                              json::array({heldRefusal, GameAccountReply()})));
+  world.Script(std::string(kSignInSteps) + R"(
+    <Click window="PelMorStartLoginClass" control="startgamebtn"/>
+    <Click window="PelMorStartLoginClass" control="logoutbtn"/>
+    <Wait window="PelMorStartLoginClass" control="loginbtn" text="Pelmor login"/>
+    <Click window="PelMorStartLoginClass" control="loginbtn"/>
+    <Wait window="PelMorStartLoginClass" control="usernamelabel" text="User Name: Bob" timeout="60000"/>
+    <Wait window="PelMorStartLoginClass" control="useremaillabel" text="User Email: bob@example.com"/>
+    <Click window="PelMorStartLoginClass" control="startgamebtn"/>)");
+
+  kit::ChildProcess launcher = world.run.StartLauncher();
+  HWND game = nullptr;
+  ASSERT_TRUE(kit::WaitUntil(
+      [&] { return (game = FindWindowW(L"DvDemoGameWindow", nullptr)) != nullptr || !launcher.running(); },
+      std::chrono::seconds(90)));
+  ASSERT_NE(game, nullptr) << "the launcher ended with " << launcher.Wait().value_or(-1) << " before the game\n"
+                           << kit::ReadFile(world.scriptLog);
+  EXPECT_TRUE(world.ScriptDone()) << kit::ReadFile(world.scriptLog);
+  EXPECT_EQ(world.RequestsTo("/login").size(), 2u);
+  EXPECT_EQ(world.RequestsTo("/api/v1/apps/", true).size(), 2u);
+  const json params = world.run.ReceivedParams();
+  ASSERT_TRUE(params.is_object()) << "the game did not start";
+  EXPECT_EQ(params.value("user_id", ""), "77");
+  EXPECT_EQ(params.value("user_key", ""), kPelMorGameToken);
+  // The refusal came while the SDK ran, so it is in the log as dropped.
+  EXPECT_TRUE(kit::WaitUntil(
+      [&] { return world.run.installation.LogContains("An earlier sign-in's answer, dropped: LoginGame Failed"); }));
+
+  PostMessageW(game, WM_CLOSE, 0, 0);
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
+  ASSERT_EQ(world.IssuedCodes().size(), 2u);
+  EXPECT_EQ(world.run.SecretsInLogs(world.Secrets(), {world.sdkLog, world.scriptLog}), std::vector<std::string>());
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // the return link reaches this window from the second launch that the browser started; page 1 of
 // "maintab" then shows the player, and "startgamebtn" logs into the game. The window closes with 1
 // only when the game login succeeded; a failed start, sign-in or game login, "closebtn" and the
-// system close command all close it with 0. "logoutbtn" signs out and goes back to page 0.
+// system close command all close it with 0. "logoutbtn" signs out and goes back to page 0; a new
+// sign-in from there gets only its own answers, not the late ones of the sign-in before.
 //
 // Threads: UI thread; the SDK's answers arrive as the bridge's messages (publisher_settings.h).
 #pragma once
@@ -44,7 +45,7 @@ class PelMorLoginWnd : public DuiLib::WindowImplBase {
 
   LauncherWndHost& host_;
   bool loggingIn_ = false;
-  // A game login runs: further clicks of "startgamebtn" wait for its answer.
+  // A game login of this sign-in runs: further clicks of "startgamebtn" wait for its answer.
   bool gameLoginRunning_ = false;
   DuiLib::CControlUI* loginButton_ = nullptr;
   DuiLib::CTabLayoutUI* mainTab_ = nullptr;

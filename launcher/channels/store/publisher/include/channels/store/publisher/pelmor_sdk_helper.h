@@ -6,6 +6,10 @@
 // way, so an SDK that calls back without pause neither fills the window's queue nor takes its
 // turns. The window takes the result when the message arrives (TakeResult).
 //
+// Each InitSdk opens a sign-in: its callbacks, and those of the game logins asked during it, hand
+// over only to its own results and keep their values only while it is the latest. An answer of an
+// earlier sign-in that comes late is logged and dropped, so it never passes for the new one's.
+//
 // Threads: the operations run on the UI thread; the SDK's callbacks on its threads touch only the
 // bridge's values, the hand-over, the log and PostMessageW. The process-wide object is never
 // destroyed, so it outlives the SDK's threads whether or not the SDK was shut down.
@@ -30,9 +34,10 @@ class PelMorSdkHelper {
   // The app key the game login sends; the channel's op_app_key.
   void SetAppKey(const std::string& appKey);
   // Installs the login callback (and, withLog, the SDK's log sink), then starts the SDK, whose
-  // successful start signs in. Each call replaces the callbacks of the one before, and drops the
-  // results they still hand over.
+  // successful start signs in. Each call opens a new sign-in and drops what the earlier ones
+  // still hand over.
   void InitSdk(HWND notifyWnd, bool withLog);
+  // Its answer belongs to the sign-in opened last before it.
   void LoginGame(HWND notifyWnd);
   // Passes argv[1] of the command line to the SDK when it is a callback of the SDK's URL scheme.
   void HandleCommandLine(const std::wstring& commandLine);
@@ -44,7 +49,8 @@ class PelMorSdkHelper {
   // The end has begun: the SDK's results from now on are dropped before they are posted.
   void DropResults();
 
-  // What the last successful sign-in and game login left; read after their message arrived.
+  // What the last successful sign-in and game login of the latest InitSdk left; read after their
+  // message arrived.
   std::string userName() const;
   std::string userEmail() const;
   std::string accountId() const;
@@ -53,14 +59,20 @@ class PelMorSdkHelper {
  private:
   PelMorSdkHelper() = default;
 
-  void OnInitResult(HWND notifyWnd, bool ok, const std::string& message);
-  void OnLoginResult(HWND notifyWnd, const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKUserInfo>& result);
-  void OnLoginGameResult(HWND notifyWnd, const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKGameInfo>& result);
+  using Results = LatestResults<UINT, bool>;
+
+  // results: those of the sign-in that asked.
+  void OnInitResult(HWND notifyWnd, const std::shared_ptr<Results>& results, bool ok, const std::string& message);
+  void OnLoginResult(HWND notifyWnd, const std::shared_ptr<Results>& results,
+                     const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKUserInfo>& result);
+  void OnLoginGameResult(HWND notifyWnd, const std::shared_ptr<Results>& results,
+                         const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKGameInfo>& result);
+  // Whether results are still those of the latest InitSdk.
+  bool IsLatest(const std::shared_ptr<Results>& results) const;
   // On the SDK's thread: keeps ok as the latest result of message and posts the message unless one
   // of its kind is on its way.
-  void HandOver(HWND notifyWnd, UINT message, bool ok);
+  static void HandOver(HWND notifyWnd, Results& results, UINT message, bool ok);
 
-  using Results = LatestResults<UINT, bool>;
   std::shared_ptr<Results> CurrentResults() const;
 
   mutable std::mutex mutex_;
