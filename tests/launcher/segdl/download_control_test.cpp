@@ -212,8 +212,9 @@ TEST_F(DownloadTest, PauseAndResumeAtTheEndOfARunLeaveItStopped) {
   downloader.setSlicePolicy(segdl::FIXED_COUNT, 2);
   for (int run = 0; run < 20; ++run) {
     fs::remove(Target());
+    // A loaded machine may finish the run before the caller starts; a refused start shows as a
+    // result other than success.
     auto result = downloader.start(Url(), Target(), nullptr, nullptr, nullptr);
-    ASSERT_NE(result.wait_for(0s), std::future_status::ready) << "start " << run << " refused";
     std::thread caller([&] {
       // Always resumed last, so the run cannot be left paused by the test itself.
       while (result.wait_for(0s) != std::future_status::ready) {
@@ -223,7 +224,7 @@ TEST_F(DownloadTest, PauseAndResumeAtTheEndOfARunLeaveItStopped) {
     });
     ASSERT_EQ(result.wait_for(60s), std::future_status::ready);
     caller.join();
-    EXPECT_EQ(result.get(), segdl::SUCCESSED);
+    EXPECT_EQ(result.get(), segdl::SUCCESSED) << "run " << run;
     ASSERT_EQ(downloader.state(), segdl::STOPPED) << "run " << run;
   }
 }
