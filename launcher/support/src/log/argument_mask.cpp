@@ -1,6 +1,7 @@
 #include "support/log/argument_mask.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "posix/ascii_case.h"
@@ -11,12 +12,16 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr char kMask[] = "***";
+constexpr wchar_t kWideMask[] = L"***";
+constexpr std::string_view kCodeWord = "code";
 
-bool NamesACode(std::string_view name) {
-  return posix::AsciiLowered(std::string(name)).find("code") != std::string::npos;
+// Where the first word naming a secret or a code ends in the text (without case); npos when none.
+std::size_t HiddenWordEnd(std::string_view text) {
+  const std::size_t code = posix::AsciiLowered(std::string(text)).find(kCodeWord);
+  return std::min(SecretWordEnd(text), code == std::string::npos ? code : code + kCodeWord.size());
 }
 
-bool NamesAHiddenValue(std::string_view name) { return NamesASecret(name) || NamesACode(name); }
+bool NamesAHiddenValue(std::string_view name) { return HiddenWordEnd(name) != std::string_view::npos; }
 
 // The form item with its value masked when its name asks for it.
 std::string MaskedFormItem(std::string_view item) {
@@ -49,15 +54,22 @@ std::wstring MaskedQuery(std::wstring_view query) {
   }
 }
 
-// What a name begins with, and a value after its separator.
+// What the words of a name are made of.
 bool IsArgWordUnit(wchar_t c) {
   return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_';
 }
 
-// A name goes on over dashes and dots between its words ("--game-session.token").
-bool IsArgNameUnit(wchar_t c) { return IsArgWordUnit(c) || c == L'-' || c == L'.'; }
+bool IsArgBlank(wchar_t c) { return c <= L' ' || c == 0x00A0 || c == 0x3000; }
 
-bool IsArgBlank(wchar_t c) { return c <= L' ' || c == 0x00A0 || c == 0x3000 || c == 0xFEFF; }
+// Marks that show nothing: a byte-order mark, zero-width spaces and joiners, a soft hyphen.
+bool IsInvisible(wchar_t c) { return c == 0xFEFF || (c >= 0x200B && c <= 0x200D) || c == 0x2060 || c == 0x00AD; }
+
+// What joins a name to its value ("=", "=>", "+=", "_", dashes of any kind), or encloses an empty
+// one (quotes, brackets).
+bool IsJoiningMark(wchar_t c) {
+  return std::wstring_view(L"=:,;-.+<>_\"'`()[]{}\u2010\u2011\u2012\u2013\u2014\u2015\u2212\u2018\u2019\u201C\u201D")
+             .find(c) != std::wstring_view::npos;
+}
 
 int ArgHexDigit(wchar_t c) {
   if (c >= L'0' && c <= L'9') return c - L'0';
@@ -66,118 +78,134 @@ int ArgHexDigit(wchar_t c) {
   return -1;
 }
 
-// The text with each "%XX" read as the unit it stands for, and where each unit begins in the text
-// (one more place: the text's end), so that what is found in the units can be cut from the text.
-struct DecodedText {
+// A text as a name is read in it: without its invisible marks, full-width forms as the ASCII they
+// stand for, each "%XX" as the unit it stands for (again while any is left), with where each unit
+// begins in the text (one more place: the text's end), so that what is found in the units can be
+// cut from the text; and the units lowered, those past ASCII as none of a name's.
+struct ReadText {
   std::wstring units;
   std::vector<std::size_t> at;
+  std::string lowered;
 };
 
-DecodedText PercentDecoded(std::wstring_view text) {
-  DecodedText decoded;
-  for (std::size_t i = 0; i < text.size();) {
-    decoded.at.push_back(i);
-    const int high = text[i] == L'%' && i + 2 < text.size() ? ArgHexDigit(text[i + 1]) : -1;
-    const int low = high < 0 ? -1 : ArgHexDigit(text[i + 2]);
+// One pass of percent-decoding; false when there was nothing to decode.
+bool PercentDecodedOnce(ReadText& read) {
+  ReadText decoded;
+  for (std::size_t i = 0; i < read.units.size();) {
+    decoded.at.push_back(read.at[i]);
+    const std::wstring& units = read.units;
+    const int high = units[i] == L'%' && i + 2 < units.size() ? ArgHexDigit(units[i + 1]) : -1;
+    const int low = high < 0 ? -1 : ArgHexDigit(units[i + 2]);
     if (low >= 0) {
       decoded.units += static_cast<wchar_t>(high * 16 + low);
       i += 3;
     } else {
-      decoded.units += text[i++];
+      decoded.units += units[i++];
     }
   }
-  decoded.at.push_back(text.size());
-  return decoded;
+  if (decoded.units.size() == read.units.size()) return false;
+  decoded.at.push_back(read.at.back());
+  read.units = std::move(decoded.units);
+  read.at = std::move(decoded.at);
+  return true;
 }
 
-// The name that begins a part past whatever cannot begin a name (punctuation, white space, a
-// byte-order mark), lowered; and where its value begins in the part, past blanks, one separator and
-// blanks (the part's size when the name ends the part, or its separator does).
-struct PartName {
-  std::string lowered;
-  std::size_t valueStart = 0;
+ReadText Read(std::wstring_view text) {
+  ReadText read;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsInvisible(text[i])) continue;
+    const bool fullWidth = text[i] >= 0xFF01 && text[i] <= 0xFF5E;
+    read.units += fullWidth ? static_cast<wchar_t>(text[i] - 0xFEE0) : text[i];
+    read.at.push_back(i);
+  }
+  read.at.push_back(text.size());
+  while (PercentDecodedOnce(read)) {
+  }
+  for (wchar_t c : read.units) read.lowered += c < 0x80 ? static_cast<char>(c) : '\x7f';
+  read.lowered = posix::AsciiLowered(read.lowered);
+  return read;
+}
+
+std::size_t SkipBlanks(std::wstring_view units, std::size_t i) {
+  while (i < units.size() && IsArgBlank(units[i])) ++i;
+  return i;
+}
+
+// Where the name that goes on at from ends: over its words and the dashes or dots between them.
+std::size_t NameEnd(std::wstring_view units, std::size_t from) {
+  std::size_t i = from;
+  while (i < units.size()) {
+    std::size_t next = i;
+    while (next < units.size() && (units[next] == L'-' || units[next] == L'.')) ++next;
+    if (next == units.size() || !IsArgWordUnit(units[next])) return i;
+    i = next + 1;
+  }
+  return i;
+}
+
+// What is left holds nothing of a value: blanks, one mark of any kind, or only marks that join a
+// name to its value or enclose an empty one ("==", "=,", "\"\"").
+bool NothingOfAValue(std::wstring_view units) {
+  std::wstring marks;
+  std::copy_if(units.begin(), units.end(), std::back_inserter(marks), [](wchar_t c) { return !IsArgBlank(c); });
+  return std::all_of(marks.begin(), marks.end(), IsJoiningMark) || (marks.size() == 1 && !IsArgWordUnit(marks[0]));
+}
+
+// What a log shows of an entry, and whether the next entry holds the value of a secret's name that
+// this one leaves without one.
+struct ShownEntry {
+  std::wstring text;
+  bool valueFollows = false;
 };
 
-PartName ReadPartName(std::wstring_view part) {
-  const DecodedText decoded = PercentDecoded(part);
-  const std::wstring& units = decoded.units;
-  std::size_t i = 0;
-  while (i < units.size() && !IsArgWordUnit(units[i])) ++i;
-  PartName name;
-  for (; i < units.size() && IsArgNameUnit(units[i]); ++i) name.lowered += static_cast<char>(units[i]);
-  while (!name.lowered.empty() && !IsArgWordUnit(name.lowered.back())) {
-    name.lowered.pop_back();
-    --i;
-  }
-  name.lowered = posix::AsciiLowered(name.lowered);
-  while (i < units.size() && IsArgBlank(units[i])) ++i;
-  if (i < units.size() && !IsArgWordUnit(units[i])) ++i;
-  while (i < units.size() && IsArgBlank(units[i])) ++i;
-  name.valueStart = decoded.at[i];
-  return name;
-}
-
-// A part that is one separator alone, maybe with blanks: "=" as "name = value" spaces it.
-bool IsLoneSeparator(std::wstring_view part) {
-  const std::wstring units = PercentDecoded(part).units;
-  const auto first = std::find_if_not(units.begin(), units.end(), IsArgBlank);
-  return first != units.end() && !IsArgWordUnit(*first) && std::all_of(first + 1, units.end(), IsArgBlank);
-}
-
-// Shows the parts of a line one after the other: after a secret's name, its value, in the same
-// part or in the next one, shows ***. A kept value's own items (separated by "&" or blanks) are
-// shown by the same rule when asked.
-class SecretParts {
+// The words that name a secret on a line: those of NamesAHiddenValue and the line's own names.
+class SecretWords {
  public:
-  SecretParts(const std::vector<std::string>& secretNames, bool itemsOfKeptValues)
-      : secretNames_(secretNames), itemsOfKeptValues_(itemsOfKeptValues) {}
+  explicit SecretWords(const std::vector<std::wstring>& names) {
+    for (const std::wstring& name : names) {
+      const ReadText read = Read(name);
+      const auto first = std::find_if(read.units.begin(), read.units.end(), IsArgWordUnit);
+      const auto last = std::find_if(read.units.rbegin(), read.units.rend(), IsArgWordUnit).base();
+      if (first < last) {
+        names_.push_back(read.lowered.substr(static_cast<std::size_t>(first - read.units.begin()),
+                                             static_cast<std::size_t>(last - first)));
+      }
+    }
+  }
 
-  std::wstring Shown(std::wstring_view part) {
-    if (valuePending_ && IsLoneSeparator(part)) return std::wstring(part);
-    const bool valueOfTheLastName = valuePending_;
-    const PartName name = ReadPartName(part);
-    const bool secret = !name.lowered.empty() && IsSecret(name.lowered);
-    // A name alone, or ending in its separator, leaves its value to the next part.
-    valuePending_ = secret && name.valueStart == part.size();
-    if (valueOfTheLastName) return part.empty() ? L"" : kWideMask;
-    const std::wstring head(part.substr(0, name.valueStart));
-    if (secret) return valuePending_ ? head : head + kWideMask;
-    if (!itemsOfKeptValues_) return std::wstring(part);
-    return head + ShownItems(part.substr(name.valueStart));
+  // Everything after the first secret word of the entry is taken for its value, but for the rest of
+  // the word's name when one "=" or ":" parts that from a value: a value joined to its name by a
+  // dash, a dot or nothing at all shows none of itself. The value follows when what is left after
+  // the name and its separator holds nothing of one.
+  ShownEntry Shown(std::wstring_view entry) const {
+    const ReadText read = Read(entry);
+    const std::wstring_view units = read.units;
+    const std::size_t wordEnd = FirstWordEnd(read.lowered);
+    if (wordEnd == std::string::npos) return {std::wstring(entry), false};
+    const std::size_t nameEnd = NameEnd(units, wordEnd);
+    const std::size_t separator = SkipBlanks(units, nameEnd);
+    std::size_t value = separator;
+    if (value < units.size() && !IsArgWordUnit(units[value])) value = SkipBlanks(units, value + 1);
+    const bool valueFollows = NothingOfAValue(units.substr(value));
+    const bool nameEndsThere = nameEnd == wordEnd || (value < units.size() && IsArgWordUnit(units[value]) &&
+                                                      (units[separator] == L'=' || units[separator] == L':'));
+    if (!nameEndsThere) return {std::wstring(entry.substr(0, read.at[wordEnd])) + kWideMask, valueFollows};
+    const std::wstring head(entry.substr(0, read.at[value]));
+    return {value == units.size() ? head : head + kWideMask, valueFollows};
   }
 
  private:
-  static constexpr wchar_t kWideMask[] = L"***";
-
-  bool IsSecret(const std::string& lowered) const {
-    return NamesAHiddenValue(lowered) ||
-           std::find(secretNames_.begin(), secretNames_.end(), lowered) != secretNames_.end();
-  }
-
-  std::wstring ShownItems(std::wstring_view value) const {
-    SecretParts items(secretNames_, false);
-    std::wstring shown;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= value.size(); ++i) {
-      if (i < value.size() && value[i] != L'&' && !IsArgBlank(value[i])) continue;
-      shown += items.Shown(value.substr(start, i - start));
-      if (i < value.size()) shown += value[i];
-      start = i + 1;
+  std::size_t FirstWordEnd(const std::string& lowered) const {
+    std::size_t end = HiddenWordEnd(lowered);
+    for (const std::string& name : names_) {
+      const std::size_t at = lowered.find(name);
+      if (at != std::string::npos) end = std::min(end, at + name.size());
     }
-    return shown;
+    return end;
   }
 
-  const std::vector<std::string>& secretNames_;
-  const bool itemsOfKeptValues_;
-  bool valuePending_ = false;
+  std::vector<std::string> names_;
 };
-
-// The names as ReadPartName reads them.
-std::vector<std::string> ReadNames(const std::vector<std::wstring>& names) {
-  std::vector<std::string> read;
-  for (const std::wstring& name : names) read.push_back(ReadPartName(name).lowered);
-  return read;
-}
 
 }  // namespace
 
@@ -218,12 +246,20 @@ std::string MaskFormSecrets(std::string_view text) {
 
 std::wstring MaskCommandLineSecrets(const std::vector<std::wstring>& entries,
                                     const std::vector<std::wstring>& secretNames) {
-  const std::vector<std::string> names = ReadNames(secretNames);
-  SecretParts parts(names, true);
+  const SecretWords words(secretNames);
   std::wstring shown;
+  bool valueFollows = false;
   for (const std::wstring& entry : entries) {
     if (&entry != &entries.front()) shown += L' ';
-    shown += parts.Shown(entry);
+    // A separator or an empty entry between a name and its value leaves the value to come.
+    if (valueFollows && NothingOfAValue(Read(entry).units)) {
+      shown += entry;
+      continue;
+    }
+    // An entry taken as a value is still read for a name whose value follows.
+    const ShownEntry entryShown = words.Shown(entry);
+    shown += valueFollows ? kWideMask : entryShown.text;
+    valueFollows = entryShown.valueFollows;
   }
   return shown;
 }

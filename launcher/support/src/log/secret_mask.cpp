@@ -1,5 +1,6 @@
 #include "support/log/secret_mask.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace GAMELAUNCHER {
@@ -50,13 +51,17 @@ std::size_t MaskValue(std::string_view text, std::size_t i, std::string& out) {
 
 }  // namespace
 
-bool NamesASecret(std::string_view name) {
+bool NamesASecret(std::string_view name) { return SecretWordEnd(name) != std::string_view::npos; }
+
+std::size_t SecretWordEnd(std::string_view text) {
   std::string lower;
-  for (char c : name) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  std::size_t end = std::string_view::npos;
   for (std::string_view mark : kSecretMarks) {
-    if (lower.find(mark) != std::string::npos) return true;
+    const std::size_t at = lower.find(mark);
+    if (at != std::string::npos) end = std::min(end, at + mark.size());
   }
-  return false;
+  return end;
 }
 
 std::string MaskSecrets(std::string_view text) {

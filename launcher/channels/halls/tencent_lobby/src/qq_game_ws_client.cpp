@@ -1,7 +1,9 @@
 #include "channels/halls/tencent_lobby/qq_game_ws_client.h"
 
 #include <utility>
+#include <vector>
 
+#include "support/log/argument_mask.h"
 #include "support/log/secret_mask.h"
 #include "support/text/text_conversion.h"
 #include "windows.h"
@@ -20,10 +22,12 @@ void TraceLine(const std::wstring& prefix, const std::string& text = std::string
 bool QQGameWsClient::Connect(const std::wstring& pathTail, const std::wstring& port,
                              std::function<void(bool)> onConnected, std::function<void(const std::string&)> onMessage,
                              std::function<void()> onClosed) {
-  std::string address = "http://localhost:" + WideToUtf8(port) + "/websocket/" + WideToUtf8(pathTail);
+  const std::string origin = "http://localhost:" + WideToUtf8(port) + "/websocket/";
+  const std::string address = origin + WideToUtf8(pathTail);
   HallCallbacks callbacks{std::move(onConnected), std::move(onMessage), std::move(onClosed)};
   return link_.Connect(std::move(callbacks), [&](hallnet::Manager& manager) {
-    TraceLine(L"[gamews]connect: ", address);
+    // The path is the lobby's id as its command line gave it: it may carry a secret's item.
+    TraceLine(L"[gamews]connect: ", origin + WideToUtf8(MaskCommandLineSecrets(std::vector<std::wstring>{pathTail})));
     return manager.connectWebSocket(address, OnEvent, this);
   });
 }

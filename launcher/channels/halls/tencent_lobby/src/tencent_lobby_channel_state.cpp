@@ -1,6 +1,7 @@
 #include "channels/halls/tencent_lobby/tencent_lobby_channel_state.h"
 
 #include <utility>
+#include <vector>
 
 #include "channels/halls/tencent_lobby/lobby_connection.h"
 #include "channels/shared/args/channel_args_refusal.h"
@@ -9,6 +10,7 @@
 #include "core/app/windows/window_messages.h"
 #include "core/base/json/json_text.h"
 #include "core/base/params/game_params.h"
+#include "support/log/argument_mask.h"
 #include "support/log/launcher_log.h"
 #include "support/log/log_secrets.h"
 #include "support/log/secret_mask.h"
@@ -70,7 +72,9 @@ bool TencentLobbyChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*
   // Any id stays one segment of the link's path.
   const std::wstring pathTail = Utf8ToWide(UrlEncode(WideToUtf8(args_.id)));
   if (!StartLink([&](HallLinkEvents events) { return ConnectLobby(pathTail, args_.port, std::move(events)); })) {
-    WriteLog(L"[tencent hall] connect lobby of id %s failed.", args_.id.c_str());
+    // The id is the lobby's text: it may carry a secret's item.
+    WriteLog(L"[tencent hall] connect lobby of id %s failed.",
+             MaskCommandLineSecrets(std::vector<std::wstring>{args_.id}).c_str());
     WriteLog(L"%s", L"[tencent lobby channel] connect game lobby failed.");
     *errorCode = 104;
     return false;

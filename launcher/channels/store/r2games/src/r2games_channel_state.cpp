@@ -1,6 +1,7 @@
 #include "channels/store/r2games/r2games_channel_state.h"
 
 #include <utility>
+#include <vector>
 
 #include "channels/shared/args/channel_args_refusal.h"
 #include "channels/store/r2games/r2_hall_messages.h"
@@ -113,7 +114,9 @@ bool R2GamesChannelState::HandleArgs(int* errorCode, ChannelContext* /*ctx*/) {
     return false;
   }
   if (!StartLink([this](HallLinkEvents events) { return ConnectTcpHall(args_.port, std::move(events)); })) {
-    WriteLog(L"[vtvgame hall] connect (%s) failed. ", args_.port.c_str());
+    // The port is the client's text: it may carry a secret's item.
+    WriteLog(L"[vtvgame hall] connect (%s) failed. ",
+             MaskCommandLineSecrets(std::vector<std::wstring>{args_.port}).c_str());
     WriteLog(L"%s", L"[vtvgame lobby channel] connect game lobby failed.");
     *errorCode = 104;
     return false;

@@ -1,6 +1,7 @@
 // Hides secrets in texts bound for a log or the debugger output.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,7 @@ std::string MaskSecrets(std::string_view text);
 
 // The name mentions a secret (one of the words above, without case).
 bool NamesASecret(std::string_view name);
+// Where the first of those words to end in the text ends (without case); npos when it holds none.
+std::size_t SecretWordEnd(std::string_view text);
 
 }  // namespace GAMELAUNCHER

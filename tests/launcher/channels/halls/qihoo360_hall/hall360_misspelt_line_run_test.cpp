@@ -31,6 +31,9 @@ TEST(Hall360MisspeltLineRun, AMisspeltSecretEntryIsRefusedAndStaysOutOfEveryFile
       {"a plus", {"auth_key:A", "uid:42", "+extraInfo:EXTRA-plus-31"}, "EXTRA-plus-31"},
       {"a byte-order mark", {"\uFEFFauth_key:AUTHKEY-bom-c4", "uid:42", "extraInfo:E"}, "AUTHKEY-bom-c4"},
       {"percent-encoded", {"auth%5Fkey:AUTHKEY-pct-58", "uid:42", "extraInfo:E"}, "AUTHKEY-pct-58"},
+      {"joined by a dash", {"auth_key-AUTHKEY-dash-2a", "uid:42", "extraInfo:E"}, "AUTHKEY-dash-2a"},
+      {"joined without a mark", {"auth_keyAUTHKEYnomark3b", "uid:42", "extraInfo:E"}, "AUTHKEYnomark3b"},
+      {"extraInfo joined by a dot", {"auth_key:A", "uid:42", "extraInfo.EXTRA-dot-5d"}, "EXTRA-dot-5d"},
   };
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.name);

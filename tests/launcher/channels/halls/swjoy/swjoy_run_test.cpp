@@ -139,6 +139,8 @@ TEST(SwjoyRun, AMisspeltTokenReachesNoFileInTheClear) {
        {"token=", "SWVAL-next-6b1", "-token:", "SWVAL-next-7c2"},
        {"SWVAL-next-6b1", "SWVAL-next-7c2"}},
       {"= alone", {"token", "=", "SWVAL-alone-8d3"}, {"SWVAL-alone-8d3"}},
+      {"joined by a dash", {"--token-SWVAL-dash-9e4"}, {"SWVAL-dash-9e4"}},
+      {"a doubled separator", {"--token==", "SWVAL-doubled-a15"}, {"SWVAL-doubled-a15"}},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 // Whole runs of channel 3127 that test the launcher log against what the lobby and its command
 // line hand it: a flood of lobby messages leaves the log under its (shortened) size limit with the
 // newest lines kept, a line end inside the lobby's id cannot forge a log line, and keys the lobby
-// misspelt reach no file in the clear.
+// misspelt, or a secret inside its id, reach no file in the clear.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,6 +104,23 @@ TEST(TencentLobbyLogRun, AMisspeltKeyReachesNoFileInTheClear) {
     EXPECT_TRUE(run.installation.LogContains("[tencent lobby channel] handle args:")) << "no line to search";
     EXPECT_EQ(run.SecretsInWorld({c.key}), std::vector<std::string>());
   }
+}
+
+// A lobby id holding a secret's item, as a lobby passing on an address might write it: the lobby
+// (in the link's address) and the game get the id whole, the launcher's own files (its log, its
+// debugger output) never show the secret.
+TEST(TencentLobbyLogRun, ASecretInsideTheLobbyIdReachesNoFileInTheClear) {
+  constexpr char kIdToken[] = "lobby-id-token-5e1f";
+  kit::ChannelRunSetup setup = LobbyRunSetup();
+  setup.gameScript = {{"title", "Lobby game"}, {"commands", Json::array({{{"cmd", 409}}})}};
+  kit::ChannelRun run(setup);
+  run.KeepDebugOutput();
+  kit::QqLobbyProcess lobby(run.installation.world.root(), kit::LobbyScriptClosingOnGameExit());
+
+  EXPECT_EQ(run.RunLauncher(LobbyArgs(std::string("7?token=") + kIdToken, lobby.port())), 0);
+
+  EXPECT_TRUE(run.installation.LogContains("[tencent hall] start connect")) << "no link was started";
+  EXPECT_EQ(run.SecretsInLogs({kIdToken}, {run.installation.world.Path("debug_output")}), std::vector<std::string>());
 }
 
 }  // namespace

@@ -178,19 +178,44 @@ TEST(DravonPcRun, TheQrImageGoesWhenTheLauncherEndsWithThePaymentWindowOpen) {
   EXPECT_EQ(QrImages(tempFolder), std::vector<std::string>()) << "the image outlived the launcher";
 }
 
+// A port where a hall was and is no more: "port=" and its number.
+std::string GoneHallsPort(const kit::ChannelRun& run) {
+  kit::TcpHallProcess gone(kit::TcpHallProcess::Program("dravonpc"), run.installation.world.root(), R"({"rules":[]})");
+  const int port = gone.port();
+  EXPECT_EQ(gone.Stop(), 0);
+  return "port=" + std::to_string(port);
+}
+
 // A hall that is not there: the link fails before the launcher waits, and it ends by itself.
 TEST(DravonPcRun, WithoutAHallTheLauncherEndsWithItsCode) {
   kit::ChannelRun run(DravonSetup(""));
   run.InstallGame({});
-  int closedPort = 0;
-  {
-    kit::TcpHallProcess gone(kit::TcpHallProcess::Program("dravonpc"), run.installation.world.root(),
-                             R"({"rules":[]})");
-    closedPort = gone.port();
-    ASSERT_EQ(gone.Stop(), 0);
-  }
-  EXPECT_EQ(run.RunLauncher({"port=" + std::to_string(closedPort)}), 158);
+  EXPECT_EQ(run.RunLauncher({GoneHallsPort(run)}), 158);
   EXPECT_FALSE(run.ReceivedParams().is_object()) << "the game started without a hall";
+}
+
+// A secret's item inside another entry's value, as a hall passing on a page or an address might
+// write it: no file the run leaves (its log, its debugger output) shows the secret.
+TEST(DravonPcRun, ASecretInsideAnotherValueReachesNoFileInTheClear) {
+  struct LineCase {
+    const char* name;
+    const char* entry;
+    const char* secret;
+  };
+  const LineCase cases[] = {
+      {"a ticket in a page's query", "--page=index.html?ticket=DVPC-ticket-3e7a1", "DVPC-ticket-3e7a1"},
+      {"a token in a path's query", "--url=/login?token=DVPC-token-8b20f", "DVPC-token-8b20f"},
+      {"a token after colons", "--a:b:token=DVPC-colons-5c9d4", "DVPC-colons-5c9d4"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    kit::ChannelRun run(DravonSetup(""));
+    run.KeepDebugOutput();
+    run.InstallGame({});
+    EXPECT_EQ(run.RunLauncher({GoneHallsPort(run), c.entry}), 158);
+    EXPECT_TRUE(run.installation.LogContains("[Dravongame channel] handle args:")) << "no line to search";
+    EXPECT_EQ(run.SecretsInWorld({c.secret}), std::vector<std::string>());
+  }
 }
 
 TEST(DravonPcRun, ALineWithoutAPortRefusesTheStart) {

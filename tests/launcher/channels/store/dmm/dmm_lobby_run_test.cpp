@@ -132,9 +132,10 @@ TEST(DmmLobbyRun, ALineWithoutBothSlashedNamesRefusesTheStart) {
 }
 
 // However the token is given, no file the run leaves shows it (its log, its debugger output, the
-// records of the stand-ins): a token apart from its name, after its name's separator or after a
-// separator standing alone (starts that go on with an empty token), a name in other case, without
-// its slash, with a backslash or percent-encoded (refused starts).
+// records of the stand-ins): a token apart from its name, after its name's separator, after a
+// separator standing alone (starts that go on with an empty token) or after a doubled separator (the
+// token is then "="), a name in other case, without its slash, with a backslash, percent-encoded or
+// joined to its token by a dash or nothing (refused starts).
 TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesAFileInTheClear) {
   struct TokenCase {
     const char* name;
@@ -153,6 +154,12 @@ TEST(DmmLobbyRun, ATokenGivenOtherwiseNeverReachesAFileInTheClear) {
       {"a separator alone", {"/viewer_id=123", "/onetime_token", "=", "dmm-alone-9e3a1"}, "dmm-alone-9e3a1", 0},
       {"a backslash for the slash", {"/viewer_id=123", "\\onetime_token=dmm-back-40f6c"}, "dmm-back-40f6c", 151},
       {"percent-encoded", {"/viewer_id=123", "/onetime%5Ftoken=dmm-pct-c81e5"}, "dmm-pct-c81e5", 151},
+      {"a doubled separator, the token then \"=\"",
+       {"/viewer_id=123", "/onetime_token==", "dmm-doubled-6c0d2"},
+       "dmm-doubled-6c0d2",
+       0},
+      {"joined by a dash", {"/viewer_id=123", "/onetime_token-dmm-dash-1f9b3"}, "dmm-dash-1f9b3", 151},
+      {"joined without a mark", {"/viewer_id=123", "/onetime_tokenDMMNOMARK7a2"}, "DMMNOMARK7a2", 151},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -278,4 +278,17 @@ TEST_F(R2GamesRunTest, ALineWithoutEveryKeyRefusesTheStart) {
   EXPECT_TRUE(hall->events().empty()) << "a refused start linked to the hall";
 }
 
+// A port holding a secret's item, as a client passing on an address might write it: no link can
+// start, and no file the run leaves (its log, its debugger output) shows the secret.
+TEST_F(R2GamesRunTest, ASecretInsideThePortReachesNoFileInTheClear) {
+  constexpr char kPortToken[] = "r2-port-token-7d3a";
+  run.KeepDebugOutput();
+  run.InstallGame({});
+
+  EXPECT_EQ(run.RunLauncher({std::string("port_id=1?token=") + kPortToken, "action_id=a1", "language=tc"}), 151);
+
+  EXPECT_TRUE(run.installation.LogContains("[vtvgame hall] connect (")) << "no line to search";
+  EXPECT_EQ(run.SecretsInWorld({kPortToken}), std::vector<std::string>());
+}
+
 }  // namespace
