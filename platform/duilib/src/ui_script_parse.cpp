@@ -55,6 +55,13 @@ std::optional<UiScriptStep> StepOf(const pugi::xml_node& element, std::string& e
     step.text = Utf8ToWide(path.value());
     return step;
   }
+  if (step.kind == Kind::kWait && element.attribute("file")) {
+    step.file = element.attribute("file").value();
+    if (step.file.empty()) {
+      error = "<Wait> has an empty file";
+      return std::nullopt;
+    }
+  }
   step.window = Utf8ToWide(element.attribute("window").value());
   const char* controlKey = step.kind == Kind::kAnswer ? "button" : "control";
   step.control = Utf8ToWide(element.attribute(controlKey).value());
@@ -67,7 +74,7 @@ std::optional<UiScriptStep> StepOf(const pugi::xml_node& element, std::string& e
     }
     step.text = Utf8ToWide(url.value());
   }
-  if (step.window.empty()) {
+  if (step.window.empty() && step.file.empty()) {
     error = "<" + name + "> names no window";
     return std::nullopt;
   }
@@ -134,6 +141,7 @@ std::string DescribeStep(const UiScriptStep& step) {
   const std::string control = WideToUtf8(step.control);
   switch (step.kind) {
     case Kind::kWait:
+      if (!step.file.empty()) return "wait for the file " + step.file;
       if (step.control.empty()) return "wait for " + window;
       return "wait for " + control + " in " + window + (step.text ? " to show \"" + WideToUtf8(*step.text) + "\"" : "");
     case Kind::kClick:

@@ -1,4 +1,5 @@
 // The script's steps, tried on a thread timer until each is done or its time is up.
+#include <filesystem>
 #include <map>
 
 #include "duilib/inspect.h"
@@ -94,6 +95,10 @@ bool UiScriptRunner::TryStep(const UiScriptStep& step) {
     win32_standin::SetBrowseForFolderHandler(
         [folder](win32_standin::BrowseForFolderDialog&) { return std::optional<std::wstring>(folder); });
     return true;
+  }
+  if (!step.file.empty()) {
+    std::error_code unreadable;
+    return std::filesystem::exists(step.file, unreadable);
   }
   HWND hwnd = ShownWindowOfClass(step.window);
   if (!hwnd) return false;

@@ -153,6 +153,10 @@ std::string AnswerNoticeOkSteps() {
 
 std::string AnswerNoticeOkScript() { return "<Script>\n    " + AnswerNoticeOkSteps() + "</Script>"; }
 
+std::string AnswerNoticeOkWhenToldScript(const std::string& goFile) {
+  return "<Script>\n    <Wait file=\"" + goFile + "\" timeout=\"60000\"/>\n    " + AnswerNoticeOkSteps() + "</Script>";
+}
+
 void WriteInsPackCon(const std::string& folder, const std::string& setupProgram) {
   fs::create_directories(folder);
   std::ofstream(folder + "/InsPackCon.ini", std::ios::binary) << "[ExeFileName]\nEFName=" << setupProgram << "\n";

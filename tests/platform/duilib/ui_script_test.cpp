@@ -171,6 +171,29 @@ TEST_F(UiScript, AFolderStepAnswersTheFolderDialogsThatOpenLater) {
   win32_standin::SetBrowseForFolderHandler(nullptr);
 }
 
+// A person told from outside the process when to go on: the step is done once the file is there.
+TEST_F(UiScript, AWaitForAFileGoesOnOnceTheFileIsThere) {
+  ScriptedForm form;
+  ASSERT_NE(form.CreateTopLevel(), nullptr);
+  const std::string go = world.Path("go");
+  std::string error;
+  std::optional<std::vector<UiScriptStep>> steps = ParseUiScript(
+      "<Script><Wait file=\"" + go + "\"/><Select window=\"ScriptedForm\" control=\"chk_agree\"/></Script>", error);
+  ASSERT_TRUE(steps) << error;
+  std::vector<std::string> lines;
+  UiScriptRunner runner(std::move(*steps), [&lines](const std::string& line) { lines.push_back(line); });
+  const std::string waiting = "step 1: wait for the file " + go;
+  ASSERT_TRUE(kit::PumpUntil([&] { return std::find(lines.begin(), lines.end(), waiting) != lines.end(); }));
+
+  world.WriteFile("go", "");
+  ASSERT_TRUE(kit::PumpUntil([&] { return runner.ended(); }));
+  EXPECT_EQ(lines, (std::vector<std::string>{"script of 2 steps started", waiting, "step 1 done",
+                                             "step 2: select chk_agree in ScriptedForm", "step 2 done",
+                                             "script done"}));
+  EXPECT_TRUE(Inspect::ReadControl(form.GetHWND(), L"chk_agree")->selected);
+  DestroyWindow(form.GetHWND());
+}
+
 TEST_F(UiScript, AStepThatCannotBeDoneInItsTimeStopsTheScript) {
   ScriptedForm form;
   ASSERT_NE(form.CreateTopLevel(), nullptr);
@@ -184,6 +207,8 @@ TEST_F(UiScript, AStepThatCannotBeDoneInItsTimeStopsTheScript) {
       {"a missing window", R"(<Wait window="NoSuchWindow" timeout="100"/>)", "step 1: wait for NoSuchWindow"},
       {"a text never shown", R"(<Wait window="ScriptedForm" control="lab_state" text="never" timeout="100"/>)",
        "step 1: wait for lab_state in ScriptedForm to show \"never\""},
+      {"a file never made", "<Wait file=\"" + world.Path("never") + "\" timeout=\"100\"/>",
+       "step 1: wait for the file " + world.Path("never")},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines =
@@ -207,6 +232,8 @@ TEST(UiScriptText, WhatIsNotAScriptIsTold) {
       {"another root", "<Steps/>", "the root is not <Script>"},
       {"an unknown step", R"(<Script><Hover window="W" control="c"/></Script>)", "unknown step <Hover>"},
       {"no window", R"(<Script><Click control="c"/></Script>)", "<Click> names no window"},
+      {"neither a window nor a file to wait for", R"(<Script><Wait/></Script>)", "<Wait> names no window"},
+      {"an empty file to wait for", R"(<Script><Wait file=""/></Script>)", "<Wait> has an empty file"},
       {"no control to click", R"(<Script><Click window="W"/></Script>)", "<Click> names no control"},
       {"no button to answer with", R"(<Script><Answer window="W" control="c"/></Script>)", "<Answer> names no button"},
       {"nothing to type", R"(<Script><Type window="W" control="c"/></Script>)", "<Type> has no text"},

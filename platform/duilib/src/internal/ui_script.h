@@ -16,6 +16,7 @@
 //     <Answer window="MsgBoxWnd" button="btn_apply"/>
 //     <Complete window="LoginWnd" control="ActiveXIE" url="https://example.com/done"/>
 //     <Folder path="D:/Games"/>
+//     <Wait file="/tmp/world/go"/>
 //   </Script>
 //
 // window is the window-class name; when several windows have it, the newest is used. Wait without
@@ -24,7 +25,8 @@
 // milliseconds (default 30000). Complete has the browser control report its document at the url
 // (kept in text) as completed, as a page that landed there. Folder names no window: from then on
 // the shell's folder dialogs of the process are answered with the path (kept in text), as a person
-// who picks it.
+// who picks it. Wait with file names no window: it waits until the file exists, for a person who is
+// told from outside the process when to go on (a test that must see something happen first).
 #pragma once
 
 #include <chrono>
@@ -43,6 +45,7 @@ struct UiScriptStep {
   Kind kind = Kind::kWait;
   std::wstring window;
   std::wstring control;  // Answer: the button
+  std::string file;      // Wait: the file that must exist, instead of a window
   std::optional<std::wstring> text;
   std::optional<int> item;  // Select: a list's item
   bool selected = true;     // Select: an option's state

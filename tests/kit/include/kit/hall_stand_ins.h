@@ -78,5 +78,8 @@ std::string ClosedLoginScript();
 std::string AnswerNoticeOkSteps();
 // A whole UI-driver script of those steps alone (DV_DUILIB_SCRIPT).
 std::string AnswerNoticeOkScript();
+// A whole UI-driver script of a person who waits (up to a minute) until the test makes the file,
+// and then answers the notice's OK.
+std::string AnswerNoticeOkWhenToldScript(const std::string& goFile);
 
 }  // namespace kit

@@ -59,12 +59,17 @@ LRESULT HallLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lP
 
 void HallLauncherWnd::OnHallConnect(const bool& ok) {
   hallConnected_ = ok;
-  if (!ok) React(link_.refused);
+  if (ok) return;
+  hallRefused_ = true;
+  React(link_.refused);
 }
 
 void HallLauncherWnd::OnHallDisconnect(const bool& wasConnected) {
   hallConnected_ = false;
   StopStartPoll();
+  // The refusal's notice, or the end it began, ends the launcher: a second notice, or another
+  // exit code, would only hide it.
+  if (hallRefused_) return;
   React(wasConnected ? link_.lostLate : link_.lostEarly);
 }
 

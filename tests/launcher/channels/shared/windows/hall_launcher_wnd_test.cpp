@@ -67,7 +67,14 @@ class HallWndPlace : public kit::SkinnedInstallation {
     return window;
   }
 
+  // What is queued is handled first, however long this thread waited for a core; then the time
+  // lets the timers tick.
   void PumpFor(milliseconds time) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
     const auto end = std::chrono::steady_clock::now() + time;
     kit::PumpUntil([&] { return std::chrono::steady_clock::now() >= end; }, time + std::chrono::seconds(1));
   }
@@ -266,7 +273,8 @@ TEST(HallLauncherWnd, TheHallLinkDrivesTheStartAndTheDisconnectNotice) {
 }
 
 // Each linked hall's window as its link rules make it, hidden: a hall that refuses, a link lost
-// before the channel was linked, and one lost after, with no game and with one running.
+// before the channel was linked, and one lost after, with no game and with one running; and a
+// refusal with the link lost after it, which adds nothing to what the refusal did.
 TEST(HallLauncherWnd, EachLinkedHallsWindowMeetsItsLinksFailureAsItsRulesSay) {
   enum Outcome { kNothing, kNotice, kEndsAtOnce };
   struct Case {
@@ -277,25 +285,32 @@ TEST(HallLauncherWnd, EachLinkedHallsWindowMeetsItsLinksFailureAsItsRulesSay) {
     Outcome lostEarly;
     Outcome lostLate;
     Outcome lostLateWhileTheGameRuns;
+    Outcome refusedThenLost;
   };
   const Case cases[] = {
-      {"R2Games", kR2GamesWndRow, kR2GamesLinkRules.window, kNotice, kEndsAtOnce, kNotice, kNotice},
-      {"DravonPC", kDravonPcWndRow, kDravonPcLinkRules.window, kNotice, kEndsAtOnce, kEndsAtOnce, kNothing},
-      {"Veltrove", kVeltroveWndRow, kVeltroveLinkRules.window, kEndsAtOnce, kNothing, kEndsAtOnce, kEndsAtOnce},
-      {"Tencent lobby", kTencentLobbyWndRow, kTencentLobbyLinkRules.window, kNotice, kNotice, kNothing, kNothing},
+      {"R2Games", kR2GamesWndRow, kR2GamesLinkRules.window, kNotice, kEndsAtOnce, kNotice, kNotice, kNotice},
+      {"DravonPC", kDravonPcWndRow, kDravonPcLinkRules.window, kNotice, kEndsAtOnce, kEndsAtOnce, kNothing, kNotice},
+      {"Veltrove", kVeltroveWndRow, kVeltroveLinkRules.window, kEndsAtOnce, kNothing, kEndsAtOnce, kEndsAtOnce,
+       kEndsAtOnce},
+      {"Tencent lobby", kTencentLobbyWndRow, kTencentLobbyLinkRules.window, kNotice, kNotice, kNothing, kNothing,
+       kNotice},
+  };
+  struct Step {
+    UINT message;
+    WPARAM wParam;
   };
   struct Event {
     const char* name;
-    UINT message;
-    WPARAM wParam;
+    std::vector<Step> steps;
     DWORD gamePid;
     Outcome Case::*outcome;
   };
   const Event events[] = {
-      {"refused", kHallResultMessage, 0, 0, &Case::refused},
-      {"lost before it was linked", kHallLostMessage, 0, 0, &Case::lostEarly},
-      {"lost after", kHallLostMessage, 1, 0, &Case::lostLate},
-      {"lost after, while the game runs", kHallLostMessage, 1, 4242, &Case::lostLateWhileTheGameRuns},
+      {"refused", {{kHallResultMessage, 0}}, 0, &Case::refused},
+      {"lost before it was linked", {{kHallLostMessage, 0}}, 0, &Case::lostEarly},
+      {"lost after", {{kHallLostMessage, 1}}, 0, &Case::lostLate},
+      {"lost after, while the game runs", {{kHallLostMessage, 1}}, 4242, &Case::lostLateWhileTheGameRuns},
+      {"refused, then lost", {{kHallResultMessage, 0}, {kHallLostMessage, 0}}, 0, &Case::refusedThenLost},
   };
   for (const Case& c : cases) {
     for (const Event& event : events) {
@@ -308,13 +323,19 @@ TEST(HallLauncherWnd, EachLinkedHallsWindowMeetsItsLinksFailureAsItsRulesSay) {
       ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
       place.hwnd = window->GetHWND();
       PostMessageW(place.hwnd, kRetryMessage, 0, 0);
-      PostMessageW(place.hwnd, event.message, event.wParam, 0);
+      for (const Step& step : event.steps) PostMessageW(place.hwnd, step.message, step.wParam, 0);
       place.PumpFor(kHallQuietTime);
       const Outcome outcome = c.*event.outcome;
       EXPECT_EQ(place.app.boxes.size(), outcome == kNotice ? 1u : 0u);
       EXPECT_EQ(place.app.exits.size(), outcome == kEndsAtOnce ? 1u : 0u);
       EXPECT_EQ(place.app.exitCode, outcome == kEndsAtOnce ? kExitHallLinkLost : kExitUnset);
       EXPECT_EQ(place.app.Count("StartProgram"), 0);
+      if (outcome != kNotice || place.app.boxes.size() != 1) continue;
+      // Its OK ends the launcher, the exit code left as it was.
+      std::wstring unused;
+      place.app.boxes.front().callback(L"", L"", unused, 0);
+      EXPECT_EQ(place.app.exits, (std::vector<kit::ExitRequest>{{true, false}}));
+      EXPECT_EQ(place.app.exitCode, kExitUnset);
     }
   }
 }

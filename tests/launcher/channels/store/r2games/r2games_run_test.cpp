@@ -4,7 +4,8 @@
 // the game and the launcher ends with 0. A hall that falls silent gets the restart question, and
 // OK restarts the game, while a question nobody answers holds no end; a hall that never answers ends
 // the launcher with 157; a link that closes before the login ends it with 158, through the notice
-// when the window is shown.
+// when the window is shown; a refused login, with the link closed after it, ends through the one
+// notice of the refusal, whose OK leaves the exit code as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/app/app/exit_codes.h"
 #include "kit/channel_run.h"
 #include "kit/hall_stand_ins.h"
 #include "kit/tcp_hall_process.h"
@@ -33,6 +35,8 @@ const std::string kR2RunPay = R"({"amount":6,"item":"gem"})";
 std::string R2RunLoginParam() { return std::string(R"({"uid":"42","auth":")") + kR2RunSign + R"("})"; }
 
 Json R2RunLoginReply() { return {{"return_action", "init"}, {"code", 0}, {"data", {{"login_param", R2RunLoginParam()}}}}; }
+
+Json R2RunRefusal() { return {{"return_action", "init"}, {"code", 1}}; }
 
 Json R2Rule(const Json& match, const Json& steps) {
   return {{"on", "message"}, {"match", match}, {"steps", steps}};
@@ -96,9 +100,56 @@ class R2GamesRunTest : public testing::Test {
     return scriptLog;
   }
 
+  // The hall refuses the login and closes the link half a second later; the player answers the
+  // notice once the launcher has taken the close. One notice, of the refusal, whose OK ends the
+  // launcher with the exit code left as it was.
+  void RefuseTheLoginThenCloseTheLink() {
+    StartHall(Json::array(
+        {R2Rule({{"action", "init"}}, Json::array({{{"send", R2RunRefusal()}}, {{"waitMs", 500}}, {{"close", true}}}))}));
+    run.InstallGame({});
+    kit::TempWorld& world = run.installation.world;
+    const std::string shown = world.Path("shown.txt");
+    const std::string scriptLog = world.Path("script.log");
+    const std::string go = world.Path("go");
+    world.SetEnv("DV_DUILIB_SHOW", shown);
+    world.SetEnv("DV_DUILIB_SCRIPT", world.WriteFile("script.xml", kit::AnswerNoticeOkWhenToldScript(go)));
+    world.SetEnv("DV_DUILIB_SCRIPT_LOG", scriptLog);
+    kit::ChildProcess launcher = run.StartLauncher(R2RunArgs(hall->port()));
+    ASSERT_TRUE(kit::WaitUntil([&] { return run.installation.LogContains("[vtvgame hall] connect broken."); },
+                               std::chrono::seconds(60)))
+        << "the launcher did not take the link's close";
+    world.WriteFile("go", "");
+
+    ASSERT_EQ(launcher.Wait(std::chrono::seconds(60)), GAMELAUNCHER::kExitUnset & 0xFF)
+        << "not ended by the refusal's notice; shown: " << kit::ReadFile(shown);
+    ASSERT_TRUE(kit::WaitUntil([&] { return kit::ReadFile(scriptLog).find("[script] script done") != std::string::npos; }))
+        << "the notice was not answered: " << kit::ReadFile(scriptLog);
+    EXPECT_NE(kit::ReadFile(scriptLog).find("the box showed \"Notice\" \"Please restart the game.cause:disconnect\""),
+              std::string::npos)
+        << kit::ReadFile(scriptLog);
+    const std::vector<std::string> lines = kit::WholeLines(shown);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                              return line.find("MsgBoxWnd") != std::string::npos &&
+                                     line.find(" shown: ") != std::string::npos &&
+                                     line.find("cause:disconnect") != std::string::npos;
+                            }),
+              1)
+        << kit::ReadFile(shown);
+    EXPECT_TRUE(run.installation.LogContains("[R2GamesChannelState] login failed."));
+    EXPECT_FALSE(run.ReceivedParams().is_object()) << "the game started without a login";
+    ExpectNoSecretInTheLogs();
+  }
+
   kit::ChannelRun run;
   std::unique_ptr<kit::TcpHallProcess> hall;
 };
+
+// The window configured hidden: the refusal's notice shows all the same, and the link's close
+// after it does not end the launcher under it.
+TEST_F(R2GamesRunTest, ALoginRefusedThenTheLinkClosedEndsThroughTheRefusalsNotice) {
+  RefuseTheLoginThenCloseTheLink();
+}
 
 TEST_F(R2GamesRunTest, ALoginWithAHeartbeatStartsTheGameWhoseRequestsReachTheHallUntilTheHallClosesIt) {
   StartHall(Json::array({R2Rule({{"action", "init"}}, Json::array({{{"merge", Json::array({"probe", R2RunLoginReply()})}}}))}));
@@ -234,6 +285,11 @@ TEST_F(R2GamesShownRunTest, ALinkClosedBeforeTheLoginEndsTheLauncherThroughTheNo
   })) << "no disconnect notice";
   EXPECT_FALSE(run.ReceivedParams().is_object());
   ExpectNoSecretInTheLogs();
+}
+
+// No second notice over the refusal's.
+TEST_F(R2GamesShownRunTest, ALoginRefusedThenTheLinkClosedEndsThroughTheRefusalsNotice) {
+  RefuseTheLoginThenCloseTheLink();
 }
 
 // The hall's frames end at a TAB; a run of TABs ends no frame, and makes no line of the log.

@@ -1,9 +1,9 @@
 // The launcher window of the hall channels: one window, whose rows differ only in class name,
 // skin, close-button kind and picture buttons, and whose linked halls differ only in how it reacts
-// to their link's failure (hall_link_reactions.h). It waits for the hall on the retry timer (the
-// first tick after the hall reported itself connected starts the program), bounded by the connect
-// timeout when the reactions say so, and ignores the title bar's close (Alt+F4): the player leaves
-// through "closebtn".
+// to their link's failure (hall_link_reactions.h); a link lost after the hall refused adds nothing
+// to what the refusal did. It waits for the hall on the retry timer (the first tick after the hall
+// reported itself connected starts the program), bounded by the connect timeout when the reactions
+// say so, and ignores the title bar's close (Alt+F4): the player leaves through "closebtn".
 //
 // Threads: UI thread, apart from the setters LauncherWndBase lets any thread call.
 #pragma once
@@ -54,6 +54,7 @@ class HallLauncherWnd : public LauncherWndBase {
   const HallWndRow& row_;
   const HallLinkReactions link_;
   bool hallConnected_ = false;
+  bool hallRefused_ = false;  // the hall refused once: a loss of its link adds nothing
 
   DUI_DECLARE_MESSAGE_MAP()
 };

@@ -14,7 +14,8 @@ enum class HallLinkReaction {
 };
 
 struct HallLinkReactions {
-  HallLinkReaction refused;    // the hall answered that the channel is not linked
+  HallLinkReaction refused;    // the hall answered that the channel is not linked; what this
+                               // began stands, and a loss of the link after it adds nothing
   HallLinkReaction lostEarly;  // the link went, or never came, before the channel was linked
   HallLinkReaction lostLate;   // the link went after the channel was linked
   bool waitEnds;               // the wait for the link ends at the connect timeout (exit code 157)
