@@ -11,10 +11,7 @@
 
 namespace kit {
 namespace fs = std::filesystem;
-namespace {
 
-// Kills every process whose program lies under the folder: a launcher or game a failing test left
-// running would otherwise hold the output ctest waits on.
 void KillProgramsUnder(const std::string& folder) {
   const std::string prefix = folder + "/";
   std::error_code error;
@@ -28,8 +25,6 @@ void KillProgramsUnder(const std::string& folder) {
     if (!unreadable && program.compare(0, prefix.size(), prefix) == 0) kill(pid, SIGKILL);
   }
 }
-
-}  // namespace
 
 TempWorld::TempWorld() {
   std::string pattern = (fs::temp_directory_path() / "dvworld-XXXXXX").string();

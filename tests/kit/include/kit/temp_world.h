@@ -30,5 +30,7 @@ class TempWorld {
 };
 
 std::string ReadFile(const std::string& path);
+// Kills (SIGKILL) every process whose program lies under the folder, as a crash would end it.
+void KillProgramsUnder(const std::string& folder);
 
 }  // namespace kit

@@ -20,6 +20,7 @@
 #include "kit/channel_run.h"
 #include "kit/hall_stand_ins.h"
 #include "kit/tcp_hall_process.h"
+#include "kit/temp_world.h"
 #include "kit/wait.h"
 
 namespace {
@@ -244,6 +245,13 @@ class R2GamesOpenQuestionRunTest : public R2GamesShortWaitRunTest {
 // The hall asks the game to close; the game sends 409.
 TEST_F(R2GamesOpenQuestionRunTest, TheGameClosingEndsTheLauncher) {
   EXPECT_EQ(EndWithTheQuestionOpen([&] { HallClosesTheGame(); }), std::optional<int>(0));
+  EXPECT_FALSE(hall->FirstMessage({{"action", "restart_game"}})) << "an answer nobody gave was acted on";
+}
+
+// The game dies without a word: the launcher's own end is the first to stop the watchdog.
+TEST_F(R2GamesOpenQuestionRunTest, TheGameDyingEndsTheLauncher) {
+  EXPECT_EQ(EndWithTheQuestionOpen([&] { kit::KillProgramsUnder(run.installation.Path("game")); }),
+            std::optional<int>(GAMELAUNCHER::kExitGameEndedUnexpectedly));
   EXPECT_FALSE(hall->FirstMessage({{"action", "restart_game"}})) << "an answer nobody gave was acted on";
 }
 
