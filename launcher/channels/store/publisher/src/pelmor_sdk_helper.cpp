@@ -98,17 +98,14 @@ void PelMorSdkHelper::OnInitResult(HWND notifyWnd, const std::shared_ptr<Results
                                    const std::string& message) {
   const std::string line =
       (ok ? "Pelmor SDK initialized successfully: " : "Failed to initialize Pelmor SDK: ") + message;
-  // A start the new sign-in replaced signs nobody in: the new one starts its own.
-  if (!IsLatest(results)) {
-    LogDropped(line);
-    return;
-  }
-  WritePelMorLog(line);
-  if (ok) {
+  const bool latest = IsLatest(results);
+  // Only the latest sign-in's start signs in: a replaced one's is dropped, the new one starts its own.
+  if (ok && latest) {
+    WritePelMorLog(line);
     PelmorSDK::login();
     return;
   }
-  HandOver(notifyWnd, *results, kPelMorLoginResultMessage, false);
+  Deliver(notifyWnd, *results, latest, kPelMorLoginResultMessage, ok, line);
 }
 
 void PelMorSdkHelper::OnLoginResult(HWND notifyWnd, const std::shared_ptr<Results>& results,
@@ -123,12 +120,7 @@ void PelMorSdkHelper::OnLoginResult(HWND notifyWnd, const std::shared_ptr<Result
     }
   }
   const std::string line = result.success ? "Login Success: " + result.data.userID : "Login Failed: " + result.error;
-  if (!latest) {
-    LogDropped(line);
-    return;
-  }
-  WritePelMorLog(line);
-  HandOver(notifyWnd, *results, kPelMorLoginResultMessage, result.success);
+  Deliver(notifyWnd, *results, latest, kPelMorLoginResultMessage, result.success, line);
 }
 
 void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const std::shared_ptr<Results>& results,
@@ -146,12 +138,7 @@ void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const std::shared_ptr<Re
   }
   const std::string line =
       result.success ? "LoginGame Success: " + result.data.accountId : "LoginGame Failed: " + result.error;
-  if (!latest) {
-    LogDropped(line);
-    return;
-  }
-  WritePelMorLog(line);
-  HandOver(notifyWnd, *results, kPelMorGameLoginResultMessage, result.success);
+  Deliver(notifyWnd, *results, latest, kPelMorGameLoginResultMessage, result.success, line);
 }
 
 bool PelMorSdkHelper::IsLatest(const std::shared_ptr<Results>& results) const {
@@ -162,6 +149,16 @@ bool PelMorSdkHelper::IsLatest(const std::shared_ptr<Results>& results) const {
 std::shared_ptr<PelMorSdkHelper::Results> PelMorSdkHelper::CurrentResults() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return results_;
+}
+
+void PelMorSdkHelper::Deliver(HWND notifyWnd, Results& results, bool latest, UINT message, bool ok,
+                              const std::string& line) {
+  if (!latest) {
+    LogDropped(line);
+    return;
+  }
+  WritePelMorLog(line);
+  HandOver(notifyWnd, results, message, ok);
 }
 
 void PelMorSdkHelper::HandOver(HWND notifyWnd, Results& results, UINT message, bool ok) {

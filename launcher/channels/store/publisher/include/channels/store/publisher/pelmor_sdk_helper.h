@@ -69,6 +69,9 @@ class PelMorSdkHelper {
                          const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKGameInfo>& result);
   // Whether results are still those of the latest InitSdk.
   bool IsLatest(const std::shared_ptr<Results>& results) const;
+  // Logs the answer's line and hands its result over when it belongs to the latest sign-in (latest);
+  // otherwise logs it as dropped.
+  void Deliver(HWND notifyWnd, Results& results, bool latest, UINT message, bool ok, const std::string& line);
   // On the SDK's thread: keeps ok as the latest result of message and posts the message unless one
   // of its kind is on its way.
   static void HandOver(HWND notifyWnd, Results& results, UINT message, bool ok);
