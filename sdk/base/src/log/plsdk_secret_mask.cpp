@@ -15,6 +15,17 @@ bool isSecretParameter(std::string name) {
   return std::find(secrets.begin(), secrets.end(), name) != secrets.end();
 }
 
+// The address with its user part ("user:password@") shown as "***@".
+std::string maskUserPart(const std::string& url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string::npos) return url;
+  const std::size_t authority = scheme + 3;
+  const std::size_t hostEnd = std::min(url.find_first_of("/?#\\", authority), url.size());
+  const auto at = url.rfind('@', hostEnd - 1);
+  if (at == std::string::npos || at <= authority) return url;
+  return url.substr(0, authority) + "***" + url.substr(at);
+}
+
 }  // namespace
 
 std::string maskSecret(const std::string& value) {
@@ -23,7 +34,8 @@ std::string maskSecret(const std::string& value) {
   return value.substr(0, 4) + "***" + value.substr(value.size() - 4);
 }
 
-std::string maskUrlSecrets(const std::string& url) {
+std::string maskUrlSecrets(const std::string& address) {
+  const std::string url = maskUserPart(address);
   const auto start = url.find_first_of("?#");
   if (start == std::string::npos) return url;
   std::string masked = url.substr(0, start + 1);

@@ -34,6 +34,9 @@ const MaskCase kUrls[] = {
     {"NameCaseIgnored", "x://a?Code=secretvalue", "x://a?Code=secr***alue"},
     {"EmptyAndBarePairs", "x://a?code=&flag&&nonce=ab", "x://a?code=***&flag&&nonce=***ab"},
     {"OtherParametersKept", "x://a?error=denied&error_description=no", "x://a?error=denied&error_description=no"},
+    {"UserPart", "https://player:pw-1@h.test/p?code=0123456789abc", "https://***@h.test/p?code=0123***9abc"},
+    {"UserPartWithoutPath", "https://u@h", "https://***@h"},
+    {"AtPastTheHost", "https://h/p@x?y=1#@z", "https://h/p@x?y=1#@z"},
 };
 
 class MaskUrlTest : public ::testing::TestWithParam<MaskCase> {};
