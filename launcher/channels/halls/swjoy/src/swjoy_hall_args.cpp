@@ -11,6 +11,8 @@ namespace GAMELAUNCHER {
 namespace {
 
 constexpr wchar_t kTokenKey[] = L"--token";
+// The 2144 halls hand their app secret on in it; the log hides it as theirs does.
+constexpr wchar_t kFcExtKey[] = L"--fcext";
 
 }  // namespace
 
@@ -21,8 +23,8 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
   result.hallArgs = entries.size() > 1;
   std::map<std::wstring, std::wstring> values = EntryValues(entries, L'=');
   const std::pair<const wchar_t*, std::wstring*> fields[] = {
-      {L"--winid", &result.args.winId},       {kTokenKey, &result.args.token},  {L"--source", &result.args.source},
-      {L"--serverid", &result.args.serverId}, {L"--fcext", &result.args.fcExt},
+      {L"--winid", &result.args.winId},       {kTokenKey, &result.args.token}, {L"--source", &result.args.source},
+      {L"--serverid", &result.args.serverId}, {kFcExtKey, &result.args.fcExt},
   };
   for (const auto& [key, field] : fields) {
     const auto found = values.find(key);
@@ -33,7 +35,7 @@ SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine) {
 }
 
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine) {
-  return MaskCommandLineSecrets(commandLine, {kTokenKey});
+  return MaskCommandLineSecrets(commandLine, {kTokenKey, kFcExtKey});
 }
 
 }  // namespace GAMELAUNCHER

@@ -42,9 +42,9 @@ TEST(SwjoyHallArgs, EachKeyTakesTheTextAfterItsFirstEqualsSignAndTheLastEntryWin
   }
 }
 
-TEST(SwjoyHallArgs, TheLogShowsTheLineWithoutTheToken) {
-  EXPECT_EQ(MaskedSwjoyCommandLine(L"dvLauncher.exe --winid=77 --token=SECRET-1 --token=a=b --fcext=--token=x --token"),
-            L"dvLauncher.exe --winid=77 --token=*** --token=*** --fcext=--token=*** --token");
+TEST(SwjoyHallArgs, TheLogShowsTheLineWithoutTheTokenOrTheAppSecret) {
+  EXPECT_EQ(MaskedSwjoyCommandLine(L"dvLauncher.exe --winid=77 --token=V1 --token=a=b --FCEXT=V2 --fcext=V3 --token"),
+            L"dvLauncher.exe --winid=77 --token=*** --token=*** --FCEXT=*** --fcext=*** --token");
 }
 
 TEST(SwjoyRedirect, OnlyTheRedirectAddressWithItsCodeFirstGivesACode) {

@@ -128,7 +128,7 @@ TEST(SwjoyRun, AnExchangeTheServerRefusesShowsTheFailureEndsWith151AndTellsTheHa
 
 // Tokens spelt as the hall was seen to spell them: the start goes on (without a token) to the game,
 // and no file the run leaves (its log, its debugger output, the hall's records) shows them.
-TEST(SwjoyRun, AMisspeltTokenReachesNoFileInTheClear) {
+TEST(SwjoyRun, AMisspeltTokenOrTheAppSecretReachesNoFileInTheClear) {
   struct TokenCase {
     const char* name;
     std::vector<std::string> tokenEntries;
@@ -141,6 +141,8 @@ TEST(SwjoyRun, AMisspeltTokenReachesNoFileInTheClear) {
       {"= alone", {"token", "=", "SWVAL-alone-8d3"}, {"SWVAL-alone-8d3"}},
       {"joined by a dash", {"--token-SWVAL-dash-9e4"}, {"SWVAL-dash-9e4"}},
       {"a doubled separator", {"--token==", "SWVAL-doubled-a15"}, {"SWVAL-doubled-a15"}},
+      // The 2144 halls' app secret, which Swjoy reads too.
+      {"the app secret", {"--fcext=SWVAL-app-b26"}, {"SWVAL-app-b26"}},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.name);

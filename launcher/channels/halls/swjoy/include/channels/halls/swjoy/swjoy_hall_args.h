@@ -25,7 +25,7 @@ struct SwjoyHallArgsResult {
 // value); a later entry of the same key wins; keys compare exactly.
 SwjoyHallArgsResult ParseSwjoyHallArgs(const std::wstring& commandLine);
 
-// The line as MaskCommandLineSecrets shows it, --token among its secrets: what the log may show.
+// The line as MaskCommandLineSecrets shows it, --token and --fcext among its secrets: what the log may show.
 std::wstring MaskedSwjoyCommandLine(const std::wstring& commandLine);
 
 }  // namespace GAMELAUNCHER
