@@ -18,5 +18,7 @@ std::string MaskSecrets(std::string_view text);
 bool NamesASecret(std::string_view name);
 // Where the first of those words to end in the text ends (without case); npos when it holds none.
 std::size_t SecretWordEnd(std::string_view text);
+// Where the last of those words to end in the text ends (without case); npos when it holds none.
+std::size_t LastSecretWordEnd(std::string_view text);
 
 }  // namespace GAMELAUNCHER

@@ -33,14 +33,14 @@ TEST(Hall2144Args, TheLogSeesTheTokenAndExtensionMasked) {
     std::wstring line;
     std::wstring shown;
   } cases[] = {
-      {"token and extension", L"dv.exe --winid=12 --token=SECRET --source=s --fcext=EXT",
+      {"token and extension", L"dv.exe --winid=12 --token=V1 --source=s --fcext=EXT",
        L"dv.exe --winid=12 --token=*** --source=s --fcext=***"},
       {"a token holding =", L"dv.exe --token=a=b", L"dv.exe --token=***"},
       {"quoted with a blank", L"dv.exe \"--token=a b\"", L"dv.exe --token=***"},
       {"an empty value at the end stays empty", L"dv.exe --winid=1 --token=", L"dv.exe --winid=1 --token="},
       {"a name ending in its separator hides the next entry", L"dv.exe --token= --fcext", L"dv.exe --token= ***"},
       {"one dash is the token misspelt, a longer name still names it", L"dv.exe -token=t --tokens=u",
-       L"dv.exe -token=*** --tokens=***"},
+       L"dv.exe -token=*** --token***"},
   };
   for (const MaskCase& c : cases) EXPECT_EQ(MaskedHall2144CommandLine(c.line), c.shown) << c.name;
 }

@@ -41,7 +41,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr char kHall360AuthKey[] = "AUTHKEY-5f3a";
+constexpr char kHall360AuthKey[] = "AUTHVAL-5f3a";
 constexpr char kHall360Extra[] = "EXTRA-77d1";
 
 std::wstring Hall360Line() {

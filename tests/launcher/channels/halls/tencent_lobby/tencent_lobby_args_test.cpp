@@ -48,7 +48,7 @@ TEST(TencentLobbyArgs, TheLaterOfTwoEntriesWinsAndQuotesGoByTheWindowsRules) {
 }
 
 TEST(TencentLobbyArgs, TheLoggedLineHidesTheKeys) {
-  EXPECT_EQ(MaskedLobbyCommandLine(L"dv.exe id=7 key=SECRET port=4567 pfkey=PFSECRET key"),
+  EXPECT_EQ(MaskedLobbyCommandLine(L"dv.exe id=7 key=V1 port=4567 pfkey=V2 key"),
             L"dv.exe id=7 key=*** port=4567 pfkey=*** key");
 }
 

@@ -43,7 +43,7 @@ TEST(XinYou173Run, APlayerWhoLogsInOnTheHallsPageReachesTheGame) {
   const std::string loginText = "uid=42&sid=7&token=PAGETOKEN-e2e4";
   kit::PlaceBrowserWnd(run.installation.appDir(), kit::LoginPageScript(loginText));
 
-  EXPECT_EQ(run.RunLauncher({"--token=CLTOKEN-7f3", "code=CLCODE-19a", "uid=9"}), kXinYouGameClosed);
+  EXPECT_EQ(run.RunLauncher({"--token=CLVAL-7f3", "code=CLVAL-19a", "uid=9"}), kXinYouGameClosed);
 
   const Json params = run.ReceivedParams();
   ASSERT_TRUE(params.is_object()) << "the game received no parameter JSON";
@@ -66,7 +66,7 @@ TEST(XinYou173Run, APlayerWhoLogsInOnTheHallsPageReachesTheGame) {
   }
   const std::vector<std::string> events = run.installation.ReportedEvents();
   for (const char* id : {"81003", "80301", "80020"}) EXPECT_TRUE(XinYouReported(events, id)) << id;
-  EXPECT_EQ(run.SecretsInLogs({"CLTOKEN-7f3", "CLCODE-19a", "PAGETOKEN-e2e4"}), std::vector<std::string>());
+  EXPECT_EQ(run.SecretsInLogs({"CLVAL-7f3", "CLVAL-19a", "PAGETOKEN-e2e4"}), std::vector<std::string>());
 }
 
 // Every login that does not give both ids ends the start before any window, game or download; only

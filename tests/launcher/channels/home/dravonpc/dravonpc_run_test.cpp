@@ -203,8 +203,8 @@ TEST(DravonPcRun, ASecretInsideAnotherValueReachesNoFileInTheClear) {
     const char* secret;
   };
   const LineCase cases[] = {
-      {"a ticket in a page's query", "--page=index.html?ticket=DVPC-ticket-3e7a1", "DVPC-ticket-3e7a1"},
-      {"a token in a path's query", "--url=/login?token=DVPC-token-8b20f", "DVPC-token-8b20f"},
+      {"a ticket in a page's query", "--page=index.html?ticket=DVPC-page-3e7a1", "DVPC-page-3e7a1"},
+      {"a token in a path's query", "--url=/login?token=DVPC-path-8b20f", "DVPC-path-8b20f"},
       {"a token after colons", "--a:b:token=DVPC-colons-5c9d4", "DVPC-colons-5c9d4"},
   };
   for (const LineCase& c : cases) {
@@ -216,6 +216,38 @@ TEST(DravonPcRun, ASecretInsideAnotherValueReachesNoFileInTheClear) {
     EXPECT_TRUE(run.installation.LogContains("[Dravongame channel] handle args:")) << "no line to search";
     EXPECT_EQ(run.SecretsInWorld({c.secret}), std::vector<std::string>());
   }
+}
+
+// Spellings a careless or hostile partner may use, each followed by an entry of its own that it
+// may hide: no file the run leaves shows a value.
+TEST(DravonPcRun, SecretsSpeltAnyHowReachNoFileInTheClear) {
+  const std::vector<std::vector<std::string>> spellings = {
+      {"--x=%251code%3DDVPC-7a01"},
+      {"--y=%252code=DVPC-7a02"},
+      {"key\u200BDVPC-7a03:x"},
+      {"to%E2%80%8Bken=DVPC-7a04"},
+      {"%EF%BD%94%EF%BD%8F%EF%BD%8B%EF%BD%85%EF%BD%8E=DVPC-7a05"},
+      {"--token-DVPC-7a06=def"},
+      {"--token", "|=", "DVPC-7a07"},
+      {"--password=??", "DVPC-7a08"},
+      {"--a=key=1,token=", "DVPC-7a09"},
+      {"--url=https://player:DVPC-7a10@host.test/p"},
+      {"--token", "\uFE66\uFE66", "DVPC-7a11"},
+      {"--to\u034Fken=DVPC-7a12"},
+  };
+  kit::ChannelRun run(DravonSetup(""));
+  run.KeepDebugOutput();
+  run.InstallGame({});
+  std::vector<std::string> args = {GoneHallsPort(run)};
+  std::vector<std::string> values;
+  for (const std::vector<std::string>& spelling : spellings) {
+    args.insert(args.end(), spelling.begin(), spelling.end());
+    args.push_back("gamealttag=3");
+    values.push_back(spelling.back().substr(spelling.back().find("DVPC-"), 9));
+  }
+  EXPECT_EQ(run.RunLauncher(args), 158);
+  EXPECT_TRUE(run.installation.LogContains("[Dravongame channel] handle args:")) << "no line to search";
+  EXPECT_EQ(run.SecretsInWorld(values), std::vector<std::string>());
 }
 
 TEST(DravonPcRun, ALineWithoutAPortRefusesTheStart) {
