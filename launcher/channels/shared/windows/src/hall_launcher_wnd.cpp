@@ -59,17 +59,20 @@ LRESULT HallLauncherWnd::HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lP
 
 void HallLauncherWnd::OnHallConnect(const bool& ok) {
   hallConnected_ = ok;
-  if (ok) return;
-  hallRefused_ = true;
-  React(link_.refused);
+  if (ok) {
+    // The hall accepted the login: a loss from now on reacts as its own rule says.
+    refusalEnds_ = false;
+    return;
+  }
+  if (React(link_.refused)) refusalEnds_ = true;
 }
 
 void HallLauncherWnd::OnHallDisconnect(const bool& wasConnected) {
   hallConnected_ = false;
   StopStartPoll();
   // The refusal's notice, or the end it began, ends the launcher: a second notice, or another
-  // exit code, would only hide it.
-  if (hallRefused_) return;
+  // exit code, would only hide it. A refusal that began nothing leaves the loss its own reaction.
+  if (refusalEnds_) return;
   React(wasConnected ? link_.lostLate : link_.lostEarly);
 }
 
@@ -78,21 +81,22 @@ void HallLauncherWnd::OnActionRetry() {
   if (link_.waitEnds) StartConnectTimeout();
 }
 
-void HallLauncherWnd::React(HallLinkReaction reaction) {
+bool HallLauncherWnd::React(HallLinkReaction reaction) {
   switch (reaction) {
     case HallLinkReaction::kGoOn:
-      break;
+      return false;
     case HallLinkReaction::kNotice:
       ShowExitNotice(L"disconnect");
-      break;
+      return true;
     case HallLinkReaction::kEndUnlessGameRuns:
-      if (host().GetGamePid() != 0) break;
+      if (host().GetGamePid() != 0) return false;
       ExitWithNotice(kExitHallLinkLost, L"disconnect");
-      break;
+      return true;
     case HallLinkReaction::kEnd:
       ExitWithNotice(kExitHallLinkLost, L"disconnect");
-      break;
+      return true;
   }
+  return false;
 }
 
 void HallLauncherWnd::OnReadyToStart() {

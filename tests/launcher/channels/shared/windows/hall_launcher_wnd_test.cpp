@@ -273,28 +273,58 @@ TEST(HallLauncherWnd, TheHallLinkDrivesTheStartAndTheDisconnectNotice) {
 }
 
 // Each linked hall's window as its link rules make it, hidden: a hall that refuses, a link lost
-// before the channel was linked, and one lost after, with no game and with one running; and a
-// refusal with the link lost after it, which adds nothing to what the refusal did.
+// before the channel was linked, and one lost after, with no game and with one running; a refusal
+// with the link lost after it, which adds nothing when the refusal began the end or a notice that
+// ends the launcher; and a refusal, then an accepted login, then the link lost, where the loss acts
+// as the rules say. Besides the halls, rules of the test's own whose refusal begins nothing (or
+// nothing while a game runs) and whose loss ends, hidden and shown.
 TEST(HallLauncherWnd, EachLinkedHallsWindowMeetsItsLinksFailureAsItsRulesSay) {
-  enum Outcome { kNothing, kNotice, kEndsAtOnce };
+  // What one reaction did: the notice, whose OK ends the launcher with the exit code as it was; or
+  // the end with kExitHallLinkLost, at once when the window is hidden, else through the notice.
+  enum Outcome { kNotice, kEnds };
+  // What the window did over an event's steps, in turn; none when it did nothing.
+  using Outcomes = std::vector<Outcome>;
+  // A refusal that goes on (or ends only while no game runs), a loss that ends.
+  constexpr HallLinkReactions kGoesOnWhenRefused{HallLinkReaction::kGoOn, HallLinkReaction::kEnd,
+                                                 HallLinkReaction::kEnd, true};
+  constexpr HallLinkReactions kEndsWhenRefusedUnlessAGameRuns{HallLinkReaction::kEndUnlessGameRuns,
+                                                              HallLinkReaction::kEnd, HallLinkReaction::kEnd, true};
   struct Case {
     const char* hall;
     const HallWndRow& row;
     HallLinkReactions link;
-    Outcome refused;
-    Outcome lostEarly;
-    Outcome lostLate;
-    Outcome lostLateWhileTheGameRuns;
-    Outcome refusedThenLost;
+    bool shown;
+    Outcomes refused;
+    Outcomes lostEarly;
+    Outcomes lostLate;
+    Outcomes lostLateWhileTheGameRuns;
+    Outcomes refusedThenLost;
+    Outcomes refusedWhileTheGameRunsThenLost;
+    Outcomes refusedAcceptedThenLost;
   };
+  // The outcomes' columns: refused; lost before it was linked; lost after; lost after while the
+  // game runs; refused, then lost; refused while the game runs, then lost; refused, accepted, then
+  // lost.
+  // clang-format off
   const Case cases[] = {
-      {"R2Games", kR2GamesWndRow, kR2GamesLinkRules.window, kNotice, kEndsAtOnce, kNotice, kNotice, kNotice},
-      {"DravonPC", kDravonPcWndRow, kDravonPcLinkRules.window, kNotice, kEndsAtOnce, kEndsAtOnce, kNothing, kNotice},
-      {"Veltrove", kVeltroveWndRow, kVeltroveLinkRules.window, kEndsAtOnce, kNothing, kEndsAtOnce, kEndsAtOnce,
-       kEndsAtOnce},
-      {"Tencent lobby", kTencentLobbyWndRow, kTencentLobbyLinkRules.window, kNotice, kNotice, kNothing, kNothing,
-       kNotice},
+      {"R2Games", kR2GamesWndRow, kR2GamesLinkRules.window, false,
+       {kNotice}, {kEnds}, {kNotice}, {kNotice}, {kNotice}, {kNotice}, {kNotice, kNotice}},
+      {"DravonPC", kDravonPcWndRow, kDravonPcLinkRules.window, false,
+       {kNotice}, {kEnds}, {kEnds}, {}, {kNotice}, {kNotice}, {kNotice, kEnds}},
+      {"Veltrove", kVeltroveWndRow, kVeltroveLinkRules.window, false,
+       {kEnds}, {}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds, kEnds}},
+      {"Tencent lobby", kTencentLobbyWndRow, kTencentLobbyLinkRules.window, false,
+       {kNotice}, {kNotice}, {}, {}, {kNotice}, {kNotice}, {kNotice}},
+      {"goes on when refused", kTencentLobbyWndRow, kGoesOnWhenRefused, false,
+       {}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}},
+      {"goes on when refused", kTencentLobbyWndRow, kGoesOnWhenRefused, true,
+       {}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}},
+      {"ends when refused unless a game runs", kTencentLobbyWndRow, kEndsWhenRefusedUnlessAGameRuns, false,
+       {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds, kEnds}},
+      {"ends when refused unless a game runs", kTencentLobbyWndRow, kEndsWhenRefusedUnlessAGameRuns, true,
+       {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds}, {kEnds, kEnds}},
   };
+  // clang-format on
   struct Step {
     UINT message;
     WPARAM wParam;
@@ -303,7 +333,7 @@ TEST(HallLauncherWnd, EachLinkedHallsWindowMeetsItsLinksFailureAsItsRulesSay) {
     const char* name;
     std::vector<Step> steps;
     DWORD gamePid;
-    Outcome Case::*outcome;
+    Outcomes Case::*outcomes;
   };
   const Event events[] = {
       {"refused", {{kHallResultMessage, 0}}, 0, &Case::refused},
@@ -311,31 +341,47 @@ TEST(HallLauncherWnd, EachLinkedHallsWindowMeetsItsLinksFailureAsItsRulesSay) {
       {"lost after", {{kHallLostMessage, 1}}, 0, &Case::lostLate},
       {"lost after, while the game runs", {{kHallLostMessage, 1}}, 4242, &Case::lostLateWhileTheGameRuns},
       {"refused, then lost", {{kHallResultMessage, 0}, {kHallLostMessage, 0}}, 0, &Case::refusedThenLost},
+      {"refused while the game runs, then lost",
+       {{kHallResultMessage, 0}, {kHallLostMessage, 0}},
+       4242,
+       &Case::refusedWhileTheGameRunsThenLost},
+      {"refused, accepted, then lost",
+       {{kHallResultMessage, 0}, {kHallResultMessage, 1}, {kHallLostMessage, 1}},
+       0,
+       &Case::refusedAcceptedThenLost},
   };
   for (const Case& c : cases) {
     for (const Event& event : events) {
-      SCOPED_TRACE(testing::Message() << c.hall << ": " << event.name);
+      SCOPED_TRACE(testing::Message() << c.hall << (c.shown ? ", shown" : ", hidden") << ": " << event.name);
       HallWndPlace place;
       place.app.gamePid = event.gamePid;
       WndConfig config = HallTestConfig();
-      config.wnd_visible = 0;
+      config.wnd_visible = c.shown ? 1 : 0;
       auto* window = new HallLauncherWnd(c.row, c.link, &place.app);
       ASSERT_TRUE(window->CreateWnd(std::make_shared<WndConfig>(config)));
       place.hwnd = window->GetHWND();
       PostMessageW(place.hwnd, kRetryMessage, 0, 0);
       for (const Step& step : event.steps) PostMessageW(place.hwnd, step.message, step.wParam, 0);
       place.PumpFor(kHallQuietTime);
-      const Outcome outcome = c.*event.outcome;
-      EXPECT_EQ(place.app.boxes.size(), outcome == kNotice ? 1u : 0u);
-      EXPECT_EQ(place.app.exits.size(), outcome == kEndsAtOnce ? 1u : 0u);
-      EXPECT_EQ(place.app.exitCode, outcome == kEndsAtOnce ? kExitHallLinkLost : kExitUnset);
+      const Outcomes& outcomes = c.*event.outcomes;
+      const auto notices = static_cast<size_t>(std::count(outcomes.begin(), outcomes.end(), kNotice));
+      const auto ends = static_cast<size_t>(std::count(outcomes.begin(), outcomes.end(), kEnds));
+      const size_t boxes = notices + (c.shown ? ends : 0);
+      const size_t exitsAtOnce = c.shown ? 0 : ends;
+      const int32_t exitCode = ends > 0 ? kExitHallLinkLost : kExitUnset;
+      EXPECT_EQ(place.app.boxes.size(), boxes);
+      EXPECT_EQ(place.app.exits.size(), exitsAtOnce);
+      EXPECT_EQ(place.app.exitCode, exitCode);
       EXPECT_EQ(place.app.Count("StartProgram"), 0);
-      if (outcome != kNotice || place.app.boxes.size() != 1) continue;
-      // Its OK ends the launcher, the exit code left as it was.
-      std::wstring unused;
-      place.app.boxes.front().callback(L"", L"", unused, 0);
-      EXPECT_EQ(place.app.exits, (std::vector<kit::ExitRequest>{{true, false}}));
-      EXPECT_EQ(place.app.exitCode, kExitUnset);
+      if (place.app.boxes.size() != boxes) continue;
+      // Each notice's OK ends the launcher, the exit code left as it was.
+      for (kit::ShownBox& box : place.app.boxes) {
+        EXPECT_EQ(box.content, L"Please restart the game.cause:disconnect");
+        std::wstring unused;
+        box.callback(L"", L"", unused, 0);
+      }
+      EXPECT_EQ(place.app.exits, std::vector<kit::ExitRequest>(exitsAtOnce + boxes, kit::ExitRequest{true, false}));
+      EXPECT_EQ(place.app.exitCode, exitCode);
     }
   }
 }

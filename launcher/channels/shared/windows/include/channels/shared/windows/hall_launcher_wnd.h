@@ -1,9 +1,11 @@
 // The launcher window of the hall channels: one window, whose rows differ only in class name,
 // skin, close-button kind and picture buttons, and whose linked halls differ only in how it reacts
-// to their link's failure (hall_link_reactions.h); a link lost after the hall refused adds nothing
-// to what the refusal did. It waits for the hall on the retry timer (the first tick after the hall
-// reported itself connected starts the program), bounded by the connect timeout when the reactions
-// say so, and ignores the title bar's close (Alt+F4): the player leaves through "closebtn".
+// to their link's failure (hall_link_reactions.h). A link lost after a refusal whose reaction began
+// the end, or a notice that ends the launcher, adds nothing to it until the hall accepts a login;
+// after a refusal that began nothing, or an accepted login, a loss reacts as its own rule says. It
+// waits for the hall on the retry timer (the first tick after the hall reported itself connected
+// starts the program), bounded by the connect timeout when the reactions say so, and ignores the
+// title bar's close (Alt+F4): the player leaves through "closebtn".
 //
 // Threads: UI thread, apart from the setters LauncherWndBase lets any thread call.
 #pragma once
@@ -43,7 +45,8 @@ class HallLauncherWnd : public LauncherWndBase {
   void OnReadyToStart() override;
 
  private:
-  void React(HallLinkReaction reaction);
+  // True when it began the end, or a notice whose close ends the launcher.
+  bool React(HallLinkReaction reaction);
   void PlacePictureButton(const wchar_t* name, const RECT& rect, const wchar_t* picture);
   void OnCloseClick(DuiLib::TNotifyUI& msg);
   void OnRetryClick(DuiLib::TNotifyUI& msg);
@@ -54,7 +57,8 @@ class HallLauncherWnd : public LauncherWndBase {
   const HallWndRow& row_;
   const HallLinkReactions link_;
   bool hallConnected_ = false;
-  bool hallRefused_ = false;  // the hall refused once: a loss of its link adds nothing
+  // A refusal since the last accepted login began the end or an ending notice: a loss adds nothing.
+  bool refusalEnds_ = false;
 
   DUI_DECLARE_MESSAGE_MAP()
 };

@@ -15,7 +15,9 @@ enum class HallLinkReaction {
 
 struct HallLinkReactions {
   HallLinkReaction refused;    // the hall answered that the channel is not linked; what this
-                               // began stands, and a loss of the link after it adds nothing
+                               // began stands, and when it began the end, or a notice that ends
+                               // the launcher, a loss of the link after it adds nothing until the
+                               // hall accepts a login
   HallLinkReaction lostEarly;  // the link went, or never came, before the channel was linked
   HallLinkReaction lostLate;   // the link went after the channel was linked
   bool waitEnds;               // the wait for the link ends at the connect timeout (exit code 157)

@@ -24,7 +24,7 @@ inline constexpr std::chrono::milliseconds kR2HallExitWait{3000};
 // Linked once the hall has logged the player in. A link that goes before that leaves nothing to
 // wait for (no link is ever tried again): the launcher ends with its code, at once when its window
 // is hidden. Refused, or lost after the login, the player is told and the exit code stays; a link
-// that goes after a refusal adds nothing to its notice.
+// that goes after a refusal adds nothing to its notice, unless the hall logged the player in between.
 inline constexpr HallLinkRules kR2GamesLinkRules{
     L"[vtvgame hall]",
     L"[vtvgame hall] tcp connect success. ",
