@@ -74,7 +74,7 @@ TEST(ChannelArgs, LinesAndWhatTheReaderMakesOfThem) {
 }
 
 TEST(ChannelArgs, TheLoggedLineHidesOnlyTheMaskedKeys) {
-  EXPECT_EQ(MaskedChannelArgs(L"p.exe name=n token=SECRET Token=OTHER token", kEqualsLine),
+  EXPECT_EQ(MaskedChannelArgs(L"p.exe name=n token=V1 Token=OTHER token", kEqualsLine),
             L"p.exe name=n token=*** Token=*** token");
   // A masked key's value is hidden whatever separator the partner wrote after it.
   EXPECT_EQ(MaskedChannelArgs(L"p.exe name:n token:a:b token=c /token=d", kCheckedColonLine),
