@@ -197,9 +197,15 @@ TEST_F(SegdlStopTest, ASilentServerFailsTheRequestAtTheStallLimit) {
       downloader.setLimits(limits);
       EXPECT_EQ(Download(downloader, server_->url("/file")), c.expected) << log.text();
     }
-    int requests = 0;
-    for (const auto& request : server_->requests()) requests += request.method == c.method;
-    EXPECT_EQ(requests, c.requests);
+    const auto requests = [&] {
+      int count = 0;
+      for (const auto& request : server_->requests()) count += request.method == c.method;
+      return count;
+    };
+    // The client gives up on a silent request by its own clock: the server may take the last one
+    // only after the run has ended.
+    ASSERT_TRUE(kit::WaitUntil([&] { return requests() >= c.requests; })) << requests();
+    EXPECT_EQ(requests(), c.requests);
     server_.reset();
   }
 }

@@ -239,7 +239,8 @@ TEST(CrashCapture, TheWaitForAServerThatNeverAnswersACrashIsBounded) {
   const std::string marker = install.world().Path("marker");
   kit::ChildProcess child = install.StartLauncher({"crash=abort", "dump_wait_ms=300", "marker=" + marker});
   EXPECT_EQ(child.Wait(), 128 + SIGABRT);
-  EXPECT_TRUE(server.crashReceived());
+  // The crash waits in the socket past the child's end until the server's thread reads it.
+  EXPECT_TRUE(kit::WaitUntil([&] { return server.crashReceived(); }));
   EXPECT_EQ(ReadMarker(marker)["succeeded"], "0");
 }
 
@@ -248,7 +249,9 @@ TEST(CrashCapture, TheWaitForTheServersWindowIsBounded) {
   // A crash_watcher.exe that never opens a window.
   const std::string pidFile = install.world().Path("sleeper.pid");
   const std::string program = install.exeDir() + "crash_watcher.exe";
-  std::ofstream(program) << "#!/bin/sh\necho $$ > '" << pidFile << "'\nexec sleep 60\n";
+  // Written aside and renamed in, so the file is never seen without its number.
+  std::ofstream(program) << "#!/bin/sh\necho $$ > '" << pidFile << ".part'\n/bin/mv '" << pidFile << ".part' '"
+                         << pidFile << "'\nexec sleep 60\n";
   chmod(program.c_str(), 0755);
   kit::ChildProcess child = install.StartLauncher({"ready_wait_ms=300"});
   EXPECT_EQ(child.Wait(), 0) << "the set-up went on without the window";

@@ -34,10 +34,12 @@ TEST(VeltroveHallStandIn, SendsRawCipherAndAProbeAndLogsTheLaunchersBase64AndPla
   const std::string bind = "{\"msg_id\":\"9\",\"account\":\"a\"}\n";
   ASSERT_TRUE(client.Send("0" + GAMELAUNCHER::Base64EncodeString(Cipher(kStandInVeltroveKey, bind), false) +
                           "{\"cmd\":\"game_exit\"}\n"));
-  EXPECT_TRUE(hall.WaitForMessage({{"msg_id", "9"}, {"account", "a"}}));
+  // The messages are logged one by one: the last one's record comes after the others'.
+  EXPECT_TRUE(hall.WaitForMessage({{"cmd", "game_exit"}}));
   const std::vector<Json> received = hall.Received();
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0], Json("0"));
+  EXPECT_EQ(received[1], (Json{{"msg_id", "9"}, {"account", "a"}}));
   EXPECT_EQ(received[2], (Json{{"cmd", "game_exit"}}));
 }
 

@@ -73,6 +73,8 @@ TEST(DmmLobbyRun, TheGameGetsTheTokenAndThePlayerAnswersThePurchaseAndRechargeBo
   EXPECT_EQ(params.value("onetime_token", ""), kDmmRunToken);
   EXPECT_EQ(params.value("pf", ""), "dmmgame");
   EXPECT_EQ(kit::ReadFile(run.GameFolder() + "events.txt"), kPayOkEvent) << "one payOk, for the accepted ask only";
+  // The shell's handler runs as a process of its own, and may record after the launcher ended.
+  ASSERT_TRUE(kit::WaitUntil([&] { return !run.OpenedLinks().empty(); }, std::chrono::seconds(30)));
   const std::vector<std::string> links = run.OpenedLinks();
   ASSERT_EQ(links.size(), 1u) << "the recharge page opens once, for OK only";
   EXPECT_NE(links[0].find(GAMELAUNCHER::kDmmPointsPurchasePage), std::string::npos) << links[0];
