@@ -6,7 +6,6 @@
 #include "internal/address_user_part.h"
 #include "internal/command_line_entry_reading.h"
 #include "posix/ascii_case.h"
-#include "support/log/secret_mask.h"
 #include "support/text/command_line_switches.h"
 
 namespace GAMELAUNCHER {
@@ -14,6 +13,7 @@ namespace {
 
 constexpr char kMask[] = "***";
 constexpr wchar_t kWideMask[] = L"***";
+
 // The form item with its value masked when its name asks for it.
 std::string MaskedFormItem(std::string_view item, const SecretWords& words) {
   const std::size_t split = item.find('=');

@@ -18,10 +18,10 @@ std::string MaskFormSecrets(std::string_view text);
 //   other unit past ASCII dropped. From the end of the first word found, past one "=" or ":" right
 //   after it, the entry shows *** ("key_id=1" shows "key***", "url=/a?token=S" "url=/a?token=***").
 //   An entry still percent-encoded after the last layer shows *** from its first encoded unit.
-// - The next entry shows *** too unless every layer plainly gives a value after its last secret
-//   word: an "=" or ":" followed by a letter or digit ("token T", "token== T", "keys T",
-//   "--token-S --winid=1" hide the next entry). An entry with no letter or digit in some layer
-//   hands that on to the entry after it.
+// - The next entry shows only *** unless every layer with a secret word plainly gives a value
+//   after its last one: an "=" or ":" followed by a letter or digit ("token T", "token== T",
+//   "keys T" and "--token-S --winid=1" hide the next entry). An entry so hidden with no letter or
+//   digit in some layer hands that on to the entry after it ("token = T").
 // - An address's user part shows *** ("https://***@host/p").
 std::wstring MaskCommandLineSecrets(const std::wstring& commandLine, const std::vector<std::wstring>& secretNames = {});
 // The same for a line already split into its entries.
