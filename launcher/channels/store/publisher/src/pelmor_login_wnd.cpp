@@ -7,7 +7,6 @@
 #include "channels/store/publisher/publisher_settings.h"
 #include "core/app/windows/window_messages.h"
 #include "core/base/guard/command_record.h"
-#include "pelmorsdkpc/pelmor_sdk.h"
 #include "support/folders/exe_paths.h"
 #include "support/shell/file_icon.h"
 #include "support/shell/window_front.h"
@@ -100,8 +99,6 @@ void PelMorLoginWnd::OnFinalMessage(HWND hWnd) {
 void PelMorLoginWnd::OnLoginClick() {
   if (loggingIn_) return;
   loggingIn_ = true;
-  // A game login of the sign-in before is answered to nobody from now on.
-  gameLoginRunning_ = false;
   ShowLoginButton();
   PelMorSdkHelper::GetInstance().InitSdk(m_hWnd, true);
 }
@@ -114,7 +111,9 @@ void PelMorLoginWnd::OnStartGameClick() {
 }
 
 void PelMorLoginWnd::OnLogoutClick() {
-  PelmorSDKPC::PelmorSDK::logout();
+  PelMorSdkHelper::GetInstance().Logout();
+  // A game login of the signed-out player is answered to nobody from now on.
+  gameLoginRunning_ = false;
   loggingIn_ = false;
   ShowLoginButton();
   if (mainTab_ != nullptr) mainTab_->SelectItem(kSignInPage);

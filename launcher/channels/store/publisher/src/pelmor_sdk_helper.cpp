@@ -19,7 +19,7 @@ using PelmorSDKPC::PLSDKUserInfo;
 
 namespace {
 
-// An answer of a sign-in that a later InitSdk replaced: told in the log, never handed over.
+// An answer of a sign-in that a logout or a later InitSdk ended: told in the log, never handed over.
 void LogDropped(const std::string& line) { WritePelMorLog("An earlier sign-in's answer, dropped: " + line); }
 
 }  // namespace
@@ -36,13 +36,7 @@ void PelMorSdkHelper::SetAppKey(const std::string& appKey) {
 }
 
 void PelMorSdkHelper::InitSdk(HWND notifyWnd, bool withLog) {
-  const auto results = std::make_shared<Results>();
-  std::shared_ptr<Results> earlier;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    earlier = std::exchange(results_, results);
-  }
-  earlier->Close();
+  const std::shared_ptr<Results> results = EndSignIn();
   PelmorSDK::setLoginCallback([this, notifyWnd, results](const PLSDKResult<PLSDKUserInfo>& result) {
     OnLoginResult(notifyWnd, results, result);
   });
@@ -63,6 +57,12 @@ void PelMorSdkHelper::LoginGame(HWND notifyWnd) {
   PelmorSDK::loginGame(appKey, [this, notifyWnd, results](const PLSDKResult<PLSDKGameInfo>& result) {
     OnLoginGameResult(notifyWnd, results, result);
   });
+}
+
+void PelMorSdkHelper::Logout() {
+  // Ended first: an answer the SDK gives while signing out already finds the sign-in gone.
+  EndSignIn();
+  PelmorSDK::logout();
 }
 
 void PelMorSdkHelper::HandleCommandLine(const std::wstring& commandLine) {
@@ -139,6 +139,17 @@ void PelMorSdkHelper::OnLoginGameResult(HWND notifyWnd, const std::shared_ptr<Re
   const std::string line =
       result.success ? "LoginGame Success: " + result.data.accountId : "LoginGame Failed: " + result.error;
   Deliver(notifyWnd, *results, latest, kPelMorGameLoginResultMessage, result.success, line);
+}
+
+std::shared_ptr<PelMorSdkHelper::Results> PelMorSdkHelper::EndSignIn() {
+  const auto results = std::make_shared<Results>();
+  std::shared_ptr<Results> earlier;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    earlier = std::exchange(results_, results);
+  }
+  earlier->Close();
+  return results;
 }
 
 bool PelMorSdkHelper::IsLatest(const std::shared_ptr<Results>& results) const {

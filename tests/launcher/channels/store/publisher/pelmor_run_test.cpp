@@ -6,6 +6,7 @@
 // reach the game; the game's payment opens the SDK's payment page, whose return link reaches the SDK
 // through the hidden launcher window; the game's exit (409) shuts the SDK down and ends the run with 0.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -238,6 +239,78 @@ TEST(PelMorRun, AnEarlierSignInsLateGameLoginFailureNeverReachesTheNextSignIn) {
   EXPECT_EQ(launcher.Wait(std::chrono::seconds(60)), 0);
   ASSERT_EQ(world.IssuedCodes().size(), 2u);
   EXPECT_EQ(world.run.SecretsInLogs(world.Secrets(), {world.sdkLog, world.scriptLog}), std::vector<std::string>());
+}
+
+// The test's request once it has seen the player log out, which the game service's held reply waits for.
+constexpr char kLoggedOut[] = "/logged-out";
+
+// A run where the player starts the game and logs out before its answer, which the game service
+// holds until the test has seen the logout: the answer, heldReply, is logged as dropped; the window
+// stays on the sign-in page until the player closes it, and no game starts.
+void LogOutBeforeTheGameLoginAnswers(const json& heldReply, const std::string& dropped) {
+  PelMorRun world(json::array(),
+                  PelMorRoutes(json::array({UserReply("Ann", "ann@example.com")}), json::array({heldReply})));
+  const kit::TempWorld& files = world.run.installation.world;
+  // The person logs out only once the game login was asked, and looks again once it was answered.
+  world.Script(std::string(kSignInSteps) + R"(
+    <Click window="PelMorStartLoginClass" control="startgamebtn"/>
+    <Wait file=")" + files.Path("game-login-asked") + R"("/>
+    <Click window="PelMorStartLoginClass" control="logoutbtn"/>
+    <Wait window="PelMorStartLoginClass" control="loginbtn" text="Pelmor login"/>
+    <Wait file=")" + files.Path("game-login-answered") + R"(" timeout="120000"/>
+    <Wait window="PelMorStartLoginClass" control="loginbtn" text="Pelmor login"/>
+    <Click window="PelMorStartLoginClass" control="closebtn"/>)");
+
+  kit::ChildProcess launcher = world.run.StartLauncher();
+  ASSERT_TRUE(kit::WaitUntil([&] { return !world.RequestsTo("/api/v1/apps/", true).empty() || !launcher.running(); },
+                             std::chrono::seconds(90)));
+  ASSERT_EQ(world.RequestsTo("/api/v1/apps/", true).size(), 1u) << kit::ReadFile(world.scriptLog);
+  files.WriteFile("game-login-asked", "");
+  ASSERT_TRUE(kit::WaitUntil(
+      [&] {
+        return world.run.installation.LogContains("[PLSDK] [PLSDKSdkManager] Logged out successfully") ||
+               !launcher.running();
+      },
+      std::chrono::seconds(60)))
+      << kit::ReadFile(world.scriptLog);
+  ASSERT_TRUE(httplib::Client(world.run.installation.services().url()).Get(kLoggedOut));
+
+  // An answer handed to the window would start the game or end the launcher: the wait ends then too.
+  kit::WaitUntil(
+      [&] {
+        return world.run.installation.LogContains(dropped) || !launcher.running() ||
+               world.run.ReceivedParams().is_object();
+      },
+      std::chrono::seconds(60));
+  ASSERT_TRUE(world.run.installation.LogContains(dropped)) << "game started: " << world.run.ReceivedParams().is_object()
+                                                           << ", launcher ended: " << !launcher.running() << "\n"
+                                                           << kit::ReadFile(world.scriptLog);
+  files.WriteFile("game-login-answered", "");
+  EXPECT_EQ(launcher.Wait(std::chrono::seconds(120)), 151) << kit::ReadFile(world.scriptLog);
+  EXPECT_TRUE(world.ScriptDone()) << kit::ReadFile(world.scriptLog);
+  EXPECT_FALSE(world.run.ReceivedParams().is_object()) << "the game must not start";
+  EXPECT_EQ(world.RequestsTo("/api/v1/apps/", true).size(), 1u);
+  EXPECT_EQ(world.run.SecretsInLogs(world.Secrets(), {world.sdkLog, world.scriptLog}), std::vector<std::string>());
+}
+
+TEST(PelMorRun, AGameLoginAnsweredAfterTheLogoutNeitherStartsTheGameNorClosesTheWindow) {
+  const json held = {{"path", kLoggedOut}};
+  json heldAccount = GameAccountReply();
+  heldAccount["heldUntil"] = held;
+  const struct {
+    const char* name;
+    json heldReply;
+    std::string dropped;
+  } cases[] = {
+      {"the account", heldAccount, "An earlier sign-in's answer, dropped: LoginGame Success: 77"},
+      {"a refusal",
+       {{"heldUntil", held}, {"status", 503}, {"body", "busy"}},
+       "An earlier sign-in's answer, dropped: LoginGame Failed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogOutBeforeTheGameLoginAnswers(c.heldReply, c.dropped);
+  }
 }
 
 }  // namespace

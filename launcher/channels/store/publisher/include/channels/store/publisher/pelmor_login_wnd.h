@@ -3,8 +3,9 @@
 // the return link reaches this window from the second launch that the browser started; page 1 of
 // "maintab" then shows the player, and "startgamebtn" logs into the game. The window closes with 1
 // only when the game login succeeded; a failed start, sign-in or game login, "closebtn" and the
-// system close command all close it with 0. "logoutbtn" signs out and goes back to page 0; a new
-// sign-in from there gets only its own answers, not the late ones of the sign-in before.
+// system close command all close it with 0. "logoutbtn" signs out and goes back to page 0; the
+// late answers of the signed-out sign-in reach the window no more, and a new sign-in from there gets
+// only its own.
 //
 // Threads: UI thread; the SDK's answers arrive as the bridge's messages (publisher_settings.h).
 #pragma once

@@ -6,9 +6,10 @@
 // way, so an SDK that calls back without pause neither fills the window's queue nor takes its
 // turns. The window takes the result when the message arrives (TakeResult).
 //
-// Each InitSdk opens a sign-in: its callbacks, and those of the game logins asked during it, hand
-// over only to its own results and keep their values only while it is the latest. An answer of an
-// earlier sign-in that comes late is logged and dropped, so it never passes for the new one's.
+// Each InitSdk opens a sign-in, which the next InitSdk or a Logout ends: its callbacks, and those
+// of the game logins asked during it, hand over only to its own results and keep their values only
+// while it is the latest. An answer of an ended sign-in that comes late is logged and dropped, so
+// it never passes for a later one's nor reaches the window of a player who signed out.
 //
 // Threads: the operations run on the UI thread; the SDK's callbacks on its threads touch only the
 // bridge's values, the hand-over, the log and PostMessageW. The process-wide object is never
@@ -39,6 +40,8 @@ class PelMorSdkHelper {
   void InitSdk(HWND notifyWnd, bool withLog);
   // Its answer belongs to the sign-in opened last before it.
   void LoginGame(HWND notifyWnd);
+  // Ends the latest sign-in, then signs the player out of the SDK.
+  void Logout();
   // Passes argv[1] of the command line to the SDK when it is a callback of the SDK's URL scheme.
   void HandleCommandLine(const std::wstring& commandLine);
   void InitiatePayment(const std::string& serverId, const std::string& roleId);
@@ -67,7 +70,9 @@ class PelMorSdkHelper {
                      const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKUserInfo>& result);
   void OnLoginGameResult(HWND notifyWnd, const std::shared_ptr<Results>& results,
                          const PelmorSDKPC::PLSDKResult<PelmorSDKPC::PLSDKGameInfo>& result);
-  // Whether results are still those of the latest InitSdk.
+  // Makes fresh results the latest and closes the ones before: their sign-in has ended.
+  std::shared_ptr<Results> EndSignIn();
+  // Whether results are still the latest: their sign-in has not ended.
   bool IsLatest(const std::shared_ptr<Results>& results) const;
   // Logs the answer's line and hands its result over when it belongs to the latest sign-in (latest);
   // otherwise logs it as dropped.
@@ -84,7 +89,7 @@ class PelMorSdkHelper {
   std::string appKey_;
   std::string accountId_;
   std::string gameAccessToken_;
-  // Those of the latest InitSdk; under mutex_.
+  // Those of the latest InitSdk, fresh ones after a Logout; under mutex_.
   std::shared_ptr<Results> results_ = std::make_shared<Results>();
 };
 
