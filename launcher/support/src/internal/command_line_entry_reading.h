@@ -15,9 +15,10 @@ class SecretWords {
  public:
   explicit SecretWords(const std::vector<std::wstring>& names);
 
-  // Where the first of the words to end in a read text ends; npos when it holds none.
+  // Where the first of the words to end in a text read as an entry (lower case) ends; npos when
+  // it holds none.
   std::size_t FirstEnd(std::string_view read) const;
-  // Where the last of the words to end in a read text ends; npos when it holds none.
+  // Where the last of the words to end in such a text ends; npos when it holds none.
   std::size_t LastEnd(std::string_view read) const;
 
  private:

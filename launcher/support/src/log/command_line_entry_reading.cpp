@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "internal/address_user_part.h"
 #include "internal/hex_nibble.h"
@@ -20,6 +21,8 @@ bool IsAscii(wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; }
 
 bool IsAsciiLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
+wchar_t FullWidthAsAscii(wchar_t c) { return c >= 0xFF01 && c <= 0xFF5E ? static_cast<wchar_t>(c - 0xFEE0) : c; }
+
 // An entry as one layer of decoding has it: its units, full-width forms as the ASCII they stand
 // for, and where each begins and ends in the entry.
 struct Layer {
@@ -34,7 +37,7 @@ struct Layer {
   }
 
   void Add(wchar_t c, std::size_t begin, std::size_t end) {
-    units += c >= 0xFF01 && c <= 0xFF5E ? static_cast<wchar_t>(c - 0xFEE0) : c;
+    units += FullWidthAsAscii(c);
     begins.push_back(begin);
     ends.push_back(end);
   }
@@ -145,9 +148,9 @@ void NoteLayer(const Layer& layer, const SecretWords& words, EntryReading& readi
 
 // A name as its words are read in an entry: from its first to its last letter, digit or "_".
 std::string NameWords(const std::wstring& name) {
-  Layer layer;
-  for (wchar_t c : name) layer.Add(c, 0, 0);
-  const std::string text = NamesOf(layer.units).text;
+  std::wstring units;
+  for (wchar_t c : name) units += FullWidthAsAscii(c);
+  const std::string text = NamesOf(units).text;
   const auto isWordUnit = [](char c) { return IsAsciiLetterOrDigit(c) || c == '_'; };
   const auto first = std::find_if(text.begin(), text.end(), isWordUnit);
   const auto last = std::find_if(text.rbegin(), text.rend(), isWordUnit).base();
@@ -156,7 +159,9 @@ std::string NameWords(const std::wstring& name) {
 
 }  // namespace
 
-SecretWords::SecretWords(const std::vector<std::wstring>& names) : names_{std::string(kCodeWord)} {
+SecretWords::SecretWords(const std::vector<std::wstring>& names)
+    : names_(std::begin(kSecretMarks), std::end(kSecretMarks)) {
+  names_.emplace_back(kCodeWord);
   for (const std::wstring& name : names) {
     std::string words = NameWords(name);
     if (!words.empty()) names_.push_back(std::move(words));
@@ -164,7 +169,7 @@ SecretWords::SecretWords(const std::vector<std::wstring>& names) : names_{std::s
 }
 
 std::size_t SecretWords::FirstEnd(std::string_view read) const {
-  std::size_t end = SecretWordEnd(read);
+  std::size_t end = std::string_view::npos;
   for (const std::string& name : names_) {
     const std::size_t at = read.find(name);
     if (at != std::string_view::npos) end = std::min(end, at + name.size());
@@ -173,7 +178,7 @@ std::size_t SecretWords::FirstEnd(std::string_view read) const {
 }
 
 std::size_t SecretWords::LastEnd(std::string_view read) const {
-  std::size_t end = LastSecretWordEnd(read);
+  std::size_t end = std::string_view::npos;
   for (const std::string& name : names_) {
     const std::size_t at = read.rfind(name);
     if (at != std::string_view::npos && (end == std::string_view::npos || at + name.size() > end)) {

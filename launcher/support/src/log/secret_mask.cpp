@@ -1,22 +1,12 @@
 #include "support/log/secret_mask.h"
 
 #include <algorithm>
-
-#include "posix/ascii_case.h"
+#include <cctype>
 
 namespace GAMELAUNCHER {
 namespace {
 
-constexpr std::string_view kSecretMarks[] = {"key",    "token",  "session", "ticket", "password",
-                                             "passwd", "secret", "pwd",     "sign"};
 constexpr std::string_view kMask = "***";
-
-std::string Lowered(std::string_view text) {
-  std::string lower;
-  lower.reserve(text.size());
-  for (char c : text) lower.push_back(posix::AsciiLower(c));
-  return lower;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -62,21 +52,12 @@ std::size_t MaskValue(std::string_view text, std::size_t i, std::string& out) {
 bool NamesASecret(std::string_view name) { return SecretWordEnd(name) != std::string_view::npos; }
 
 std::size_t SecretWordEnd(std::string_view text) {
-  const std::string lower = Lowered(text);
+  std::string lower;
+  for (char c : text) lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   std::size_t end = std::string_view::npos;
   for (std::string_view mark : kSecretMarks) {
     const std::size_t at = lower.find(mark);
     if (at != std::string::npos) end = std::min(end, at + mark.size());
-  }
-  return end;
-}
-
-std::size_t LastSecretWordEnd(std::string_view text) {
-  const std::string lower = Lowered(text);
-  std::size_t end = std::string_view::npos;
-  for (std::string_view mark : kSecretMarks) {
-    const std::size_t at = lower.rfind(mark);
-    if (at != std::string::npos && (end == std::string_view::npos || at + mark.size() > end)) end = at + mark.size();
   }
   return end;
 }

@@ -14,11 +14,13 @@ namespace GAMELAUNCHER {
 // cut off at the end is masked to the end.
 std::string MaskSecrets(std::string_view text);
 
+// The words that mention a secret, in lower case.
+inline constexpr std::string_view kSecretMarks[] = {"key",    "token",  "session", "ticket", "password",
+                                                    "passwd", "secret", "pwd",     "sign"};
+
 // The name mentions a secret (one of the words above, without case).
 bool NamesASecret(std::string_view name);
 // Where the first of those words to end in the text ends (without case); npos when it holds none.
 std::size_t SecretWordEnd(std::string_view text);
-// Where the last of those words to end in the text ends (without case); npos when it holds none.
-std::size_t LastSecretWordEnd(std::string_view text);
 
 }  // namespace GAMELAUNCHER
